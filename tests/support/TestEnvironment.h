@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace qvtest {
+
+// Every test starts with a fresh app folder ($QUORVEX_HOME), a manual clock at
+// 2026-12-13 10:00:00 +0800, an empty main run loop and no notification observers.
+std::filesystem::path appHome();
+// A file in tests/fixtures/.
+std::filesystem::path fixturePath(const std::string& relative);
+// Moves the manual clock forward, firing timers and delayed calls in time order.
+void advance(double seconds);
+// Runs the main loop until `done` holds, waiting in real time for background work.
+bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 5.0);
+
+}  // namespace qvtest
+
+// Fixtures for tests that want to name what they rely on.
+class ManualClockTest : public ::testing::Test {
+protected:
+    static void advance(double seconds) { qvtest::advance(seconds); }
+    static double now();
+    static double uptime();
+};
+
+class AppFolderTest : public ::testing::Test {
+protected:
+    static std::filesystem::path home() { return qvtest::appHome(); }
+};
