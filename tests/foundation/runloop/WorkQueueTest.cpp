@@ -1,0 +1,109 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Semaphore.h"
+#include "platform/foundation/WorkQueue.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <atomic>
+#include <thread>
+
+using fnd::RunLoop;
+using fnd::Semaphore;
+using fnd::WorkQueue;
+
+TEST(WorkQueueTest, SerialQueueRunsTasksOneAtATimeInOrder) {
+    WorkQueue queue("serial");
+    std::vector<int> order;
+    std::atomic<int> concurrent{0};
+    std::atomic<int> maxConcurrent{0};
+    for (int i = 0; i < 20; ++i) {
+        queue.async([&, i] {
+            maxConcurrent = std::max(maxConcurrent.load(), ++concurrent);
+            order.push_back(i);
+            --concurrent;
+        });
+    }
+    queue.waitUntilIdle();
+    EXPECT_EQ(maxConcurrent.load(), 1);
+    ASSERT_EQ(order.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(WorkQueueTest, WidthBoundsTheTasksRunningAtOnce) {
+    WorkQueue queue("bounded", 3);
+    std::atomic<int> concurrent{0};
+    std::atomic<int> maxConcurrent{0};
+    Semaphore release(0);
+    std::atomic<int> started{0};
+    for (int i = 0; i < 6; ++i) {
+        queue.async([&] {
+            maxConcurrent = std::max(maxConcurrent.load(), ++concurrent);
+            ++started;
+            release.wait();
+            --concurrent;
+        });
+    }
+    while (started.load() < 3) std::this_thread::yield();
+    EXPECT_EQ(queue.pendingCount(), 3u);
+    for (int i = 0; i < 6; ++i) release.signal();
+    queue.waitUntilIdle();
+    EXPECT_EQ(maxConcurrent.load(), 3);
+}
+
+TEST(WorkQueueTest, CancelPendingDropsOnlyWorkNotStarted) {
+    WorkQueue queue("cancel");
+    Semaphore running(0), release(0);
+    std::atomic<int> ran{0};
+    queue.async([&] {
+        running.signal();
+        release.wait();
+        ++ran;
+    });
+    running.wait();
+    for (int i = 0; i < 5; ++i) queue.async([&] { ran += 100; });
+    queue.cancelPending();
+    release.signal();
+    queue.waitUntilIdle();
+    EXPECT_EQ(ran.load(), 1);
+}
+
+TEST(WorkQueueTest, ResultsComeBackOnTheMainLoop) {
+    bool onMain = false;
+    bool done = false;
+    WorkQueue::global().async([&] {
+        const int result = 6 * 7;
+        RunLoop::main().post([&, result] {
+            onMain = RunLoop::isMainThread() && result == 42;
+            done = true;
+        });
+    });
+    ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
+    EXPECT_TRUE(onMain);
+}
+
+TEST(SemaphoreTest, BlockingWaitAndTimeout) {
+    Semaphore semaphore(1);
+    EXPECT_TRUE(semaphore.tryWait());
+    EXPECT_FALSE(semaphore.tryWait());
+    EXPECT_FALSE(semaphore.waitFor(0.01));
+    std::thread signaller([&] { semaphore.signal(); });
+    semaphore.wait();
+    signaller.join();
+}
+
+TEST(SemaphoreTest, ContinuationRunsOnTheMainLoopOnceSignalled) {
+    Semaphore semaphore(0);
+    std::vector<int> order;
+    semaphore.whenAvailable([&] { order.push_back(1); });
+    semaphore.whenAvailable([&] { order.push_back(2); });
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(order.empty());
+    std::thread signaller([&] { semaphore.signal(); });
+    signaller.join();
+    ASSERT_TRUE(qvtest::runUntil([&] { return order.size() == 1; }));
+    semaphore.signal();
+    semaphore.signal();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    // The third signal was not taken by a continuation: the count holds it.
+    EXPECT_TRUE(semaphore.tryWait());
+}
