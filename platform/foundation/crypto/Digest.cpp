@@ -1,0 +1,30 @@
+#include "platform/foundation/crypto/Digest.h"
+
+#include "platform/foundation/crypto/CryptoProviders.h"
+#include "platform/foundation/crypto/Hex.h"
+
+#include <openssl/evp.h>
+
+namespace fnd {
+
+namespace {
+
+std::string digest(std::string_view bytes, const EVP_MD* (*algorithm)()) {
+    ensureCryptoProviders();
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), out, &length, algorithm(), nullptr) != 1) return {};
+    return std::string(reinterpret_cast<const char*>(out), length);
+}
+
+}  // namespace
+
+std::string md5(std::string_view bytes) { return digest(bytes, EVP_md5); }
+
+std::string sha1(std::string_view bytes) { return digest(bytes, EVP_sha1); }
+
+std::string md5Hex(std::string_view bytes) { return hexString(md5(bytes)); }
+
+std::string sha1Hex(std::string_view bytes) { return hexString(sha1(bytes)); }
+
+}  // namespace fnd

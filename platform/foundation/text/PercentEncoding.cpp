@@ -1,0 +1,87 @@
+#include "platform/foundation/text/PercentEncoding.h"
+
+#include "platform/foundation/text/Unicode.h"
+
+namespace fnd {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool startsValidEscape(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '%' && hexValue(text[at + 1]) >= 0 && hexValue(text[at + 2]) >= 0;
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    out.push_back('%');
+    out.push_back(kHexDigits[byte >> 4]);
+    out.push_back(kHexDigits[byte & 0x0F]);
+}
+
+bool keeps(const CharacterSet& allowed, unsigned char byte) { return byte < 0x80 && allowed.contains(byte); }
+
+}  // namespace
+
+std::string percentEncode(std::string_view text, const CharacterSet& allowed) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keeps(allowed, byte)) {
+            out.push_back(c);
+        } else {
+            appendEscaped(out, byte);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> percentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (!startsValidEscape(text, i)) return std::nullopt;
+        out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        i += 2;
+    }
+    if (!isValidUtf8(out)) return std::nullopt;
+    return out;
+}
+
+std::string percentEscapeUrl(std::string_view url) {
+    const CharacterSet& allowed = CharacterSet::urlAllowed();
+    std::string out;
+    out.reserve(url.size());
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(url[i]);
+        if (keeps(allowed, byte) || startsValidEscape(url, i)) {
+            out.push_back(url[i]);
+        } else {
+            appendEscaped(out, byte);
+        }
+    }
+    return out;
+}
+
+std::string percentEscapeUrlArgument(std::string_view text) {
+    static const CharacterSet allowed = CharacterSet::asciiAlphanumerics().adding("-_.~");
+    return percentEncode(text, allowed);
+}
+
+std::string percentEscapeQueryValue(std::string_view text) {
+    static const CharacterSet allowed = CharacterSet::urlQueryAllowed().removing(":#[]@!$&'()*+,;=");
+    return percentEncode(text, allowed);
+}
+
+}  // namespace fnd
