@@ -1,0 +1,105 @@
+#include "platform/foundation/files/AtomicFile.h"
+
+#include "platform/foundation/files/FileDescriptor.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fnd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FaultHookHolder {
+    std::mutex mutex;
+    AtomicFile::FaultHook hook;
+};
+
+FaultHookHolder& faultHookHolder() {
+    static FaultHookHolder* const holder = new FaultHookHolder();
+    return *holder;
+}
+
+bool injectedFault(AtomicWriteStep step, const fs::path& target) {
+    FaultHookHolder& holder = faultHookHolder();
+    AtomicFile::FaultHook hook;
+    {
+        std::lock_guard lock(holder.mutex);
+        hook = holder.hook;
+    }
+    return hook && hook(step, target);
+}
+
+// A fresh name beside the target, unique within this process and across processes.
+fs::path temporaryPath(const fs::path& target) {
+    static std::atomic<unsigned long> counter{0};
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
+    return target.parent_path() / name;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here does not undo the write.
+void syncFolder(const fs::path& folder) {
+    const FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) ::fsync(dir.get());
+}
+
+bool fillTemporary(FileDescriptor& file, const fs::path& target, std::string_view bytes, std::optional<mode_t> mode) {
+    if (mode && ::fchmod(file.get(), *mode) != 0) return false;
+    if (injectedFault(AtomicWriteStep::write, target) || !writeAll(file.get(), bytes)) return false;
+    if (injectedFault(AtomicWriteStep::sync, target) || ::fsync(file.get()) != 0) return false;
+    return file.reset();
+}
+
+}  // namespace
+
+bool AtomicFile::write(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode) {
+    if (target.filename().empty()) return false;
+    if (injectedFault(AtomicWriteStep::createTemporary, target)) return false;
+    const fs::path temporary = temporaryPath(target);
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666)));
+    if (!file.valid()) return false;
+    const bool written = fillTemporary(file, target, bytes, mode);
+    file.reset();
+    if (!written || injectedFault(AtomicWriteStep::rename, target) ||
+        ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(target.parent_path());
+    return true;
+}
+
+bool AtomicFile::write(const fs::path& target, const Bytes& bytes, std::optional<mode_t> mode) {
+    return write(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
+}
+
+void AtomicFile::setFaultHookForTesting(FaultHook hook) {
+    FaultHookHolder& holder = faultHookHolder();
+    std::lock_guard lock(holder.mutex);
+    holder.hook = std::move(hook);
+}
+
+}  // namespace fnd

@@ -1,0 +1,115 @@
+#include "platform/foundation/files/FileSystem.h"
+
+#include "platform/foundation/files/FileDescriptor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fnd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<struct stat> itemStatus(const fs::path& path) {
+    struct stat status{};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return status;
+}
+
+// The sorted names in one folder; empty when it cannot be read.
+std::vector<fs::path> sortedEntries(const fs::path& folder) {
+    std::vector<fs::path> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void appendTree(const fs::path& root, const fs::path& relative, std::vector<fs::path>& out) {
+    for (const fs::path& name : sortedEntries(root / relative)) {
+        const fs::path item = relative / name;
+        out.push_back(item);
+        const auto status = itemStatus(root / item);
+        if (status && S_ISDIR(status->st_mode)) appendTree(root, item, out);
+    }
+}
+
+}  // namespace
+
+bool FileSystem::exists(const fs::path& path) { return itemStatus(path).has_value(); }
+
+bool FileSystem::isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool FileSystem::createDirectory(const fs::path& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return isDirectory(path);
+}
+
+bool FileSystem::removeItem(const fs::path& path) {
+    if (!exists(path)) return false;
+    std::error_code error;
+    fs::remove_all(path, error);
+    return !error && !exists(path);
+}
+
+bool FileSystem::copyItem(const fs::path& from, const fs::path& to) {
+    if (!exists(from) || exists(to)) return false;
+    std::error_code error;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (!error) return true;
+    fs::remove_all(to, error);
+    return false;
+}
+
+std::optional<Bytes> FileSystem::readFile(const fs::path& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return std::nullopt;
+    struct stat status{};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    Bytes contents;
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got == 0) return contents;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        contents.insert(contents.end(), chunk, chunk + got);
+    }
+}
+
+std::optional<std::uint64_t> FileSystem::fileSize(const fs::path& path) {
+    const auto status = itemStatus(path);
+    if (!status) return std::nullopt;
+    return static_cast<std::uint64_t>(status->st_size);
+}
+
+std::vector<fs::path> FileSystem::listRecursive(const fs::path& folder) {
+    std::vector<fs::path> items;
+    if (isDirectory(folder)) appendTree(folder, fs::path(), items);
+    return items;
+}
+
+std::uint64_t FileSystem::folderSize(const fs::path& folder) {
+    std::uint64_t total = 0;
+    for (const fs::path& item : listRecursive(folder)) {
+        const auto status = itemStatus(folder / item);
+        if (status && S_ISREG(status->st_mode)) total += static_cast<std::uint64_t>(status->st_size);
+    }
+    return total;
+}
+
+}  // namespace fnd

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/foundation/files/Bytes.h"
+
+#include <filesystem>
+#include <string>
+
+namespace svc {
+
+// Results of keychain calls, with the platform's numeric codes.
+enum class KeychainStatus : int {
+    success = 0,
+    itemNotFound = -25300,
+    duplicateItem = -25299,
+    // The store could not be written; it is left as it was.
+    ioError = -36,
+    // The store file is damaged; it is left on disk untouched and nothing is changed.
+    decodeError = -26275,
+    // A service or account that is not UTF-8 text (or holds a NUL character).
+    badParameter = -50,
+};
+
+struct KeychainCopyResult {
+    KeychainStatus status = KeychainStatus::itemNotFound;
+    fnd::Bytes data;
+};
+
+// Generic-password items: bytes kept under a (service, account) pair, in one private file,
+// Library/Keychains/keychain.plist under the app folder (created with mode 0600, its folder 0700).
+// Every change rewrites the file atomically, so a failed write leaves every item as it was.
+// Calls are serialised and may come from any thread.
+class Keychain {
+public:
+    static KeychainStatus add(const std::string& service, const std::string& account, const fnd::Bytes& data);
+    static KeychainCopyResult copy(const std::string& service, const std::string& account);
+    static KeychainStatus update(const std::string& service, const std::string& account, const fnd::Bytes& data);
+    static KeychainStatus remove(const std::string& service, const std::string& account);
+
+    static std::filesystem::path storePath();
+};
+
+}  // namespace svc

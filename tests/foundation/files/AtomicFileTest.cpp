@@ -1,0 +1,87 @@
+#include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
+#include "tests/foundation/files/FileTestHelpers.h"
+#include "tests/foundation/files/WriteFault.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <sys/stat.h>
+#include <vector>
+
+using fnd::AtomicFile;
+using fnd::AtomicWriteStep;
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t permissions(const fs::path& path) {
+    struct stat status{};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// Restores the process's umask at the end of a test.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+}  // namespace
+
+class AtomicFileTest : public AppFolderTest {
+protected:
+    fs::path target() const { return home() / "store.bin"; }
+};
+
+TEST_F(AtomicFileTest, WritesAndReplacesWithoutLeavingTemporaries) {
+    EXPECT_TRUE(AtomicFile::write(target(), std::string("first")));
+    EXPECT_TRUE(AtomicFile::write(target(), fnd::Bytes{'s', 0, 'c'}));
+    EXPECT_EQ(qvtest::readText(target()), std::string("s\0c", 3));
+    EXPECT_TRUE(AtomicFile::write(target(), std::string()));
+    EXPECT_EQ(fs::file_size(target()), 0u);
+    EXPECT_EQ(fnd::FileSystem::listRecursive(home()), std::vector<fs::path>{"store.bin"});
+}
+
+TEST_F(AtomicFileTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
+    for (const auto step : {AtomicWriteStep::createTemporary, AtomicWriteStep::write, AtomicWriteStep::sync,
+                            AtomicWriteStep::rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        qvtest::writeText(target(), "old contents");
+        {
+            const qvtest::WriteFault fault(step);
+            EXPECT_FALSE(AtomicFile::write(target(), std::string("new contents")));
+        }
+        EXPECT_EQ(qvtest::readText(target()), "old contents");
+        EXPECT_EQ(fnd::FileSystem::listRecursive(home()), std::vector<fs::path>{"store.bin"});
+    }
+    EXPECT_TRUE(AtomicFile::write(target(), std::string("new contents")));
+    EXPECT_EQ(qvtest::readText(target()), "new contents");
+}
+
+TEST_F(AtomicFileTest, RealFailuresLeaveThingsAsTheyWere) {
+    EXPECT_FALSE(AtomicFile::write(home() / "missing-folder" / "f", std::string("x")));
+    EXPECT_FALSE(fs::exists(home() / "missing-folder"));
+
+    // A folder in the way: the rename fails and the folder keeps its contents.
+    ASSERT_TRUE(fnd::FileSystem::createDirectory(home() / "occupied"));
+    qvtest::writeText(home() / "occupied" / "inside", "kept");
+    EXPECT_FALSE(AtomicFile::write(home() / "occupied", std::string("x")));
+    EXPECT_EQ(qvtest::readText(home() / "occupied" / "inside"), "kept");
+    EXPECT_EQ(fnd::FileSystem::listRecursive(home()), (std::vector<fs::path>{"occupied", "occupied/inside"}));
+}
+
+TEST_F(AtomicFileTest, ModeIsExactWhenGivenAndFollowsTheUmaskOtherwise) {
+    const ScopedUmask mask(022);
+    ASSERT_TRUE(AtomicFile::write(target(), std::string("private"), 0600));
+    EXPECT_EQ(permissions(target()), 0600u);
+    ASSERT_TRUE(AtomicFile::write(target(), std::string("plain")));
+    EXPECT_EQ(permissions(target()), 0644u);
+    {
+        const ScopedUmask strict(0277);  // would strip the owner's write bit from a plain create
+        ASSERT_TRUE(AtomicFile::write(target(), std::string("private"), 0600));
+        EXPECT_EQ(permissions(target()), 0600u);
+    }
+}
