@@ -1,0 +1,28 @@
+#pragma once
+
+// Decoders and encoders behind gfx::Image. Included by graphics .cpp files only.
+
+#include "platform/graphics/Image.h"
+
+#include <cstdint>
+#include <span>
+
+namespace gfx::codec {
+
+using ByteSpan = std::span<const std::uint8_t>;
+
+// Each decoder gives a picture at scale 1, or a null picture for bytes it cannot read.
+Image decodePng(ByteSpan bytes);
+Image decodeJpeg(ByteSpan bytes);
+Image decodeGif(ByteSpan bytes);
+Image decodeWebp(ByteSpan bytes);
+
+// Pixels given upright (orientation already applied).
+Bytes encodePng(const Image& upright);
+Bytes encodeJpeg(const Image& upright, int quality);
+
+// Straight RGBA bytes <-> premultiplied ARGB words.
+std::uint32_t premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+void unpremultiply(std::uint32_t pixel, std::uint8_t* rgba);
+
+}  // namespace gfx::codec

@@ -1,0 +1,203 @@
+#include "platform/graphics/Image.h"
+#include "tests/graphics/GraphicsTestImages.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using gfx::Color;
+using gfx::Image;
+using Format = gfx::Image::Format;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int maxChannelDifference(const Image& a, const Image& b) {
+    int worst = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            const std::uint32_t p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
+            }
+        }
+    }
+    return worst;
+}
+
+// Puts an EXIF block with the given orientation right after a JPEG's start marker.
+std::string withExifOrientation(const std::string& jpeg, int orientation) {
+    std::string tiff = "MM";
+    tiff += std::string("\x00\x2a\x00\x00\x00\x08", 6);  // magic, IFD at 8
+    tiff += std::string("\x00\x01", 2);                  // one entry
+    tiff += std::string("\x01\x12\x00\x03\x00\x00\x00\x01", 8);
+    tiff += static_cast<char>(0);
+    tiff += static_cast<char>(orientation);
+    tiff += std::string("\x00\x00\x00\x00\x00\x00", 6);
+    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = payload.size() + 2;
+    std::string segment = "\xff\xe1";
+    segment += static_cast<char>(length >> 8);
+    segment += static_cast<char>(length & 0xff);
+    return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
+}
+
+}  // namespace
+
+TEST(ImageCodecTest, PngRoundTripIsExact) {
+    for (int alpha : {255, 128, 0}) {
+        const Image original = gfxtest::gradient(7, 5, alpha);
+        const gfx::Bytes png = original.pngData();
+        ASSERT_EQ(Image::sniffFormat(png), Format::Png);
+        const Image decoded = Image::decode(png);
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(decoded.pixelWidth(), 7);
+        EXPECT_EQ(decoded.pixelHeight(), 5);
+        EXPECT_EQ(maxChannelDifference(original, decoded), 0) << "alpha " << alpha;
+    }
+}
+
+TEST(ImageCodecTest, JpegRoundTripIsCloseAndQualityMatters) {
+    const Image original = Image::filled(Color::rgb255(40, 120, 220), {32, 16});
+    const gfx::Bytes good = original.jpegData(1.0);
+    const gfx::Bytes poor = original.jpegData(0.1);
+    ASSERT_EQ(Image::sniffFormat(good), Format::Jpeg);
+    const Image decoded = Image::decode(good, 2);
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(decoded.size(), (gfx::Size{16, 8}));
+    EXPECT_LE(maxChannelDifference(original, decoded), 4);
+
+    const Image gradient = gfxtest::gradient(16, 16).scaledTo({64, 64});
+    EXPECT_LT(gradient.jpegData(0.1).size(), gradient.jpegData(0.95).size());
+    EXPECT_FALSE(poor.empty());
+
+    // Transparent areas are flattened onto white.
+    const Image clear = Image::decode(Image::filled(Color::clear(), {8, 8}).jpegData(0.9));
+    EXPECT_GE(clear.colorAt(4, 4).red255(), 250);
+    EXPECT_EQ(clear.colorAt(4, 4).alpha255(), 255);
+}
+
+TEST(ImageCodecTest, JpegExifOrientationIsKept) {
+    const std::string jpeg = gfxtest::asString(gfxtest::gradient(8, 4).jpegData(0.9));
+    const Image turned = Image::decode(withExifOrientation(jpeg, 6));
+    ASSERT_FALSE(turned.isNull());
+    EXPECT_EQ(turned.orientation(), Image::Orientation::Right);
+    EXPECT_EQ(turned.size(), (gfx::Size{4, 8}));
+    EXPECT_EQ(Image::decode(withExifOrientation(jpeg, 3)).orientation(), Image::Orientation::Down);
+    EXPECT_EQ(Image::decode(jpeg).orientation(), Image::Orientation::Up);
+    // Encoding applies the orientation: the stored picture comes back upright.
+    const Image upright = Image::decode(turned.pngData());
+    EXPECT_EQ(upright.orientation(), Image::Orientation::Up);
+    EXPECT_EQ(upright.pixelWidth(), 4);
+    EXPECT_EQ(upright.pixelHeight(), 8);
+}
+
+TEST(ImageCodecTest, SniffsFormats) {
+    struct Case {
+        std::string bytes;
+        Format format;
+    };
+    const Case cases[] = {
+        {std::string("\x89PNG\r\n\x1a\n", 8), Format::Png},
+        {"\xff\xd8\xff\xe0", Format::Jpeg},
+        {"GIF89a", Format::Gif},
+        {"GIF87a", Format::Gif},
+        {std::string("RIFF\x10\x00\x00\x00WEBPVP8L", 16), Format::Webp},
+        {std::string("RIFF\x10\x00\x00\x00WAVEfmt ", 16), Format::Unknown},
+        {"<html>", Format::Unknown},
+        {"", Format::Unknown},
+        {"\x89PN", Format::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Image::sniffFormat(c.bytes), c.format) << c.bytes;
+}
+
+TEST(ImageCodecTest, DamagedBytesGiveNullImages) {
+    const std::string png = gfxtest::asString(gfxtest::gradient(16, 16).pngData());
+    const std::string jpeg = gfxtest::asString(gfxtest::gradient(16, 16).jpegData(0.8));
+    const std::string gif = readFile(qvtest::fixturePath("graphics/three_frames.gif"));
+    const std::string webp = gfxtest::encodeWebp(gfxtest::solidRGBA(8, 8, Color::red()), 8, 8);
+    const std::string damaged[] = {
+        "",
+        "not an image at all",
+        png.substr(0, 40),
+        png.substr(0, 8) + std::string(200, '\x42'),
+        jpeg.substr(0, 30),
+        std::string("\xff\xd8\xff", 3) + std::string(500, '\0'),
+        gif.substr(0, 20),
+        readFile(qvtest::fixturePath("graphics/not_a_gif.gif")),
+        webp.substr(0, 20),
+        "RIFF\xff\xff\xff\x7fWEBPVP8L",
+    };
+    for (const auto& bytes : damaged) {
+        EXPECT_TRUE(Image::decode(bytes).isNull()) << bytes.size() << " bytes";
+    }
+    EXPECT_TRUE(Image::fromFile(qvtest::appHome() / "missing.png").isNull());
+    EXPECT_TRUE(Image().pngData().empty());
+    EXPECT_TRUE(Image().jpegData(0.5).empty());
+}
+
+TEST(ImageCodecTest, GifFramesAreCompositedWithTheirDelays) {
+    const Image gif = Image::fromFile(qvtest::fixturePath("graphics/three_frames.gif"));
+    ASSERT_FALSE(gif.isNull());
+    ASSERT_TRUE(gif.isAnimated());
+    ASSERT_EQ(gif.frames().size(), 3u);
+    EXPECT_EQ(gif.size(), (gfx::Size{4, 4}));
+    const std::vector<double> delays = gif.frameDelays();
+    ASSERT_EQ(delays.size(), 3u);
+    EXPECT_DOUBLE_EQ(delays[0], 0.10);
+    EXPECT_DOUBLE_EQ(delays[1], 0.25);
+    EXPECT_DOUBLE_EQ(delays[2], 0.10);  // a zero delay plays as a tenth of a second
+    EXPECT_DOUBLE_EQ(gif.duration(), 0.45);
+
+    const auto& f = gif.frames();
+    EXPECT_EQ(gif.colorAt(0, 0), Color::red());  // the picture itself is the first frame
+    EXPECT_EQ(f[1].colorAt(2, 2), Color::red());   // transparent pixel shows the frame below
+    EXPECT_EQ(f[1].colorAt(3, 3), Color::blue());
+    EXPECT_EQ(f[1].colorAt(0, 0), Color::red());
+    // Frame 2 is disposed to the background: its patch is cleared before frame 3.
+    EXPECT_EQ(f[2].colorAt(3, 3), Color::clear());
+    EXPECT_EQ(f[2].colorAt(0, 0), Color::green());
+    EXPECT_EQ(f[2].colorAt(1, 1), Color::red());
+}
+
+TEST(ImageCodecTest, WebpStillAndAnimatedDecode) {
+    const Image still = Image::decode(gfxtest::encodeWebp(gfxtest::solidRGBA(6, 3, Color::rgb255(10, 200, 30, 0.5)), 6, 3));
+    ASSERT_FALSE(still.isNull());
+    EXPECT_FALSE(still.isAnimated());
+    EXPECT_EQ(still.pixelWidth(), 6);
+    EXPECT_EQ(still.pixelHeight(), 3);
+    const Color c = still.colorAt(5, 2);
+    EXPECT_NEAR(c.red255(), 10, 2);
+    EXPECT_NEAR(c.green255(), 200, 2);
+    EXPECT_NEAR(c.alpha255(), 128, 1);
+
+    const std::string animated = gfxtest::animatedWebp(5, 4, {{Color::red(), 80}, {Color::blue(), 120}, {Color::green(), 200}});
+    ASSERT_EQ(Image::sniffFormat(animated), Format::Webp);
+    const Image movie = Image::decode(animated, 2);
+    ASSERT_TRUE(movie.isAnimated());
+    ASSERT_EQ(movie.frames().size(), 3u);
+    EXPECT_EQ(movie.size(), (gfx::Size{2.5, 2}));
+    EXPECT_EQ(movie.frames()[2].scale(), 2);
+    const std::vector<double> delays = movie.frameDelays();
+    EXPECT_NEAR(delays[0], 0.08, 1e-9);
+    EXPECT_NEAR(delays[1], 0.12, 1e-9);
+    EXPECT_NEAR(delays[2], 0.2, 1e-9);
+    EXPECT_EQ(movie.frames()[0].colorAt(1, 1), Color::red());
+    EXPECT_EQ(movie.frames()[1].colorAt(4, 3), Color::blue());
+    EXPECT_EQ(movie.frames()[2].colorAt(0, 0), Color::green());
+}
+
+TEST(ImageCodecTest, FileScaleComesFromTheName) {
+    const auto path = qvtest::appHome() / "badge@3x.png";
+    ASSERT_TRUE(gfxtest::gradient(9, 6).writePng(path));
+    const Image image = Image::fromFile(path);
+    EXPECT_EQ(image.scale(), 3);
+    EXPECT_EQ(image.size(), (gfx::Size{3, 2}));
+    EXPECT_EQ(Image::fromFile(path, 1).size(), (gfx::Size{9, 6}));
+}
