@@ -5,6 +5,7 @@
 #include "platform/foundation/format/TextValue.h"
 #include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/json/JsonText.h"
+#include "platform/foundation/text/Unicode.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -128,26 +129,6 @@ void appendText(std::string& out, const std::string& text, const Spec& spec) {
     appendPadded(out, shown, spec);
 }
 
-void appendUtf8(std::string& out, unsigned long long codePoint) {
-    const bool valid = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-    const auto c = static_cast<unsigned>(valid ? codePoint : 0xFFFD);
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 void appendCharacter(std::string& out, const FormatArg& arg, const Spec& spec) {
     std::string character;
     if (const auto* text = std::get_if<std::string_view>(&arg.value())) {
@@ -155,7 +136,7 @@ void appendCharacter(std::string& out, const FormatArg& arg, const Spec& spec) {
     } else if (const auto* owned = std::get_if<std::string>(&arg.value())) {
         character = std::string(firstCharacters(*owned, 1));
     } else if (const auto codePoint = asLongLong(arg); codePoint > 0) {
-        appendUtf8(character, static_cast<unsigned long long>(codePoint));
+        appendUtf8(character, codePoint > 0x10FFFF ? char32_t{0xFFFD} : static_cast<char32_t>(codePoint));
     }
     appendPadded(out, character, spec);
 }
