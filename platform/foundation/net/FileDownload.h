@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/net/UrlRequest.h"
+#include "platform/foundation/net/UrlResponse.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace fnd {
+
+class UrlTask;
+
+// Downloads a URL into a file, resuming an interrupted download. When the partial file
+// exists, the request asks for the rest ("Range: bytes=<size>-"): a 206 answer whose range
+// starts there is appended; a 200 answer (a server that ignores ranges) restarts the file
+// from its first byte; a 416 answer means the file is already whole when the server's
+// total equals its size, else the file is restarted once. Any other status fails with
+// -1011 and leaves the partial file as it was. The body is written on the network thread;
+// progress and completion arrive on the main loop. A cancelled download (-999) keeps its
+// partial file for a later resume.
+class FileDownload : public std::enable_shared_from_this<FileDownload> {
+public:
+    // Bytes in the file so far (resumed bytes included) and the expected total (-1 unknown).
+    using Progress = std::function<void(std::int64_t written, std::int64_t expected)>;
+    using Completion = std::function<void(const UrlResponse&, const std::optional<Error>&)>;
+
+    // `destination`, when not empty, receives the finished file (moved from `partialFile`).
+    static std::shared_ptr<FileDownload> start(UrlRequest request, std::filesystem::path partialFile,
+                                               std::filesystem::path destination, Progress progress,
+                                               Completion completion);
+
+    void cancel();
+    // The offset the latest attempt asked the server for (0 when it asked for everything).
+    std::int64_t requestedOffset() const { return offset_; }
+    const std::filesystem::path& partialFile() const { return partial_; }
+
+private:
+    class Sink;
+    FileDownload(UrlRequest request, std::filesystem::path partial, std::filesystem::path destination,
+                 Progress progress, Completion completion);
+    void attempt();
+    void attemptFinished(const UrlResponse& response, const std::optional<Error>& error, bool restart);
+
+    UrlRequest request_;
+    std::filesystem::path partial_;
+    std::filesystem::path destination_;
+    Progress progress_;
+    Completion completion_;
+    std::shared_ptr<UrlTask> task_;
+    std::atomic<std::int64_t> offset_{0};
+    bool restarted_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace fnd

@@ -1,0 +1,15 @@
+#include "platform/foundation/net/NetworkTesting.h"
+
+#include "platform/foundation/net/CookieStore.h"
+#include "platform/foundation/net/Reachability.h"
+#include "platform/foundation/net/UrlInterception.h"
+
+namespace fnd {
+
+void resetNetworkingForTesting() {
+    CookieStore::shared().resetForTesting();
+    UrlInterception::shared().removeAll();
+    Reachability::resetForTesting();
+}
+
+}  // namespace fnd

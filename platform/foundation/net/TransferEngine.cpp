@@ -1,0 +1,388 @@
+#include "platform/foundation/net/TransferEngine.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/net/CookieStore.h"
+#include "platform/foundation/net/UrlInterception.h"
+#include "platform/foundation/net/TransportSettings.h"
+#include "platform/foundation/net/UrlError.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace fnd {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr long kMaxConnectionsPerHost = 16;
+constexpr long kMaxIdleConnections = 32;
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// One exchange in flight: its curl handle, the lists it points to, and the response head
+// being read.
+struct Transfer {
+    TransferEngine::TransferId id = 0;
+    UrlRequest request;
+    std::shared_ptr<TransferEvents> events;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    curl_slist* connectTo = nullptr;
+    std::optional<Error> setupError;
+
+    int status = 0;
+    HttpHeaders responseHeaders;
+    bool headDelivered = false;
+    SteadyClock::time_point lastActivity = SteadyClock::now();
+    curl_off_t lastSent = -1;
+    curl_off_t lastReceived = -1;
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+        curl_slist_free_all(connectTo);
+    }
+
+    bool idleTooLong(SteadyClock::time_point now) const {
+        const double timeout = request.timeoutInterval;
+        return timeout > 0 && std::chrono::duration<double>(now - lastActivity).count() > timeout;
+    }
+    std::optional<SteadyClock::time_point> deadline() const {
+        if (request.timeoutInterval <= 0) return std::nullopt;
+        return lastActivity + std::chrono::duration_cast<SteadyClock::duration>(
+                                  std::chrono::duration<double>(request.timeoutInterval));
+    }
+};
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    transfer.lastActivity = SteadyClock::now();
+    const std::string_view line = trimmed(std::string_view(data, length));
+    if (line.substr(0, 5) == "HTTP/") {
+        const auto space = line.find(' ');
+        transfer.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        transfer.responseHeaders = HttpHeaders();
+        transfer.headDelivered = false;
+        return length;
+    }
+    if (transfer.headDelivered) return length;  // trailers
+    if (line.empty()) {
+        if (transfer.status >= 100 && transfer.status < 200) return length;  // an interim response
+        transfer.headDelivered = true;
+        transfer.events->transferReceivedResponse(UrlResponse(transfer.request.url, transfer.status, transfer.responseHeaders));
+        return length;
+    }
+    if (const auto colon = line.find(':'); colon != std::string_view::npos)
+        transfer.responseHeaders.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    return length;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    transfer.lastActivity = SteadyClock::now();
+    return transfer.events->transferReceivedData(std::string_view(data, length)) ? length : 0;
+}
+
+int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal, curl_off_t uploaded) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (uploaded == transfer.lastSent && downloaded == transfer.lastReceived) return 0;
+    transfer.lastActivity = SteadyClock::now();
+    transfer.lastSent = uploaded;
+    transfer.lastReceived = downloaded;
+    const auto toSend = uploadTotal > 0 ? uploadTotal : static_cast<curl_off_t>(transfer.request.body.size());
+    transfer.events->transferProgress(uploaded, toSend, downloaded, downloadTotal > 0 ? downloadTotal : -1);
+    return 0;
+}
+
+void setMethodAndBody(Transfer& transfer) {
+    const std::string method = upper(transfer.request.method.empty() ? "GET" : transfer.request.method);
+    const std::string& body = transfer.request.body;
+    CURL* easy = transfer.easy;
+    if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    if (method == "GET" && body.empty()) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        return;
+    }
+    if (method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    if (!body.empty() || method == "POST" || method == "PUT") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+    }
+}
+
+void setHeaders(Transfer& transfer) {
+    const auto& request = transfer.request;
+    for (const auto& [name, value] : request.headers.fields()) {
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+    }
+    const bool sendsBody = !request.body.empty() || upper(request.method) == "POST";
+    if (sendsBody && !request.headers.has("Content-Type"))
+        transfer.headerList = curl_slist_append(transfer.headerList, "Content-Type: application/x-www-form-urlencoded");
+    // No "Expect: 100-continue" round trip before large bodies.
+    if (!request.headers.has("Expect")) transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headerList);
+}
+
+// Names under "invalid" never resolve (RFC 6761): they fail at once, without a lookup,
+// unless a connect-to entry sends that host (or any host) somewhere.
+bool isReservedInvalidName(const std::string& host, const std::vector<std::string>& connectTo) {
+    std::string name = host;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    const std::string suffix = ".invalid";
+    const bool invalid = name == "invalid" ||
+                         (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0);
+    if (!invalid) return false;
+    return std::none_of(connectTo.begin(), connectTo.end(), [&](const std::string& entry) {
+        return entry.front() == ':' || entry.compare(0, host.size() + 1, host + ":") == 0;
+    });
+}
+
+void configure(Transfer& transfer) {
+    const auto& request = transfer.request;
+    if (!request.url.isValid()) {
+        transfer.setupError = makeUrlError(kUrlErrorBadUrl, request.url.absoluteString());
+        return;
+    }
+    if (!request.url.isHttp()) {
+        transfer.setupError = makeUrlError(kUrlErrorUnsupportedUrl, request.url.absoluteString());
+        return;
+    }
+    const auto connectTo = transport::connectToEntries();
+    if (isReservedInvalidName(request.url.host(), connectTo)) {
+        transfer.setupError = makeUrlError(kUrlErrorCannotFindHost, request.url.absoluteString());
+        return;
+    }
+    transfer.easy = curl_easy_init();
+    if (!transfer.easy) {
+        transfer.setupError = makeUrlError(kUrlErrorUnknown, request.url.absoluteString());
+        return;
+    }
+    CURL* easy = transfer.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.withoutFragment().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const std::string bundle = transport::caBundlePath(); !bundle.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, bundle.c_str());
+    for (const auto& entry : connectTo)
+        transfer.connectTo = curl_slist_append(transfer.connectTo, entry.c_str());
+    if (transfer.connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
+    if (request.timeoutInterval > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutInterval * 1000.0 + 0.5));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    setMethodAndBody(transfer);
+    setHeaders(transfer);
+}
+
+}  // namespace
+
+class TransferEngine::Impl {
+public:
+    Impl() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        // Like the platform, a few connections per host: further transfers wait for one
+        // to come free instead of opening a burst of new connections.
+        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [id, transfer] : active_) curl_multi_remove_handle(multi_, transfer->easy);
+        active_.clear();
+        incoming_.clear();
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+    }
+
+    TransferId start(const UrlRequest& request, std::shared_ptr<TransferEvents> events) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->id = nextId_++;
+        transfer->request = request;
+        transfer->events = std::move(events);
+        configure(*transfer);
+        const TransferId id = transfer->id;
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi_);
+        return id;
+    }
+
+    void cancel(TransferId id) {
+        {
+            std::lock_guard lock(mutex_);
+            cancels_.push_back(id);
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    void run() {
+        while (true) {
+            std::deque<std::unique_ptr<Transfer>> arrived;
+            std::vector<TransferId> cancelled;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                arrived.swap(incoming_);
+                cancelled.swap(cancels_);
+            }
+            for (auto& transfer : arrived) admit(std::move(transfer));
+            for (const TransferId id : cancelled) drop(id);
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            collectFinished();
+            expireIdle();
+            curl_multi_poll(multi_, nullptr, 0, nextWaitMilliseconds(), nullptr);
+        }
+    }
+
+    void admit(std::unique_ptr<Transfer> transfer) {
+        if (transfer->setupError) {
+            transfer->events->transferFinished(transfer->setupError);
+            return;
+        }
+        transfer->lastActivity = SteadyClock::now();
+        curl_multi_add_handle(multi_, transfer->easy);
+        const TransferId id = transfer->id;
+        active_.emplace(id, std::move(transfer));
+    }
+
+    void drop(TransferId id) {
+        const auto it = active_.find(id);
+        if (it == active_.end()) return;
+        curl_multi_remove_handle(multi_, it->second->easy);
+        active_.erase(it);
+    }
+
+    void finish(TransferId id, const std::optional<Error>& error) {
+        const auto it = active_.find(id);
+        if (it == active_.end()) return;
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        active_.erase(it);
+        curl_multi_remove_handle(multi_, transfer->easy);
+        transfer->events->transferFinished(error);
+    }
+
+    void collectFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            if (!transfer) continue;
+            const CURLcode result = message->data.result;
+            std::optional<Error> error;
+            if (result != CURLE_OK) {
+                long osErrno = 0;
+                curl_easy_getinfo(transfer->easy, CURLINFO_OS_ERRNO, &osErrno);
+                error = makeUrlError(urlErrorCodeForCurlCode(result, osErrno), transfer->request.url.absoluteString());
+            }
+            finish(transfer->id, error);
+        }
+    }
+
+    void expireIdle() {
+        const auto now = SteadyClock::now();
+        std::vector<std::pair<TransferId, std::string>> expired;
+        for (const auto& [id, transfer] : active_)
+            if (transfer->idleTooLong(now)) expired.emplace_back(id, transfer->request.url.absoluteString());
+        for (const auto& [id, url] : expired) finish(id, makeUrlError(kUrlErrorTimedOut, url));
+    }
+
+    int nextWaitMilliseconds() {
+        long curlTimeout = -1;
+        curl_multi_timeout(multi_, &curlTimeout);
+        long wait = curlTimeout < 0 ? 1000 : std::min(curlTimeout, 1000L);
+        const auto now = SteadyClock::now();
+        for (const auto& [id, transfer] : active_) {
+            if (const auto deadline = transfer->deadline()) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count() + 1;
+                wait = std::min<long>(wait, std::max<long>(left, 0));
+            }
+        }
+        return static_cast<int>(wait);
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    bool stopping_ = false;
+    std::deque<std::unique_ptr<Transfer>> incoming_;
+    std::vector<TransferId> cancels_;
+    std::map<TransferId, std::unique_ptr<Transfer>> active_;
+    std::atomic<TransferId> nextId_{1};
+};
+
+TransferEngine::TransferEngine() : impl_(std::make_unique<Impl>()) {}
+TransferEngine::~TransferEngine() = default;
+
+TransferEngine& TransferEngine::shared() {
+    // What the network thread uses is made first, so that it outlives the thread at exit.
+    RunLoop::main();
+    CookieStore::shared();
+    UrlInterception::shared();
+    static TransferEngine engine;
+    return engine;
+}
+
+TransferEngine::TransferId TransferEngine::start(const UrlRequest& request, std::shared_ptr<TransferEvents> events) {
+    return impl_->start(request, std::move(events));
+}
+
+void TransferEngine::cancel(TransferId id) { impl_->cancel(id); }
+
+}  // namespace fnd

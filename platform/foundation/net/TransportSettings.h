@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fnd::transport {
+
+// The CA bundle that verifies servers: the system bundle plus the file named by
+// QUORVEX_CA_FILE, combined once into a file in the temporary folder. Empty when the
+// variable is not set (the system bundle alone) or the file cannot be read.
+std::string caBundlePath();
+
+// The connect-to entries of QUORVEX_CONNECT_TO ("HOST:PORT:ADDR:PORT", separated by commas
+// or semicolons; an empty host stands for any host).
+std::vector<std::string> connectToEntries();
+std::vector<std::string> parseConnectToEntries(const std::string& text);
+
+}  // namespace fnd::transport

@@ -1,0 +1,367 @@
+#include "platform/foundation/net/UrlTask.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
+#include "platform/foundation/net/CookieStore.h"
+#include "platform/foundation/net/Reachability.h"
+#include "platform/foundation/net/TransferEngine.h"
+#include "platform/foundation/net/UrlError.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace fnd {
+
+namespace {
+
+constexpr int kMaxRedirects = 16;
+
+std::atomic<std::uint64_t> nextTaskIdentifier{1};
+
+// Interception rules may block, so they run here rather than on the network thread.
+WorkQueue& loadingQueue() {
+    static WorkQueue queue("fnd.url.loading", 4);
+    return queue;
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The request a redirect leads to, as browsers make it: 303 (and 301/302 after a POST)
+// become a GET without body; 307 and 308 repeat the request.
+std::optional<UrlRequest> redirectedRequest(const UrlRequest& current, const UrlResponse& response) {
+    if (!isRedirectStatus(response.statusCode)) return std::nullopt;
+    const auto location = response.headers.value("Location");
+    if (!location) return std::nullopt;
+    auto target = Url::resolve(*location, current.url);
+    if (!target || !target->isHttp()) return std::nullopt;
+    UrlRequest next = current;
+    next.url = *target;
+    const std::string method = upper(current.method);
+    const bool toGet = (response.statusCode == 303 && method != "HEAD") ||
+                       ((response.statusCode == 301 || response.statusCode == 302) && method == "POST");
+    if (toGet) {
+        next.method = "GET";
+        next.body.clear();
+        next.headers.remove("Content-Type");
+        next.headers.remove("Content-Length");
+    }
+    if (target->host() != current.url.host()) next.headers.remove("Authorization");
+    return next;
+}
+
+}  // namespace
+
+// Connects one exchange of the engine to its task; stale exchanges are ignored by hop number.
+class UrlTask::HopEvents final : public TransferEvents {
+public:
+    HopEvents(std::shared_ptr<UrlTask> task, std::uint64_t hop) : task_(std::move(task)), hop_(hop) {}
+    void transferReceivedResponse(const UrlResponse& response) override { task_->hopResponse(hop_, response); }
+    bool transferReceivedData(std::string_view chunk) override { return task_->hopData(hop_, chunk); }
+    void transferProgress(std::int64_t sent, std::int64_t toSend, std::int64_t, std::int64_t) override {
+        task_->hopProgress(hop_, sent, toSend);
+    }
+    void transferFinished(const std::optional<Error>& error) override { task_->hopFinished(hop_, error); }
+
+private:
+    std::shared_ptr<UrlTask> task_;
+    std::uint64_t hop_;
+};
+
+UrlTask::UrlTask(Mode mode, UrlRequest request)
+    : mode_(mode), original_(std::move(request)), identifier_(nextTaskIdentifier++), current_(original_) {}
+
+UrlTask::~UrlTask() = default;
+
+void UrlTask::resume() {
+    State expected = State::Suspended;
+    if (!state_.compare_exchange_strong(expected, State::Running)) return;
+    startHop(original_, false);
+}
+
+void UrlTask::cancel() {
+    if (finalScheduled_.exchange(true)) return;
+    cancelled_ = true;
+    std::uint64_t transfer = 0;
+    std::optional<UrlResponse> response;
+    std::string url;
+    {
+        std::lock_guard lock(mutex_);
+        transfer = transferId_;
+        ++hop_;  // whatever the current exchange still reports is ignored
+        response = response_;
+        url = current_.url.absoluteString();
+    }
+    if (transfer) TransferEngine::shared().cancel(transfer);
+    const Error error = makeUrlError(kUrlErrorCancelled, url);
+    deliverFinal([self = shared_from_this(), error, response] {
+        self->finalHandler_(response.value_or(UrlResponse()), std::string(), error);
+    });
+}
+
+void UrlTask::startHop(const UrlRequest& request, bool redirected) {
+    std::uint64_t hop = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (finalScheduled_) return;
+        if (redirected) ++redirectCount_;
+        current_ = request;
+        hop = ++hop_;
+        redirecting_ = false;
+        sent_ = 0;
+        toSend_ = static_cast<std::int64_t>(request.body.size());
+    }
+    if (!request.url.isValid()) return complete(makeUrlError(kUrlErrorBadUrl, request.url.absoluteString()));
+    if (!request.url.isHttp()) return complete(makeUrlError(kUrlErrorUnsupportedUrl, request.url.absoluteString()));
+    if (Reachability::isSimulated() && Reachability::machineStatus() == NetworkStatus::NotReachable)
+        return complete(makeUrlError(kUrlErrorNotConnectedToInternet, request.url.absoluteString()));
+
+    UrlRequest toSend = request;
+    if (request.shouldHandleCookies && !request.headers.has("Cookie"))
+        if (auto cookies = CookieStore::shared().cookieHeaderForUrl(request.url)) toSend.headers.set("Cookie", *cookies);
+    if (!UrlInterception::shared().hasRules()) return sendHop(hop, toSend);
+
+    auto consult = [self = shared_from_this(), hop, toSend] {
+        if (auto answer = UrlInterception::shared().answer(toSend)) {
+            self->answerHop(hop, toSend, *answer);
+        } else {
+            self->sendHop(hop, toSend);
+        }
+    };
+    if (mode_ == Mode::Synchronous) {
+        consult();
+    } else {
+        loadingQueue().async(std::move(consult));
+    }
+}
+
+void UrlTask::sendHop(std::uint64_t hop, const UrlRequest& toSend) {
+    auto events = std::make_shared<HopEvents>(shared_from_this(), hop);
+    std::lock_guard lock(mutex_);
+    if (hop != hop_ || finalScheduled_) return;
+    transferId_ = TransferEngine::shared().start(toSend, std::move(events));
+}
+
+void UrlTask::answerHop(std::uint64_t hop, const UrlRequest& request, const InterceptedResponse& answer) {
+    UrlResponse response(request.url, answer.statusCode, answer.headers);
+    if (response.expectedContentLength < 0) response.expectedContentLength = static_cast<std::int64_t>(answer.body.size());
+    hopResponse(hop, response);
+    if (!answer.body.empty() && !hopData(hop, answer.body))
+        return hopFinished(hop, makeUrlError(kUrlErrorCannotWriteToFile, request.url.absoluteString()));
+    hopFinished(hop, std::nullopt);
+}
+
+void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
+    bool redirecting = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (hop != hop_ || finalScheduled_) return;
+        response_ = response;
+        body_.clear();
+        received_ = 0;
+        toReceive_ = response.expectedContentLength;
+        redirecting_ = current_.followRedirects && redirectedRequest(current_, response).has_value();
+        redirecting = redirecting_;
+        if (current_.shouldHandleCookies) CookieStore::shared().setCookiesFromResponse(response.headers, response.url);
+    }
+    if (mode_ == Mode::Delegate)
+        deliverEvent([self = shared_from_this(), response] {
+            self->delegate_->connectionDidReceiveResponse(*self, response);
+        });
+    if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) {
+        std::lock_guard lock(mutex_);
+        sinkFailed_ = true;
+    }
+}
+
+bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
+    std::int64_t received = 0;
+    std::int64_t expected = -1;
+    bool reportProgress = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (hop != hop_ || finalScheduled_) return true;
+        reportProgress = static_cast<bool>(downloadProgress_);
+        received_ += static_cast<std::int64_t>(chunk.size());
+        received = received_;
+        expected = toReceive_;
+        if (redirecting_ || mode_ == Mode::Completion || mode_ == Mode::Synchronous) {
+            body_.append(chunk);
+            if (redirecting_) return true;
+        }
+        if (mode_ == Mode::Sink && sinkFailed_) return false;
+    }
+    if (mode_ == Mode::Sink && !sink_->sinkWrite(chunk)) {
+        std::lock_guard lock(mutex_);
+        sinkFailed_ = true;
+        return false;
+    }
+    if (mode_ == Mode::Delegate)
+        deliverEvent([self = shared_from_this(), data = std::string(chunk)] {
+            self->delegate_->connectionDidReceiveData(*self, data);
+        });
+    if (reportProgress)
+        deliverEvent([self = shared_from_this(), received, expected] {
+            if (self->downloadProgress_) self->downloadProgress_(received, expected);
+        });
+    return true;
+}
+
+void UrlTask::hopProgress(std::uint64_t hop, std::int64_t sent, std::int64_t toSend) {
+    std::int64_t delta = 0;
+    bool reportProgress = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (hop != hop_ || finalScheduled_ || sent <= sent_) return;
+        reportProgress = static_cast<bool>(uploadProgress_);
+        delta = sent - sent_;
+        sent_ = sent;
+        toSend_ = toSend;
+    }
+    if (mode_ == Mode::Delegate)
+        deliverEvent([self = shared_from_this(), delta, sent, toSend] {
+            self->delegate_->connectionDidSendBodyDataTotalBytesWrittenTotalBytesExpectedToWrite(*self, delta, sent, toSend);
+        });
+    if (reportProgress)
+        deliverEvent([self = shared_from_this(), sent, toSend] {
+            if (self->uploadProgress_) self->uploadProgress_(sent, toSend);
+        });
+}
+
+void UrlTask::hopFinished(std::uint64_t hop, const std::optional<Error>& error) {
+    std::optional<UrlRequest> proposed;
+    UrlResponse response;
+    bool sinkFailed = false;
+    bool tooManyRedirects = false;
+    std::string url;
+    {
+        std::lock_guard lock(mutex_);
+        if (hop != hop_ || finalScheduled_) return;
+        transferId_ = 0;
+        if (response_) response = *response_;
+        if (!error && redirecting_) proposed = redirectedRequest(current_, response);
+        sinkFailed = sinkFailed_;
+        tooManyRedirects = proposed && redirectCount_ >= kMaxRedirects;
+        url = current_.url.absoluteString();
+    }
+    if (error) return complete(error);
+    if (tooManyRedirects) return complete(makeUrlError(kUrlErrorHttpTooManyRedirects, url));
+    if (proposed) return followRedirect(*proposed, response);
+    if (mode_ == Mode::Sink) {
+        if (sinkFailed) return complete(makeUrlError(kUrlErrorCannotWriteToFile, response.url.absoluteString()));
+        if (auto failure = sink_->sinkFinish(response)) return complete(failure);
+    }
+    complete(std::nullopt);
+}
+
+void UrlTask::followRedirect(const UrlRequest& proposed, const UrlResponse& redirect) {
+    if (mode_ != Mode::Delegate) return startHop(proposed, true);
+    deliverEvent([self = shared_from_this(), proposed, redirect] {
+        auto decision = self->delegate_->connectionWillSendRequestRedirectResponse(*self, proposed, redirect);
+        if (decision) return self->startHop(*decision, true);
+        // Refused: the redirect response is the answer, with its own body.
+        std::string body;
+        {
+            std::lock_guard lock(self->mutex_);
+            body = std::move(self->body_);
+            self->redirecting_ = false;
+        }
+        if (!body.empty()) self->delegate_->connectionDidReceiveData(*self, body);
+        self->complete(std::nullopt);
+    });
+}
+
+void UrlTask::complete(const std::optional<Error>& error) {
+    if (finalScheduled_.exchange(true)) return;
+    UrlResponse response;
+    std::string data;
+    {
+        std::lock_guard lock(mutex_);
+        if (response_) response = *response_;
+        data = std::move(body_);
+        body_.clear();
+    }
+    if (error) data.clear();
+    deliverFinal([self = shared_from_this(), response, data = std::move(data), error]() mutable {
+        self->finalHandler_(response, std::move(data), error);
+    });
+}
+
+void UrlTask::deliverEvent(std::function<void()> event) {
+    if (mode_ == Mode::Synchronous) return;
+    RunLoop::main().post([self = shared_from_this(), event = std::move(event)] {
+        if (!self->cancelled_) event();
+    });
+}
+
+void UrlTask::deliverFinal(std::function<void()> event) {
+    auto finish = [self = shared_from_this(), event = std::move(event)] {
+        self->state_ = State::Completed;
+        event();
+        // The sink stays until the task goes: the network thread may still be in it.
+        self->finalHandler_ = nullptr;
+        self->completion_ = nullptr;
+        self->delegate_.reset();
+        std::lock_guard lock(self->mutex_);
+        self->uploadProgress_ = nullptr;
+        self->downloadProgress_ = nullptr;
+    };
+    if (mode_ == Mode::Synchronous) {
+        finish();
+    } else {
+        RunLoop::main().post(std::move(finish));
+    }
+}
+
+void UrlTask::setUploadProgressHandler(ProgressHandler handler) {
+    std::lock_guard lock(mutex_);
+    uploadProgress_ = std::move(handler);
+}
+
+void UrlTask::setDownloadProgressHandler(ProgressHandler handler) {
+    std::lock_guard lock(mutex_);
+    downloadProgress_ = std::move(handler);
+}
+
+UrlRequest UrlTask::currentRequest() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+std::optional<UrlResponse> UrlTask::response() const {
+    std::lock_guard lock(mutex_);
+    return response_;
+}
+
+int UrlTask::redirectCount() const {
+    std::lock_guard lock(mutex_);
+    return redirectCount_;
+}
+
+std::int64_t UrlTask::countOfBytesSent() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+}
+
+std::int64_t UrlTask::countOfBytesExpectedToSend() const {
+    std::lock_guard lock(mutex_);
+    return toSend_;
+}
+
+std::int64_t UrlTask::countOfBytesReceived() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::int64_t UrlTask::countOfBytesExpectedToReceive() const {
+    std::lock_guard lock(mutex_);
+    return toReceive_;
+}
+
+}  // namespace fnd

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/net/UrlConnectionDelegate.h"
+#include "platform/foundation/net/UrlInterception.h"
+#include "platform/foundation/net/UrlRequest.h"
+#include "platform/foundation/net/UrlResponse.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fnd {
+
+// Takes a response body on the network thread instead of memory (file downloads).
+class UrlBodySink {
+public:
+    virtual ~UrlBodySink() = default;
+    // The head of the response whose body follows (redirects that are followed never get
+    // here). False fails the transfer with -3003.
+    virtual bool sinkBegin(const UrlResponse& response) = 0;
+    virtual bool sinkWrite(std::string_view chunk) = 0;
+    // After the last chunk; an error fails the transfer with it.
+    virtual std::optional<Error> sinkFinish(const UrlResponse& response) = 0;
+};
+
+// One asynchronous URL load, made by UrlSession. It follows redirects (at most 16), sends
+// and stores cookies through the shared CookieStore, asks UrlInterception before every
+// exchange, decodes gzip and deflate, and reports on the main loop. It ends exactly once:
+// with its completion or its delegate's finish or failure; cancel() ends it with -999.
+// A running task keeps itself alive; dropping the handle does not stop it.
+class UrlTask : public std::enable_shared_from_this<UrlTask> {
+public:
+    enum class State { Suspended, Running, Completed };
+    using Completion = std::function<void(const UrlResponse&, const std::string& data, const std::optional<Error>&)>;
+    using ProgressHandler = std::function<void(std::int64_t done, std::int64_t expected)>;
+
+    ~UrlTask();
+    UrlTask(const UrlTask&) = delete;
+    UrlTask& operator=(const UrlTask&) = delete;
+
+    // Starts a suspended task; later calls do nothing.
+    void resume();
+    // Ends the task with -999 "cancelled" unless it has already ended. Any thread.
+    void cancel();
+
+    // Main-loop progress reports: bytes of the body sent so far and the body's size; bytes
+    // received so far and the expected length (-1 when unknown). Set before resume().
+    void setUploadProgressHandler(ProgressHandler handler);
+    void setDownloadProgressHandler(ProgressHandler handler);
+
+    std::uint64_t taskIdentifier() const { return identifier_; }
+    State state() const { return state_; }
+    const UrlRequest& originalRequest() const { return original_; }
+    UrlRequest currentRequest() const;
+    std::optional<UrlResponse> response() const;
+    int redirectCount() const;
+    std::int64_t countOfBytesSent() const;
+    std::int64_t countOfBytesExpectedToSend() const;
+    std::int64_t countOfBytesReceived() const;
+    std::int64_t countOfBytesExpectedToReceive() const;
+
+private:
+    friend class UrlSession;
+    class HopEvents;
+    enum class Mode { Completion, Delegate, Sink, Synchronous };
+    using FinalHandler = std::function<void(const UrlResponse&, std::string, const std::optional<Error>&)>;
+
+    UrlTask(Mode mode, UrlRequest request);
+    void startHop(const UrlRequest& request, bool redirected);
+    void sendHop(std::uint64_t hop, const UrlRequest& toSend);
+    void answerHop(std::uint64_t hop, const UrlRequest& request, const InterceptedResponse& answer);
+    void hopResponse(std::uint64_t hop, const UrlResponse& response);
+    bool hopData(std::uint64_t hop, std::string_view chunk);
+    void hopProgress(std::uint64_t hop, std::int64_t sent, std::int64_t toSend);
+    void hopFinished(std::uint64_t hop, const std::optional<Error>& error);
+    void followRedirect(const UrlRequest& proposed, const UrlResponse& redirect);
+    void complete(const std::optional<Error>& error);
+    void deliverEvent(std::function<void()> event);
+    void deliverFinal(std::function<void()> event);
+
+    const Mode mode_;
+    const UrlRequest original_;
+    const std::uint64_t identifier_;
+    Completion completion_;
+    std::shared_ptr<UrlConnectionDelegate> delegate_;
+    std::shared_ptr<UrlBodySink> sink_;
+    FinalHandler finalHandler_;
+    ProgressHandler uploadProgress_;
+    ProgressHandler downloadProgress_;
+
+    mutable std::mutex mutex_;
+    UrlRequest current_;
+    std::optional<UrlResponse> response_;
+    std::string body_;
+    bool redirecting_ = false;
+    bool sinkFailed_ = false;
+    int redirectCount_ = 0;
+    std::uint64_t hop_ = 0;
+    std::uint64_t transferId_ = 0;
+    std::int64_t sent_ = 0;
+    std::int64_t toSend_ = 0;
+    std::int64_t received_ = 0;
+    std::int64_t toReceive_ = -1;
+    std::atomic<State> state_{State::Suspended};
+    std::atomic<bool> finalScheduled_{false};
+    std::atomic<bool> cancelled_{false};
+};
+
+}  // namespace fnd

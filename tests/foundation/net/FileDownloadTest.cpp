@@ -1,0 +1,124 @@
+#include "platform/foundation/net/FileDownload.h"
+#include "platform/foundation/net/UrlError.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
+#include "tests/support/net/LoopbackServer.h"
+
+#include <fstream>
+#include <sstream>
+
+using qvtest::LoopbackServer;
+using qvtest::ReceivedRequest;
+using qvtest::Reply;
+
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+std::string movie() {
+    std::string data;
+    for (int i = 0; i < 50000; ++i) data += static_cast<char>('a' + i % 26);
+    return data;
+}
+
+}  // namespace
+
+class FileDownloadTest : public AppFolderTest {
+protected:
+    void SetUp() override {
+        server.route("GET", "/movie", [](const ReceivedRequest&) {
+            Reply reply = Reply::text(movie());
+            reply.contentType = "video/mp2t";
+            return reply;
+        });
+        server.route("GET", "/stubborn", [](const ReceivedRequest&) {
+            Reply reply = Reply::text(movie());
+            reply.ignoreRange = true;
+            return reply;
+        });
+    }
+
+    struct Outcome {
+        bool done = false;
+        std::optional<fnd::Error> error;
+        fnd::UrlResponse response;
+        std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+    };
+
+    Outcome download(const std::string& path, const std::filesystem::path& partial, const std::filesystem::path& destination = {}) {
+        Outcome outcome;
+        auto task = fnd::FileDownload::start(
+            qvtest::requestFor(server.url(path)), partial, destination,
+            [&](std::int64_t written, std::int64_t expected) { outcome.progress.emplace_back(written, expected); },
+            [&](const fnd::UrlResponse& response, const std::optional<fnd::Error>& error) {
+                outcome.done = true;
+                outcome.error = error;
+                outcome.response = response;
+            });
+        qvtest::runUntil([&] { return outcome.done; }, 10);
+        return outcome;
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(FileDownloadTest, DownloadsWholeAndMovesToTheDestination) {
+    const auto partial = home() / "tmp/movie.part";
+    const auto destination = home() / "Documents/videos/movie.ts";
+    const auto outcome = download("/movie", partial, destination);
+    ASSERT_TRUE(outcome.done);
+    ASSERT_FALSE(outcome.error);
+    EXPECT_TRUE(contents(destination) == movie());
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_FALSE(server.lastRequest()->hasHeader("Range"));
+    ASSERT_FALSE(outcome.progress.empty());
+    EXPECT_EQ(outcome.progress.back(), (std::pair<std::int64_t, std::int64_t>{50000, 50000}));
+}
+
+TEST_F(FileDownloadTest, ResumesFromThePartialFileWhenTheServerAnswers206) {
+    const auto partial = home() / "movie.part";
+    write(partial, movie().substr(0, 20000));
+    const auto outcome = download("/movie", partial);
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.response.statusCode, 206);
+    EXPECT_EQ(server.lastRequest()->header("Range"), "bytes=20000-");
+    EXPECT_TRUE(contents(partial) == movie());
+    ASSERT_FALSE(outcome.progress.empty());
+    EXPECT_GT(outcome.progress.front().first, 20000);
+    EXPECT_EQ(outcome.progress.back(), (std::pair<std::int64_t, std::int64_t>{50000, 50000}));
+}
+
+TEST_F(FileDownloadTest, RestartsTheFileWhenTheServerIgnoresTheRange) {
+    const auto partial = home() / "movie.part";
+    write(partial, std::string(20000, '#'));
+    const auto outcome = download("/stubborn", partial);
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.response.statusCode, 200);
+    EXPECT_TRUE(contents(partial) == movie());  // never appended to the stale bytes
+}
+
+TEST_F(FileDownloadTest, AWholeFileAnswered416IsDone) {
+    const auto partial = home() / "movie.part";
+    write(partial, movie());
+    const auto outcome = download("/movie", partial);
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.response.statusCode, 416);
+    EXPECT_TRUE(contents(partial) == movie());
+}
+
+TEST_F(FileDownloadTest, AnErrorStatusLeavesThePartialFileAlone) {
+    const auto partial = home() / "movie.part";
+    write(partial, "kept");
+    const auto outcome = download("/nothing-here", partial);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, fnd::kUrlErrorBadServerResponse);
+    EXPECT_EQ(outcome.error->userInfo["statusCode"], 404);
+    EXPECT_EQ(contents(partial), "kept");
+}

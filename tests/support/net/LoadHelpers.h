@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/net/UrlRequest.h"
+#include "platform/foundation/net/UrlResponse.h"
+
+#include <optional>
+#include <string>
+
+namespace qvtest {
+
+// The end of one URL load, for assertions.
+struct LoadResult {
+    bool finished = false;
+    fnd::UrlResponse response;
+    std::string data;
+    std::optional<fnd::Error> error;
+    int completions = 0;
+};
+
+// A request for `url` text (which must parse), with an optional time-out.
+fnd::UrlRequest requestFor(const std::string& url, double timeout = 5.0);
+
+// Loads through fnd::UrlSession and runs the main loop until the completion came (or
+// `realTimeout` seconds passed: then `finished` is false).
+LoadResult load(const fnd::UrlRequest& request, double realTimeout = 10.0);
+LoadResult load(const std::string& url, double realTimeout = 10.0);
+
+}  // namespace qvtest

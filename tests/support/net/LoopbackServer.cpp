@@ -1,0 +1,297 @@
+#include "tests/support/net/LoopbackServer.h"
+
+#include "tests/support/net/TestCertificates.h"
+
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace qvtest {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string compress(const std::string& data, int windowBits) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out(deflateBound(&stream, data.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string mimeTypeFor(const std::filesystem::path& file) {
+    static const std::map<std::string, std::string> types = {
+        {".json", "application/json"}, {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
+        {".txt", "text/plain; charset=utf-8"}, {".js", "text/javascript"}, {".css", "text/css"},
+        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".gif", "image/gif"}, {".webp", "image/webp"},
+        {".m3u8", "application/vnd.apple.mpegurl"}, {".ts", "video/mp2t"}, {".xml", "text/xml"}};
+    const auto it = types.find(file.extension().string());
+    return it == types.end() ? "application/octet-stream" : it->second;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+ReceivedRequest record(const httplib::Request& request) {
+    ReceivedRequest received;
+    received.method = request.method;
+    received.path = request.path;
+    received.body = request.body;
+    for (const auto& [name, value] : request.headers) received.headers.emplace_back(name, value);
+    for (const auto& [name, value] : request.params) received.params.emplace(name, value);
+    for (const auto& [name, file] : request.files) {
+        if (file.filename.empty()) {
+            received.params.emplace(name, file.content);
+        } else {
+            received.files.push_back({file.name, file.filename, file.content_type, file.content});
+        }
+    }
+    return received;
+}
+
+}  // namespace
+
+std::string gzipCompress(const std::string& data) { return compress(data, 15 + 16); }
+std::string deflateCompress(const std::string& data) { return compress(data, 15); }
+
+std::string ReceivedRequest::header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (sameName(key, name)) return value;
+    return {};
+}
+
+bool ReceivedRequest::hasHeader(const std::string& name) const {
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& field) { return sameName(field.first, name); });
+}
+
+std::string ReceivedRequest::param(const std::string& name) const {
+    const auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+Reply Reply::text(std::string body, int status) {
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+Reply Reply::json(std::string body, int status) {
+    Reply reply = text(std::move(body), status);
+    reply.contentType = "application/json";
+    return reply;
+}
+
+Reply Reply::redirect(const std::string& location, int status) {
+    Reply reply = text("redirecting", status);
+    reply.headers.emplace_back("Location", location);
+    return reply;
+}
+
+class LoopbackServer::Impl {
+public:
+    Impl(Scheme scheme, std::filesystem::path root) : root_(std::move(root)) {
+        if (scheme == Scheme::Https) {
+            const auto& certificates = TestCertificates::shared();
+            X509* certificate = readPem<X509>(certificates.serverCertificatePem(), PEM_read_bio_X509);
+            EVP_PKEY* key = readPem<EVP_PKEY>(certificates.serverKeyPem(), PEM_read_bio_PrivateKey);
+            server_ = std::make_unique<httplib::SSLServer>(certificate, key);
+            X509_free(certificate);
+            EVP_PKEY_free(key);
+        } else {
+            server_ = std::make_unique<httplib::Server>();
+        }
+        server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+        // One request per connection: a connection the client keeps would hold the server's
+        // stop() for the keep-alive time.
+        server_->set_keep_alive_max_count(1);
+        server_->set_tcp_nodelay(true);
+        auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+            handle(request, response);
+        };
+        const std::string any = ".*";
+        server_->Get(any, handler);
+        server_->Post(any, handler);
+        server_->Put(any, handler);
+        server_->Delete(any, handler);
+        server_->Patch(any, handler);
+        server_->Options(any, handler);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) throw std::runtime_error("the loopback server cannot bind");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~Impl() { stop(); }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        server_->stop();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    int port() const { return port_; }
+
+    void route(const std::string& method, const std::string& path, Handler handler) {
+        std::lock_guard lock(mutex_);
+        routes_[{method, path}] = std::move(handler);
+    }
+
+    std::vector<ReceivedRequest> requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    template <typename T, typename Reader>
+    static T* readPem(const std::string& text, Reader reader) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())),
+                                                      BIO_free);
+        return reader(bio.get(), nullptr, nullptr, nullptr);
+    }
+
+    std::optional<Handler> findRoute(const std::string& method, const std::string& path) {
+        std::lock_guard lock(mutex_);
+        for (const auto& key : {std::make_pair(method, path), std::make_pair(std::string("*"), path)})
+            if (const auto it = routes_.find(key); it != routes_.end()) return it->second;
+        return std::nullopt;
+    }
+
+    void handle(const httplib::Request& request, httplib::Response& response) {
+        const ReceivedRequest received = record(request);
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(received);
+        }
+        Reply reply;
+        if (auto handler = findRoute(request.method, request.path)) {
+            reply = (*handler)(received);
+        } else {
+            reply = serveFixture(request);
+        }
+        send(request, response, reply);
+    }
+
+    Reply serveFixture(const httplib::Request& request) {
+        if (root_.empty() || (request.method != "GET" && request.method != "HEAD")) return Reply::text("not found", 404);
+        std::string host = request.get_header_value("Host");
+        host = host.substr(0, host.find(':'));
+        const std::string relative = request.path.substr(request.path.find_first_not_of('/') == std::string::npos
+                                                              ? request.path.size()
+                                                              : request.path.find_first_not_of('/'));
+        if (relative.find("..") != std::string::npos) return Reply::text("not found", 404);
+        std::error_code error;
+        const auto hostFolder = root_ / host;
+        const auto base = !host.empty() && std::filesystem::is_directory(hostFolder, error) ? hostFolder : root_;
+        const auto file = base / relative;
+        const auto content = readFile(file);
+        if (!content) return Reply::text("not found", 404);
+        Reply reply;
+        reply.body = *content;
+        reply.contentType = mimeTypeFor(file);
+        return reply;
+    }
+
+    void wait(double seconds) {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
+    }
+
+    void send(const httplib::Request& request, httplib::Response& response, const Reply& reply) {
+        auto& mutableRequest = const_cast<httplib::Request&>(request);
+        if (reply.delaySeconds > 0) wait(reply.delaySeconds);
+        if (reply.ignoreRange || reply.truncateAfter) mutableRequest.ranges.clear();
+        // A 200 with ranges asked for is left to the server, which answers 206 with the ranges.
+        if (reply.status != 200 || mutableRequest.ranges.empty()) response.status = reply.status;
+        for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
+        std::string body = reply.body;
+        if (reply.encoding != Reply::Encoding::None) {
+            // Compressed here, so the server must not compress again.
+            mutableRequest.headers.erase("Accept-Encoding");
+            body = reply.encoding == Reply::Encoding::Gzip ? gzipCompress(body) : deflateCompress(body);
+            response.set_header("Content-Encoding", reply.encoding == Reply::Encoding::Gzip ? "gzip" : "deflate");
+        }
+        if (reply.truncateAfter) {
+            const std::size_t sent = std::min(*reply.truncateAfter, body.size());
+            auto shared = std::make_shared<std::string>(body.substr(0, sent));
+            response.set_content_provider(body.size(), reply.contentType,
+                                          [shared](size_t, size_t, httplib::DataSink& sink) {
+                                              if (!shared->empty()) sink.write(shared->data(), shared->size());
+                                              return false;  // closes the connection short of the length
+                                          });
+            return;
+        }
+        response.set_content(body, reply.contentType);
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::map<std::pair<std::string, std::string>, Handler> routes_;
+    std::vector<ReceivedRequest> requests_;
+};
+
+LoopbackServer::LoopbackServer(Scheme scheme, std::filesystem::path fixtureRoot)
+    : impl_(std::make_unique<Impl>(scheme, std::move(fixtureRoot))), scheme_(scheme), port_(impl_->port()) {}
+
+LoopbackServer::~LoopbackServer() = default;
+
+std::string LoopbackServer::origin() const {
+    return std::string(scheme_ == Scheme::Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
+
+void LoopbackServer::route(const std::string& method, const std::string& path, Handler handler) {
+    impl_->route(method, path, std::move(handler));
+}
+
+std::vector<ReceivedRequest> LoopbackServer::requests() const { return impl_->requests(); }
+
+std::size_t LoopbackServer::requestCount() const { return impl_->requests().size(); }
+
+std::optional<ReceivedRequest> LoopbackServer::lastRequest(const std::string& path) const {
+    const auto all = impl_->requests();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (path.empty() || it->path == path) return *it;
+    return std::nullopt;
+}
+
+void LoopbackServer::stop() { impl_->stop(); }
+
+}  // namespace qvtest
