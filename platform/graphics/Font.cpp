@@ -83,4 +83,42 @@ double Font::lineHeight() const {
     return m.ascent + m.descent;
 }
 
+namespace {
+
+std::string faceName(PangoFontFamily* family, PangoFontFace* face) {
+    std::string name = pango_font_family_get_name(family);
+    const std::string faceText = pango_font_face_get_face_name(face);
+    return faceText == "Regular" ? name : name + "-" + faceText;
+}
+
+}  // namespace
+
+std::vector<Font::InstalledFamily> Font::installedFamilies() {
+    PangoFontFamily** families = nullptr;
+    int familyCount = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &familyCount);
+    std::vector<InstalledFamily> installed;
+    for (int index = 0; index < familyCount; ++index) {
+        InstalledFamily entry{pango_font_family_get_name(families[index]), {}};
+        PangoFontFace** faces = nullptr;
+        int faceCount = 0;
+        pango_font_family_list_faces(families[index], &faces, &faceCount);
+        for (int face = 0; face < faceCount; ++face) entry.faces.push_back(faceName(families[index], faces[face]));
+        g_free(faces);
+        installed.push_back(std::move(entry));
+    }
+    g_free(families);
+    return installed;
+}
+
+bool Font::isInstalled(std::string_view name) {
+    for (const auto& family : installedFamilies()) {
+        if (family.name == name) return true;
+        for (const auto& face : family.faces) {
+            if (face == name) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace gfx {
@@ -23,6 +24,16 @@ public:
     // A named font: weight and slant from the name's suffix ("-Bold", "-Medium", "-Light",
     // "-Semibold", "-Italic", "-BoldItalic", ...).
     static Font named(std::string_view name, double pointSize);
+
+    // An installed family and its faces' names, written "Family-Face" (a family's
+    // regular face is the family name alone).
+    struct InstalledFamily {
+        std::string name;
+        std::vector<std::string> faces;
+    };
+    static std::vector<InstalledFamily> installedFamilies();
+    // True when `name` is an installed family or one of its faces.
+    static bool isInstalled(std::string_view name);
 
     // The family every font draws with.
     static const std::string& drawingFamily();

@@ -156,16 +156,20 @@ void setHeaders(Transfer& transfer) {
     curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headerList);
 }
 
-// Names under "invalid" never resolve (RFC 6761): they fail at once, without a lookup,
-// unless a connect-to entry sends that host (or any host) somewhere.
-bool isReservedInvalidName(const std::string& host, const std::vector<std::string>& connectTo) {
+bool hasReservedSuffix(const std::string& name, const std::string& label) {
+    const std::string suffix = "." + label;
+    return name == label ||
+           (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
+// Names under "invalid" and "test" never resolve (RFC 6761): they fail at once, without a
+// lookup (so no query leaves this machine), unless a connect-to entry sends that host (or
+// any host) somewhere.
+bool isReservedUnresolvableName(const std::string& host, const std::vector<std::string>& connectTo) {
     std::string name = host;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (!name.empty() && name.back() == '.') name.pop_back();
-    const std::string suffix = ".invalid";
-    const bool invalid = name == "invalid" ||
-                         (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0);
-    if (!invalid) return false;
+    if (!hasReservedSuffix(name, "invalid") && !hasReservedSuffix(name, "test")) return false;
     return std::none_of(connectTo.begin(), connectTo.end(), [&](const std::string& entry) {
         return entry.front() == ':' || entry.compare(0, host.size() + 1, host + ":") == 0;
     });
@@ -182,7 +186,7 @@ void configure(Transfer& transfer) {
         return;
     }
     const auto connectTo = transport::connectToEntries();
-    if (isReservedInvalidName(request.url.host(), connectTo)) {
+    if (isReservedUnresolvableName(request.url.host(), connectTo)) {
         transfer.setupError = makeUrlError(kUrlErrorCannotFindHost, request.url.absoluteString());
         return;
     }

@@ -274,6 +274,7 @@ TEST_F(UrlSessionTest, TransportErrorsCarryThePlatformCodesAndTexts) {
         {qvtest::requestFor(server.url("/stall"), 0.3), {"time-out", fnd::kUrlErrorTimedOut, "请求超时"}},
         {qvtest::requestFor(server.url("/stall"), 0.3), {"time-out", fnd::kUrlErrorTimedOut, "The request timed out"}},
         {qvtest::requestFor("http://nothing.invalid/"), {"unknown host", fnd::kUrlErrorCannotFindHost, "未能找到使用指定主机名的服务器"}},
+        {qvtest::requestFor("http://unmapped.quorvex.test/"), {"unmapped test host", fnd::kUrlErrorCannotFindHost, "未能找到使用指定主机名的服务器"}},
         {qvtest::requestFor(refusedUrl), {"refused", fnd::kUrlErrorCannotConnectToHost, "Could not connect"}},
         {qvtest::requestFor(server.url("/cut")), {"truncated", fnd::kUrlErrorNetworkConnectionLost, "network connection was lost"}},
         {fnd::UrlRequest(*fnd::Url::parse("ftp://127.0.0.1/x")), {"unsupported", fnd::kUrlErrorUnsupportedUrl, "URL"}},

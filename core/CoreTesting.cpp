@@ -1,0 +1,13 @@
+#include "core/CoreTesting.h"
+
+#include "core/AppConfig.h"
+#include "core/HostTable.h"
+#include "core/QVAppConfig.h"
+#include "core/SigleObject.h"
+
+void resetCoreForTesting() {
+    AppConfig::resetForTesting();
+    QVAppConfig::resetForTesting();
+    HostTable::shared().resetForTesting();
+    SigleObject::resetForTesting();
+}

@@ -1,0 +1,57 @@
+#include "core/HostTable.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/FileSystem.h"
+
+HostTable& HostTable::shared() {
+    static HostTable table;
+    return table;
+}
+
+void HostTable::loadIfNeeded() {
+    if (loaded_) return;
+    loaded_ = true;
+    const auto path = fnd::AppFolders::resources() / "hosts.json";
+    const auto bytes = fnd::FileSystem::readFile(path);
+    if (!bytes) {
+        fnd::log("hosts.json is missing: every host is empty");
+        return;
+    }
+    fnd::Json table = fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!table.is_object()) {
+        fnd::log("hosts.json is not a JSON object: every host is empty");
+        return;
+    }
+    table_ = std::move(table);
+}
+
+std::string HostTable::host(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    const fnd::Json& table = table_;
+    const auto found = table.find(name);
+    if (found == table.end() || !found->is_string()) return "";
+    return found->get<std::string>();
+}
+
+std::vector<std::string> HostTable::siteDomains() {
+    const std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    const fnd::Json& table = table_;
+    std::vector<std::string> domains;
+    const auto found = table.find("siteDomains");
+    if (found == table.end() || !found->is_array()) return domains;
+    for (const auto& domain : *found) {
+        if (!domain.is_string() || domain.get_ref<const std::string&>().empty()) continue;
+        domains.push_back(domain.get<std::string>());
+    }
+    return domains;
+}
+
+void HostTable::resetForTesting() {
+    const std::lock_guard lock(mutex_);
+    loaded_ = false;
+    table_ = fnd::Json::object();
+}

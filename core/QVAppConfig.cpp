@@ -1,0 +1,37 @@
+#include "core/QVAppConfig.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex sharedMutex;
+std::unique_ptr<QVAppConfig> shared;
+
+template <class M>
+std::shared_ptr<M> modelOf(const fnd::Json& dictionary, const char* key) {
+    if (!dictionary.is_object()) return nullptr;
+    const auto entry = dictionary.find(key);
+    if (entry == dictionary.end() || !entry->is_object()) return nullptr;
+    auto model = fnd::modelFromJson<M>(*entry);
+    return model ? std::make_shared<M>(std::move(*model)) : nullptr;
+}
+
+}  // namespace
+
+QVAppConfig& QVAppConfig::sharedInstance() {
+    const std::lock_guard lock(sharedMutex);
+    if (!shared) shared = std::make_unique<QVAppConfig>();
+    return *shared;
+}
+
+void QVAppConfig::resetForTesting() {
+    const std::lock_guard lock(sharedMutex);
+    shared.reset();
+}
+
+void QVAppConfig::setOriginalDict(const fnd::Json& originalDict) {
+    originalDict_ = originalDict;
+    bbs = modelOf<QVAppProjectModel>(originalDict, "bbs");
+    encourage = modelOf<QVAppEncourageProjectModel>(originalDict, "encourage");
+    mall = modelOf<QVAppProjectModel>(originalDict, "mall");
+}

@@ -1,0 +1,5 @@
+#include "core/QVNetworkUtilities.h"
+
+#include "core/InterfaceAddress.h"
+
+std::string QVNetworkUtilities::getIPAddress() { return ipv4AddressOfInterface("en0"); }

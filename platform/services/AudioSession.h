@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace svc {
+
+// The app's audio session: its category and whether it is active. Nothing is played here;
+// the values are kept for the program and for tests. Main thread only.
+class AudioSession {
+public:
+    enum class Category { Ambient, SoloAmbient, Playback, Record, PlayAndRecord };
+
+    static AudioSession& sharedInstance();
+
+    bool setCategory(Category category);
+    Category category() const { return category_; }
+    bool setActive(bool active);
+    bool isActive() const { return active_; }
+    int categoryChanges() const { return categoryChanges_; }
+
+    void resetForTesting();
+
+private:
+    AudioSession() = default;
+
+    Category category_ = Category::SoloAmbient;
+    bool active_ = false;
+    int categoryChanges_ = 0;
+};
+
+}  // namespace svc

@@ -1,0 +1,139 @@
+#include "platform/services/MediaComposition.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
+
+namespace svc {
+
+namespace {
+
+// What tests set or observed (main thread only).
+struct MediaTestState {
+    std::map<std::filesystem::path, double> durations;
+    std::vector<MediaExportSession::Request> requests;
+    std::optional<fnd::Error> nextFailure;
+};
+
+MediaTestState& testState() {
+    static MediaTestState state;
+    return state;
+}
+
+fnd::Error mediaError(long code, const std::string& description) {
+    return fnd::Error{kMediaErrorDomain, code, description, nullptr};
+}
+
+}  // namespace
+
+std::shared_ptr<MediaAsset> MediaAsset::open(const std::filesystem::path& path) {
+    std::shared_ptr<MediaAsset> asset(new MediaAsset());
+    asset->path_ = path;
+    const bool playable = fnd::FileSystem::fileSize(path).value_or(0) > 0 && !fnd::FileSystem::isDirectory(path);
+    asset->hasVideo_ = asset->hasAudio_ = playable;
+    if (playable) {
+        const auto& durations = testState().durations;
+        const auto it = durations.find(path);
+        asset->duration_ = it == durations.end() ? kDefaultAssetDuration : it->second;
+    }
+    return asset;
+}
+
+bool MediaAsset::hasTrack(MediaType type) const { return type == MediaType::Video ? hasVideo_ : hasAudio_; }
+
+void MediaAsset::setDurationForTesting(const std::filesystem::path& path, double seconds) {
+    testState().durations[path] = seconds;
+}
+
+std::shared_ptr<MediaComposition> MediaComposition::create() {
+    return std::shared_ptr<MediaComposition>(new MediaComposition());
+}
+
+void MediaComposition::addMutableTrack(MediaType type) {
+    (type == MediaType::Video ? hasVideoTrack_ : hasAudioTrack_) = true;
+}
+
+std::optional<fnd::Error> MediaComposition::insertTimeRange(const MediaTimeRange& range, const MediaAsset& asset,
+                                                            MediaType type, double atTime) {
+    const bool hasTrack = type == MediaType::Video ? hasVideoTrack_ : hasAudioTrack_;
+    if (!hasTrack || !asset.hasTrack(type))
+        return mediaError(kMediaErrorUnknown, "The operation could not be completed");
+    if (range.start < 0 || range.duration <= 0 || range.start + range.duration > asset.duration() + 1e-9 ||
+        atTime < 0) {
+        return mediaError(kMediaErrorUnknown, "The operation could not be completed");
+    }
+    auto& track = type == MediaType::Video ? video_ : audio_;
+    for (auto& segment : track) {
+        if (segment.at >= atTime) segment.at += range.duration;
+    }
+    track.push_back({asset.path(), range, atTime});
+    std::stable_sort(track.begin(), track.end(), [](const Segment& a, const Segment& b) { return a.at < b.at; });
+    return std::nullopt;
+}
+
+const std::vector<MediaComposition::Segment>& MediaComposition::segments(MediaType type) const {
+    return type == MediaType::Video ? video_ : audio_;
+}
+
+double MediaComposition::duration() const {
+    double end = 0;
+    for (const auto* track : {&video_, &audio_}) {
+        for (const auto& segment : *track) end = std::max(end, segment.at + segment.range.duration);
+    }
+    return end;
+}
+
+std::shared_ptr<MediaExportSession> MediaExportSession::create(std::shared_ptr<const MediaComposition> composition,
+                                                               const std::string& presetName) {
+    if (!composition) return nullptr;
+    std::shared_ptr<MediaExportSession> session(new MediaExportSession());
+    session->composition_ = std::move(composition);
+    session->presetName_ = presetName;
+    return session;
+}
+
+void MediaExportSession::exportAsynchronously(std::function<void()> completion) {
+    Request request{presetName_, outputPath_, outputFileType_, optimize_, {}};
+    for (const auto& segment : composition_->segments(MediaType::Video)) request.videoSources.push_back(segment.source);
+    testState().requests.push_back(request);
+    status_ = Status::Exporting;
+    fnd::RunLoop::main().post([self = shared_from_this(), request, completion = std::move(completion)] {
+        self->run(request);
+        if (completion) completion();
+    });
+}
+
+void MediaExportSession::run(const Request& request) {
+    auto& state = testState();
+    std::optional<fnd::Error> failure = std::exchange(state.nextFailure, std::nullopt);
+    if (!failure && fnd::FileSystem::exists(request.outputPath)) {
+        failure = mediaError(kMediaErrorFileAlreadyExists, "File already exists");
+    }
+    if (!failure && (request.videoSources.empty() || request.outputPath.empty() ||
+                     !fnd::FileSystem::isDirectory(request.outputPath.parent_path()))) {
+        failure = mediaError(kMediaErrorUnknown, "The operation could not be completed");
+    }
+    std::string joined;
+    for (const auto& source : request.videoSources) {
+        if (failure) break;
+        const auto bytes = fnd::FileSystem::readFile(source);
+        if (!bytes) failure = mediaError(kMediaErrorUnknown, "The operation could not be completed");
+        if (bytes) joined.append(bytes->begin(), bytes->end());
+    }
+    if (!failure && !fnd::AtomicFile::write(request.outputPath, joined)) {
+        failure = mediaError(kMediaErrorUnknown, "The operation could not be completed");
+    }
+    status_ = failure ? Status::Failed : Status::Completed;
+    error_ = std::move(failure);
+}
+
+std::vector<MediaExportSession::Request> MediaExportSession::requestsForTesting() { return testState().requests; }
+
+void MediaExportSession::failNextExportForTesting(fnd::Error error) { testState().nextFailure = std::move(error); }
+
+void MediaExportSession::resetForTesting() { testState() = MediaTestState(); }
+
+}  // namespace svc

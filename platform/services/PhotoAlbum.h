@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/files/Bytes.h"
+
+namespace gfx {
+class Image;
+}  // namespace gfx
+
+namespace svc {
+
+enum class PhotoAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+
+inline constexpr const char* kPhotoAlbumErrorDomain = "ALAssetsLibraryErrorDomain";
+inline constexpr long kPhotoAlbumErrorWriteFailed = -3301;
+inline constexpr long kPhotoAlbumErrorDataUnavailable = -3310;
+inline constexpr long kPhotoAlbumErrorAccessDenied = -3311;
+
+// The device's saved-photos album: a folder in the app home (SavedPhotos/), one file per
+// picture, named "IMG_<n>.<kind>" and holding the bytes exactly as given. Saving needs the
+// user's permission, asked on first use and answered as tests script it (granted by
+// default). Completions always run, on the main loop: empty data, refused access and failed
+// writes come back as errors. Main thread only.
+class PhotoAlbum {
+public:
+    using WriteCompletion = std::function<void(const std::string& assetURL, const std::optional<fnd::Error>& error)>;
+    using SaveCompletion = std::function<void(const std::optional<fnd::Error>& error)>;
+
+    static PhotoAlbum& shared();
+
+    PhotoAuthorizationStatus authorizationStatus() const { return status_; }
+    void requestAuthorization(std::function<void(PhotoAuthorizationStatus)> completion);
+
+    // Saves encoded picture bytes unchanged (metadata is kept aside, not written).
+    void writeImageDataToSavedPhotosAlbum(const fnd::Bytes& data, const fnd::Json& metadata,
+                                          WriteCompletion completion);
+    // Saves a picture as PNG.
+    void saveImage(const gfx::Image& image, SaveCompletion completion);
+
+    static std::filesystem::path folder();
+    // The saved files, oldest first.
+    std::vector<std::filesystem::path> savedItems() const;
+
+    void setAuthorizationAnswerForTesting(PhotoAuthorizationStatus answer) { answer_ = answer; }
+    void setAuthorizationStatusForTesting(PhotoAuthorizationStatus status) { status_ = status; }
+
+    void resetForTesting() { *this = PhotoAlbum(); }
+
+private:
+    PhotoAlbum() = default;
+    // The saved file's path, or the error.
+    std::pair<std::filesystem::path, std::optional<fnd::Error>> store(const fnd::Bytes& data);
+
+    PhotoAuthorizationStatus status_ = PhotoAuthorizationStatus::NotDetermined;
+    PhotoAuthorizationStatus answer_ = PhotoAuthorizationStatus::Authorized;
+};
+
+}  // namespace svc

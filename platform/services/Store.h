@@ -1,0 +1,187 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/files/Bytes.h"
+
+namespace svc {
+
+// In-app purchase: products, payments and the transaction queue. No real store exists: tests
+// (or the program's settings) say which products exist, how each payment ends and what the
+// receipt holds. Everything is answered on the main loop. Main thread only.
+
+inline constexpr const char* kStoreErrorDomain = "SKErrorDomain";
+inline constexpr long kStoreErrorUnknown = 0;
+inline constexpr long kStoreErrorPaymentCancelled = 2;
+inline constexpr long kStoreErrorProductNotAvailable = 5;
+
+struct StoreProduct {
+    std::string productIdentifier;
+    std::string localizedTitle;
+    std::string localizedDescription;
+    double price = 0;
+    std::string priceLocale;  // "zh_CN@currency=CNY"
+};
+
+struct ProductsResponse {
+    std::vector<StoreProduct> products;
+    std::vector<std::string> invalidProductIdentifiers;
+};
+
+class ProductsRequest;
+
+class ProductsRequestDelegate {
+public:
+    virtual ~ProductsRequestDelegate() = default;
+    virtual void productsRequestDidReceiveResponse(ProductsRequest&, const ProductsResponse&) {}
+    virtual void requestDidFinish(ProductsRequest&) {}
+    virtual void requestDidFailWithError(ProductsRequest&, const fnd::Error&) {}
+};
+
+// Asks the store about a set of product identifiers. The store's answer is taken when the
+// request starts and delivered on the main loop: the response (known products, then the
+// unknown identifiers) and the finish, or the failure. A started request keeps itself alive
+// until it has answered.
+class ProductsRequest : public std::enable_shared_from_this<ProductsRequest> {
+public:
+    static std::shared_ptr<ProductsRequest> create(std::set<std::string> productIdentifiers);
+
+    void setDelegate(std::weak_ptr<ProductsRequestDelegate> delegate) { delegate_ = std::move(delegate); }
+    void start();
+    void cancel() { cancelled_ = true; }
+    const std::set<std::string>& productIdentifiers() const { return identifiers_; }
+
+private:
+    explicit ProductsRequest(std::set<std::string> identifiers) : identifiers_(std::move(identifiers)) {}
+    void answer(const std::optional<fnd::Error>& error, const ProductsResponse& response);
+
+    std::set<std::string> identifiers_;
+    std::weak_ptr<ProductsRequestDelegate> delegate_;
+    bool cancelled_ = false;
+};
+
+enum class PaymentTransactionState { Purchasing = 0, Purchased = 1, Failed = 2, Restored = 3, Deferred = 4 };
+
+struct Payment {
+    std::string productIdentifier;
+    int quantity = 1;
+    static Payment withProduct(const StoreProduct& product) { return {product.productIdentifier, 1}; }
+};
+
+struct PaymentTransaction {
+    std::string transactionIdentifier;
+    Payment payment;
+    PaymentTransactionState transactionState = PaymentTransactionState::Purchasing;
+    // For a failed transaction (code kStoreErrorPaymentCancelled when the user cancelled).
+    std::optional<fnd::Error> error;
+};
+
+class PaymentQueue;
+
+class PaymentTransactionObserver {
+public:
+    virtual ~PaymentTransactionObserver() = default;
+    virtual void paymentQueueUpdatedTransactions(PaymentQueue&, const std::vector<PaymentTransaction>&) = 0;
+    virtual void paymentQueueRemovedTransactions(PaymentQueue&, const std::vector<PaymentTransaction>&) {}
+    virtual void paymentQueueRestoreCompletedTransactionsFailedWithError(PaymentQueue&, const fnd::Error&) {}
+    virtual void paymentQueueRestoreCompletedTransactionsFinished(PaymentQueue&) {}
+    virtual void paymentQueueUpdatedDownloads(PaymentQueue&) {}
+};
+
+// The default payment queue. A payment becomes a transaction reported as purchasing, then
+// as it ends (purchased, failed or deferred, as scripted per product). A transaction stays in
+// the queue until finished; unfinished ones are reported to every observer that registers
+// (as the platform re-delivers those of earlier runs). Observers are held weakly.
+class PaymentQueue {
+public:
+    static PaymentQueue& defaultQueue();
+    static bool canMakePayments();
+
+    void addTransactionObserver(std::weak_ptr<PaymentTransactionObserver> observer);
+    void removeTransactionObserver(const PaymentTransactionObserver* observer);
+    void addPayment(const Payment& payment);
+    void finishTransaction(const PaymentTransaction& transaction);
+
+    // The unfinished transactions, oldest first.
+    const std::vector<PaymentTransaction>& transactions() const { return transactions_; }
+    const std::vector<Payment>& addedPayments() const { return payments_; }
+    const std::vector<std::string>& finishedTransactionIdentifiers() const { return finished_; }
+    std::size_t observerCount() const;
+
+    // A transaction left unfinished by an earlier run.
+    void addUnfinishedTransactionForTesting(PaymentTransaction transaction);
+
+    void resetForTesting() { *this = PaymentQueue(); }
+
+private:
+    PaymentQueue() = default;
+    void update(const std::string& transactionIdentifier, PaymentTransactionState state,
+                std::optional<fnd::Error> error);
+    void report(std::vector<PaymentTransaction> transactions, bool removed);
+
+    std::vector<std::weak_ptr<PaymentTransactionObserver>> observers_;
+    std::vector<PaymentTransaction> transactions_;
+    std::vector<Payment> payments_;
+    std::vector<std::string> finished_;
+    long nextTransaction_ = 1;
+};
+
+// How a payment for a product ends.
+struct PaymentOutcome {
+    PaymentTransactionState state = PaymentTransactionState::Purchased;
+    std::optional<fnd::Error> error;
+};
+
+// The store's scripted side, and the app's receipt.
+class Store {
+public:
+    static Store& shared();
+
+    bool canMakePayments() const { return canMakePayments_; }
+    // Known products, in the order added.
+    const std::vector<StoreProduct>& products() const { return products_; }
+    std::optional<fnd::Error> productsRequestError() const { return productsRequestError_; }
+    // Purchased unless scripted otherwise.
+    PaymentOutcome outcomeFor(const std::string& productIdentifier) const;
+
+    // The app's store receipt file (read by the program; absent until a test writes it).
+    static std::filesystem::path appStoreReceiptPath();
+
+    // The store's product page (see StoreProductViewController): an item loads when it is a
+    // non-empty run of digits, unless an error is scripted.
+    std::optional<fnd::Error> productPageAnswer(const std::string& itemIdentifier) const;
+    const std::vector<std::string>& productPageLoads() const { return productPageLoads_; }
+    void recordProductPageLoad(const std::string& itemIdentifier) { productPageLoads_.push_back(itemIdentifier); }
+
+    void setCanMakePaymentsForTesting(bool can) { canMakePayments_ = can; }
+    void addProductForTesting(StoreProduct product) { products_.push_back(std::move(product)); }
+    void setProductsRequestErrorForTesting(std::optional<fnd::Error> error) {
+        productsRequestError_ = std::move(error);
+    }
+    void setPaymentOutcomeForTesting(const std::string& productIdentifier, PaymentOutcome outcome);
+    // Writes (or, with none, removes) the receipt file.
+    bool setReceiptForTesting(const std::optional<fnd::Bytes>& receipt);
+    void setProductPageErrorForTesting(std::optional<fnd::Error> error) { productPageError_ = std::move(error); }
+
+    // Also resets the default payment queue.
+    void resetForTesting();
+
+private:
+    Store() = default;
+
+    bool canMakePayments_ = true;
+    std::vector<StoreProduct> products_;
+    std::optional<fnd::Error> productsRequestError_;
+    std::map<std::string, PaymentOutcome> outcomes_;
+    std::optional<fnd::Error> productPageError_;
+    std::vector<std::string> productPageLoads_;
+};
+
+}  // namespace svc

@@ -1,0 +1,179 @@
+#include "platform/ui/imageloader/ImageCache.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// File times carry the clock's reading, so that expiry follows fnd::Clock.
+fs::file_time_type fileTimeFor(double secondsSince1970) {
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(secondsSince1970));
+    return fs::file_time_type::clock::from_sys(std::chrono::system_clock::time_point(sinceEpoch));
+}
+
+double secondsOf(fs::file_time_type time) {
+    const auto system = fs::file_time_type::clock::to_sys(time);
+    return std::chrono::duration<double>(system.time_since_epoch()).count();
+}
+
+}  // namespace
+
+ImageCache::ImageCache(fs::path folder) : folder_(std::move(folder)) {}
+
+std::uint64_t ImageCache::costOf(const gfx::Image& image) {
+    if (image.isNull()) return 0;
+    const std::uint64_t frame = std::uint64_t(image.pixelWidth()) * std::uint64_t(image.pixelHeight()) * 4;
+    const std::size_t frames = image.isAnimated() ? image.frames().size() : 1;
+    return frame * std::max<std::size_t>(frames, 1);
+}
+
+std::optional<gfx::Image> ImageCache::memoryImage(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto found = memory_.find(key);
+    if (found == memory_.end()) return std::nullopt;
+    lru_.splice(lru_.begin(), lru_, found->second.order);
+    return found->second.image;
+}
+
+void ImageCache::storeInMemory(const std::string& key, const gfx::Image& image) {
+    if (image.isNull()) return;
+    std::lock_guard lock(mutex_);
+    if (const auto found = memory_.find(key); found != memory_.end()) {
+        cost_ -= found->second.cost;
+        lru_.erase(found->second.order);
+        memory_.erase(found);
+    }
+    lru_.push_front(key);
+    const std::uint64_t cost = costOf(image);
+    memory_.emplace(key, Entry{image, cost, lru_.begin()});
+    cost_ += cost;
+    evictLocked();
+}
+
+void ImageCache::evictLocked() {
+    // The newest entry stays even when it alone is over the limit.
+    while (costLimit_ > 0 && cost_ > costLimit_ && lru_.size() > 1) {
+        const auto found = memory_.find(lru_.back());
+        cost_ -= found->second.cost;
+        memory_.erase(found);
+        lru_.pop_back();
+    }
+}
+
+void ImageCache::removeFromMemory(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto found = memory_.find(key);
+    if (found == memory_.end()) return;
+    cost_ -= found->second.cost;
+    lru_.erase(found->second.order);
+    memory_.erase(found);
+}
+
+void ImageCache::clearMemory() {
+    std::lock_guard lock(mutex_);
+    memory_.clear();
+    lru_.clear();
+    cost_ = 0;
+}
+
+std::uint64_t ImageCache::memoryCost() const {
+    std::lock_guard lock(mutex_);
+    return cost_;
+}
+
+std::uint64_t ImageCache::totalCostLimit() const {
+    std::lock_guard lock(mutex_);
+    return costLimit_;
+}
+
+void ImageCache::setTotalCostLimit(std::uint64_t bytes) {
+    std::lock_guard lock(mutex_);
+    costLimit_ = bytes;
+    evictLocked();
+}
+
+fs::path ImageCache::diskPathForKey(const std::string& key) const { return folder_ / fnd::md5Hex(key); }
+
+bool ImageCache::isExpired(const fs::path& file) const {
+    double maxAge = 0;
+    {
+        std::lock_guard lock(mutex_);
+        maxAge = maxAge_;
+    }
+    if (maxAge <= 0) return false;
+    std::error_code error;
+    const auto written = fs::last_write_time(file, error);
+    if (error) return true;
+    return fnd::Clock::current().now() - secondsOf(written) > maxAge;
+}
+
+bool ImageCache::diskImageExists(const std::string& key) const {
+    const fs::path path = diskPathForKey(key);
+    return fnd::FileSystem::exists(path) && !isExpired(path);
+}
+
+std::optional<std::string> ImageCache::diskData(const std::string& key) const {
+    const fs::path path = diskPathForKey(key);
+    if (!fnd::FileSystem::exists(path) || isExpired(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ImageCache::storeOnDisk(const std::string& key, const std::string& bytes) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    const fs::path path = diskPathForKey(key);
+    if (!fnd::AtomicFile::write(path, std::string_view(bytes))) return false;
+    fs::last_write_time(path, fileTimeFor(fnd::Clock::current().now()), error);
+    return true;
+}
+
+void ImageCache::removeFromDisk(const std::string& key) { fnd::FileSystem::removeItem(diskPathForKey(key)); }
+
+void ImageCache::clearDisk() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) fs::remove_all(entry.path(), error);
+}
+
+std::uint64_t ImageCache::diskSize() const { return fnd::FileSystem::folderSize(folder_); }
+
+std::size_t ImageCache::diskCount() const {
+    std::error_code error;
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) count += entry.is_regular_file() ? 1 : 0;
+    return count;
+}
+
+void ImageCache::setMaxCacheAge(double seconds) {
+    std::lock_guard lock(mutex_);
+    maxAge_ = seconds;
+}
+
+double ImageCache::maxCacheAge() const {
+    std::lock_guard lock(mutex_);
+    return maxAge_;
+}
+
+void ImageCache::cleanExpired() {
+    std::error_code error;
+    std::vector<fs::path> expired;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) {
+        if (entry.is_regular_file() && isExpired(entry.path())) expired.push_back(entry.path());
+    }
+    for (const auto& path : expired) fs::remove(path, error);
+}
+
+}  // namespace ui

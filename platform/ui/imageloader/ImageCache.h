@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/graphics/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace ui {
+
+// The two caches of an image manager: a memory cache of decoded pictures limited by cost
+// (bytes of pixels) with least-recently-used eviction, and a disk cache folder with one file
+// per URL, named by the MD5 of the URL text (32 lower-case hex digits), written atomically.
+// Disk entries may expire: with a maximum age set, older files count as missing and
+// cleanExpired() removes them. Ages are read on fnd::Clock (each file's time is set to the
+// clock's reading when it is written). Safe to use from any thread.
+class ImageCache {
+public:
+    explicit ImageCache(std::filesystem::path folder);
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Memory.
+    std::optional<gfx::Image> memoryImage(const std::string& key);
+    void storeInMemory(const std::string& key, const gfx::Image& image);
+    void removeFromMemory(const std::string& key);
+    void clearMemory();
+    // Total cost of the pictures held (bytes of pixels).
+    std::uint64_t memoryCost() const;
+    std::uint64_t totalCostLimit() const;
+    // 0 means no limit.
+    void setTotalCostLimit(std::uint64_t bytes);
+
+    // Disk.
+    std::filesystem::path diskPathForKey(const std::string& key) const;
+    bool diskImageExists(const std::string& key) const;
+    // The stored bytes, when present and not expired.
+    std::optional<std::string> diskData(const std::string& key) const;
+    bool storeOnDisk(const std::string& key, const std::string& bytes);
+    void removeFromDisk(const std::string& key);
+    void clearDisk();
+    // Bytes of all files in the folder.
+    std::uint64_t diskSize() const;
+    std::size_t diskCount() const;
+    // 0 (the default) keeps files for ever.
+    void setMaxCacheAge(double seconds);
+    double maxCacheAge() const;
+    // Removes expired files.
+    void cleanExpired();
+
+    static std::uint64_t costOf(const gfx::Image& image);
+    static constexpr std::uint64_t kDefaultCostLimit = 64ull * 1024 * 1024;
+
+private:
+    struct Entry {
+        gfx::Image image;
+        std::uint64_t cost = 0;
+        std::list<std::string>::iterator order;
+    };
+    bool isExpired(const std::filesystem::path& file) const;
+    void evictLocked();
+
+    const std::filesystem::path folder_;
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, Entry> memory_;
+    std::list<std::string> lru_;  // most recent first
+    std::uint64_t cost_ = 0;
+    std::uint64_t costLimit_ = kDefaultCostLimit;
+    double maxAge_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fnd {
+class UrlTask;
+}  // namespace fnd
+
+namespace ui {
+
+// The download queue that image managers share: at most maxConcurrentDownloads transfers run
+// at once; the others wait in order, low-priority ones behind all normal ones. Transfers go
+// through fnd URL loading (cookies, redirects, certificate checks). Main thread only; the
+// callbacks run on the main loop.
+class ImageDownloader {
+public:
+    // Bytes so far and the expected length (-1 when unknown).
+    using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
+    // The body, the HTTP status (0 without a response) and the transport error, if any.
+    using Completion = std::function<void(const std::string& data, int status, const std::optional<fnd::Error>&)>;
+
+    // A queued or running download. cancel() drops it without calling its completion.
+    class Token {
+    public:
+        void cancel();
+        bool isCancelled() const { return cancelled_; }
+
+    private:
+        friend class ImageDownloader;
+        std::string url_;
+        Progress progress_;
+        Completion completion_;
+        std::shared_ptr<fnd::UrlTask> task_;
+        bool lowPriority_ = false;
+        bool cancelled_ = false;
+        bool started_ = false;
+    };
+
+    static ImageDownloader& shared();
+
+    std::shared_ptr<Token> download(const std::string& url, bool lowPriority, Progress progress,
+                                    Completion completion);
+
+    int maxConcurrentDownloads() const { return maxConcurrent_; }
+    void setMaxConcurrentDownloads(int count);
+    // Seconds without progress before a download fails with -1001.
+    double downloadTimeout() const { return timeout_; }
+    void setDownloadTimeout(double seconds) { timeout_ = seconds; }
+    std::size_t runningCount() const { return running_; }
+    std::size_t queuedCount() const { return queue_.size(); }
+
+    void resetForTesting();
+
+private:
+    void startNext();
+    void start(const std::shared_ptr<Token>& token);
+    void finished(const std::shared_ptr<Token>& token);
+
+    std::deque<std::shared_ptr<Token>> queue_;
+    std::size_t running_ = 0;
+    int maxConcurrent_ = 6;
+    double timeout_ = 15;
+};
+
+}  // namespace ui

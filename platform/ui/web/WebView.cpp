@@ -1,0 +1,327 @@
+#include "platform/ui/web/WebView.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/net/UrlSession.h"
+#include "platform/foundation/net/UrlTask.h"
+#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/ui/scroll/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+using Op = WebViewDelegate::Op;
+
+namespace {
+
+// The inner scroll view: reports content size changes to the web view.
+class WebScrollView : public ScrollView {
+public:
+    std::function<void(gfx::Size)> onContentSize;
+
+protected:
+    friend class View;
+    WebScrollView() = default;
+    void contentGeometryDidChange() override {
+        if (onContentSize) {
+            auto notify = onContentSize;
+            notify(contentSize());
+        }
+    }
+};
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string pageTitle(const std::string& html) {
+    const std::string low = lower(html);
+    const auto open = low.find("<title");
+    if (open == std::string::npos) return "";
+    const auto start = low.find('>', open);
+    const auto end = low.find("</title>", start == std::string::npos ? open : start);
+    if (start == std::string::npos || end == std::string::npos) return "";
+    return html.substr(start + 1, end - start - 1);
+}
+
+std::string formEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += fnd::percentEscapeQueryValue(name) + "=" + fnd::percentEscapeQueryValue(value);
+    }
+    return out;
+}
+
+}  // namespace
+
+WebView::~WebView() {
+    if (task_) task_->cancel();
+}
+
+void WebView::initWithFrame(const gfx::Rect& frame) {
+    View::initWithFrame(frame);
+    auto scroll = View::make<WebScrollView>(bounds());
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    scroll->onContentSize = [weak](gfx::Size size) {
+        if (auto self = weak.lock()) self->contentSizeChanged(size);
+    };
+    scroll->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    scroll_ = scroll;
+    addSubview(scroll_);
+}
+
+void WebView::layoutSubviews() {
+    View::layoutSubviews();
+    scroll_->setFrame(bounds());
+}
+
+// ---- User agent ----
+
+const std::string& WebView::baseUserAgent() {
+    static const std::string agent = "QuorvexWebView/7.0 (Mobile; CPU OS 7_0) Mobile/11A465";
+    return agent;
+}
+
+std::string WebView::userAgent() const {
+    if (auto registered = fnd::UserDefaults::standard().stringForKey("UserAgent"); registered && !registered->empty())
+        return *registered;
+    return baseUserAgent();
+}
+
+// ---- Loading ----
+
+void WebView::loadRequest(const fnd::UrlRequest& request) { navigate(request, WebViewNavigationType::Other, -1, std::nullopt); }
+
+void WebView::loadHTMLString(const std::string& html, const std::optional<fnd::Url>& baseURL) {
+    fnd::UrlRequest request(baseURL ? *baseURL : *fnd::Url::parse("about:blank"));
+    navigate(request, WebViewNavigationType::Other, -1, html);
+}
+
+void WebView::loadData(const std::string& data, const std::string& /*mimeType*/, const std::string& /*encoding*/,
+                       const std::optional<fnd::Url>& baseURL) {
+    loadHTMLString(data, baseURL);
+}
+
+void WebView::reload() {
+    if (historyIndex_ < 0) return;
+    navigate(history_[static_cast<std::size_t>(historyIndex_)], WebViewNavigationType::Reload, historyIndex_, std::nullopt);
+}
+
+bool WebView::goBack() {
+    if (!canGoBack()) return false;
+    return navigate(history_[static_cast<std::size_t>(historyIndex_ - 1)], WebViewNavigationType::BackForward,
+                    historyIndex_ - 1, std::nullopt);
+}
+
+bool WebView::goForward() {
+    if (!canGoForward()) return false;
+    return navigate(history_[static_cast<std::size_t>(historyIndex_ + 1)], WebViewNavigationType::BackForward,
+                    historyIndex_ + 1, std::nullopt);
+}
+
+void WebView::stopLoading() { cancelCurrent(true); }
+
+bool WebView::clickLink(const std::string& href) {
+    const fnd::Url base = request_ ? request_->url : *fnd::Url::parse("about:blank");
+    auto url = fnd::Url::resolve(href, base);
+    if (!url) return false;
+    return navigate(fnd::UrlRequest(*url), WebViewNavigationType::LinkClicked, -1, std::nullopt);
+}
+
+bool WebView::navigateFromScript(const std::string& href) {
+    const fnd::Url base = request_ ? request_->url : *fnd::Url::parse("about:blank");
+    auto url = fnd::Url::resolve(href, base);
+    if (!url) return false;
+    return navigate(fnd::UrlRequest(*url), WebViewNavigationType::Other, -1, std::nullopt);
+}
+
+bool WebView::submitForm(const std::string& action, const std::string& method,
+                         const std::vector<std::pair<std::string, std::string>>& fields) {
+    const fnd::Url base = request_ ? request_->url : *fnd::Url::parse("about:blank");
+    const bool post = lower(method) == "post";
+    std::string target = action;
+    if (!post && !fields.empty()) target += (target.find('?') == std::string::npos ? "?" : "&") + formEncode(fields);
+    auto url = fnd::Url::resolve(target, base);
+    if (!url) return false;
+    fnd::UrlRequest request(*url);
+    if (post) {
+        request.method = "POST";
+        request.body = formEncode(fields);
+        request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    }
+    return navigate(request, WebViewNavigationType::FormSubmitted, -1, std::nullopt);
+}
+
+void WebView::addBridgeScheme(const std::string& scheme, BridgeHandler handler) {
+    if (handler) {
+        bridges_[lower(scheme)] = std::move(handler);
+    } else {
+        bridges_.erase(lower(scheme));
+    }
+}
+
+bool WebView::navigate(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                       std::optional<std::string> text) {
+    auto keep = sharedAs<WebView>();
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewShouldStartLoadWithRequestNavigationType) &&
+        !d->webViewShouldStartLoadWithRequestNavigationType(*this, request, type))
+        return false;
+    auto bridge = bridges_.find(lower(request.url.scheme()));
+    if (bridge != bridges_.end()) {
+        auto handler = bridge->second;
+        handler(*this, request);
+        return true;
+    }
+    startLoad(request, type, historyTarget, std::move(text));
+    return true;
+}
+
+void WebView::cancelCurrent(bool notify) {
+    if (!loading_) return;
+    ++generation_;
+    if (task_) task_->cancel();
+    task_.reset();
+    loading_ = false;
+    if (notify) fail(fnd::makeUrlError(fnd::kUrlErrorCancelled, request_ ? request_->url.absoluteString() : ""));
+}
+
+void WebView::startLoad(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                        std::optional<std::string> text) {
+    cancelCurrent(true);
+    loading_ = true;
+    const std::uint64_t generation = ++generation_;
+    request_ = request;
+    setProgress(0.1);
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewDidStartLoad)) d->webViewDidStartLoad(*this);
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    if (text || request.url.scheme() == "about") {
+        fnd::RunLoop::main().post([weak, generation, request, type, historyTarget, body = text.value_or("")] {
+            auto self = weak.lock();
+            if (self && self->generation_ == generation) self->commit(request, type, historyTarget, body, 200);
+        });
+        return;
+    }
+    fnd::UrlRequest toSend = request;
+    if (!toSend.valueForHeader("User-Agent")) toSend.setValue(userAgent(), "User-Agent");
+    task_ = fnd::UrlSession::dataTask(
+        toSend, [weak, generation, request, type, historyTarget](const fnd::UrlResponse& response, const std::string& data,
+                                                                  const std::optional<fnd::Error>& error) {
+            auto self = weak.lock();
+            if (!self || self->generation_ != generation) return;
+            self->task_.reset();
+            if (error) {
+                self->loading_ = false;
+                self->fail(*error);
+                return;
+            }
+            self->setProgress(0.5);
+            self->commit(request, type, historyTarget, data, response.statusCode);
+        });
+    task_->resume();
+}
+
+void WebView::commit(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                     const std::string& body, int status) {
+    auto keep = sharedAs<WebView>();
+    loading_ = false;
+    content_ = body;
+    statusCode_ = status;
+    scripts_.clear();
+    if (historyTarget >= 0 && historyTarget < static_cast<long>(history_.size())) {
+        historyIndex_ = historyTarget;
+        if (type == WebViewNavigationType::Reload) history_[static_cast<std::size_t>(historyTarget)] = request;
+    } else {
+        history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
+        history_.push_back(request);
+        historyIndex_ = static_cast<long>(history_.size()) - 1;
+    }
+    scroll_->setContentOffset({0, -scroll_->contentInset().top});
+    scroll_->setContentSize(estimateContentSize());
+    setProgress(1.0);
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewDidFinishLoad)) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::fail(const fnd::Error& error) {
+    auto keep = sharedAs<WebView>();
+    setProgress(1.0);
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewDidFailLoadWithError)) d->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::setProgress(double progress) {
+    progress_ = std::clamp(progress, 0.0, 1.0);
+    if (onProgress_) {
+        auto handler = onProgress_;
+        handler(progress_);
+    }
+}
+
+// ---- Content size ----
+
+gfx::Size WebView::estimateContentSize() const {
+    const gfx::Size size = bounds().size;
+    std::size_t characters = 0;
+    std::size_t blocks = 0;
+    bool inTag = false;
+    const std::string low = lower(content_);
+    for (std::size_t i = 0; i < low.size(); ++i) {
+        const char c = low[i];
+        if (c == '<') {
+            inTag = true;
+            for (const char* tag : {"<p", "<br", "<div", "<li", "<tr", "<h1", "<h2", "<h3", "<img"}) {
+                if (low.compare(i, std::char_traits<char>::length(tag), tag) == 0) {
+                    ++blocks;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == '>') {
+            inTag = false;
+            continue;
+        }
+        // Count code points: skip UTF-8 continuation bytes.
+        if (!inTag && (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\n' && c != '\r') ++characters;
+    }
+    const double perLine = std::max(1.0, std::floor(size.width / 8));
+    const double lines = std::ceil(static_cast<double>(characters) / perLine) + static_cast<double>(blocks);
+    return {size.width, std::max(size.height, lines * 20)};
+}
+
+void WebView::addContentSizeObserver(std::weak_ptr<const void> owner, ContentSizeObserver observer) {
+    if (observer) observers_.push_back({std::move(owner), std::move(observer)});
+}
+
+void WebView::contentSizeChanged(gfx::Size size) {
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.owner.expired(); }),
+                     observers_.end());
+    auto observers = observers_;
+    for (const auto& o : observers) {
+        if (auto alive = o.owner.lock()) o.observer(size);
+    }
+}
+
+// ---- Scripts ----
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    scripts_.push_back(script);
+    if (scriptHandler_) {
+        auto handler = scriptHandler_;
+        if (auto answer = handler(*this, script)) return *answer;
+    }
+    std::string trimmed = script;
+    while (!trimmed.empty() && (trimmed.back() == ';' || std::isspace(static_cast<unsigned char>(trimmed.back())))) trimmed.pop_back();
+    if (trimmed == "navigator.userAgent") return userAgent();
+    if (trimmed == "document.title") return pageTitle(content_);
+    return "";
+}
+
+}  // namespace ui

@@ -1,0 +1,155 @@
+#pragma once
+
+// ui::WebView: the stand-in for the platform's web view. It has no script engine and draws
+// no page; it loads pages through fnd URL loading (so the interception registry applies) and
+// keeps what callers observe:
+// - Every navigation (loadRequest, loadHTMLString, loadData, a followed link, a submitted form,
+//   goBack/goForward, reload) asks the delegate's shouldStartLoadWithRequest with its
+//   navigation type first. Navigations to a bridge scheme (addBridgeScheme) then go to the
+//   bridge handler and load nothing.
+// - A load sends didStartLoad, then didFinishLoad (any HTTP status) or didFailLoadWithError
+//   (transport errors: -1001 timed out, -1003, -1009...; -999 when a new navigation or
+//   stopLoading cuts it short). Pages given as text finish on the next turn of the main loop.
+// - History for goBack / goForward; the progress estimate (0.1 at the start, 0.5 when the
+//   response arrives, 1 when finished) with a handler.
+// - Script evaluation (stringByEvaluatingJavaScriptFromString) is answered by the script
+//   handler; what it leaves unanswered (none) gets the built-in answers: "navigator.userAgent"
+//   (userAgent()), "document.title" (the page's <title>), else "". Every evaluated script is
+//   kept for the current page (injectedScripts()).
+// - The user agent: the "UserAgent" registered in the user defaults replaces the base one, as
+//   on the platform; requests carry it.
+// - The inner scroll view's content size is set when a page finishes: the bounds' width, and
+//   the larger of the bounds' height and 20 points per line of the page's text (the text
+//   wrapped at one character per 8 points, plus one line per block element); content size
+//   observers run on every change.
+#include "platform/foundation/Error.h"
+#include "platform/foundation/net/UrlRequest.h"
+#include "platform/ui/core/View.h"
+#include "platform/ui/web/WebViewDelegate.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fnd {
+class UrlTask;
+}  // namespace fnd
+
+namespace ui {
+
+class ScrollView;
+
+class WebView : public View {
+public:
+    using ScriptHandler = std::function<std::optional<std::string>(WebView&, const std::string& script)>;
+    using BridgeHandler = std::function<void(WebView&, const fnd::UrlRequest&)>;
+    using ContentSizeObserver = std::function<void(gfx::Size)>;
+
+    static std::shared_ptr<WebView> create(const gfx::Rect& frame = {}) { return make<WebView>(frame); }
+    ~WebView() override;
+    std::string className() const override { return "UIWebView"; }
+
+    std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<ScrollView>& scrollView() const { return scroll_; }
+
+    // ---- Loading ----
+    void loadRequest(const fnd::UrlRequest& request);
+    void loadHTMLString(const std::string& html, const std::optional<fnd::Url>& baseURL);
+    void loadData(const std::string& data, const std::string& mimeType, const std::string& encoding,
+                  const std::optional<fnd::Url>& baseURL);
+    void reload();
+    void stopLoading();
+    bool goBack();
+    bool goForward();
+    bool canGoBack() const { return historyIndex_ > 0; }
+    bool canGoForward() const { return historyIndex_ + 1 < static_cast<long>(history_.size()); }
+    bool isLoading() const { return loading_; }
+    // The request of the page shown (or being loaded).
+    const std::optional<fnd::UrlRequest>& request() const { return request_; }
+    // The text of the page shown.
+    const std::string& pageContent() const { return content_; }
+    int lastStatusCode() const { return statusCode_; }
+    double estimatedProgress() const { return progress_; }
+    void setProgressHandler(std::function<void(double)> handler) { onProgress_ = std::move(handler); }
+
+    // ---- Page interaction (what a user's tap or the page does) ----
+    // Follows a link, resolved against the page's URL: a link-clicked navigation.
+    bool clickLink(const std::string& href);
+    // Submits a form (fields form-encoded: in the query for GET, the body for POST).
+    bool submitForm(const std::string& action, const std::string& method,
+                    const std::vector<std::pair<std::string, std::string>>& fields);
+    // A navigation started by the page's script (type other), e.g. a bridge call.
+    bool navigateFromScript(const std::string& href);
+
+    // ---- Scripts ----
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    void setScriptHandler(ScriptHandler handler) { scriptHandler_ = std::move(handler); }
+    const std::vector<std::string>& injectedScripts() const { return scripts_; }
+    void addBridgeScheme(const std::string& scheme, BridgeHandler handler);
+
+    // ---- User agent ----
+    std::string userAgent() const;
+    static const std::string& baseUserAgent();
+
+    // ---- Settings ----
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    bool allowsInlineMediaPlayback() const { return inlineMedia_; }
+    void setAllowsInlineMediaPlayback(bool on) { inlineMedia_ = on; }
+    bool mediaPlaybackRequiresUserAction() const { return mediaNeedsAction_; }
+    void setMediaPlaybackRequiresUserAction(bool on) { mediaNeedsAction_ = on; }
+
+    // ---- Content size ----
+    // Calls `observer` (while `owner` lives) after every change of the scroll view's content size.
+    void addContentSizeObserver(std::weak_ptr<const void> owner, ContentSizeObserver observer);
+
+    void layoutSubviews() override;
+
+protected:
+    friend class View;
+    WebView() = default;
+    void initWithFrame(const gfx::Rect& frame) override;
+
+private:
+    struct Observer {
+        std::weak_ptr<const void> owner;
+        ContentSizeObserver observer;
+    };
+    bool navigate(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                  std::optional<std::string> text);
+    void startLoad(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                   std::optional<std::string> text);
+    void commit(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget, const std::string& body,
+                int status);
+    void fail(const fnd::Error& error);
+    void cancelCurrent(bool notify);
+    void setProgress(double progress);
+    void contentSizeChanged(gfx::Size size);
+    gfx::Size estimateContentSize() const;
+
+    std::weak_ptr<WebViewDelegate> delegate_;
+    std::shared_ptr<ScrollView> scroll_;
+    std::shared_ptr<fnd::UrlTask> task_;
+    std::uint64_t generation_ = 0;
+    std::optional<fnd::UrlRequest> request_;
+    std::vector<fnd::UrlRequest> history_;
+    long historyIndex_ = -1;
+    std::string content_;
+    int statusCode_ = 0;
+    bool loading_ = false;
+    double progress_ = 0;
+    std::function<void(double)> onProgress_;
+    ScriptHandler scriptHandler_;
+    std::vector<std::string> scripts_;
+    std::map<std::string, BridgeHandler> bridges_;
+    std::vector<Observer> observers_;
+    bool scalesPageToFit_ = false;
+    bool inlineMedia_ = false;
+    bool mediaNeedsAction_ = true;
+};
+
+}  // namespace ui

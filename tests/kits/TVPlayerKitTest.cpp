@@ -1,0 +1,58 @@
+#include <thread>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kits/TVPlayerKit.h"
+#include "tests/support/TestEnvironment.h"
+
+using kit::TVPlayerKit;
+
+TEST(TVPlayerKitTest, RegistrationAndChannelListAnswerAsScripted) {
+    auto& tv = TVPlayerKit::shared();
+    std::vector<bool> registered;
+    tv.registerApp("QUJDREVGR0hJSktM", [&](bool ok) { registered.push_back(ok); });
+    tv.setRegisterResultForTesting(false);
+    tv.registerApp("QUJDREVGR0hJSktM", [&](bool ok) { registered.push_back(ok); });
+    int answers = 0;
+    fnd::Json list;
+    tv.setChannelListAnswerForTesting(
+        TVPlayerKit::ChannelListAnswer{fnd::Json::array({{{"name", "A&B"}}}), std::nullopt});
+    tv.channelList([&](const std::optional<fnd::Json>& l, const std::optional<fnd::Error>&) {
+        ++answers;
+        list = l.value_or(nullptr);
+    });
+    tv.setChannelListAnswerForTesting(std::nullopt);
+    tv.channelList([&](const std::optional<fnd::Json>&, const std::optional<fnd::Error>&) { ++answers; });
+    qvtest::advance(60);
+    EXPECT_EQ(registered, (std::vector<bool>{true, false}));
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(list[0]["name"], "A&B");
+    EXPECT_EQ(tv.channelListRequests(), 2);
+}
+
+TEST(TVPlayerKitTest, PageStatusIsPostedWithThePageAsSender) {
+    const auto page = ui::ViewController::create<kit::TVPlayerPage>();
+    const auto other = ui::ViewController::create<kit::TVPlayerPage>();
+    std::vector<std::string> statuses;
+    int owner = 0;
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        &owner, kit::kTVPlayerStatusChangedNotification,
+        [&](const fnd::Notification& n) { statuses.push_back(n.userInfo["status"].get<std::string>()); }, page.get());
+    auto& tv = TVPlayerKit::shared();
+    tv.load("cctv5", page, "1");
+    EXPECT_EQ(tv.loadedPage(), page);
+    std::thread worker([&] { page->postStatusForTesting(4); });  // reaches the main loop later
+    worker.join();
+    EXPECT_TRUE(statuses.empty());
+    fnd::RunLoop::main().runUntilIdle();
+    other->postStatusForTesting(5);
+    page->postStatusForTesting(5);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(statuses, (std::vector<std::string>{"4", "5"}));
+    page->play();
+    page->pause();
+    EXPECT_EQ(page->state(), kit::TVPlayerPage::State::Paused);
+    tv.unload();
+    EXPECT_EQ(tv.loadedPage(), nullptr);
+    EXPECT_EQ(tv.loadCalls().at(0).playType, "1");
+}

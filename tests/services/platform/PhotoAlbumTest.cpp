@@ -1,0 +1,58 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/FileSystem.h"
+#include "platform/graphics/Image.h"
+#include "platform/services/PhotoAlbum.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace svc;
+
+namespace {
+
+struct Outcome {
+    std::string url;
+    std::optional<long> code;
+};
+
+Outcome write(const fnd::Bytes& data) {
+    std::optional<Outcome> outcome;
+    PhotoAlbum::shared().writeImageDataToSavedPhotosAlbum(
+        data, nullptr, [&](const std::string& url, const std::optional<fnd::Error>& e) {
+            outcome = Outcome{url, e ? std::optional<long>(e->code) : std::nullopt};
+        });
+    EXPECT_FALSE(outcome.has_value());
+    fnd::RunLoop::main().runUntilIdle();
+    return outcome.value_or(Outcome{"never called", -1});
+}
+
+}  // namespace
+
+TEST(PhotoAlbumTest, BytesAreSavedUnchangedUnderTheirKind) {
+    const fnd::Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B};
+    const auto first = write(gif);
+    EXPECT_FALSE(first.code.has_value());
+    const auto second = write(gif);
+    const auto items = PhotoAlbum::shared().savedItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].filename(), "IMG_1.GIF");
+    EXPECT_EQ(items[1].filename(), "IMG_2.GIF");
+    EXPECT_EQ(fnd::FileSystem::readFile(items[0]), gif);
+    EXPECT_EQ(first.url, "file://" + items[0].string());
+    EXPECT_EQ(PhotoAlbum::shared().authorizationStatus(), PhotoAuthorizationStatus::Authorized);
+}
+
+TEST(PhotoAlbumTest, EmptyDataAndRefusedAccessStillCallBackWithAnError) {
+    EXPECT_EQ(write({}).code, kPhotoAlbumErrorDataUnavailable);
+    PhotoAlbum::shared().setAuthorizationStatusForTesting(PhotoAuthorizationStatus::Denied);
+    EXPECT_EQ(write({1, 2, 3}).code, kPhotoAlbumErrorAccessDenied);
+    EXPECT_TRUE(PhotoAlbum::shared().savedItems().empty());
+}
+
+TEST(PhotoAlbumTest, ImageIsSavedAsPng) {
+    std::optional<bool> ok;
+    PhotoAlbum::shared().saveImage(gfx::Image::filled(gfx::Color::black(), {2, 2}),
+                                   [&](const std::optional<fnd::Error>& e) { ok = !e; });
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(ok, true);
+    ASSERT_EQ(PhotoAlbum::shared().savedItems().size(), 1u);
+    EXPECT_EQ(PhotoAlbum::shared().savedItems()[0].extension(), ".PNG");
+}

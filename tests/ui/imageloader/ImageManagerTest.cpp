@@ -1,0 +1,174 @@
+#include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/graphics/DrawingContext.h"
+#include "tests/ui/imageloader/ImageLoaderTestSupport.h"
+
+#include <filesystem>
+
+using namespace imageloadertest;
+using qvtest::LoopbackServer;
+using ui::ImageCacheType;
+using ui::ImageManager;
+
+class ImageManagerTest : public ManualClockTest {
+protected:
+    void SetUp() override {
+        server.route("GET", "/red.png", [](const auto&) { return picture(pngBytes(gfx::Color::red(), {8, 6})); });
+    }
+    LoopbackServer server;
+};
+
+TEST_F(ImageManagerTest, NetworkThenMemoryThenDiskAfterClearingMemory) {
+    auto manager = ImageManager::shared();
+    const std::string url = server.url("/red.png");
+    std::int64_t received = 0;
+    std::optional<ui::ImageLoadResult> first;
+    manager->loadImage(url, ui::ImageLoadOption::None, [&](std::int64_t r, std::int64_t) { received = r; },
+                       [&](const ui::ImageLoadResult& r) { first = r; });
+    ASSERT_TRUE(qvtest::runUntil([&] { return first.has_value(); }));
+    ASSERT_FALSE(first->error.has_value());
+    EXPECT_EQ(first->cacheType, ImageCacheType::none);
+    EXPECT_EQ(static_cast<int>(first->cacheType), 4);
+    EXPECT_EQ(first->url, url);
+    EXPECT_EQ(first->image.pixelWidth(), 8);
+    EXPECT_GT(received, 0);
+
+    // A memory hit is delivered at once, before the call returns.
+    std::optional<ui::ImageLoadResult> second;
+    manager->loadImage(url, ui::ImageLoadOption::None, nullptr, [&](const ui::ImageLoadResult& r) { second = r; });
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->cacheType, ImageCacheType::memory);
+    EXPECT_TRUE(second->image.sharesPixelsWith(first->image));
+
+    manager->clearMemory();
+    const auto third = loadAndWait(*manager, url);
+    ASSERT_TRUE(third.has_value());
+    EXPECT_EQ(third->cacheType, ImageCacheType::disk);
+    EXPECT_EQ(third->image.pixelHeight(), 6);
+    EXPECT_EQ(server.requestCount(), 1u);
+
+    const auto file = fnd::AppFolders::caches() / "default.images" / fnd::md5Hex(url);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(manager->diskImageExists(url));
+    EXPECT_GT(manager->diskSize(), 0u);
+    manager->clearDisk();
+    EXPECT_FALSE(manager->diskImageExists(url));
+    EXPECT_EQ(manager->diskSize(), 0u);
+}
+
+TEST_F(ImageManagerTest, FailuresAreReportedAndNothingIsCached) {
+    server.route("GET", "/text", [](const auto&) { return qvtest::Reply::text("not a picture"); });
+    server.route("GET", "/missing.png", [](const auto&) { return qvtest::Reply::text("gone", 404); });
+    struct Case {
+        std::string url;
+        std::string domain;
+        long code;
+    };
+    const std::vector<Case> cases = {
+        {server.url("/text"), ui::kImageLoaderErrorDomain, ui::kImageLoaderErrorUndecodable},
+        {server.url("/missing.png"), ui::kImageLoaderErrorDomain, 404},
+        {"", ui::kImageLoaderErrorDomain, ui::kImageLoaderErrorBadUrl},
+        {"not a url", ui::kImageLoaderErrorDomain, ui::kImageLoaderErrorBadUrl},
+        {"http://127.0.0.1:1/refused.png", fnd::kUrlErrorDomain, fnd::kUrlErrorCannotConnectToHost},
+    };
+    auto manager = ImageManager::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto result = loadAndWait(*manager, c.url);
+        ASSERT_TRUE(result.has_value());
+        ASSERT_TRUE(result->error.has_value());
+        EXPECT_EQ(result->error->domain, c.domain);
+        EXPECT_EQ(result->error->code, c.code);
+        EXPECT_TRUE(result->image.isNull());
+        EXPECT_EQ(result->cacheType, ImageCacheType::none);
+        EXPECT_FALSE(manager->diskImageExists(c.url));
+        EXPECT_FALSE(manager->imageFromMemoryCache(c.url).has_value());
+    }
+}
+
+TEST_F(ImageManagerTest, DecodesWebpAndAnimatedGif) {
+    server.route("GET", "/blue.webp", [](const auto&) { return picture(fixture("blue_4x3.webp"), "image/webp"); });
+    server.route("GET", "/anim.gif", [](const auto&) { return picture(fixture("three_frames.gif"), "image/gif"); });
+    auto manager = ImageManager::shared();
+    const auto webp = loadAndWait(*manager, server.url("/blue.webp"));
+    ASSERT_TRUE(webp && !webp->error);
+    EXPECT_EQ(webp->image.pixelWidth(), 4);
+    EXPECT_EQ(webp->image.pixelHeight(), 3);
+    const gfx::Color pixel = webp->image.colorAt(1, 1);
+    EXPECT_EQ(pixel.blue255(), 255);
+    EXPECT_EQ(pixel.green255(), 128);
+
+    const auto gif = loadAndWait(*manager, server.url("/anim.gif"));
+    ASSERT_TRUE(gif && !gif->error);
+    EXPECT_TRUE(gif->image.isAnimated());
+    EXPECT_EQ(gif->image.frames().size(), 3u);
+    // The original bytes are kept on disk, so the animation survives the disk cache.
+    manager->clearMemory();
+    const auto fromDisk = loadAndWait(*manager, server.url("/anim.gif"));
+    ASSERT_TRUE(fromDisk && !fromDisk->error);
+    EXPECT_EQ(fromDisk->cacheType, ImageCacheType::disk);
+    EXPECT_EQ(fromDisk->image.frames().size(), 3u);
+}
+
+TEST_F(ImageManagerTest, OwnFolderAndTransformAppliedBeforeCaching) {
+    auto avatars = ImageManager::create("icon.avatar");
+    int transformed = 0;
+    avatars->setTransform([&transformed](const gfx::Image& image, const std::string&) {
+        ++transformed;
+        return image.scaledTo({4, 3});
+    });
+    const std::string url = server.url("/red.png");
+    const auto first = loadAndWait(*avatars, url);
+    ASSERT_TRUE(first && !first->error);
+    EXPECT_EQ(first->image.pixelWidth(), 4);
+    EXPECT_TRUE(std::filesystem::exists(fnd::AppFolders::caches() / "icon.avatar" / fnd::md5Hex(url)));
+    EXPECT_FALSE(ImageManager::shared()->diskImageExists(url));
+
+    avatars->clearMemory();
+    const auto second = loadAndWait(*avatars, url);
+    ASSERT_TRUE(second && !second->error);
+    EXPECT_EQ(second->cacheType, ImageCacheType::disk);
+    EXPECT_EQ(second->image.pixelWidth(), 4);  // stored already transformed
+    EXPECT_EQ(transformed, 1);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(ImageManagerTest, CancelledLoadNeverCompletesAndPrefetchFillsTheCache) {
+    auto manager = ImageManager::shared();
+    const std::string url = server.url("/red.png");
+    bool called = false;
+    auto op = manager->loadImage(url, ui::ImageLoadOption::None, nullptr, [&](const auto&) { called = true; });
+    op->cancel();
+    settle();
+    EXPECT_FALSE(called);
+
+    manager->prefetch({url});
+    ASSERT_TRUE(qvtest::runUntil([&] { return manager->imageFromMemoryCache(url).has_value(); }));
+    EXPECT_TRUE(manager->diskImageExists(url));
+}
+
+TEST_F(ImageManagerTest, ExpiredDiskEntriesCountAsMissing) {
+    auto manager = ImageManager::shared();
+    const std::string url = server.url("/red.png");
+    ASSERT_TRUE(loadAndWait(*manager, url));
+    manager->cache().setMaxCacheAge(60);
+    EXPECT_TRUE(manager->diskImageExists(url));
+    advance(61);
+    EXPECT_FALSE(manager->diskImageExists(url));
+    manager->cache().cleanExpired();
+    EXPECT_EQ(manager->cache().diskCount(), 0u);
+}
+
+TEST_F(ImageManagerTest, MemoryCacheEvictsLeastRecentlyUsedOverTheCostLimit) {
+    ui::ImageCache cache(fnd::AppFolders::caches() / "cost");
+    const gfx::Image picture = gfx::Image::filled(gfx::Color::red(), {10, 10});  // 400 bytes
+    cache.setTotalCostLimit(1000);
+    cache.storeInMemory("a", picture);
+    cache.storeInMemory("b", picture);
+    ASSERT_TRUE(cache.memoryImage("a"));  // "a" is now the most recent
+    cache.storeInMemory("c", picture);
+    EXPECT_TRUE(cache.memoryImage("a"));
+    EXPECT_FALSE(cache.memoryImage("b"));
+    EXPECT_TRUE(cache.memoryImage("c"));
+    EXPECT_EQ(cache.memoryCost(), 800u);
+}

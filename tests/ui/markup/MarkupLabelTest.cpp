@@ -1,0 +1,188 @@
+#include "platform/graphics/FixedTextMeasurer.h"
+#include "platform/ui/core/Window.h"
+#include "platform/ui/markup/MarkupLabel.h"
+#include "platform/ui/render/Render.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+
+using ui::MarkupLabel;
+using ui::MarkupText;
+
+namespace {
+
+class RecordingDelegate : public ui::MarkupLabelDelegate {
+public:
+    bool responds(Op op) const override { return op == Op::MarkupLabelDidSelectLinkWithURL; }
+    void markupLabelDidSelectLinkWithURL(MarkupLabel&, const std::string& url) override { urls.push_back(url); }
+    std::vector<std::string> urls;
+};
+
+}  // namespace
+
+class MarkupTextTest : public ::testing::Test {};
+
+TEST_F(MarkupTextTest, TagsAndEntitiesBecomePlainText) {
+    struct Case {
+        std::string markup;
+        std::string plain;
+    };
+    const std::vector<Case> cases = {
+        {"<b>bold</b> and <strong>strong</strong>", "bold and strong"},
+        {"&lt;b&gt; &amp; &quot;q&quot; &#20013;&#x41;&nbsp;x", "<b> & \"q\" 中A\xC2\xA0x"},
+        {"&bogus; & &#xZZ; &#0;", "&bogus; & &#xZZ; &#0;"},
+        {"<blink>kept</blink> text", "kept text"},
+        {"a < b and c<d", "a < b and c<d"},
+        {"one<br>two<br/>three", "one\ntwo\nthree"},
+        {"<p>first</p><p>second</p>", "first\nsecond"},
+        {"lead<p>para</p>tail", "lead\npara\ntail"},
+        {"x<span>in</span> y</span></span>", "xin y"},
+        {"smile <img src=\"1.gif\"> done", "smile  done"},
+        {"unclosed <b tail", "unclosed <b tail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        EXPECT_EQ(MarkupText::parse(c.markup).plainText(), c.plain);
+    }
+}
+
+TEST_F(MarkupTextTest, StylesFromTags) {
+    const auto text = MarkupText::parse(
+        "<a href='http://quorvex.test/p?a=1&amp;b=2'>L</a><font color=\"#FF0000\" face=\"Noto\" size=\"3\">F</font>"
+        "<span style=\"color: #00ff00; font-size: 20px; font-weight: bold\">S</span><i><u>IU</u></i>"
+        "<IMG SRC=\"s.gif\" WIDTH=\"20\" height=30>");
+    const auto& pieces = text.pieces();
+    ASSERT_EQ(pieces.size(), 5u);
+    EXPECT_EQ(pieces[0].style.link, "http://quorvex.test/p?a=1&b=2");
+    EXPECT_EQ(pieces[1].style.color, gfx::Color::fromHex(0xFF0000));
+    EXPECT_EQ(pieces[1].style.face, "Noto");
+    EXPECT_EQ(pieces[1].style.size, 16.0);  // HTML size 3
+    EXPECT_EQ(pieces[2].style.color, gfx::Color::fromHex(0x00FF00));
+    EXPECT_EQ(pieces[2].style.size, 20.0);
+    EXPECT_TRUE(pieces[2].style.bold);
+    EXPECT_TRUE(pieces[3].style.italic && pieces[3].style.underline);
+    EXPECT_EQ(pieces[4].kind, ui::MarkupPiece::Kind::Image);
+    EXPECT_EQ(pieces[4].image, (ui::MarkupImage{"s.gif", 20, 30}));
+}
+
+class MarkupLabelTest : public ManualClockTest {
+protected:
+    void SetUp() override {
+        gfx::TextMeasurer::install(std::make_shared<gfx::FixedTextMeasurer>());
+        label = MarkupLabel::create({0, 0, 40, 0});
+        label->setFont(gfx::Font::systemFont(10));  // Latin 5 pt, CJK 10 pt, lines 12 pt
+        label->setLineSpacing(0);
+    }
+    std::shared_ptr<MarkupLabel> label;
+};
+
+TEST_F(MarkupLabelTest, OptimumSizesWithTheFixedMeasurer) {
+    struct Case {
+        std::string markup;
+        double lineSpacing;
+        gfx::Size fits;  // sizeThatFits at width 40
+    };
+    const std::vector<Case> cases = {
+        {"", 0, {0, 0}},
+        {"hello", 0, {25, 12}},
+        {"ab cd", 0, {25, 12}},
+        {"aaaa bbbb cccc", 0, {20, 36}},
+        {"aaaa bbbb cccc", 3, {20, 42}},
+        {"abcdefghijk", 0, {40, 24}},           // a word wider than the line breaks between characters
+        {"中文中文字", 0, {40, 24}},             // CJK breaks between characters
+        {"a<br>b", 0, {5, 24}},
+        {"a\n\nb", 0, {5, 36}},
+        {"<font size=\"20px\">A</font>b", 0, {15, 24}},
+        {"x<img src=\"none.gif\" width=\"20\" height=\"30\">", 0, {25, 30}},
+        {"<img src=\"none.gif\" width=\"80\" height=\"10\">", 0, {40, 5}},  // scaled to the width
+        {"<img src=\"none.gif\">", 0, {12, 12}},                          // unknown picture: one line square
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        label->setLineSpacing(c.lineSpacing);
+        label->setText(c.markup);
+        EXPECT_EQ(label->sizeThatFits({40, 1e6}), c.fits);
+        EXPECT_EQ(label->optimumSize(), (gfx::Size{40, c.fits.height}));
+    }
+}
+
+TEST_F(MarkupLabelTest, AlignmentAndDrawnLayoutMatchTheMeasure) {
+    label->setText("ab cd efg");
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    const auto& layout = label->currentLayout();
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(layout.lines[0].width, 25);
+    EXPECT_DOUBLE_EQ(layout.atoms[layout.lines[0].atoms.front()].frame.origin.x, 7.5);
+    EXPECT_DOUBLE_EQ(layout.atoms[layout.lines[1].atoms.front()].frame.origin.y, 12);
+    EXPECT_EQ(layout.size, label->sizeThatFits({40, 1e6}));
+    label->setTextColor(gfx::Color::fromHex(0x999999));
+    EXPECT_EQ(label->currentLayout().atoms.front().color, gfx::Color::fromHex(0x999999));
+}
+
+TEST_F(MarkupLabelTest, LinkTapReachesDelegateAndCallback) {
+    auto window = ui::Window::create({0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    label->setFrame({0, 0, 200, 40});
+    label->setText("go <a href=\"http://quorvex.test/x\">here</a> now");
+    window->addSubview(label);
+    auto delegate = std::make_shared<RecordingDelegate>();
+    label->setDelegate(delegate);
+    std::vector<std::string> called;
+    label->onLinkTapped = [&](const std::string& url) { called.push_back(url); };
+    EXPECT_EQ(label->linkAtPoint({20, 6}), "http://quorvex.test/x");
+    EXPECT_EQ(label->linkAtPoint({5, 6}), "");
+    window->tap(gfx::Point{5, 6});  // "go"
+    EXPECT_TRUE(delegate->urls.empty());
+    window->tap(gfx::Point{20, 6});  // "here" spans x 15..35
+    EXPECT_EQ(delegate->urls, (std::vector<std::string>{"http://quorvex.test/x"}));
+    EXPECT_EQ(called, delegate->urls);
+    // A link looks like one by default.
+    const auto& atoms = label->currentLayout().atoms;
+    const auto link = std::find_if(atoms.begin(), atoms.end(), [](const auto& a) { return !a.link.empty(); });
+    ASSERT_NE(link, atoms.end());
+    EXPECT_TRUE(link->underline);
+    EXPECT_EQ(link->color, label->linkColor());
+}
+
+TEST_F(MarkupLabelTest, RelativePictureLoadsAgainstTheBaseUrlAndRelaysOut) {
+    qvtest::LoopbackServer server;
+    server.route("GET", "/smilies/1.png", [](const auto&) {
+        qvtest::Reply reply;
+        const gfx::Bytes png = gfx::Image::filled(gfx::Color::red(), {8, 6}).pngData();
+        reply.body.assign(png.begin(), png.end());
+        reply.contentType = "image/png";
+        return reply;
+    });
+    label->setBaseUrl(server.url("/smilies/"));
+    label->setText("<img src=\"1.png\">");
+    EXPECT_EQ(label->sizeThatFits({40, 1e6}), (gfx::Size{12, 12}));  // not here yet: one line square
+    ASSERT_TRUE(qvtest::runUntil([&] { return label->sizeThatFits({40, 1e6}) == gfx::Size{8, 6}; }));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_FALSE(label->currentLayout().atoms.front().image.isNull());
+}
+
+class MarkupLabelDrawingTest : public ::testing::Test {};
+
+TEST_F(MarkupLabelDrawingTest, DrawnInkStaysInsideTheMeasuredSize) {
+    // The program's measurer (Pango): everything drawn lies within the optimum size.
+    auto label = MarkupLabel::create({0, 0, 120, 400});
+    label->setFont(gfx::Font::systemFont(14));
+    label->setText("<b>Bold</b> <font color=\"#ff0000\">red</font> <u>under</u> 中文混排 <a href=\"x\">link</a> "
+                   "and a longer tail of words");
+    const gfx::Size fits = label->sizeThatFits({120, 1e6});
+    ASSERT_GT(fits.height, 0);
+    const gfx::Image picture = ui::renderToImage(label, 1);
+    int inkRows = 0;
+    int lastInkRow = -1;
+    for (int y = 0; y < picture.pixelHeight(); ++y) {
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            if (picture.colorAt(x, y).a > 0) {
+                lastInkRow = y;
+                ++inkRows;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(inkRows, 10);
+    EXPECT_LT(lastInkRow, fits.height + 1);
+    EXPECT_GT(lastInkRow, fits.height - label->font().pointSize() * 1.5);
+}
