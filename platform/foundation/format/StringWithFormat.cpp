@@ -19,7 +19,7 @@ namespace fnd {
 namespace {
 
 // One parsed specifier, e.g. "%-08.3lld".
-struct Spec {
+struct Directive {
     std::string flags;  // of "-+ #0", each at most once
     std::optional<int> width;
     std::optional<int> precision;
@@ -114,22 +114,22 @@ std::string_view firstCharacters(std::string_view text, size_t count) {
     return text.substr(0, end);
 }
 
-void appendPadded(std::string& out, std::string_view text, const Spec& spec) {
-    const size_t width = static_cast<size_t>(spec.width.value_or(0));
+void appendPadded(std::string& out, std::string_view text, const Directive& directive) {
+    const size_t width = static_cast<size_t>(directive.width.value_or(0));
     const size_t length = characterCount(text);
     const size_t padding = width > length ? width - length : 0;
-    if (!spec.leftAligned()) out.append(padding, ' ');
+    if (!directive.leftAligned()) out.append(padding, ' ');
     out.append(text);
-    if (spec.leftAligned()) out.append(padding, ' ');
+    if (directive.leftAligned()) out.append(padding, ' ');
 }
 
-void appendText(std::string& out, const std::string& text, const Spec& spec) {
+void appendText(std::string& out, const std::string& text, const Directive& directive) {
     std::string_view shown = text;
-    if (spec.precision) shown = firstCharacters(shown, static_cast<size_t>(*spec.precision));
-    appendPadded(out, shown, spec);
+    if (directive.precision) shown = firstCharacters(shown, static_cast<size_t>(*directive.precision));
+    appendPadded(out, shown, directive);
 }
 
-void appendCharacter(std::string& out, const FormatArg& arg, const Spec& spec) {
+void appendCharacter(std::string& out, const FormatArg& arg, const Directive& directive) {
     std::string character;
     if (const auto* text = std::get_if<std::string_view>(&arg.value())) {
         character = std::string(firstCharacters(*text, 1));
@@ -138,18 +138,18 @@ void appendCharacter(std::string& out, const FormatArg& arg, const Spec& spec) {
     } else if (const auto codePoint = asLongLong(arg); codePoint > 0) {
         appendUtf8(character, codePoint > 0x10FFFF ? char32_t{0xFFFD} : static_cast<char32_t>(codePoint));
     }
-    appendPadded(out, character, spec);
+    appendPadded(out, character, directive);
 }
 
 // printf with a specifier built here from checked parts and an argument of the
 // matching type.
 template <class T>
-void appendPrintf(std::string& out, const Spec& spec, const char* length, char conversion, T value) {
-    std::string format = "%" + spec.flags;
-    if (spec.width) format += std::to_string(*spec.width);
-    if (spec.precision) {
+void appendPrintf(std::string& out, const Directive& directive, const char* length, char conversion, T value) {
+    std::string format = "%" + directive.flags;
+    if (directive.width) format += std::to_string(*directive.width);
+    if (directive.precision) {
         format.push_back('.');
-        format += std::to_string(*spec.precision);
+        format += std::to_string(*directive.precision);
     }
     format += length;
     format.push_back(conversion);
@@ -160,44 +160,44 @@ void appendPrintf(std::string& out, const Spec& spec, const char* length, char c
     out += text;
 }
 
-void appendSigned(std::string& out, const FormatArg& arg, const Spec& spec) {
+void appendSigned(std::string& out, const FormatArg& arg, const Directive& directive) {
     if (const auto* big = std::get_if<unsigned long long>(&arg.value())) {
-        Spec plain = spec;
+        Directive plain = directive;
         std::erase_if(plain.flags, [](char c) { return c == '+' || c == ' '; });
         appendPrintf(out, plain, "ll", 'u', *big);
         return;
     }
-    appendPrintf(out, spec, "ll", 'd', asLongLong(arg));
+    appendPrintf(out, directive, "ll", 'd', asLongLong(arg));
 }
 
-void appendUnsigned(std::string& out, const FormatArg& arg, const Spec& spec) {
+void appendUnsigned(std::string& out, const FormatArg& arg, const Directive& directive) {
     unsigned long long value = 0;
     if (const auto* big = std::get_if<unsigned long long>(&arg.value())) {
         value = *big;
     } else {
         const long long number = asLongLong(arg);
         value = static_cast<unsigned long long>(number);
-        if (number < 0 && spec.unsignedBits < 64) value &= (1ULL << spec.unsignedBits) - 1;
+        if (number < 0 && directive.unsignedBits < 64) value &= (1ULL << directive.unsignedBits) - 1;
     }
-    appendPrintf(out, spec, "ll", spec.conversion, value);
+    appendPrintf(out, directive, "ll", directive.conversion, value);
 }
 
-void appendArgument(std::string& out, const FormatArg& arg, const Spec& spec) {
-    switch (spec.conversion) {
-    case 'd': case 'i': appendSigned(out, arg, spec); break;
-    case 'u': case 'x': case 'X': case 'o': appendUnsigned(out, arg, spec); break;
+void appendArgument(std::string& out, const FormatArg& arg, const Directive& directive) {
+    switch (directive.conversion) {
+    case 'd': case 'i': appendSigned(out, arg, directive); break;
+    case 'u': case 'x': case 'X': case 'o': appendUnsigned(out, arg, directive); break;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-        appendPrintf(out, spec, "", spec.conversion, asDouble(arg));
+        appendPrintf(out, directive, "", directive.conversion, asDouble(arg));
         break;
-    case 'c': case 'C': appendCharacter(out, arg, spec); break;
+    case 'c': case 'C': appendCharacter(out, arg, directive); break;
     case 'p': {
         const auto* pointer = std::get_if<FormatArg::Pointer>(&arg.value());
         const auto address = pointer ? pointer->address
                                      : reinterpret_cast<const void*>(static_cast<std::uintptr_t>(asLongLong(arg)));
-        appendPadded(out, hexAddress(address), spec);
+        appendPadded(out, hexAddress(address), directive);
         break;
     }
-    default: appendText(out, description(arg), spec); break;  // '@', 's', 'S'
+    default: appendText(out, description(arg), directive); break;  // '@', 's', 'S'
     }
 }
 
@@ -244,44 +244,44 @@ private:
         return std::clamp<long long>(asLongLong(*arg), -kMaxFormatWidth, kMaxFormatWidth);
     }
 
-    void readWidth(size_t& at, Spec& spec) {
+    void readWidth(size_t& at, Directive& directive) {
         if (more(at) && format_[at] == '*') {
             ++at;
             if (const auto width = starArgument()) {
-                if (*width < 0 && !spec.leftAligned()) spec.flags.push_back('-');
-                spec.width = static_cast<int>(std::abs(*width));
+                if (*width < 0 && !directive.leftAligned()) directive.flags.push_back('-');
+                directive.width = static_cast<int>(std::abs(*width));
             }
         } else if (isDigit(at)) {
-            spec.width = readNumber(at);
+            directive.width = readNumber(at);
         }
     }
 
-    void readPrecision(size_t& at, Spec& spec) {
+    void readPrecision(size_t& at, Directive& directive) {
         if (!more(at) || format_[at] != '.') return;
         ++at;
         if (more(at) && format_[at] == '*') {
             ++at;
             if (const auto precision = starArgument(); precision && *precision >= 0) {
-                spec.precision = static_cast<int>(*precision);
+                directive.precision = static_cast<int>(*precision);
             }
         } else {
-            spec.precision = readNumber(at);
+            directive.precision = readNumber(at);
         }
     }
 
-    void readLength(size_t& at, Spec& spec) const {
+    void readLength(size_t& at, Directive& directive) const {
         const auto starts = [&](std::string_view prefix) { return format_.substr(at).starts_with(prefix); };
         if (starts("hh")) {
-            spec.unsignedBits = 8;
+            directive.unsignedBits = 8;
             at += 2;
         } else if (starts("ll")) {
-            spec.unsignedBits = 64;
+            directive.unsignedBits = 64;
             at += 2;
         } else if (starts("h")) {
-            spec.unsignedBits = 16;
+            directive.unsignedBits = 16;
             ++at;
         } else if (more(at) && std::string_view("lqztjL").find(format_[at]) != std::string_view::npos) {
-            spec.unsignedBits = 64;
+            directive.unsignedBits = 64;
             ++at;
         }
     }
@@ -293,21 +293,21 @@ private:
             out.push_back('%');
             return at + 1;
         }
-        Spec spec;
+        Directive directive;
         while (more(at) && kFlags.find(format_[at]) != std::string_view::npos) {
-            if (spec.flags.find(format_[at]) == std::string::npos) spec.flags.push_back(format_[at]);
+            if (directive.flags.find(format_[at]) == std::string::npos) directive.flags.push_back(format_[at]);
             ++at;
         }
-        readWidth(at, spec);
-        readPrecision(at, spec);
-        readLength(at, spec);
+        readWidth(at, directive);
+        readPrecision(at, directive);
+        readLength(at, directive);
         if (!more(at) || kConversions.find(format_[at]) == std::string_view::npos) {
             const size_t end = more(at) ? at + 1 : at;
             out.append(format_.substr(percent, end - percent));
             return end;
         }
-        spec.conversion = format_[at];
-        if (const FormatArg* arg = next()) appendArgument(out, *arg, spec);
+        directive.conversion = format_[at];
+        if (const FormatArg* arg = next()) appendArgument(out, *arg, directive);
         return at + 1;
     }
 
