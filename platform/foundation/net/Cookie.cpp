@@ -1,5 +1,7 @@
 #include "platform/foundation/net/Cookie.h"
 
+#include "platform/foundation/net/HttpText.h"
+
 #include "platform/foundation/Json.h"
 
 #include <curl/curl.h>
@@ -13,17 +15,7 @@ namespace fnd {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+using http::trimmed;
 
 bool isIpAddress(const std::string& host) {
     unsigned char buffer[16];
@@ -65,17 +57,17 @@ std::optional<long long> parseInteger(const std::string& text) {
 bool Cookie::matches(const Url& url) const {
     if (!url.isValid() || url.host().empty()) return false;
     if (secure && !url.isSecure()) return false;
-    const std::string host = lower(url.host());
+    const std::string host = http::lowercased(url.host());
     if (isHostOnly()) {
-        if (host != lower(domain)) return false;
-    } else if (!domainMatches(host, lower(domain.substr(1)))) {
+        if (host != http::lowercased(domain)) return false;
+    } else if (!domainMatches(host, http::lowercased(domain.substr(1)))) {
         return false;
     }
     return pathMatches(requestPath(url), path);
 }
 
 bool Cookie::sameIdentity(const Cookie& other) const {
-    return name == other.name && lower(domain) == lower(other.domain) && path == other.path;
+    return name == other.name && http::lowercased(domain) == http::lowercased(other.domain) && path == other.path;
 }
 
 std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url& url, double now) {
@@ -99,7 +91,7 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
         const auto next = rest.find(';');
         const std::string attribute = trimmed(rest.substr(0, next));
         const auto attributeEquals = attribute.find('=');
-        const std::string key = lower(trimmed(std::string_view(attribute).substr(0, attributeEquals)));
+        const std::string key = http::lowercased(trimmed(std::string_view(attribute).substr(0, attributeEquals)));
         const std::string value =
             attributeEquals == std::string::npos ? "" : trimmed(std::string_view(attribute).substr(attributeEquals + 1));
         if (key == "expires") {
@@ -108,7 +100,7 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
         } else if (key == "max-age") {
             if (auto seconds = parseInteger(value)) maxAgeExpiry = *seconds <= 0 ? 0.0 : now + static_cast<double>(*seconds);
         } else if (key == "domain") {
-            domainAttribute = lower(value);
+            domainAttribute = http::lowercased(value);
         } else if (key == "path") {
             pathAttribute = value;
         } else if (key == "secure") {
@@ -122,7 +114,7 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
     }
     cookie.expiresDate = maxAgeExpiry ? maxAgeExpiry : expires;
 
-    const std::string host = lower(url.host());
+    const std::string host = http::lowercased(url.host());
     if (!domainAttribute.empty() && domainAttribute.front() == '.') domainAttribute.erase(0, 1);
     if (domainAttribute.empty() || domainAttribute == host) {
         cookie.domain = host;

@@ -1,5 +1,7 @@
 #include "platform/foundation/net/UrlResponse.h"
 
+#include "platform/foundation/net/HttpText.h"
+
 #include "platform/foundation/Json.h"
 
 #include <algorithm>
@@ -10,17 +12,7 @@ namespace fnd {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+using http::trimmed;
 
 }  // namespace
 
@@ -33,19 +25,19 @@ UrlResponse::UrlResponse(Url responseUrl, int status, HttpHeaders responseHeader
             const auto semicolon = rest.find(';');
             const std::string token = trimmed(rest.substr(0, semicolon));
             if (first) {
-                mimeType = lower(token);
+                mimeType = http::lowercased(token);
                 first = false;
-            } else if (lower(token.substr(0, 8)) == "charset=") {
+            } else if (http::lowercased(token.substr(0, 8)) == "charset=") {
                 std::string value = trimmed(token.substr(8));
                 value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-                textEncodingName = lower(value);
+                textEncodingName = http::lowercased(value);
             }
             if (semicolon == std::string_view::npos) break;
             rest.remove_prefix(semicolon + 1);
         }
     }
     const auto encoding = headers.value("Content-Encoding");
-    const bool encoded = encoding && lower(trimmed(*encoding)) != "identity" && !trimmed(*encoding).empty();
+    const bool encoded = encoding && http::lowercased(trimmed(*encoding)) != "identity" && !trimmed(*encoding).empty();
     if (auto length = headers.value("Content-Length"); length && !encoded) {
         const std::string digits = trimmed(*length);
         if (!digits.empty() && digits.size() < 19 &&
