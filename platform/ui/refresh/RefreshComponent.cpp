@@ -91,26 +91,42 @@ void RefreshComponent::didMoveToWindow() {
 void RefreshComponent::startObserving() {
     const auto scroll = scrollView();
     if (!scroll) return;
+    std::weak_ptr<RefreshComponent> weak = sharedAs<RefreshComponent>();
+    scroll->addGeometryObserver(weak, [weak] {
+        if (const auto self = weak.lock()) self->tick();
+    });
     if (!panObserved_) {
         panObserved_ = true;
-        std::weak_ptr<RefreshComponent> weak = sharedAs<RefreshComponent>();
         scroll->panGestureRecognizer()->addTarget(weak, [weak](GestureRecognizer&) {
             if (const auto self = weak.lock()) self->tick();
         });
     }
+    if (insetAnimation_) startFrames();
+}
+
+void RefreshComponent::stopObserving() {
+    if (const auto scroll = scrollView()) scroll->removeGeometryObserver(this);
+    stopFrames();
+}
+
+// Frames run only while an inset animation is under way; offset changes arrive through
+// the scroll view's geometry observer.
+void RefreshComponent::startFrames() {
     if (link_) return;
     link_ = DisplayLink::displayLinkWithTarget(weak_from_this(), [this](DisplayLink&) { tick(); });
     link_->addToRunLoop();
 }
 
-void RefreshComponent::stopObserving() {
+void RefreshComponent::stopFrames() {
     if (link_) link_->invalidate();
     link_.reset();
 }
 
 void RefreshComponent::tick() {
     const auto scroll = scrollView();
-    if (!scroll) return;
+    if (!scroll || ticking_) return;
+    // Changing the inset below notifies the geometry observer again.
+    ticking_ = true;
     auto keepAlive = sharedAs<RefreshComponent>();
     if (insetAnimation_) {
         const InsetAnimation& a = *insetAnimation_;
@@ -122,10 +138,14 @@ void RefreshComponent::tick() {
         if (t >= 1) {
             auto done = std::move(insetAnimation_->done);
             insetAnimation_.reset();
+            stopFrames();
+            ticking_ = false;
             if (done) done();
+            ticking_ = true;
         }
     }
     scrollViewChanged(*scroll);
+    ticking_ = false;
 }
 
 void RefreshComponent::animateInset(bool top, double value, double duration, std::function<void()> done) {
@@ -149,6 +169,7 @@ void RefreshComponent::animateInset(bool top, double value, double duration, std
     }
     insetAnimation_ = std::make_unique<InsetAnimation>(
         InsetAnimation{top, from, value, fnd::Clock::current().uptime(), duration, std::move(done)});
+    startFrames();
 }
 
 }  // namespace ui

@@ -83,12 +83,15 @@ protected:
 private:
     void startObserving();
     void stopObserving();
+    void startFrames();
+    void stopFrames();
     void tick();
 
     RefreshState state_ = RefreshState::Idle;
     RefreshingBlock refreshingBlock_;
     std::weak_ptr<ScrollView> scrollView_;
     std::shared_ptr<DisplayLink> link_;
+    bool ticking_ = false;
     struct InsetAnimation {
         bool top = true;
         double from = 0;

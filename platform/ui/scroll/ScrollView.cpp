@@ -101,7 +101,28 @@ void ScrollView::applyOffset(gfx::Point offset) {
     b.origin = offset;
     setBounds(b);
     contentOffsetDidChange();
+    notifyGeometryObservers();
     notifyDidScroll();
+}
+
+void ScrollView::addGeometryObserver(std::weak_ptr<const void> owner, std::function<void()> onChange) {
+    removeGeometryObserver(owner.lock().get());
+    geometryObservers_.push_back(GeometryObserver{std::move(owner), std::move(onChange)});
+}
+
+void ScrollView::removeGeometryObserver(const void* owner) {
+    std::erase_if(geometryObservers_, [owner](const GeometryObserver& o) {
+        const auto alive = o.owner.lock();
+        return !alive || alive.get() == owner;
+    });
+}
+
+void ScrollView::notifyGeometryObservers() {
+    // A copy: an observer may add or remove observers while it runs.
+    const auto observers = geometryObservers_;
+    for (const auto& observer : observers) {
+        if (const auto alive = observer.owner.lock(); alive && observer.onChange) observer.onChange();
+    }
 }
 
 void ScrollView::notifyDidScroll() {
@@ -113,6 +134,7 @@ void ScrollView::setContentSize(gfx::Size size) {
     if (size == contentSize_) return;
     contentSize_ = size;
     contentGeometryDidChange();
+    notifyGeometryObservers();
 }
 
 void ScrollView::setContentInset(const gfx::EdgeInsets& inset) {
@@ -125,6 +147,7 @@ void ScrollView::setContentInset(const gfx::EdgeInsets& inset) {
     if (std::abs(offset.y + old.top) < 1e-9) moved.y = -inset.top;
     if (std::abs(offset.x + old.left) < 1e-9) moved.x = -inset.left;
     contentGeometryDidChange();
+    notifyGeometryObservers();
     if (!dragging_ && !decelerating_) applyOffset(moved);
 }
 

@@ -23,7 +23,9 @@
 //   scales it and the content size follows its frame.
 #include "platform/ui/core/View.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -144,6 +146,12 @@ public:
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
     void layoutSubviews() override;
 
+    // Components that live inside the scroll view (refresh header and footer) follow its
+    // offset, size and inset here, beside the one delegate that belongs to the screen.
+    // `onChange` runs after every such change, while `owner` is alive.
+    void addGeometryObserver(std::weak_ptr<const void> owner, std::function<void()> onChange);
+    void removeGeometryObserver(const void* owner);
+
 protected:
     friend class View;
     ScrollView();
@@ -157,6 +165,13 @@ protected:
     void notifyDidScroll();
 
 private:
+    struct GeometryObserver {
+        std::weak_ptr<const void> owner;
+        std::function<void()> onChange;
+    };
+    void notifyGeometryObservers();
+    std::vector<GeometryObserver> geometryObservers_;
+
     void handlePan(PanGestureRecognizer& pan);
     void handlePinch(PinchGestureRecognizer& pinch);
     void applyOffset(gfx::Point offset);

@@ -1,3 +1,5 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/UserDefaults.h"
 #include "platform/ui/animation/DisplayLink.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Window.h"
@@ -141,4 +143,20 @@ TEST_F(RefreshTest, HiddenFooterGivesItsInsetBackAndNeverTriggers) {
     advance(0.5);
     EXPECT_EQ(footerRuns, 1);
     EXPECT_DOUBLE_EQ(footer->frame().origin.y, 100);
+}
+
+TEST_F(RefreshTest, IdleControlsRunNoFrameTimer) {
+    // Offset changes reach the controls through the scroll view; frames run only while an
+    // inset animates, so an idle screen leaves the main loop empty.
+    advance(1);
+    EXPECT_EQ(fnd::RunLoop::main().scheduledCount(), 0u);
+    header->beginRefreshing();
+    advance(0.01);
+    EXPECT_GT(fnd::RunLoop::main().scheduledCount(), 0u);
+    advance(1);
+    header->endRefreshing();
+    advance(1);
+    fnd::UserDefaults::standard().synchronize();
+    advance(2);
+    EXPECT_EQ(fnd::RunLoop::main().scheduledCount(), 0u);
 }
