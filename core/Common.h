@@ -4,10 +4,24 @@
 #include "platform/foundation/date/Date.h"
 #include "platform/foundation/files/Bytes.h"
 #include "platform/graphics/AttributedString.h"
+#include "platform/graphics/Geometry.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace gfx {
+class Image;
+struct Color;
+}  // namespace gfx
+namespace ui {
+class TableView;
+class Transition;
+class View;
+class ViewController;
+}  // namespace ui
 
 // The app-wide utility class: local dates and time keys, the property-list store in the
 // Documents folder, relative-time texts, bounds-safe list access, small text and archive
@@ -97,4 +111,56 @@ public:
                                                             const gfx::Font& defaultFont,
                                                             gfx::TextRange specialRange,
                                                             const gfx::Font& specialFont);
+    // ---- Loading and empty-state overlays (found again by their tags) ----
+    // The operation a tap on an empty/error overlay runs; it runs only while its target lives.
+    using TapEvent = std::function<void()>;
+    // The loading overlay over the controller's navigation view, with a touch blocker below
+    // the navigation bar; nothing when one is already there.
+    static void showWaitingOnViewControl(const std::shared_ptr<ui::ViewController>& controller);
+    // The loading overlay on a plain view (no blocker).
+    static void showWaitingOnView(const std::shared_ptr<ui::View>& view);
+    // Fades the overlay out (0.3 s) and removes the blocker.
+    static void hideWaitingOnViewControl(const std::shared_ptr<ui::ViewController>& controller);
+    static void hideWaitingOnView(const std::shared_ptr<ui::View>& view);
+    // True while a loading overlay (a fading one included) is present.
+    static bool isWaitingAnimating(const std::shared_ptr<ui::ViewController>& controller);
+    static bool isWaitingAnimating(const std::shared_ptr<ui::View>& view);
+    // Hides the controller's loading overlay, then covers the view with a touch blocker.
+    static void showNoThingView(const std::shared_ptr<ui::View>& view,
+                                const std::shared_ptr<ui::ViewController>& controller);
+    // Restarts the spin of the loading overlay under the controller's parent's view.
+    static void beginRotateOnLoadingVOnViewcontrol(const std::shared_ptr<ui::ViewController>& controller);
+    // The empty/error overlay over the view's bounds (or the rectangle), replacing an earlier one.
+    static void showAlertTextOnViewFrame(const std::shared_ptr<ui::View>& view, double bgAlpha,
+                                         const std::optional<std::string>& showAlertText,
+                                         const std::optional<std::string>& subText, TapEvent tapEvent,
+                                         std::weak_ptr<const void> tapTarget);
+    static void showAlertTextOnViewFrame(const std::shared_ptr<ui::View>& view, double bgAlpha,
+                                         const std::optional<std::string>& showAlertText,
+                                         const std::optional<std::string>& subText, TapEvent tapEvent,
+                                         std::weak_ptr<const void> tapTarget, const gfx::Rect& frame);
+    // An empty/error overlay (untagged) for the caller to place.
+    static std::shared_ptr<ui::View> showAlertTextUsingBackgroundOnViewFrame(
+        const std::shared_ptr<ui::View>& view, double bgAlpha, const std::optional<std::string>& showAlertText,
+        const std::optional<std::string>& subText, bool sunTextBgClean, TapEvent tapEvent,
+        std::weak_ptr<const void> tapTarget);
+    static void hideAlertTextOnView(const std::shared_ptr<ui::View>& view);
+    // A footer the size of the table with the text in grey, `footHeight` above its bottom.
+    static std::shared_ptr<ui::View> showFootViewOnTableV(const ui::TableView& tableView,
+                                                          const std::string& showAlertText, double footHeight);
+
+    // ---- Screen transitions and plain images ----
+    // "reveal" transitions of 0.3 s whose direction follows the status bar's orientation.
+    static std::shared_ptr<ui::Transition> pushWithCATransitionAnimation();
+    static std::shared_ptr<ui::Transition> popWithCATransitionAnimation();
+    // Slides `vc` in over `mainVC` (0.25 s), then presents it (present) or dismisses what
+    // `mainVC` presents, without animation.
+    static void pushAnimationWithVC(const std::shared_ptr<ui::ViewController>& vc,
+                                    const std::shared_ptr<ui::ViewController>& mainVC, bool directionLeftIn,
+                                    bool isPresent);
+    // A 10 x 10 point picture of the colour at the screen's scale.
+    static gfx::Image drawImageWithColor(const gfx::Color& color);
+    // The picture redrawn at the width, keeping its aspect ratio, at scale 1.
+    static gfx::Image cutImageWithImageSimple(const gfx::Image& image, double scaledToSize);
 };
+

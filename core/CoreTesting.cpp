@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/HostTable.h"
 #include "core/QVAppConfig.h"
+#include "core/RemoteImages.h"
 #include "core/SigleObject.h"
 
 void resetCoreForTesting() {
@@ -10,4 +11,5 @@ void resetCoreForTesting() {
     QVAppConfig::resetForTesting();
     HostTable::shared().resetForTesting();
     SigleObject::resetForTesting();
+    resetAvatarImageManagerForTesting();
 }

@@ -1,6 +1,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "core/CoreTesting.h"
+#include "net/QVAPIHelper.h"
+#include "net/RequestLayerTesting.h"
+#include "ui/Tosat.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -104,6 +107,9 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         ui::Toast::resetForTesting();
         ui::ProgressHUD::resetForTesting();
         resetCoreForTesting();
+        QVAPIHelper::resetForTesting();
+        resetRequestLayerForTesting();
+        Tosat::resetForTesting();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -54,7 +54,7 @@ Certificate makeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer,
         addExtension(certificate.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(certificate.get(), signer, NID_ext_key_usage, "serverAuth");
         addExtension(certificate.get(), signer, NID_subject_alt_name,
-                     "DNS:localhost,DNS:*.quorvex.test,DNS:quorvex.test,IP:127.0.0.1");
+                     "DNS:localhost,DNS:*.quorvex.test,DNS:quorvex.test,DNS:*.qv.quorvex.test,DNS:*.qvcdn.quorvex.test,IP:127.0.0.1");
     }
     if (!X509_sign(certificate.get(), issuerKey, EVP_sha256())) throw std::runtime_error("cannot sign a certificate");
     return certificate;

@@ -1,0 +1,9 @@
+#include "net/QVAPIHelperStatistics.h"
+
+#include "core/HostTable.h"
+
+fnd::Promise<fnd::Json> analyticsWithParams(QVAPIHelper& helper, const fnd::Json& params) {
+    const auto request = helper.requestWithVerb("POST", HostTable::shared().host("analytics"), "/api/statis/add",
+                                                nullptr, nullptr, params);
+    return helper.jsonParser().deserializePromise(request);
+}

@@ -1,0 +1,133 @@
+#include "net/QVAccount.h"
+
+#include "core/HostTable.h"
+#include "core/YHKeychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/format/StringWithFormat.h"
+#include "platform/foundation/json/JsonReading.h"
+#include "platform/foundation/net/CookieStore.h"
+#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/services/AdvertisingIdentifier.h"
+
+namespace {
+
+constexpr const char* kUdidKeychainName = "com.quorvex.client.udid";
+
+std::unique_ptr<QVAccount>& sharedSlot() {
+    static std::unique_ptr<QVAccount> account;
+    return account;
+}
+
+// Undoes the percent escapes twice (values may be encoded twice); "" when they do not decode.
+std::string decodedTwice(const std::string& value) {
+    const auto once = fnd::percentDecode(value);
+    if (!once) return "";
+    return fnd::percentDecode(*once).value_or("");
+}
+
+void post(const char* name, fnd::Json object = nullptr) {
+    fnd::Notification notification;
+    notification.name = name;
+    if (!object.is_null()) notification.object = std::move(object);
+    fnd::NotificationCenter::defaultCenter().post(std::move(notification));
+}
+
+// Names, domains and expiry only: cookie values are credentials and never reach the console.
+void logCookie(const fnd::Cookie& cookie) {
+    fnd::log(fnd::stringWithFormat("cookie name=%@ domain=%@ path=%@ version=%d expires=%@ session=%@ secure=%@",
+                                   cookie.name, cookie.domain, cookie.path, cookie.version,
+                                   cookie.expiresDate ? std::to_string(static_cast<long long>(*cookie.expiresDate))
+                                                      : std::string("none"),
+                                   cookie.isSessionOnly() ? "YES" : "NO", cookie.secure ? "YES" : "NO"));
+}
+
+}  // namespace
+
+QVAccount& QVAccount::sharedInstance() {
+    auto& slot = sharedSlot();
+    if (!slot) {
+        slot.reset(new QVAccount());
+        slot->checkHTTPCookieStorage();
+    }
+    return *slot;
+}
+
+void QVAccount::resetForTesting() { sharedSlot().reset(); }
+
+std::string QVAccount::cookieDomain() {
+    const auto domains = HostTable::shared().siteDomains();
+    return "." + (domains.empty() ? std::string("qv.quorvex.test") : domains.front());
+}
+
+bool QVAccount::isLogined() {
+    const auto domain = cookieDomain();
+    for (const auto& cookie : fnd::CookieStore::shared().cookies())
+        if (cookie.domain == domain && cookie.name == kAuthCookieName) return true;
+    return false;
+}
+
+std::string QVAccount::udid() const {
+    if (const auto stored = YHKeychain::keyChainLoad(kUdidKeychainName)) {
+        if (const auto text = fnd::jsonAsText(*stored); text && !text->empty()) return *text;
+    }
+    return svc::AdvertisingIdentifier::shared().advertisingIdentifier();
+}
+
+void QVAccount::checkHTTPCookieStorage() {
+    const auto domain = cookieDomain();
+    for (const auto& cookie : fnd::CookieStore::shared().cookies()) {
+        logCookie(cookie);
+        if (cookie.domain != domain) continue;
+        if (cookie.name == "bbs_username") {
+            userName_ = decodedTwice(cookie.value);
+        } else if (cookie.name == "figureurl") {
+            iconURL_ = decodedTwice(cookie.value);
+        }
+        if (cookie.name == "openid") openId_ = decodedTwice(cookie.value);
+        if (cookie.name == kAuthCookieName) post(kQVUserDidLoginNotification);
+    }
+}
+
+fnd::Promise<fnd::Json> QVAccount::settleSignIn(const fnd::Promise<fnd::Json>& call) {
+    return call.then(
+        [](const fnd::Json& reply) {
+            sharedInstance().checkHTTPCookieStorage();
+            return fnd::Outcome<fnd::Json>(reply);
+        },
+        [](const fnd::Error& error) {
+            sharedInstance().checkHTTPCookieStorage();
+            return fnd::Outcome<fnd::Json>(error);
+        });
+}
+
+void QVAccount::logout() {
+    // Everything tied to the previous user goes, so the next user never sees it.
+    userInfo_.reset();
+    userMoney_.reset();
+    iconURL_.clear();
+    userName_.clear();
+    phone_.clear();
+    title_.clear();
+    const auto domain = cookieDomain();
+    auto& store = fnd::CookieStore::shared();
+    for (const auto& cookie : store.cookies())
+        if (cookie.domain == domain) store.deleteCookie(cookie);
+    post(kQVUserDidLogoutNotification);
+}
+
+void QVAccount::setUserInfo(const std::optional<fnd::Json>& userInfo) {
+    userInfo_ = userInfo;
+    if (!userInfo || !userInfo->is_object()) return;
+    const auto text = [&](const char* key) {
+        return userInfo->contains(key) ? fnd::jsonAsText(userInfo->at(key)).value_or("") : std::string();
+    };
+    userName_ = text("username");
+    phone_ = text("phone");
+    title_ = text("title");
+}
+
+void QVAccount::setPhone(const std::string& phone) {
+    phone_ = phone;
+    post(kQVUserDidBindPhone);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/net/Promise.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The signed-in account and the device identifier. Signed in means the site's authentication
+// cookie is in the shared cookie store; the cached name, avatar and open id are read back
+// from the site's cookies.
+class QVAccount {
+public:
+    static constexpr const char* kQVUserDidLoginNotification = "kQVUserDidLoginNotification";
+    static constexpr const char* kQVUserDidLogoutNotification = "kQVUserDidLogoutNotification";
+    static constexpr const char* kQVUserDidBindPhone = "kQVUserDidBindPhone";
+    static constexpr const char* kQVUserDidFetchUserInfo = "kQVUserDidFetchUserInfo";
+    static constexpr const char* kQVUserDidFetchUserMoney = "kQVUserDidFetchUserMoney";
+    static constexpr const char* kQVUserDidChangeUserInfo = "kQVUserDidChangeUserInfo";
+    static constexpr const char* kAuthCookieName = "Example_auth";
+
+    // Created once; creation reads the cookies (and may post the login notification).
+    static QVAccount& sharedInstance();
+    static bool isLogined();
+    // The site's cookie domain (a leading dot, compared exactly).
+    static std::string cookieDomain();
+    // The keychain item when one is stored, else the persistent device identifier.
+    std::string udid() const;
+    void checkHTTPCookieStorage();
+    // Chains onto a user-centre sign-in call (binding an outside login, creating the site
+    // account): whatever its outcome, the cookies its reply set are read again; the returned
+    // promise settles with the call's own value or error.
+    fnd::Promise<fnd::Json> settleSignIn(const fnd::Promise<fnd::Json>& call);
+    // Signs out locally: clears the user's cached fields and the site's cookies.
+    void logout();
+
+    // The member record (a dictionary); name, phone and title are copied from it.
+    const std::optional<fnd::Json>& userInfo() const { return userInfo_; }
+    void setUserInfo(const std::optional<fnd::Json>& userInfo);
+    // The coin balance record (a dictionary).
+    const std::optional<fnd::Json>& userMoney() const { return userMoney_; }
+    void setUserMoney(const std::optional<fnd::Json>& userMoney) { userMoney_ = userMoney; }
+    const std::string& userName() const { return userName_; }
+    void setUserName(const std::string& userName) { userName_ = userName; }
+    const std::string& iconURL() const { return iconURL_; }
+    void setIconURL(const std::string& iconURL) { iconURL_ = iconURL; }
+    const std::string& openId() const { return openId_; }
+    void setOpenId(const std::string& openId) { openId_ = openId; }
+    const std::string& phone() const { return phone_; }
+    // Stores the phone and announces the binding.
+    void setPhone(const std::string& phone);
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title) { title_ = title; }
+
+    static void resetForTesting();
+
+private:
+    QVAccount() = default;
+
+    std::optional<fnd::Json> userInfo_;
+    std::optional<fnd::Json> userMoney_;
+    std::string userName_;
+    std::string iconURL_;
+    std::string openId_;
+    std::string phone_;
+    std::string title_;
+};

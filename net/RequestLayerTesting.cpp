@@ -1,0 +1,9 @@
+#include "net/RequestLayerTesting.h"
+
+#include "net/QVAccount.h"
+#include "net/RequsetManager.h"
+
+void resetRequestLayerForTesting() {
+    RequsetManager::resetForTesting();
+    QVAccount::resetForTesting();
+}

@@ -1,0 +1,158 @@
+#include "net/RequsetManager.h"
+
+#include "core/Common.h"
+#include "net/URLRequest.h"
+#include "net/UserAgentCache.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/WorkQueue.h"
+
+UserAgentCache& classUserAgentCache() {
+    static UserAgentCache cache;
+    return cache;
+}
+
+namespace {
+
+std::shared_ptr<RequsetManager>& sharedSlot() {
+    static std::shared_ptr<RequsetManager> instance;
+    return instance;
+}
+
+RequestResultPtr successResult(const std::optional<fnd::Json>& value, const std::optional<std::string>& text,
+                               const std::string& bytes, const std::optional<fnd::UrlResponse>& response,
+                               const std::string& url, bool last) {
+    return RequestResultObj::create(1, value, std::nullopt, url, last, text, response, bytes);
+}
+
+RequestResultPtr failureResult(const fnd::Error& error, const std::optional<fnd::UrlResponse>& response,
+                               const std::string& url, bool last) {
+    fnd::log(error.localizedDescription);
+    return RequestResultObj::create(2, std::nullopt, error, url, last, std::nullopt, response, std::nullopt);
+}
+
+// Starts a GET with the common parameters and turns its outcome into one result.
+void startGet(const std::string& rewrittenUrl, const std::string& resultUrl,
+              std::function<void(const RequestResultPtr&)> deliver) {
+    auto request = URLRequest::create();
+    request->initURLRequsetWithURlstr(rewrittenUrl);
+    request->getRequestStateFinishBlock(
+        [deliver, resultUrl](const auto& value, const auto& text, const auto& bytes, const auto&, const auto& response) {
+            deliver(successResult(value, text, bytes, response, resultUrl, true));
+        },
+        [deliver, resultUrl](const fnd::Error& error, const auto& response) {
+            deliver(failureResult(error, response, resultUrl, true));
+        });
+}
+
+}  // namespace
+
+std::string RequsetManager::replacingCharForDomainWithURL(const std::string& url) {
+    return Common::replacingCharForDomainWithURL(url);
+}
+
+const std::shared_ptr<RequsetManager>& RequsetManager::sharedRequest() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_shared<RequsetManager>();
+    return slot;
+}
+
+void RequsetManager::resetForTesting() {
+    sharedSlot().reset();
+    URLRequest::resetForTesting();
+    classUserAgentCache().resetForTesting();
+}
+
+void RequsetManager::requestFeedBackBlock(FeedBackBlock block, const std::string& url) {
+    commentRequestWithUrlStr(url, std::move(block));
+}
+
+void RequsetManager::commentRequestWithUrlStr(const std::string& url, FeedBackBlock block) {
+    if (!block) return;
+    fnd::WorkQueue::global().async([url, block = std::move(block)] {
+        startGet(replacingCharForDomainWithURL(url), url, block);
+    });
+}
+
+void RequsetManager::requestNoneParamFeedBackBlock(FeedBackBlock block, const std::string& url) {
+    if (!block) return;
+    fnd::WorkQueue::global().async([url, block = std::move(block)] {
+        auto request = URLRequest::create();
+        request->initNoneParamURLRequsetWithURlstr(replacingCharForDomainWithURL(url));
+        request->getRequestStateFinishBlock(
+            [block, url](const auto& value, const auto& text, const auto& bytes, const auto& transfer,
+                         const auto& response) {
+                block(RequestResultObj::create(1, value, std::nullopt, url, true, text, bytes, response,
+                                               transfer->allHeaderFidlds()));
+            },
+            [block, url](const fnd::Error& error, const auto& response) {
+                block(failureResult(error, response, url, true));
+            });
+    });
+}
+
+void RequsetManager::requestFeedBackBlock(FeedBackBlock block, const std::vector<std::string>& list) {
+    commentRequestWithUrlList(list, std::move(block), 0);
+}
+
+void RequsetManager::commentRequestWithUrlList(std::vector<std::string> list, FeedBackBlock block, std::size_t index) {
+    if (index >= list.size()) return;
+    list[index] = replacingCharForDomainWithURL(list[index]);
+    const std::string url = list[index];
+    // The last URL is known by its position: a list may hold the same text twice.
+    const bool last = index + 1 == list.size();
+    auto request = URLRequest::create();
+    request->initURLRequsetWithURlstr(url);
+    request->getRequestStateFinishBlock(
+        [list, block, index, url, last](const auto& value, const auto& text, const auto& bytes, const auto&,
+                                        const auto& response) {
+            if (!block) return;
+            block(successResult(value, text, bytes, response, url, last));
+            if (!last) commentRequestWithUrlList(list, block, index + 1);
+        },
+        [list, block, index, url, last](const fnd::Error& error, const auto& response) {
+            if (!block) return;
+            if (last) {
+                block(failureResult(error, response, url, true));
+                return;
+            }
+            fnd::log(error.localizedDescription);
+            commentRequestWithUrlList(list, block, index + 1);
+        });
+}
+
+void RequsetManager::requestFeedBackBlockOnInstance(FeedBackBlock block, const std::string& url) {
+    finishBlock = block;
+    commentRequestWithUrlStrOnInstance(url, std::move(block));
+}
+
+// Each request keeps the callback it was started with, so overlapping requests on the shared
+// instance never hand their results to one another's callers.
+void RequsetManager::commentRequestWithUrlStrOnInstance(const std::string& url, FeedBackBlock block) {
+    const auto rewritten = replacingCharForDomainWithURL(url);
+    startGet(rewritten, rewritten, [block](const RequestResultPtr& result) {
+        if (block) block(result);
+    });
+}
+
+void RequsetManager::requestFeedBackBlockOnInstance(FeedBackBlock block, const std::vector<std::string>& list) {
+    finishBlock = block;
+    urlList = list;
+    currentIndex = 0;
+    commentRequestWithUrlListOnInstance(std::move(block));
+}
+
+void RequsetManager::commentRequestWithUrlListOnInstance(FeedBackBlock block) {
+    if (urlList.empty()) return;
+    const auto position = static_cast<std::size_t>(currentIndex % 2) % urlList.size();
+    urlList[position] = replacingCharForDomainWithURL(urlList[position]);
+    const auto url = urlList[position];
+    const bool last = position + 1 == std::min<std::size_t>(urlList.size(), 2);
+    startGet(url, url, [weak = weak_from_this(), block, last](const RequestResultPtr& result) {
+        const auto self = weak.lock();
+        if (!self || !block) return;
+        result->allURLFinish = last;
+        self->currentIndex = last ? 0 : self->currentIndex + 1;
+        block(result);
+        if (!last) self->commentRequestWithUrlListOnInstance(block);
+    });
+}

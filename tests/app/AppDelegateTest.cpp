@@ -1,0 +1,158 @@
+#include "app/AppDelegate.h"
+
+#include "core/AppConfig.h"
+#include "core/Common.h"
+#include "net/QVAccount.h"
+#include "net/ServiceKeys.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/files/UserDefaults.h"
+#include "platform/kits/CrashReport.h"
+#include "platform/ui/app/Device.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/TabBarController.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/TestCertificates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvtest::LoopbackServer;
+using qvtest::Reply;
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("QUORVEX_CA_FILE", qvtest::TestCertificates::shared().caFile().c_str(), 1);
+        const std::string entries = "www.qv.quorvex.test:443:127.0.0.1:" + std::to_string(secure.port()) +
+                                    ",www.qv.quorvex.test:80:127.0.0.1:" + std::to_string(plain.port());
+        setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
+        delegate = AppDelegate::create();
+        delegate->tabBarCtrl = ui::TabBarController::create();
+        for (auto* nav : {&delegate->navSaishiController, &delegate->navVideoController, &delegate->navNewsController,
+                          &delegate->navcJiFengBan, &delegate->navMoreController}) {
+            *nav = ui::NavigationController::create();
+        }
+        fnd::NotificationCenter::defaultCenter().addObserver(this, AppDelegate::kConfigRequestDidFinished,
+                                                             [this](const auto&) { ++finished; });
+    }
+    void TearDown() override {
+        unsetenv("QUORVEX_CONNECT_TO");
+        unsetenv("QUORVEX_CA_FILE");
+    }
+
+    LoopbackServer secure{LoopbackServer::Scheme::Https};
+    LoopbackServer plain;
+    std::shared_ptr<AppDelegate> delegate;
+    int finished = 0;
+};
+
+TEST_F(AppDelegateTest, FreshConfigurationIsAskedTwiceAtMostAppliedAndCached) {
+    int asked = 0;
+    plain.route("GET", "/ios/config/", [&asked](const auto&) {
+        return ++asked == 1 ? Reply{200, "<html>busy</html>", "text/html"}
+                            : Reply::json(R"({"textlive":{"interval":6},"connect":{"protocol":5}})");
+    });
+    delegate->setAppConfig();
+    ASSERT_TRUE(qvtest::runUntil([&] { return finished == 1; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(delegate->timer());
+    EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 6);
+    EXPECT_EQ(AppConfig::sharedManager().protocol, "http");
+    EXPECT_EQ((*Common::plistReadDicFormFile(AppDelegate::kConfigCachePath))["textlive"]["interval"], 6);
+    EXPECT_TRUE(kit::CrashReport::shared().isStarted());
+    ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
+    qvtest::runUntil([] { return false; }, 0.2);
+}
+
+TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerAgain) {
+    Common::plistWriteDicToFile({{"textlive", {{"interval", 9}}}}, AppDelegate::kConfigCachePath);
+    secure.route("GET", "/ios/config/", [](const auto&) { return Reply::json("[]"); });
+    plain.route("GET", "/ios/config/", [](const auto&) {
+        Reply reply = Reply::json(R"({"textlive":{"interval":4}})");
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    delegate->setAppConfig();
+    qvtest::advance(1);
+    EXPECT_EQ(finished, 0);
+    qvtest::advance(1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 9);
+    EXPECT_FALSE(delegate->timer());
+    ASSERT_TRUE(qvtest::runUntil([] { return AppConfig::sharedManager().liveTextTimerInterval() == 4; }));
+    EXPECT_EQ(finished, 1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
+    qvtest::runUntil([] { return false; }, 0.2);
+}
+
+TEST_F(AppDelegateTest, NoCacheAndNoAnswerOnlyStartsCrashReport) {
+    secure.stop();
+    plain.stop();
+    delegate->setAppConfig();
+    qvtest::runUntil([] { return false; }, 0.3);
+    qvtest::advance(2);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(kit::CrashReport::shared().isStarted());
+    EXPECT_EQ(kit::CrashReport::shared().appId(), ServiceKeys::value("crashReportAppId"));
+    EXPECT_EQ(kit::CrashReport::shared().userId(), QVAccount::sharedInstance().udid());
+    EXPECT_FALSE(delegate->timer());
+}
+
+TEST_F(AppDelegateTest, NavAndLanguageChooseTheTabs) {
+    const fnd::Json config = {{"nav", {"match", "news", "data", "bbs"}}, {"img", 1}};
+    ui::Device::currentDevice().setPreferredLanguage("en-US");
+    delegate->configManagerWithData(config, AppConfig::sharedManager());
+    auto& appConfig = AppConfig::sharedManager();
+    EXPECT_FALSE(appConfig.haveBarVideo);
+    EXPECT_FALSE(appConfig.havePicture);
+    EXPECT_TRUE(appConfig.urlIsM245);
+    EXPECT_EQ(delegate->tabBarCtrl->viewControllers(),
+              (std::vector<std::shared_ptr<ui::ViewController>>{delegate->navSaishiController,
+                                                                delegate->navNewsController, delegate->navcJiFengBan}));
+
+    ui::Device::currentDevice().setPreferredLanguage("zh-Hans-CN");
+    delegate->configManagerWithData(config, appConfig);
+    EXPECT_FALSE(appConfig.urlIsM245);
+    EXPECT_TRUE(appConfig.havePicture);
+    EXPECT_EQ(delegate->tabBarCtrl->viewControllers().size(), 5u);
+}
+
+TEST_F(AppDelegateTest, SectionsKeepTheirFieldsWhenMissingOrMistyped) {
+    auto& appConfig = AppConfig::sharedManager();
+    appConfig.teamSupportDomain = "vote";
+    delegate->configManagerWithData({{"team_support", {{"domain", ""}, {"repeat", " y"}}},
+                                     {"encourage", {{"domain", "coin.quorvex.test"}}},
+                                     {"mall", {{"domain", "http://mall.quorvex.test"}}},
+                                     {"play_config", {1, "x"}},
+                                     {"upload", {{"file_size_limit", "12abc"}}}},
+                                    appConfig);
+    EXPECT_EQ(appConfig.teamSupportDomain, "vote");
+    EXPECT_TRUE(appConfig.teamSupportRepeatAble);
+    EXPECT_EQ(appConfig.encourage["domain"], "https://coin.quorvex.test");
+    EXPECT_EQ(appConfig.mall["domain"], "http://mall.quorvex.test");
+    EXPECT_TRUE(appConfig.play_configs.empty());
+    EXPECT_EQ(appConfig.updalodSizeLimit, 12);
+}
+
+TEST(AppDelegateVersionTest, ServerVersionIsNewerOnlyAtTheFirstDifference) {
+    const struct {
+        const char* server;
+        bool newer;
+    } cases[] = {{"5.1.1", true}, {"5.0.9", false}, {"5.1", false}, {"6", true}, {"5.1.0", false}};
+    for (const auto& item : cases) EXPECT_EQ(AppDelegate::isNewerVersion(item.server, "5.1.0"), item.newer) << item.server;
+}
+
+TEST(AppDelegateVersionTest, DismissedVersionIsNotRemindedAgain) {
+    const auto info = [](const char* version) {
+        return fnd::Json{{"version", version}, {"update", "start"}, {"info", "新版本"}, {"url", "http://quorvex.test"}};
+    };
+    fnd::UserDefaults::standard().setObject("999.2.0", AppDelegate::kAutoPopUpdateAlertKey);
+    EXPECT_FALSE(AppDelegate::shouldRemindUpdate(info("999.2.0")));
+    EXPECT_TRUE(AppDelegate::shouldRemindUpdate(info("999.2.1")));
+    EXPECT_FALSE(AppDelegate::shouldRemindUpdate({{"version", "999.3"}, {"update", "later"}}));
+    EXPECT_FALSE(AppDelegate::shouldRemindUpdate({{"version", 1000}, {"update", "start"}}));
+}
+
+}  // namespace

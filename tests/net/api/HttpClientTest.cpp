@@ -1,0 +1,171 @@
+#include "net/HttpClient.h"
+
+#include "core/AppConfig.h"
+#include "core/KRTOnlyCara.h"
+#include "net/QVAccount.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/net/UrlError.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using qvtest::LoopbackServer;
+using qvtest::Reply;
+
+// A reply or new-topic screen's parameter object with two pictures.
+class PictureParam : public HttpClientParam {
+public:
+    bool paramLegal() const override { return true; }
+    std::vector<HttpClientUploadParam> uploadArray() const override {
+        std::vector<HttpClientUploadParam> parts;
+        for (int index = 0; index < 2; ++index) {
+            parts.push_back({fnd::Bytes{'p', static_cast<std::uint8_t>('0' + index)}, "post_pic[]",
+                             "imgS" + std::to_string(index) + ".jpg", "image/jpg,image/gif,image/png,image/jpeg"});
+        }
+        return parts;
+    }
+    bool responds(Op op) const override { return op == Op::UploadArray; }
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    // Starts a request on `base` and collects every state until the final one.
+    std::vector<int> run(std::int32_t method, const std::string& base, const std::string& path,
+                         const fnd::Json& params = fnd::Json::object(), std::shared_ptr<HttpClientParam> param = {}) {
+        std::vector<int> states;
+        const auto record = [&states](int state, HttpClient&) { states.push_back(state); };
+        last = param ? HttpClient::httpClient(method, path, param, params, nullptr, record)
+                     : HttpClient::httpClient(method, path, params, nullptr, record);
+        last->data.setMainUrl(base);
+        last->startAsynchronous();
+        qvtest::runUntil([&] { return !states.empty() && states.back() != HttpClient::kStateStart; });
+        qvtest::runUntil([] { return false; }, 0.1);  // a second final call would arrive here
+        return states;
+    }
+
+    static void useFallback(const LoopbackServer& server) {
+        std::ofstream(fnd::AppFolders::library() / "service-keys.json")
+            << R"({"postFallbackAddress": "127.0.0.1:)" << server.port() << R"("})";
+    }
+
+    std::shared_ptr<HttpClient> last;
+    LoopbackServer server;
+};
+
+TEST_F(HttpClientTest, GetCarriesTheCommonParametersInTheQuery) {
+    server.route("GET", "/forum/thread_list", [](const auto&) { return Reply::json(R"({"list":[]})"); });
+    EXPECT_EQ(run(1, server.origin(), "/forum/thread_list", {{"fid", 3}}), (std::vector<int>{0, 1}));
+    auto sent = server.lastRequest("/forum/thread_list");
+    for (const char* key : {"fid", "appname", "_platform", "version_code", "udid"}) EXPECT_TRUE(sent->params.count(key)) << key;
+    EXPECT_FALSE(sent->params.count("_only_care"));
+    EXPECT_EQ(sent->param("udid"), QVAccount::sharedInstance().udid());
+    EXPECT_EQ(last->response.response, fnd::Json::parse(R"({"list":[]})"));
+
+    fnd::UserDefaults::standard().setObject("1", KRTOnlyCara::kSelectedKey);
+    run(1, server.origin(), "/forum/thread_list?page=2", {{"fid", 3}});
+    sent = server.lastRequest("/forum/thread_list");
+    EXPECT_EQ(sent->param("_only_care"), "2");
+    EXPECT_EQ(sent->param("page"), "2");
+    EXPECT_EQ(sent->param("fid"), "3");
+
+    const auto first = HttpClient::httpClient(1, "/", fnd::Json::object(), nullptr, {});
+    const auto second = HttpClient::httpClient(1, "/", fnd::Json::object(), nullptr, {});
+    EXPECT_EQ(second->tag(), first->tag() + 1);
+}
+
+TEST_F(HttpClientTest, PostAndMultipartSendTheirParametersInTheBody) {
+    server.route("POST", "/forum/post", [](const auto&) { return Reply::json("{}"); });
+    run(2, server.origin(), "/forum/post", {{"text", "a&b"}});
+    auto sent = server.lastRequest("/forum/post");
+    EXPECT_EQ(sent->param("text"), "a&b");
+    EXPECT_EQ(sent->body.find("text=a%26b&appname=quorvex"), 0u);
+
+    EXPECT_EQ(run(3, server.origin(), "/forum/post", {{"tid", 7}}, std::make_shared<PictureParam>()),
+              (std::vector<int>{0, 1}));
+    sent = server.lastRequest("/forum/post");
+    EXPECT_EQ(sent->param("tid"), "7");
+    ASSERT_EQ(sent->files.size(), 2u);
+    EXPECT_EQ(sent->files[0].name, "post_pic[]");
+    EXPECT_EQ(sent->files[0].fileName, "imgS0.jpg");
+    EXPECT_EQ(sent->files[1].fileName, "imgS1.jpg");
+    EXPECT_EQ(sent->files[1].content, "p1");
+}
+
+TEST_F(HttpClientTest, EveryRequestEndsWithExactlyOneFinalCall) {
+    struct Case {
+        Reply reply;
+        std::vector<int> states;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {Reply::json(R"([{"a":1}])"), {0, 1}, ""},
+        {Reply::json(""), {0, 2}, "未知错误"},
+        {Reply::json("5"), {0, 2}, "未知错误"},
+        {Reply::json("{broken"), {0, 2}, "未知错误"},
+        {Reply::json("{}", 404), {0, 2}, "未知错误"},
+        {Reply{200, "{}", "text/css"}, {0, 2}, "未知错误"},
+    };
+    for (const auto& item : cases) {
+        server.route("GET", "/x", [reply = item.reply](const auto&) { return reply; });
+        EXPECT_EQ(run(1, server.origin(), "/x"), item.states) << item.reply.body;
+        if (item.states.back() == 2) {
+            ASSERT_TRUE(last->requestHTTPError);
+            EXPECT_EQ(HttpClient::disposeMessage(last->requestHTTPError->localizedDescription), item.message);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, DisposeMessageNamesTimeOutAndUnknownHost) {
+    EXPECT_EQ(HttpClient::disposeMessage(fnd::urlErrorDescription(fnd::kUrlErrorTimedOut)), "请求超时");
+    EXPECT_EQ(HttpClient::disposeMessage("网络 请求超时 了"), "请求超时");
+    EXPECT_EQ(HttpClient::disposeMessage(fnd::urlErrorDescription(fnd::kUrlErrorCannotFindHost)),
+              "未能找到使用指定主机名的服务器");
+    EXPECT_EQ(HttpClient::disposeMessage("The request timed out."), "未知错误");
+}
+
+TEST_F(HttpClientTest, MainDomainFailsOverToBackupThenFallback) {
+    LoopbackServer backup;
+    LoopbackServer fallback;
+    useFallback(fallback);
+    server.route("GET", "/x", [](const auto&) { return Reply::json("{}", 500); });
+    backup.route("GET", "/x", [](const auto&) { return Reply::json("{}", 503); });
+    fallback.route("GET", "/x", [](const auto&) { return Reply::json(R"({"ok":1})"); });
+    AppConfig::sharedManager().setUrlDomain(server.origin());
+
+    EXPECT_EQ(run(1, server.origin(), "/x"), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(fallback.requestCount(), 1u);
+
+    AppConfig::sharedManager().bakMainURL = backup.origin();
+    // The backup lies off the main domain, so its failure is final.
+    EXPECT_EQ(run(1, server.origin(), "/x"), (std::vector<int>{0, 0, 2}));
+    EXPECT_EQ(backup.requestCount(), 1u);
+    EXPECT_EQ(fallback.requestCount(), 1u);
+
+    LoopbackServer forum;
+    forum.route("GET", "/x", [](const auto&) { return Reply::json("{}", 500); });
+    EXPECT_EQ(run(1, forum.origin(), "/x"), (std::vector<int>{0, 2}));
+}
+
+TEST_F(HttpClientTest, CancelledRequestGetsNoFurtherCall) {
+    server.route("GET", "/slow", [](const auto&) {
+        Reply reply = Reply::json("{}");
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    std::vector<int> states;
+    const auto client = HttpClient::httpClient(1, "/slow", fnd::Json::object(), nullptr,
+                                               [&states](int state, HttpClient&) { states.push_back(state); });
+    client->data.setMainUrl(server.origin());
+    client->startAsynchronous();
+    HttpClient::clearDelegatesAndCancel(client->tag());
+    qvtest::runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(states, (std::vector<int>{0}));
+}
+
+}  // namespace

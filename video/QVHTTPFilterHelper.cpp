@@ -1,0 +1,6 @@
+#include "video/QVHTTPFilterHelper.h"
+
+QVHTTPFilterHelper& QVHTTPFilterHelper::sharedInstance() {
+    static QVHTTPFilterHelper helper;
+    return helper;
+}
