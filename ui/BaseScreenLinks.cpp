@@ -3,6 +3,9 @@
 #include "app/AppDelegate.h"
 #include "core/Common.h"
 #include "core/ImageExtensions.h"
+#include "net/QVAnalyticsManager.h"
+#include "net/QVStatisModel.h"
+#include "net/QVStatisServiceHelper.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -40,16 +43,22 @@ void BaseScreenLinks::hideWaitingOnViewControl(const std::shared_ptr<ui::ViewCon
 
 void BaseScreenLinks::hideWaitingOnView(const std::shared_ptr<ui::View>& view) { Common::hideWaitingOnView(view); }
 
-// NOT CONNECTED YET: a `QVStatisModel` (setURL:, setName:, setMatchId:) handed to
-// `submitToServerWithStatisModel:` of `QVStatisServiceHelper`.
-void BaseScreenLinks::submitPageView(const std::string& /*url*/, const std::string& /*name*/, std::int64_t /*matchId*/) {}
+void BaseScreenLinks::submitPageView(const std::string& url, const std::string& name, std::int64_t matchId) {
+    QVStatisModel model;
+    model.URL = url;
+    model.name = name;
+    model.matchId = matchId;
+    QVStatisServiceHelper::submitToServerWithStatisModel(model);
+}
 
 // NOT CONNECTED YET: a new `QVStatisConfigInfo` handed to `submitConfigInfoToServerWithStatisModel:`.
 void BaseScreenLinks::submitSettingsSnapshot() {}
 
-// NOT CONNECTED YET: `logWithName:url:matchId:` of `QVAnalyticsManager`.
-void BaseScreenLinks::logWithName(const std::string& /*name*/, const std::optional<std::string>& /*url*/,
-                                  const std::optional<std::int64_t>& /*matchId*/) {}
+void BaseScreenLinks::logWithName(const std::string& name, const std::optional<std::string>& url,
+                                  const std::optional<std::int64_t>& matchId) {
+    QVAnalyticsManager::logWithName(fnd::Json(name), url ? fnd::Json(*url) : fnd::Json(),
+                                    matchId ? fnd::Json(*matchId) : fnd::Json());
+}
 
 // NOT CONNECTED YET: `logPreferences` of `QVAnalyticsManager`.
 void BaseScreenLinks::logPreferences() {}
