@@ -4,6 +4,7 @@
 #include "core/BundleInfo.h"
 #include "core/Common.h"
 #include "core/HostTable.h"
+#include "core/KRTOnlyCara.h"
 #include "core/StripNulls.h"
 #include "net/QVAccount.h"
 #include "net/RequestResultObj.h"
@@ -14,16 +15,21 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/json/ModelMap.h"
 #include "platform/kits/CrashReport.h"
+#include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Device.h"
+#include "platform/ui/controller/DrawerController.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/controller/TabBarController.h"
 #include "video/QVHTTPFilterHelper.h"
+#include "ui/ViewControllerAlert.h"
 #include "video/QVPlayConfigModel.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -338,10 +344,90 @@ bool AppDelegate::shouldRemindUpdate(const fnd::Json& info) {
 
 void AppDelegate::checkUpdateAutoPopAlertInfo() {
     RequsetManager::requestFeedBackBlock(
-        [](const RequestResultPtr& result) {
+        [weak = weak_from_this()](const RequestResultPtr& result) {
             if (!result || !result->data || !shouldRemindUpdate(*result->data)) return;
-            // NOT CONNECTED YET: the reminder ("更新提醒", the "info" text, buttons "取消", "不再提醒"
-            // and "立即更新") goes on the tab bar controller through the controllers' alert extension.
+            if (const auto self = weak.lock()) self->showUpdateReminder(*result->data);
         },
         AppConfig::sharedManager().urlDomain() + "/ios/");
+}
+
+std::shared_ptr<ui::AlertView> AppDelegate::showUpdateReminder(const fnd::Json& info) {
+    const std::string version = stripNullWithString(member(info, "version"));
+    const std::string url = stripNullWithString(member(info, "url"));
+    return showAlertWithTitle(
+        tabBarCtrl, "更新提醒", stripNullWithString(member(info, "info")),
+        [version, url](long buttonIndex, ui::AlertView&) {
+            if (buttonIndex == 1) fnd::UserDefaults::standard().setObject(version, kAutoPopUpdateAlertKey);
+            if (buttonIndex == 2) ui::Application::sharedApplication().openURL(url);
+        },
+        "取消", "不再提醒", {"立即更新"});
+}
+
+namespace {
+
+// A setting's decimal text (a number is taken as it is); none when missing or not a number.
+std::optional<double> settingValue(const fnd::Json& settings, const std::string& name) {
+    const fnd::Json& value = member(settings, (std::string(AppDelegate::kSettingKeyPrefix) + name).c_str());
+    if (value.is_number()) return value.get<double>();
+    if (!value.is_string()) return std::nullopt;
+    const std::string text = value.get<std::string>();
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return std::nullopt;
+    return number;
+}
+
+long heldInteger(const fnd::Json& settings, const std::string& name) {
+    return static_cast<long>(settingValue(settings, name).value_or(0));
+}
+
+}  // namespace
+
+void AppDelegate::getDefaultSetting() {
+    fnd::Json settings = Common::plistReadDicFormFile(kSettingFile).value_or(fnd::Json::object());
+    if (!settings.is_object()) settings = fnd::Json::object();
+    HeldSettings held;
+    held.quorvex = heldInteger(settings, "quorvex");
+    if (held.quorvex == 0) held.quorvex = 2;
+    held.news = heldInteger(settings, "news");
+    held.audio = heldInteger(settings, "audio");
+    held.bifeng = heldInteger(settings, "bifeng");
+    held.rotate = heldInteger(settings, "rotate");
+    held.showImg = heldInteger(settings, "showImg");
+    held.bell = heldInteger(settings, "bell");
+    held.notificationTime = heldInteger(settings, "notificationTime");
+    held.downVideo = heldInteger(settings, "downVideo");
+    held.calendar = heldInteger(settings, "calendar");
+    if (const auto topline = settingValue(settings, "topline")) {
+        held.topline = static_cast<long>(*topline);
+    } else {
+        held.topline = 2;
+        settings[std::string(kSettingKeyPrefix) + "topline"] = "2";
+        Common::plistWriteDicToFile(settings, kSettingFile);
+    }
+    held.danmuType = heldInteger(settings, "danmuType") != 0;
+    held.downBackgroung = heldInteger(settings, "downBackgroung");
+    held.liveNavctype = heldInteger(settings, "liveNavctype");
+    held.https = heldInteger(settings, "https");
+    held.night = static_cast<float>(settingValue(settings, "night").value_or(0));
+    held_ = held;
+    KRTOnlyCara::sharedInstance().currentNewsType = held.news;
+    KRTOnlyCara::sharedInstance().currentLiveNavType = held.liveNavctype;
+}
+
+std::shared_ptr<ui::View> AppDelegate::ningMaskblockV() {
+    if (dimmingView_ || !window) return dimmingView_;
+    dimmingView_ = ui::View::create(window->frame());
+    dimmingView_->setBackgroundColor(gfx::Color::black());
+    dimmingView_->setAlpha(0);
+    dimmingView_->setUserInteractionEnabled(false);
+    using namespace ui::Autoresizing;
+    dimmingView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    window->addSubview(dimmingView_);
+    const std::weak_ptr<ui::View> weak = dimmingView_;
+    const double night = held_.night;
+    ui::View::animate(0.25, [weak, night] {
+        if (const auto view = weak.lock()) view->setAlpha(night);
+    });
+    return dimmingView_;
 }

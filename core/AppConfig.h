@@ -187,6 +187,17 @@ public:
     // True on a 750 x 1334 or 1242 x 2208 pixel screen.
     static bool isLargePhoneScreen();
 
+    // ---- The other-apps list ("schemeApp.plist" in Documents) ----
+    // Loads the stored list when its version is appSchemeVersion; otherwise requests the list
+    // again and, when the answer decrypts to a dictionary, stores and loads it.
+    void updateSchemeClientInfoToLocal();
+    // Loads a list dictionary ("version", "list"); anything but a dictionary changes nothing.
+    void setSchemeInfoWithDic(const fnd::Json& dic);
+    // A new entry holding the first entry named `appType` with its template filled from
+    // `dataList`; null when no entry has that name.
+    std::shared_ptr<SchemeItem> getSchemeClientOpenURLWithAPPType(const std::string& appType,
+                                                                 const std::vector<std::string>& dataList) const;
+
 private:
     std::string urlDomain_;
     std::string caipiaoHome_;

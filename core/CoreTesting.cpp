@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "core/HostTable.h"
+#include "core/KRTOnlyCara.h"
 #include "core/QVAppConfig.h"
 #include "core/RemoteImages.h"
 #include "core/SigleObject.h"
@@ -11,5 +12,6 @@ void resetCoreForTesting() {
     QVAppConfig::resetForTesting();
     HostTable::shared().resetForTesting();
     SigleObject::resetForTesting();
+    KRTOnlyCara::resetForTesting();
     resetAvatarImageManagerForTesting();
 }

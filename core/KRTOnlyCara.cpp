@@ -26,3 +26,9 @@ std::set<std::string> KRTOnlyCara::checkoutOnlyCaraPushLabels() const {
         default: return {};
     }
 }
+
+void KRTOnlyCara::resetForTesting() {
+    auto& instance = sharedInstance();
+    instance.currentNewsType = 0;
+    instance.currentLiveNavType = 0;
+}

@@ -21,7 +21,30 @@ public:
     // The push labels of the stored choice; empty for a value other than 0, 1 and 2.
     std::set<std::string> checkoutOnlyCaraPushLabels() const;
 
+    // ---- Storing, applying and reporting a choice (main thread) ----
+    // Writes the schedule sport filter of the stored choice (0 -> 1, 1 -> 2, 2 -> 0).
+    void settingLiveNavShowType();
+    // Refreshes the news kind; when `choice` differs from the stored one, stores and applies it
+    // (filter, push tags, report) and posts kSelectDidChangeNotification.
+    void saveOnlySelect(long long choice);
+    // Derives the choice from the followed teams' sports; nothing when no team is followed or
+    // only teams of other sports are.
+    void autoGetOnlyCaraInfo();
+    // Reports the stored choice to the comment service; a text "info" in the answer is toasted.
+    void sendOnlyCaraInfoToServer();
+
+    // The default kind of the news lists: 0 followed teams, 1 basketball, 2 football.
+    long long currentNewsType = 0;
+    // The live schedule's sport filter: 0 all, 1 basketball, 2 football.
+    long long currentLiveNavType = 0;
+
+    static void resetForTesting();
+
     static constexpr const char* kSelectedKey = "kKRTMyOnlyCaraSelectedKey";
+    static constexpr const char* kSelectDidChangeNotification = "kKRTOnlyCaraSelectDidChangeNotification";
+    static constexpr const char* kSettingFileName = "com.quorvex.client.setting";
+    static constexpr const char* kNewsKey = "com.quorvex.client.news";
+    static constexpr const char* kLiveNavKey = "com.quorvex.client.liveNavctype";
 
 private:
     KRTOnlyCara() = default;

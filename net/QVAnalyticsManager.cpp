@@ -19,3 +19,5 @@ void QVAnalyticsManager::logWithName(const fnd::Json& name, const fnd::Json& url
     params["openudid"] = QVAccount::sharedInstance().udid();
     analyticsWithParams(QVAPIHelper::sharedInstance(), params);
 }
+
+void QVAnalyticsManager::logPreferences() { analyticsPreferences(QVAPIHelper::sharedInstance()); }

@@ -11,4 +11,6 @@ public:
     static void logWithName(const std::string& name, const std::string& url);
     // A null name, URL or match id is left out of the event.
     static void logWithName(const fnd::Json& name, const fnd::Json& url, const fnd::Json& matchId);
+    // Sends the settings snapshot; the answer is not looked at.
+    static void logPreferences();
 };

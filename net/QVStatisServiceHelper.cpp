@@ -2,6 +2,7 @@
 
 #include "core/HostTable.h"
 #include "core/StripNulls.h"
+#include "net/QVStatisConfigInfo.h"
 #include "net/QVStatisModel.h"
 #include "net/RequestResultObj.h"
 #include "net/RequsetManager.h"
@@ -21,4 +22,17 @@ void QVStatisServiceHelper::submitToServerWithStatisModel(const QVStatisModel& m
             fnd::log(result && result->data ? fnd::jsonDescription(*result->data) : std::string("(null)"));
         },
         HostTable::shared().host("analytics") + "/api/statis/add", parameters);
+}
+
+void QVStatisServiceHelper::submitConfigInfoToServerWithStatisModel(const QVStatisConfigInfo& model) {
+    fnd::Json parameters = fnd::Json::object();
+    parameters["openudid"] = model.openUDID;
+    parameters["type"] = model.type;
+    model.addSettingsTo(parameters);
+    parameters["platform"] = "ios";
+    RequsetManager::requestPostFeedBackBlock(
+        [](const RequestResultPtr& result) {
+            fnd::log(result && result->data ? fnd::jsonDescription(*result->data) : std::string("(null)"));
+        },
+        HostTable::shared().host("analytics") + "/api/statis/config", parameters);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QVStatisConfigInfo;
 class QVStatisModel;
 
 // The record path of the statistics upload: form POSTs through the block request layer.
@@ -7,4 +8,6 @@ class QVStatisModel;
 class QVStatisServiceHelper {
 public:
     static void submitToServerWithStatisModel(const QVStatisModel& model);
+    // POSTs the settings snapshot (openudid, type, the thirteen settings, platform).
+    static void submitConfigInfoToServerWithStatisModel(const QVStatisConfigInfo& model);
 };

@@ -1,41 +1,58 @@
 #include "ui/BaseScreenLinks.h"
 
 #include "app/AppDelegate.h"
+#include "app/RootNAViewController.h"
 #include "core/Common.h"
 #include "core/ImageExtensions.h"
 #include "net/QVAnalyticsManager.h"
+#include "net/QVStatisConfigInfo.h"
 #include "net/QVStatisModel.h"
 #include "net/QVStatisServiceHelper.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/controller/DrawerController.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/controller/ViewController.h"
 
 
-// NOT CONNECTED YET: application delegate `ningMaskblockV` (bring to front of its window).
-void BaseScreenLinks::bringDimmingViewToFront() {}
+void BaseScreenLinks::bringDimmingViewToFront() {
+    const auto shell = AppDelegate::shareAppDelegate();
+    if (!shell || !shell->window) return;
+    if (const auto dimming = shell->ningMaskblockV()) shell->window->bringSubviewToFront(dimming);
+}
 
-// NOT CONNECTED YET: `rootNAVC` of the application delegate.
-std::shared_ptr<ui::NavigationController> BaseScreenLinks::rootNAVC() { return nullptr; }
+std::shared_ptr<ui::NavigationController> BaseScreenLinks::rootNAVC() {
+    const auto shell = AppDelegate::shareAppDelegate();
+    return shell ? shell->rootNAVC : nullptr;
+}
 
-// NOT CONNECTED YET: the view of the application delegate's `menuController`.
-std::shared_ptr<ui::View> BaseScreenLinks::menuControllerView() { return nullptr; }
+std::shared_ptr<ui::View> BaseScreenLinks::menuControllerView() {
+    const auto shell = AppDelegate::shareAppDelegate();
+    return shell && shell->menuController ? shell->menuController->view() : nullptr;
+}
 
-// NOT CONNECTED YET: `setCurrentVCClass:` of the application delegate's `rootNAVC`.
-void BaseScreenLinks::setCurrentVCClass(const std::string& /*className*/) {}
+void BaseScreenLinks::setCurrentVCClass(const std::string& className) {
+    const auto shell = AppDelegate::shareAppDelegate();
+    if (shell && shell->rootNAVC) shell->rootNAVC->setCurrentVCClass(className);
+}
 
 std::shared_ptr<ui::TabBarController> BaseScreenLinks::tabBarCtrl() {
     const auto shell = AppDelegate::shareAppDelegate();
     return shell ? shell->tabBarCtrl : nullptr;
 }
 
-// NOT CONNECTED YET: the held "rotate" setting of the application delegate (off until then).
-bool BaseScreenLinks::autoRotateSetting() { return false; }
+bool BaseScreenLinks::autoRotateSetting() {
+    const auto shell = AppDelegate::shareAppDelegate();
+    return shell && shell->heldSettings().rotate == 1;
+}
 
-// NOT CONNECTED YET: the no-network flag of the application delegate (online until then).
-bool BaseScreenLinks::noNetwork() { return false; }
+bool BaseScreenLinks::noNetwork() {
+    const auto shell = AppDelegate::shareAppDelegate();
+    return shell && shell->noNetwork;
+}
 
 void BaseScreenLinks::hideWaitingOnViewControl(const std::shared_ptr<ui::ViewController>& controller) {
     Common::hideWaitingOnViewControl(controller);
@@ -51,8 +68,9 @@ void BaseScreenLinks::submitPageView(const std::string& url, const std::string& 
     QVStatisServiceHelper::submitToServerWithStatisModel(model);
 }
 
-// NOT CONNECTED YET: a new `QVStatisConfigInfo` handed to `submitConfigInfoToServerWithStatisModel:`.
-void BaseScreenLinks::submitSettingsSnapshot() {}
+void BaseScreenLinks::submitSettingsSnapshot() {
+    QVStatisServiceHelper::submitConfigInfoToServerWithStatisModel(QVStatisConfigInfo());
+}
 
 void BaseScreenLinks::logWithName(const std::string& name, const std::optional<std::string>& url,
                                   const std::optional<std::int64_t>& matchId) {
@@ -60,8 +78,7 @@ void BaseScreenLinks::logWithName(const std::string& name, const std::optional<s
                                     matchId ? fnd::Json(*matchId) : fnd::Json());
 }
 
-// NOT CONNECTED YET: `logPreferences` of `QVAnalyticsManager`.
-void BaseScreenLinks::logPreferences() {}
+void BaseScreenLinks::logPreferences() { QVAnalyticsManager::logPreferences(); }
 
 // NOT CONNECTED YET: `openPageWithItemID:ViewController:` of `QVALiTradeHelper`.
 void BaseScreenLinks::openShopItem(const std::string& /*itemId*/, const std::shared_ptr<ui::ViewController>& /*from*/) {}

@@ -21,10 +21,8 @@ struct KRTBannerContent;
 // loading overlays, the router and the shop trade helper. Each is one function here so that
 // the base screens call each service from exactly one place.
 //
-// NOT CONNECTED YET (each marked in the .cpp): the application delegate's dimming view, root
-// navigation controller, drawer container view, no-network flag and rotation setting, the
-// statistics upload and event log, the router and the shop trade helper. Until connected these
-// calls do nothing (or give none / off / online).
+// NOT CONNECTED YET (each marked in the .cpp): the router and the shop trade helper. Until
+// connected these calls do nothing.
 struct BaseScreenLinks {
     // Brings the shell's window-wide dimming view (`ningMaskblockV`) to the front of the window.
     static void bringDimmingViewToFront();

@@ -1,18 +1,25 @@
 #include "app/AppDelegate.h"
+#include "app/RootNAViewController.h"
 
 #include "core/AppConfig.h"
 #include "core/Common.h"
+#include "core/KRTOnlyCara.h"
 #include "net/QVAccount.h"
 #include "net/ServiceKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/kits/CrashReport.h"
+#include "platform/ui/alert/AlertView.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/Device.h"
+#include "platform/ui/controller/DrawerController.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TabBarController.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 #include "tests/support/net/TestCertificates.h"
+#include "ui/BaseScreenLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +160,84 @@ TEST(AppDelegateVersionTest, DismissedVersionIsNotRemindedAgain) {
     EXPECT_TRUE(AppDelegate::shouldRemindUpdate(info("999.2.1")));
     EXPECT_FALSE(AppDelegate::shouldRemindUpdate({{"version", "999.3"}, {"update", "later"}}));
     EXPECT_FALSE(AppDelegate::shouldRemindUpdate({{"version", 1000}, {"update", "start"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppDelegateShellTest, UpdateReminderButtonsRememberTheVersionOrOpenTheAddress) {
+    const auto delegate = AppDelegate::create();
+    EXPECT_FALSE(delegate->showUpdateReminder({{"version", "9.0"}})) << "no tab bar controller yet";
+    delegate->tabBarCtrl = ui::TabBarController::create();
+    const fnd::Json info = {{"version", "999.2.0"}, {"update", "start"}, {"info", "新版本"}, {"url", "http://quorvex.test/app"}};
+    for (const char* tap : {"取消", "立即更新", "不再提醒"}) {
+        const auto alert = delegate->showUpdateReminder(info);
+        ASSERT_TRUE(alert && alert->isVisible());
+        EXPECT_EQ(alert->title(), "更新提醒");
+        EXPECT_EQ(alert->message(), "新版本");
+        EXPECT_EQ(alert->buttonTitleAtIndex(1), "不再提醒");
+        EXPECT_EQ(alert->buttonTitleAtIndex(2), "立即更新");
+        EXPECT_TRUE(alert->tapButtonWithTitle(tap));
+    }
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs(), std::vector<std::string>{"http://quorvex.test/app"});
+    EXPECT_EQ(fnd::UserDefaults::standard().objectForKey(AppDelegate::kAutoPopUpdateAlertKey), "999.2.0");
+    EXPECT_FALSE(AppDelegate::shouldRemindUpdate(info));
+}
+
+TEST(AppDelegateShellTest, HeldSettingsFillDefaultsAndWriteBackTopline) {
+    const std::string p = AppDelegate::kSettingKeyPrefix;
+    Common::plistWriteDicToFile({{p + "quorvex", "0"}, {p + "rotate", "1"}, {p + "news", "2"}, {p + "danmuType", "1"},
+                                 {p + "liveNavctype", "x"}, {p + "night", "0.4"}},
+                                AppDelegate::kSettingFile);
+    const auto delegate = AppDelegate::create();
+    delegate->getDefaultSetting();
+    const auto& held = delegate->heldSettings();
+    EXPECT_EQ(held.quorvex, 2);
+    EXPECT_EQ(held.rotate, 1);
+    EXPECT_EQ(held.news, 2);
+    EXPECT_TRUE(held.danmuType);
+    EXPECT_EQ(held.liveNavctype, 0);
+    EXPECT_EQ(held.bell, 0);
+    EXPECT_EQ(held.topline, 2);
+    EXPECT_FLOAT_EQ(held.night, 0.4f);
+    EXPECT_EQ(KRTOnlyCara::sharedInstance().currentNewsType, 2);
+    const auto stored = Common::plistReadDicFormFile(AppDelegate::kSettingFile);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)[p + "topline"], "2");
+    EXPECT_EQ((*stored)[p + "rotate"], "1") << "the rest of the file is kept";
+}
+
+TEST(AppDelegateShellTest, BaseScreenLinksReachTheShell) {
+    EXPECT_FALSE(BaseScreenLinks::rootNAVC());
+    EXPECT_FALSE(BaseScreenLinks::noNetwork());
+    const auto delegate = AppDelegate::create();
+    ui::Application::sharedApplication().setDelegate(delegate);
+    delegate->window = ui::Window::create({0, 0, 375, 667});
+    delegate->tabBarCtrl = ui::TabBarController::create();
+    delegate->menuController = ui::DrawerController::create(delegate->tabBarCtrl, nullptr);
+    delegate->rootNAVC = RootNAViewController::create(delegate->menuController);
+    delegate->window->addSubview(ui::View::create({0, 0, 10, 10}));
+    delegate->noNetwork = true;
+
+    EXPECT_TRUE(delegate->rootNAVC->isNavigationBarHidden());
+    EXPECT_EQ(BaseScreenLinks::rootNAVC(), delegate->rootNAVC);
+    EXPECT_EQ(BaseScreenLinks::menuControllerView(), delegate->menuController->view());
+    BaseScreenLinks::setCurrentVCClass("NewsViewController");
+    EXPECT_EQ(delegate->rootNAVC->currentVCClass(), "NewsViewController");
+    EXPECT_TRUE(BaseScreenLinks::noNetwork());
+    EXPECT_FALSE(BaseScreenLinks::autoRotateSetting());
+
+    BaseScreenLinks::bringDimmingViewToFront();
+    const auto dimming = delegate->ningMaskblockV();
+    ASSERT_TRUE(dimming);
+    EXPECT_EQ(delegate->window->subviews().back(), dimming);
+    EXPECT_FALSE(dimming->isUserInteractionEnabled());
+    EXPECT_EQ(dimming->frame(), delegate->window->frame());
+    delegate->window->addSubview(ui::View::create({0, 0, 10, 10}));
+    BaseScreenLinks::bringDimmingViewToFront();
+    EXPECT_EQ(delegate->window->subviews().back(), dimming);
+    EXPECT_EQ(delegate->ningMaskblockV(), dimming) << "made once";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "core/CoreTesting.h"
+#include "follow/AttentionTeamManager.h"
 #include "net/QVAPIHelper.h"
 #include "net/RequestLayerTesting.h"
+#include "ui/SingleShowAlert.h"
 #include "ui/Tosat.h"
+#include "ui/ViewControllerAlert.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -107,9 +110,12 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         ui::Toast::resetForTesting();
         ui::ProgressHUD::resetForTesting();
         resetCoreForTesting();
+        AttentionTeamManager::resetForTesting();
         QVAPIHelper::resetForTesting();
         resetRequestLayerForTesting();
         Tosat::resetForTesting();
+        SingleShowAlert::resetForTesting();
+        ViewControllerAlertHandlers::shared().resetForTesting();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -1,9 +1,13 @@
+#include "core/AppConfig.h"
+#include "core/Common.h"
 #include "core/DataAESExtensions.h"
+#include "core/DeviceTypeManager.h"
 #include "core/SchemeItem.h"
 #include "net/ServiceKeys.h"
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/json/JsonText.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,9 @@
 #include <iterator>
 
 namespace {
+
+using qvtest::LoopbackServer;
+using qvtest::Reply;
 
 // The list as the server sends it: Base64 text of the AES-encrypted JSON dictionary.
 std::string encryptedFixture() {
@@ -50,6 +57,116 @@ TEST(OtherAppsListTest, Base64HelpersPadOrNot) {
     ASSERT_TRUE(sealed);
     EXPECT_EQ(sealed->size(), 16u);
     EXPECT_EQ(AES256DecryptWithKey(*sealed, std::string("short") + std::string(11, '\0')), "payload");
+}
+
+fnd::Json entry(const std::string& name, const std::string& protocol) {
+    return {{"name", name}, {"protocol", protocol}, {"app_url", "https://store.quorvex.test/" + name},
+            {"install_info", "install " + name}, {"tip_info", "tip"}, {"pakege_name", "pkg"}, {"param_count", 2}};
+}
+
+TEST(OtherAppsListTest, ListDictionaryLoadsEntriesAndFillsTheFirstOfAName) {
+    auto& config = AppConfig::sharedManager();
+    config.setSchemeInfoWithDic({{"version", "4"},
+                                 {"list", {entry("A", "a://x/{{0}}/{{1}}"), "junk", 7, entry("A", "second://"),
+                                           entry("B", "no-scheme-head")}}});
+    EXPECT_EQ(config.appSchemeVersion, 4);
+    ASSERT_EQ(config.appSchemeList.size(), 3u);
+
+    const auto filled = config.getSchemeClientOpenURLWithAPPType("A", {"1", "2"});
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->itemSchemeURL, "a://x/1/2");
+    EXPECT_EQ(filled->itemSchemeHEAD, "a://");
+    EXPECT_EQ(filled->itemAPPURL, "https://store.quorvex.test/A");
+    EXPECT_EQ(filled->itemInstallInfo, "install A");
+    EXPECT_EQ(filled->itemTipInfo, "tip");
+    EXPECT_EQ(filled->itemName, "");
+    EXPECT_EQ(filled->itemProtocol, "");
+    EXPECT_EQ(filled->itemParamCount, "");
+    EXPECT_EQ(filled->itemPakeageName, "");
+    EXPECT_EQ(config.getSchemeClientOpenURLWithAPPType("A", {"1"})->itemSchemeURL, "a://x/1/{{1}}");
+    EXPECT_FALSE(config.getSchemeClientOpenURLWithAPPType("B", {})->itemSchemeHEAD);
+    EXPECT_FALSE(config.getSchemeClientOpenURLWithAPPType("a", {"1"}));
+    EXPECT_EQ(config.appSchemeList.front()->itemSchemeURL, "");  // the stored entry is untouched
+
+    config.setSchemeInfoWithDic(fnd::Json::array({entry("C", "c://")}));
+    EXPECT_EQ(config.appSchemeList.size(), 3u);
+    config.setSchemeInfoWithDic({{"version", 5}, {"list", "not a list"}});
+    EXPECT_EQ(config.appSchemeVersion, 5);
+    EXPECT_TRUE(config.appSchemeList.empty());
+}
+
+// The list request against a loopback server standing for the main host.
+class OtherAppsListUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.route("POST", "/pindao/client/", [this](const auto&) { return reply; });
+        AppConfig::sharedManager().setUrlDomain(server.origin());
+    }
+
+    // Runs an update and lets any request and its answer finish.
+    void update() {
+        AppConfig::sharedManager().updateSchemeClientInfoToLocal();
+        qvtest::runUntil([] { return false; }, 0.5);
+    }
+
+    Reply reply = Reply::text(encryptedFixture());
+    LoopbackServer server;
+};
+
+TEST_F(OtherAppsListUpdateTest, EqualVersionsLoadTheStoredFileWithoutARequest) {
+    update();  // no file and version 0
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(AppConfig::sharedManager().appSchemeList.empty());
+
+    Common::plistWriteDicToFile({{"version", "3"}, {"list", {entry("Stored", "s://")}}}, "schemeApp.plist");
+    AppConfig::sharedManager().appSchemeVersion = 3;
+    update();
+    EXPECT_EQ(server.requestCount(), 0u);
+    ASSERT_EQ(AppConfig::sharedManager().appSchemeList.size(), 1u);
+    EXPECT_EQ(AppConfig::sharedManager().appSchemeList[0]->itemName, "Stored");
+}
+
+TEST_F(OtherAppsListUpdateTest, ChangedVersionFetchesDecryptsAndStoresTheList) {
+    Common::plistWriteDicToFile({{"version", 1}, {"list", fnd::Json::array()}}, "schemeApp.plist");
+    AppConfig::sharedManager().appSchemeVersion = 3;
+    AppConfig::sharedManager().updateSchemeClientInfoToLocal();
+    ASSERT_TRUE(qvtest::runUntil([] { return !AppConfig::sharedManager().appSchemeList.empty(); }, 10.0));
+
+    const auto sent = server.lastRequest("/pindao/client/");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->param("_platform"), "ios");
+    EXPECT_EQ(sent->param("dev"), DeviceTypeManager::getDevicePlatform());
+    const auto stored = Common::plistReadDicFormFile("schemeApp.plist");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["version"], 3);
+    EXPECT_EQ((*stored)["list"][0]["name"], "PlayerA");
+    EXPECT_FALSE((*stored)["list"][0].contains("tip_info"));  // a null value is not stored
+    EXPECT_EQ(AppConfig::sharedManager().appSchemeVersion, 3);
+    EXPECT_EQ(AppConfig::sharedManager().appSchemeList[0]->itemName, "PlayerA");
+}
+
+TEST_F(OtherAppsListUpdateTest, BadAnswersKeepTheFileAndTheList) {
+    const fnd::Json before = {{"version", 1}, {"list", {entry("Kept", "k://")}}};
+    const auto sealed = [](const std::string& plain) {
+        return newStringInBase64FromData(*AES256EncryptWithKey(plain, ServiceKeys::value("otherAppsListKey")));
+    };
+    const std::vector<Reply> answers = {Reply::text("not base64 !!"), Reply::text(encryptedFixture().substr(0, 40)),
+                                        Reply::text(sealed("[1,2]")), Reply::text(sealed("{broken")),
+                                        Reply::text("", 500)};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.body);
+        Common::plistWriteDicToFile(before, "schemeApp.plist");
+        AppConfig::sharedManager().setSchemeInfoWithDic(before);
+        AppConfig::sharedManager().appSchemeVersion = 2;
+        const auto count = server.requestCount();
+        reply = answer;
+        AppConfig::sharedManager().updateSchemeClientInfoToLocal();
+        EXPECT_TRUE(qvtest::runUntil([&] { return server.requestCount() > count; }, 10.0));
+        qvtest::runUntil([] { return false; }, 0.3);
+        EXPECT_EQ(Common::plistReadDicFormFile("schemeApp.plist"), before);
+        ASSERT_EQ(AppConfig::sharedManager().appSchemeList.size(), 1u);
+        EXPECT_EQ(AppConfig::sharedManager().appSchemeList[0]->itemName, "Kept");
+    }
 }
 
 }  // namespace
