@@ -4,10 +4,12 @@
 #include "app/RootNAViewController.h"
 #include "core/Common.h"
 #include "core/ImageExtensions.h"
+#include "mall/QVALiTradeHelper.h"
 #include "net/QVAnalyticsManager.h"
 #include "net/QVStatisConfigInfo.h"
 #include "net/QVStatisModel.h"
 #include "net/QVStatisServiceHelper.h"
+#include "web/Router.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -80,16 +82,19 @@ void BaseScreenLinks::logWithName(const std::string& name, const std::optional<s
 
 void BaseScreenLinks::logPreferences() { QVAnalyticsManager::logPreferences(); }
 
-// NOT CONNECTED YET: `openPageWithItemID:ViewController:` of `QVALiTradeHelper`.
-void BaseScreenLinks::openShopItem(const std::string& /*itemId*/, const std::shared_ptr<ui::ViewController>& /*from*/) {}
+void BaseScreenLinks::openShopItem(const std::string& itemId, const std::shared_ptr<ui::ViewController>& from) {
+    QVALiTradeHelper::openPageWithItemID(itemId, from);
+}
 
-// NOT CONNECTED YET: `openSharePageURLWithString:shareTitle:shareImage:ViewController:` of `QVALiTradeHelper`.
-void BaseScreenLinks::openSharePage(const std::string& /*url*/, const std::string& /*title*/,
-                                    const std::string& /*image*/, const std::shared_ptr<ui::ViewController>& /*from*/) {}
+void BaseScreenLinks::openSharePage(const std::string& url, const std::string& title, const std::string& image,
+                                    const std::shared_ptr<ui::ViewController>& from) {
+    QVALiTradeHelper::openSharePageURLWithString(url, title, image, from);
+}
 
-// NOT CONNECTED YET: `displayWebViewOrNativeFromViewController:andURLString:` of `Router`.
-void BaseScreenLinks::displayWebViewOrNative(const std::shared_ptr<ui::ViewController>& /*from*/,
-                                             const std::string& /*url*/) {}
+void BaseScreenLinks::displayWebViewOrNative(const std::shared_ptr<ui::ViewController>& from,
+                                             const std::string& url) {
+    Router::displayWebViewOrNativeFromViewController(from, url);
+}
 
 gfx::Image BaseScreenLinks::imageWithTintColor(const gfx::Image& image, const gfx::Color& color) {
     return ::imageWithTintColor(image, color);

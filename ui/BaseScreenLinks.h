@@ -20,9 +20,6 @@ struct KRTBannerContent;
 // The calls the base screens make into the application shell, the statistics upload, the
 // loading overlays, the router and the shop trade helper. Each is one function here so that
 // the base screens call each service from exactly one place.
-//
-// NOT CONNECTED YET (each marked in the .cpp): the router and the shop trade helper. Until
-// connected these calls do nothing.
 struct BaseScreenLinks {
     // Brings the shell's window-wide dimming view (`ningMaskblockV`) to the front of the window.
     static void bringDimmingViewToFront();

@@ -1,11 +1,13 @@
 #include "core/ColorExtensions.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/FixedTextMeasurer.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/controller/ViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/render/Render.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/KRTAlertView.h"
 #include "ui/SingleShowAlert.h"
@@ -62,6 +64,20 @@ TEST_F(AlertViewsTest, TwoButtonsSideBySideCancelLastAndTapReportsItsNumber) {
     EXPECT_EQ(taps, std::vector<long>{1});
     advance(KRTAlertView::kRemoveDelay);
     EXPECT_TRUE(alertsOnScreen().empty());
+}
+
+TEST_F(AlertViewsTest, RendersToAPictureThatCanBeLookedAt) {
+    const auto alert = KRTAlertView::showAlertWithTitle("推送", "比赛即将开始", "忽略", nullptr, "查看");
+    advance(1);
+    const auto path = qvtest::appHome() / "alert.png";
+    ASSERT_TRUE(ui::renderToPNG(window, path));
+    const auto picture = gfx::Image::fromFile(path);
+    ASSERT_FALSE(picture.isNull());
+    // The panel sits in the middle of the screen; its corner is outside it.
+    const gfx::Rect panel = alert->mainView->convertRectToView(alert->mainView->bounds(), nullptr);
+    const auto inside = picture.colorAt(static_cast<int>(panel.midX() * 2), static_cast<int>((panel.minY() + 3) * 2));
+    const auto corner = picture.colorAt(2, 2);
+    EXPECT_NE(inside, corner);
 }
 
 TEST_F(AlertViewsTest, ThreeButtonsStackWithALineAboveEachAndNoTitleStartsAtTen) {

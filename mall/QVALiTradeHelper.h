@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace ui {
+class ViewController;
+}  // namespace ui
+
+// The bridge to the partner shopping platform's trade-page kit: opens the kit's pages inside
+// web screens of the program pushed on the origin screen's navigation stack. Class operations
+// only; main thread only.
+class QVALiTradeHelper {
+public:
+    QVALiTradeHelper() = delete;
+
+    // Pushes a web page titled "商品详情" in which the kit shows the detail page of `itemId`.
+    static void openPageWithItemID(const std::string& itemId, const std::shared_ptr<ui::ViewController>& viewController);
+    // Pushes a product page in which the kit shows `urlString`, shareable with `shareTitle` and
+    // the picture at `shareImage`.
+    static void openSharePageURLWithString(const std::string& urlString, const std::string& shareTitle,
+                                           const std::string& shareImage,
+                                           const std::shared_ptr<ui::ViewController>& viewController);
+};
