@@ -1,5 +1,9 @@
 #include "net/QVAccount.h"
 
+#include "account/QVAPIHelperUserCenter.h"
+#include "account/QVUserInfo.h"
+#include "coins/QVUserMoney.h"
+
 #include "core/HostTable.h"
 #include "core/YHKeychain.h"
 #include "platform/foundation/Log.h"
@@ -9,6 +13,8 @@
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/services/AdvertisingIdentifier.h"
+
+#include <any>
 
 namespace {
 
@@ -26,10 +32,10 @@ std::string decodedTwice(const std::string& value) {
     return fnd::percentDecode(*once).value_or("");
 }
 
-void post(const char* name, fnd::Json object = nullptr) {
+void post(const char* name, std::any object = {}) {
     fnd::Notification notification;
     notification.name = name;
-    if (!object.is_null()) notification.object = std::move(object);
+    notification.object = std::move(object);
     fnd::NotificationCenter::defaultCenter().post(std::move(notification));
 }
 
@@ -101,6 +107,47 @@ fnd::Promise<fnd::Json> QVAccount::settleSignIn(const fnd::Promise<fnd::Json>& c
         });
 }
 
+fnd::Promise<fnd::Json> QVAccount::loginWithUserName(const std::string& userName, const std::string& openType,
+                                                     const std::string& openId, const std::string& pic,
+                                                     const std::optional<std::string>& unionid) {
+    return settleSignIn(QVAPIHelperUserCenter::loginWithUserName(QVAPIHelper::sharedInstance(), userName, openType,
+                                                                 openId, pic, unionid));
+}
+
+fnd::Promise<fnd::Json> QVAccount::createWithUserName(const std::string& userName) {
+    return settleSignIn(QVAPIHelperUserCenter::userCreateWithUserName(QVAPIHelper::sharedInstance(), userName));
+}
+
+fnd::Promise<std::monostate> QVAccount::fetchUserInfo() {
+    const std::weak_ptr<QVAccount*> weakSelf = self_;
+    return QVAPIHelperUserCenter::fetchUserInfoWithUserId(QVAPIHelper::sharedInstance(), std::nullopt, std::nullopt)
+        .then(
+            [weakSelf](const fnd::Json& reply) {
+                const auto self = weakSelf.lock();
+                const auto record = QVUserInfo::fromDictionary(reply);
+                if (!self || !record) return;
+                QVAccount& account = **self;
+                account.setUserInfo(record);
+                account.fetchUserMoney();
+                post(kQVUserDidFetchUserInfo, record);
+            },
+            [](const fnd::Error&) {});
+}
+
+fnd::Promise<std::monostate> QVAccount::fetchUserMoney() {
+    const std::weak_ptr<QVAccount*> weakSelf = self_;
+    return QVAPIHelperUserCenter::fetchUserMoneyWithUserId(QVAPIHelper::sharedInstance(), std::nullopt, std::nullopt)
+        .then(
+            [weakSelf](const fnd::Json& reply) {
+                const auto self = weakSelf.lock();
+                const auto record = QVUserMoney::fromDictionary(reply);
+                if (!self || !record) return;
+                (*self)->setUserMoney(record);
+                post(kQVUserDidFetchUserMoney, record);
+            },
+            [](const fnd::Error&) {});
+}
+
 void QVAccount::logout() {
     // Everything tied to the previous user goes, so the next user never sees it.
     userInfo_.reset();
@@ -116,15 +163,12 @@ void QVAccount::logout() {
     post(kQVUserDidLogoutNotification);
 }
 
-void QVAccount::setUserInfo(const std::optional<fnd::Json>& userInfo) {
+void QVAccount::setUserInfo(const std::shared_ptr<QVUserInfo>& userInfo) {
     userInfo_ = userInfo;
-    if (!userInfo || !userInfo->is_object()) return;
-    const auto text = [&](const char* key) {
-        return userInfo->contains(key) ? fnd::jsonAsText(userInfo->at(key)).value_or("") : std::string();
-    };
-    userName_ = text("username");
-    phone_ = text("phone");
-    title_ = text("title");
+    if (!userInfo) return;
+    userName_ = userInfo->username;
+    phone_ = userInfo->phone;
+    title_ = userInfo->title;
 }
 
 void QVAccount::setPhone(const std::string& phone) {

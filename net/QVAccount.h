@@ -6,6 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
+
+class QVUserInfo;
+struct QVUserMoney;
 
 // The signed-in account and the device identifier. Signed in means the site's authentication
 // cookie is in the shared cookie store; the cached name, avatar and open id are read back
@@ -32,15 +36,28 @@ public:
     // account): whatever its outcome, the cookies its reply set are read again; the returned
     // promise settles with the call's own value or error.
     fnd::Promise<fnd::Json> settleSignIn(const fnd::Promise<fnd::Json>& call);
+    // Binds an outside login (user name, platform type, open id, avatar address, union id) on
+    // the user centre; settles as the call does, after the cookies were read again.
+    fnd::Promise<fnd::Json> loginWithUserName(const std::string& userName, const std::string& openType,
+                                              const std::string& openId, const std::string& pic,
+                                              const std::optional<std::string>& unionid);
+    // Creates the site account with the chosen name; settles as the call does, after the
+    // cookies were read again.
+    fnd::Promise<fnd::Json> createWithUserName(const std::string& userName);
+    // Fetches the signed-in user's member record, stores it, starts fetchUserMoney and posts
+    // kQVUserDidFetchUserInfo. Fulfilled with no value whether or not the fetch succeeded.
+    fnd::Promise<std::monostate> fetchUserInfo();
+    // Fetches the coin balance, stores it and posts kQVUserDidFetchUserMoney. Fulfilled with no
+    // value whether or not the fetch succeeded.
+    fnd::Promise<std::monostate> fetchUserMoney();
     // Signs out locally: clears the user's cached fields and the site's cookies.
     void logout();
 
-    // The member record (a dictionary); name, phone and title are copied from it.
-    const std::optional<fnd::Json>& userInfo() const { return userInfo_; }
-    void setUserInfo(const std::optional<fnd::Json>& userInfo);
-    // The coin balance record (a dictionary).
-    const std::optional<fnd::Json>& userMoney() const { return userMoney_; }
-    void setUserMoney(const std::optional<fnd::Json>& userMoney) { userMoney_ = userMoney; }
+    // The member record; name, phone and title are copied from it.
+    const std::shared_ptr<QVUserInfo>& userInfo() const { return userInfo_; }
+    void setUserInfo(const std::shared_ptr<QVUserInfo>& userInfo);
+    const std::shared_ptr<QVUserMoney>& userMoney() const { return userMoney_; }
+    void setUserMoney(const std::shared_ptr<QVUserMoney>& userMoney) { userMoney_ = userMoney; }
     const std::string& userName() const { return userName_; }
     void setUserName(const std::string& userName) { userName_ = userName; }
     const std::string& iconURL() const { return iconURL_; }
@@ -58,8 +75,10 @@ public:
 private:
     QVAccount() = default;
 
-    std::optional<fnd::Json> userInfo_;
-    std::optional<fnd::Json> userMoney_;
+    // Held weakly by pending fetch steps, so a step never reaches an account already gone.
+    std::shared_ptr<QVAccount*> self_ = std::make_shared<QVAccount*>(this);
+    std::shared_ptr<QVUserInfo> userInfo_;
+    std::shared_ptr<QVUserMoney> userMoney_;
     std::string userName_;
     std::string iconURL_;
     std::string openId_;

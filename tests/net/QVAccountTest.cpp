@@ -1,5 +1,10 @@
+#include "account/QVUserInfo.h"
+#include "coins/QVUserMoney.h"
 #include "core/YHKeychain.h"
 #include "net/QVAccount.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/net/Reachability.h"
 #include "net/RequsetManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/net/CookieStore.h"
@@ -9,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
 
 using nettest::Results;
@@ -20,12 +26,17 @@ namespace {
 class QVAccountTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string entry = "www.qv.quorvex.test:80:127.0.0.1:" + std::to_string(server.port());
+        // Every site host (www, user centre, guessing) reaches the loopback server.
+        const std::string entry = ":80:127.0.0.1:" + std::to_string(server.port());
         setenv("QUORVEX_CONNECT_TO", entry.c_str(), 1);
+        fnd::Reachability::simulateStatus(fnd::NetworkStatus::ReachableViaWiFi);
         for (const char* name : {QVAccount::kQVUserDidLoginNotification, QVAccount::kQVUserDidLogoutNotification,
-                                 QVAccount::kQVUserDidBindPhone})
-            fnd::NotificationCenter::defaultCenter().addObserver(
-                this, name, [this](const fnd::Notification& n) { seen.push_back(n.name); });
+                                 QVAccount::kQVUserDidBindPhone, QVAccount::kQVUserDidFetchUserInfo,
+                                 QVAccount::kQVUserDidFetchUserMoney})
+            fnd::NotificationCenter::defaultCenter().addObserver(this, name, [this](const fnd::Notification& n) {
+                seen.push_back(n.name);
+                objects.push_back(n.object);
+            });
     }
     void TearDown() override {
         fnd::NotificationCenter::defaultCenter().removeObserver(this);
@@ -45,8 +56,14 @@ protected:
     }
     long count(const std::string& name) const { return std::count(seen.begin(), seen.end(), name); }
 
+    template <typename T>
+    static bool waitFor(const fnd::Promise<T>& promise) {
+        return qvtest::runUntil([&] { return promise.isSettled(); }, 10.0);
+    }
+
     LoopbackServer server;
     std::vector<std::string> seen;
+    std::vector<std::any> objects;
 };
 
 TEST_F(QVAccountTest, CookiesSetByTheSiteSignInAndFillTheFields) {
@@ -61,8 +78,9 @@ TEST_F(QVAccountTest, CookiesSetByTheSiteSignInAndFillTheFields) {
     EXPECT_EQ(account.openId(), "o/1");
     EXPECT_EQ(account.iconURL(), "");
 
-    account.setUserInfo(fnd::Json{{"username", "李四"}, {"phone", "138"}, {"title", "VIP"}});
-    account.setUserMoney(fnd::Json{{"gold", "5"}});
+    account.setUserInfo(QVUserInfo::fromDictionary({{"username", "李四"}, {"phone", "138"}, {"title", "VIP"}}));
+    EXPECT_EQ(account.userName(), "李四");
+    account.setUserMoney(QVUserMoney::fromDictionary({{"gold", "5"}}));
     account.setPhone("139");
     EXPECT_EQ(count(QVAccount::kQVUserDidBindPhone), 1);
 
@@ -123,6 +141,102 @@ TEST_F(QVAccountTest, KeychainItemWinsOverTheDeviceIdentifier) {
     EXPECT_EQ(account.udid(), device);
     YHKeychain::keyChainSave("com.quorvex.client.udid", "KEPT-ID");
     EXPECT_EQ(account.udid(), "KEPT-ID");
+}
+
+TEST_F(QVAccountTest, SignInCallsPostToTheUserCentreAndReadTheCookiesOfTheReply) {
+    server.route("POST", "/mobile/binding.php", [](const auto&) {
+        Reply reply = Reply::json(R"({"status":"success","title":"t"})");
+        reply.headers.emplace_back("Set-Cookie", "Example_auth=k; Domain=.qv.quorvex.test; Path=/");
+        reply.headers.emplace_back("Set-Cookie", "bbs_username=%E7%8E%8B%E4%BA%94; Domain=.qv.quorvex.test; Path=/");
+        return reply;
+    });
+    server.route("POST", "/mobile/signin.php", [](const auto&) { return Reply::json(R"({"info":"taken"})", 403); });
+    auto& account = QVAccount::sharedInstance();
+    const auto udid = account.udid();
+
+    for (const std::optional<std::string>& unionid : {std::optional<std::string>(), std::optional<std::string>("U1")}) {
+        seen.clear();
+        const auto login = account.loginWithUserName("nick 名", "qq", "42", "http://p/a.png", unionid);
+        ASSERT_TRUE(waitFor(login));
+        ASSERT_TRUE(login.outcome()->ok());
+        EXPECT_EQ(login.outcome()->value()["status"], "success");
+        const auto sent = server.lastRequest("/mobile/binding.php");
+        EXPECT_EQ(sent->header("Host"), "u.qv.quorvex.test");
+        const std::string time = std::to_string(static_cast<long long>(fnd::Clock::current().now()));
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"act", "bind"}, {"username", "nick 名"}, {"udid", udid}, {"opentype", "qq"}, {"openid", "42"},
+                 {"pic", "http://p/a.png"}, {"time", time},
+                 {"chk", fnd::md5Hex("nick 名" + udid + "Ub8qT3vN6yK1wE5rZj" + time)}})
+            EXPECT_EQ(sent->param(key), value) << key;
+        EXPECT_EQ(sent->params.count("unionid"), unionid ? 1u : 0u);
+        EXPECT_EQ(count(QVAccount::kQVUserDidLoginNotification), 1);
+        EXPECT_TRUE(QVAccount::isLogined());
+        EXPECT_EQ(account.userName(), "王五");
+    }
+
+    seen.clear();
+    const auto create = account.createWithUserName("新名");
+    ASSERT_TRUE(waitFor(create));
+    ASSERT_FALSE(create.outcome()->ok());
+    const auto sent = server.lastRequest("/mobile/signin.php");
+    EXPECT_EQ(sent->param("username"), "新名");
+    EXPECT_EQ(sent->param("uuid"), udid);
+    // The refusal still re-reads the cookies that are there.
+    EXPECT_EQ(count(QVAccount::kQVUserDidLoginNotification), 1);
+}
+
+TEST_F(QVAccountTest, FetchedProfileIsStoredAndThenTheBalanceFollows) {
+    server.route("GET", "/usercenter/member_info.php", [](const auto&) {
+        return Reply::json(R"({"username":"赵六","phone":13800000000,"title":"达人","extra":null})");
+    });
+    server.route("GET", "/guess/ajax/userMoney.php",
+                 [](const auto&) { return Reply::json(R"({"gold":120,"gold_rank":"7","usercode":"u9"})"); });
+    auto& account = QVAccount::sharedInstance();
+    const auto fetched = account.fetchUserInfo();
+    ASSERT_TRUE(waitFor(fetched));
+    EXPECT_TRUE(fetched.outcome()->ok());
+    ASSERT_TRUE(account.userInfo());
+    EXPECT_EQ(account.userName(), "赵六");
+    EXPECT_EQ(account.phone(), "13800000000");
+    EXPECT_EQ(account.title(), "达人");
+    const auto info = server.lastRequest("/usercenter/member_info.php");
+    EXPECT_EQ(info->header("Host"), "u.qv.quorvex.test");
+    EXPECT_TRUE(info->params.empty());
+
+    ASSERT_TRUE(qvtest::runUntil([&] { return account.userMoney() != nullptr; }, 10.0));
+    EXPECT_EQ(account.userMoney()->gold, "120");
+    EXPECT_EQ(account.userMoney()->gold_rank, "7");
+    EXPECT_EQ(server.lastRequest("/guess/ajax/userMoney.php")->header("Host"), "guess.qv.quorvex.test");
+    EXPECT_TRUE(server.lastRequest("/guess/ajax/userMoney.php")->params.empty());
+    ASSERT_EQ(seen, (std::vector<std::string>{QVAccount::kQVUserDidFetchUserInfo, QVAccount::kQVUserDidFetchUserMoney}));
+    EXPECT_EQ(std::any_cast<std::shared_ptr<QVUserInfo>>(objects[0]), account.userInfo());
+    EXPECT_EQ(std::any_cast<std::shared_ptr<QVUserMoney>>(objects[1]), account.userMoney());
+}
+
+TEST_F(QVAccountTest, FailedOrUnreadableFetchesStoreAndPostNothing) {
+    server.route("GET", "/usercenter/member_info.php", [](const auto&) { return Reply::json(R"({"e":1})", 500); });
+    server.route("GET", "/guess/ajax/userMoney.php",
+                 [](const auto&) { return Reply{200, "<html>not found</html>", "text/html"}; });
+    auto& account = QVAccount::sharedInstance();
+    const auto info = account.fetchUserInfo();
+    const auto money = account.fetchUserMoney();
+    ASSERT_TRUE(waitFor(info) && waitFor(money));
+    EXPECT_TRUE(info.outcome()->ok());
+    EXPECT_TRUE(money.outcome()->ok());
+    EXPECT_FALSE(account.userInfo());
+    EXPECT_FALSE(account.userMoney());
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(QVAccountTest, MemberRecordArchivesByFieldName) {
+    const auto record = QVUserInfo::fromDictionary({{"username", "a"}, {"phone", 1}, {"title", nullptr}});
+    ASSERT_TRUE(record);
+    const auto back = QVUserInfo::decode(record->encode());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->username, "a");
+    EXPECT_EQ(back->phone, "1");
+    EXPECT_EQ(back->title, "");
+    EXPECT_FALSE(QVUserInfo::decode(fnd::Json::array({1})));
 }
 
 }  // namespace
