@@ -5,9 +5,10 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/net/UrlSession.h"
 
+#include "bench/BenchServer.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <cmath>
@@ -19,43 +20,13 @@
 
 namespace {
 
-// A small server on 127.0.0.1 that answers every GET with a short JSON body.
-class BenchServer {
-public:
-    BenchServer() {
-        server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
-        server_.set_keep_alive_max_count(1000000);
-        server_.set_tcp_nodelay(true);
-        server_.Get("/json", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(std::string(2048, 'x'), "application/octet-stream");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~BenchServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/json"; }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-};
-
-BenchServer& server() {
-    // The app folder goes to a temporary place, so nothing is read or written in the user's.
-    static const bool homeSet = [] {
-        const auto home = std::filesystem::temp_directory_path() / "quorvex-bench-url";
-        std::filesystem::create_directories(home);
-        setenv("QUORVEX_HOME", home.c_str(), 1);
-        fnd::RunLoop::main();
+bench::BenchServer& server() {
+    static const bool ready = [] {
+        bench::useTemporaryAppFolder("quorvex-bench-url");
         return true;
     }();
-    (void)homeSet;
-    static BenchServer instance;
+    (void)ready;
+    static bench::BenchServer instance(std::string(2048, 'x'), "application/octet-stream");
     return instance;
 }
 
