@@ -229,7 +229,7 @@ void AppDelegate::requestConfigOverHttp() {
     // The repeat goes over plain http on purpose: it reaches networks that break TLS.
     const std::string base = config.urlIsM245 ? config.urlDomain() : mainContentBase("http");
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    RequsetManager::requestFeedBackBlock(
+    RequsetManager::requestFeedBackBlockKeepingScheme(
         [weak](const RequestResultPtr& result) {
             const auto self = weak.lock();
             if (self && result && result->data && result->data->is_object()) {

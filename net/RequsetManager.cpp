@@ -68,16 +68,22 @@ void RequsetManager::requestFeedBackBlock(FeedBackBlock block, const std::string
 
 void RequsetManager::commentRequestWithUrlStr(const std::string& url, FeedBackBlock block) {
     if (!block) return;
-    fnd::WorkQueue::global().async([url, block = std::move(block)] {
-        startGet(replacingCharForDomainWithURL(url), url, block);
+    // The scheme setting is read here, on the caller's (main) thread, where the configuration lives.
+    fnd::WorkQueue::global().async([rewritten = replacingCharForDomainWithURL(url), url, block = std::move(block)] {
+        startGet(rewritten, url, block);
     });
+}
+
+void RequsetManager::requestFeedBackBlockKeepingScheme(FeedBackBlock block, const std::string& url) {
+    if (!block) return;
+    fnd::WorkQueue::global().async([url, block = std::move(block)] { startGet(url, url, block); });
 }
 
 void RequsetManager::requestNoneParamFeedBackBlock(FeedBackBlock block, const std::string& url) {
     if (!block) return;
-    fnd::WorkQueue::global().async([url, block = std::move(block)] {
+    fnd::WorkQueue::global().async([rewritten = replacingCharForDomainWithURL(url), url, block = std::move(block)] {
         auto request = URLRequest::create();
-        request->initNoneParamURLRequsetWithURlstr(replacingCharForDomainWithURL(url));
+        request->initNoneParamURLRequsetWithURlstr(rewritten);
         request->getRequestStateFinishBlock(
             [block, url](const auto& value, const auto& text, const auto& bytes, const auto& transfer,
                          const auto& response) {

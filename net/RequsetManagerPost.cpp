@@ -60,8 +60,8 @@ void RequsetManager::requestPostFeedBackBlock(FeedBackBlock block, const std::st
 
 void RequsetManager::postWithRequest(FeedBackBlock block, const std::string& url, const fnd::Json& parameter,
                                      const std::optional<fnd::Json>& header) {
-    fnd::WorkQueue::global().async([block, url, parameter, header] {
-        const auto rewritten = replacingCharForDomainWithURL(url);
+    // The scheme setting is read on the caller's (main) thread, where the configuration lives.
+    fnd::WorkQueue::global().async([block, url, parameter, header, rewritten = replacingCharForDomainWithURL(url)] {
         fnd::UrlRequest request;
         if (const auto parsed = fnd::Url::parse(rewritten))
             request = fnd::UrlRequest(*parsed, fnd::UrlCachePolicy::UseProtocolCachePolicy, kPostTimeout);

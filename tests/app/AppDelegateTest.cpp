@@ -73,6 +73,18 @@ TEST_F(AppDelegateTest, FreshConfigurationIsAskedTwiceAtMostAppliedAndCached) {
     qvtest::runUntil([] { return false; }, 0.2);
 }
 
+TEST_F(AppDelegateTest, SecureSettingAsksOverHttpsFirstAndRetriesOverPlainHttp) {
+    AppConfig::sharedManager().protocol = "https";
+    secure.route("GET", "/ios/config/", [](const auto&) { return Reply{404, "<html>not here</html>", "text/html"}; });
+    plain.route("GET", "/ios/config/", [](const auto&) { return Reply::json(R"({"textlive":{"interval":7}})"); });
+    delegate->setAppConfig();
+    ASSERT_TRUE(qvtest::runUntil([&] { return finished == 1; }));
+    EXPECT_TRUE(secure.lastRequest("/ios/config/").has_value());
+    EXPECT_TRUE(plain.lastRequest("/ios/config/").has_value());
+    EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 7);
+    qvtest::runUntil([] { return false; }, 0.2);
+}
+
 TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerAgain) {
     Common::plistWriteDicToFile({{"textlive", {{"interval", 9}}}}, AppDelegate::kConfigCachePath);
     secure.route("GET", "/ios/config/", [](const auto&) { return Reply::json("[]"); });

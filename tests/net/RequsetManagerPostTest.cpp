@@ -191,8 +191,6 @@ TEST_F(RequsetManagerPostTest, MultipartListNamesEachImageByPosition) {
               std::string::npos);
 }
 
-// The test server's multipart reader wants a line end after the closing delimiter, which this
-// body (like the app's) does not send; so the test reads the raw request as the server got it.
 TEST_F(RequsetManagerPostTest, UploadIsSentWithItsHeadersAndDelivered) {
     Results results;
     RequsetManager::requestUploadImageBlock(results.block(), server.url("/post"), fnd::Json{{"k", "v"}},
@@ -202,6 +200,29 @@ TEST_F(RequsetManagerPostTest, UploadIsSentWithItsHeadersAndDelivered) {
     EXPECT_TRUE(results.at(0).allURLFinish);
     EXPECT_EQ(results.at(0).url, server.url("/post"));
     EXPECT_TRUE(results.at(0).httpURLResponse);
+    const auto single = server.lastRequest("/post");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->param("k"), "v");
+    EXPECT_EQ(single->header("Content-Type"), "multipart/form-data; boundary=0xKhTmLbOuNdArY");
+
+    // A list upload read back by the server: each image under its own part name.
+    const auto image = gfx::Image::filled(gfx::Color(0, 1, 0, 1), {2, 2});
+    const auto png = image.pngData();
+    Results listResults;
+    RequsetManager::requestUploadMultiImageBlock(listResults.block(), server.url("/post"), fnd::Json{{"text", "hi"}},
+                                                 {image, image});
+    ASSERT_TRUE(listResults.waitFor(1));
+    EXPECT_EQ(listResults.at(0).flag, 1);
+    const auto list = server.lastRequest("/post");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->files.size(), 2u);
+    EXPECT_EQ(list->files[0].name, "file0");
+    EXPECT_EQ(list->files[1].name, "file1");
+    EXPECT_EQ(list->files[0].fileName, "imgS0.png");
+    // The image before a field keeps the extra line end the body carries.
+    EXPECT_EQ(list->files[0].content, std::string(png.begin(), png.end()));
+    EXPECT_EQ(list->files[1].content, std::string(png.begin(), png.end()) + "\r\n");
+    EXPECT_EQ(list->param("text"), "hi");
 
     const auto failed = nettest::closedPortUrl("/up");
     Results failure;

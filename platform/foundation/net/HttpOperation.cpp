@@ -30,6 +30,16 @@ void HttpOperation::start(std::function<void()> done) {
     task_->resume();
 }
 
+void HttpOperation::setUploadProgressHandler(ProgressHandler handler) {
+    uploadProgress_ = std::move(handler);
+    if (task_) task_->setUploadProgressHandler(uploadProgress_);
+}
+
+void HttpOperation::setDownloadProgressHandler(ProgressHandler handler) {
+    downloadProgress_ = std::move(handler);
+    if (task_) task_->setDownloadProgressHandler(downloadProgress_);
+}
+
 void HttpOperation::cancel() {
     if (finished_ || cancelled_) return;
     cancelled_ = true;

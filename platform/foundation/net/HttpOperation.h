@@ -27,9 +27,10 @@ public:
     // A caller's mark, for HttpOperationQueue::cancelOperationsWithTag.
     std::uint64_t tag() const { return tag_; }
     void setTag(std::uint64_t tag) { tag_ = tag; }
-    // Upload and download progress on the main loop; set before the operation starts.
-    void setUploadProgressHandler(ProgressHandler handler) { uploadProgress_ = std::move(handler); }
-    void setDownloadProgressHandler(ProgressHandler handler) { downloadProgress_ = std::move(handler); }
+    // Upload and download progress on the main loop. A queue may start the operation as soon as
+    // it is added, so a handler set on a running operation is handed to its transfer at once.
+    void setUploadProgressHandler(ProgressHandler handler);
+    void setDownloadProgressHandler(ProgressHandler handler);
 
     const UrlRequest& request() const { return request_; }
     std::optional<UrlResponse> response() const { return response_; }

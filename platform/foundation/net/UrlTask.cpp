@@ -320,8 +320,25 @@ void UrlTask::deliverFinal(std::function<void()> event) {
 }
 
 void UrlTask::setUploadProgressHandler(ProgressHandler handler) {
-    std::lock_guard lock(mutex_);
-    uploadProgress_ = std::move(handler);
+    std::int64_t sent = 0;
+    std::int64_t toSend = 0;
+    {
+        std::lock_guard lock(mutex_);
+        uploadProgress_ = std::move(handler);
+        sent = sent_;
+        toSend = toSend_;
+    }
+    // On loopback a small body can be out before the caller sets its handler: tell the
+    // handler what has been sent so far, on the main thread as every progress call.
+    if (sent <= 0) return;
+    auto report = [self = shared_from_this(), sent, toSend] {
+        if (self->uploadProgress_) self->uploadProgress_(sent, toSend);
+    };
+    if (RunLoop::isMainThread()) {
+        report();
+    } else {
+        deliverEvent(std::move(report));
+    }
 }
 
 void UrlTask::setDownloadProgressHandler(ProgressHandler handler) {

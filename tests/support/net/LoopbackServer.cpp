@@ -1,5 +1,6 @@
 #include "tests/support/net/LoopbackServer.h"
 
+#include "tests/support/net/MultipartReader.h"
 #include "tests/support/net/TestCertificates.h"
 
 #include <httplib.h>
@@ -60,20 +61,53 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return content.str();
 }
 
+// Where a multipart request's Content-Type waits while the body is read as raw bytes.
+const char* const kHeldMultipartType = "X-Loopback-Multipart-Type";
+
+// The HTTP library's own multipart reader refuses a body whose close delimiter is not followed
+// by a line end, which the format allows and the app's uploads send. So before the body is read,
+// a multipart request's Content-Type is moved aside: the body arrives raw and is split by our
+// own reader. The request object is the server's own, non-const, so changing it is sound.
+void holdMultipartType(const httplib::Request& request) {
+    auto& headers = const_cast<httplib::Headers&>(request.headers);
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        if (!sameName(it->first, "Content-Type") || !multipartBoundary(it->second)) continue;
+        const std::string type = it->second;
+        headers.erase(it);
+        headers.emplace(kHeldMultipartType, type);
+        return;
+    }
+}
+
+void addParts(ReceivedRequest& received, const std::string& contentType) {
+    const auto boundary = multipartBoundary(contentType);
+    const auto parts = boundary ? readMultipart(received.body, *boundary) : std::nullopt;
+    if (!parts) return;
+    for (const auto& part : *parts) {
+        if (part.fileName.empty()) {
+            received.params.emplace(part.name, part.content);
+        } else {
+            received.files.push_back({part.name, part.fileName, part.contentType, part.content});
+        }
+    }
+}
+
 ReceivedRequest record(const httplib::Request& request) {
     ReceivedRequest received;
     received.method = request.method;
     received.path = request.path;
     received.body = request.body;
-    for (const auto& [name, value] : request.headers) received.headers.emplace_back(name, value);
-    for (const auto& [name, value] : request.params) received.params.emplace(name, value);
-    for (const auto& [name, file] : request.files) {
-        if (file.filename.empty()) {
-            received.params.emplace(name, file.content);
+    std::string multipartType;
+    for (const auto& [name, value] : request.headers) {
+        if (name == kHeldMultipartType) {
+            multipartType = value;
+            received.headers.emplace_back("Content-Type", value);
         } else {
-            received.files.push_back({file.name, file.filename, file.content_type, file.content});
+            received.headers.emplace_back(name, value);
         }
     }
+    for (const auto& [name, value] : request.params) received.params.emplace(name, value);
+    addParts(received, multipartType);
     return received;
 }
 
@@ -137,6 +171,10 @@ public:
         auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
         };
+        server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+            holdMultipartType(request);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         const std::string any = ".*";
         server_->Get(any, handler);
         server_->Post(any, handler);
