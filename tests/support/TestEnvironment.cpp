@@ -4,6 +4,7 @@
 #include "follow/AttentionTeamManager.h"
 #include "net/QVAPIHelper.h"
 #include "net/RequestLayerTesting.h"
+#include "ui/QVPopAnimation.h"
 #include "ui/SingleShowAlert.h"
 #include "ui/Tosat.h"
 #include "ui/ViewControllerAlert.h"
@@ -116,6 +117,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         Tosat::resetForTesting();
         SingleShowAlert::resetForTesting();
         ViewControllerAlertHandlers::shared().resetForTesting();
+        QVPopAnimation::sharedInstance().resetForTesting();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
