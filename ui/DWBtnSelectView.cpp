@@ -1,4 +1,5 @@
 #include "ui/DWBtnSelectView.h"
+#include "ui/ViewHelpers.h"
 
 #include "core/AppConfig.h"
 #include "platform/graphics/ImageLibrary.h"
@@ -22,11 +23,6 @@ ui::ColorPicker titleColorPicker() {
     return [](const std::string& theme) -> std::optional<gfx::Color> {
         return theme == "NIGHT" ? gfx::Color::fromHex(0x999999) : gfx::Color::fromHex(0x000000);
     };
-}
-
-void removeAllSubviews(ui::View& view) {
-    const auto children = view.subviews();
-    for (const auto& child : children) child->removeFromSuperview();
 }
 
 // Depth-first, back to front, the view itself excluded.

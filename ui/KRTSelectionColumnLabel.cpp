@@ -2,22 +2,13 @@
 
 #include "platform/ui/controls/Button.h"
 #include "ui/SelectionLabelAlignment.h"
+#include "ui/ViewHelpers.h"
 
 #include <optional>
 
 namespace {
 
 using Op = KRTSelectionColumnLabelDelegate::Op;
-
-bool sameDelegate(const std::weak_ptr<KRTSelectionColumnLabelDelegate>& a,
-                  const std::weak_ptr<KRTSelectionColumnLabelDelegate>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
-void removeAllSubviews(ui::View& view) {
-    const auto subviews = view.subviews();
-    for (const auto& subview : subviews) subview->removeFromSuperview();
-}
 
 }  // namespace
 
@@ -27,7 +18,7 @@ void KRTSelectionColumnLabel::initWithFrame(const gfx::Rect& frame) {
 }
 
 void KRTSelectionColumnLabel::setDelegate(const std::weak_ptr<KRTSelectionColumnLabelDelegate>& delegate) {
-    if (sameDelegate(delegate_, delegate)) return;
+    if (sameReferent(delegate_, delegate)) return;
     delegate_ = delegate;
     loadColumn();
 }

@@ -7,20 +7,11 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "ui/SelectionLabelAlignment.h"
+#include "ui/ViewHelpers.h"
 
 namespace {
 
 using BarOp = KRTSelectionLabelBarDelegate::Op;
-
-bool sameDelegate(const std::weak_ptr<KRTSelectionLabelBarDelegate>& a,
-                  const std::weak_ptr<KRTSelectionLabelBarDelegate>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
-void removeAllSubviews(ui::View& view) {
-    const auto subviews = view.subviews();
-    for (const auto& subview : subviews) subview->removeFromSuperview();
-}
 
 }  // namespace
 
@@ -33,7 +24,7 @@ void KRTSelectionLabelBar::initWithFrame(const gfx::Rect& frame) {
 // ---- Fields ----
 
 void KRTSelectionLabelBar::setDelegate(const std::weak_ptr<KRTSelectionLabelBarDelegate>& delegate) {
-    if (sameDelegate(delegate_, delegate)) return;
+    if (sameReferent(delegate_, delegate)) return;
     delegate_ = delegate;
     loadBar();
 }
