@@ -16,7 +16,7 @@ struct Results {
         return [list = list](const RequestResultPtr& result) { list->push_back(result); };
     }
     bool waitFor(std::size_t count) const {
-        return qvtest::runUntil([&] { return list->size() >= count; }, 10.0);
+        return qvtest::runUntil([&] { return list->size() >= count; }, 30.0);
     }
     const RequestResultObj& at(std::size_t i) const { return *list->at(i); }
     std::size_t size() const { return list->size(); }

@@ -14,8 +14,10 @@ std::filesystem::path appHome();
 std::filesystem::path fixturePath(const std::string& relative);
 // Moves the manual clock forward, firing timers and delayed calls in time order.
 void advance(double seconds);
-// Runs the main loop until `done` holds, waiting in real time for background work.
-bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 5.0);
+// Runs the main loop until `done` holds, waiting in real time for background work. The limit is
+// generous: a loaded machine can take seconds for a TLS handshake under the sanitizers, and a
+// wait that succeeds returns at once.
+bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 30.0);
 
 }  // namespace qvtest
 

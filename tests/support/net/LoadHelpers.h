@@ -23,7 +23,7 @@ fnd::UrlRequest requestFor(const std::string& url, double timeout = 5.0);
 
 // Loads through fnd::UrlSession and runs the main loop until the completion came (or
 // `realTimeout` seconds passed: then `finished` is false).
-LoadResult load(const fnd::UrlRequest& request, double realTimeout = 10.0);
-LoadResult load(const std::string& url, double realTimeout = 10.0);
+LoadResult load(const fnd::UrlRequest& request, double realTimeout = 30.0);
+LoadResult load(const std::string& url, double realTimeout = 30.0);
 
 }  // namespace qvtest

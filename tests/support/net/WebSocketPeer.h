@@ -28,9 +28,9 @@ public:
     // "ws://127.0.0.1:<port>".
     std::string url() const;
 
-    bool waitForConnection(double seconds = 5.0);
-    bool waitForFrames(std::size_t count, double seconds = 5.0);
-    bool waitForDisconnection(double seconds = 5.0);
+    bool waitForConnection(double seconds = 30.0);
+    bool waitForFrames(std::size_t count, double seconds = 30.0);
+    bool waitForDisconnection(double seconds = 30.0);
     bool isConnected() const;
     // Connections accepted so far.
     int connectionCount() const;

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Draws the client's small interface pictures into resources/images (at 2x).
+
+The pictures are simple shapes (strokes, arcs, rounded panels), so they are drawn here
+from geometry instead of being kept as hand-made files; run this script again after
+changing one. Only the standard library is used: shapes are sampled 4x4 per pixel and
+written as 8-bit RGBA PNG files.
+"""
+
+import math
+import os
+import struct
+import zlib
+
+SCALE = 2
+SAMPLES = 4
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
+
+GREY = (0x99, 0x99, 0x99, 255)
+LIGHT_GREY = (0xBB, 0xBB, 0xBB, 255)
+BLUE = (116, 181, 247, 255)
+WHITE = (255, 255, 255, 255)
+
+
+def capsule(ax, ay, bx, by, width):
+    """A stroke from a to b with round ends (points)."""
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        length = dx * dx + dy * dy
+        t = 0 if length == 0 else max(0, min(1, ((x - ax) * dx + (y - ay) * dy) / length))
+        px, py = ax + t * dx, ay + t * dy
+        return (x - px) ** 2 + (y - py) ** 2 <= (width / 2) ** 2
+    return inside
+
+
+def polyline(points, width):
+    strokes = [capsule(*points[i], *points[i + 1], width) for i in range(len(points) - 1)]
+    return lambda x, y: any(s(x, y) for s in strokes)
+
+
+def rounded_rect(x0, y0, x1, y1, radius):
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        cx = min(max(x, x0 + radius), x1 - radius)
+        cy = min(max(y, y0 + radius), y1 - radius)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+    return inside
+
+
+def arc(cx, cy, radius, width, start_deg, end_deg):
+    """A ring segment, angles clockwise from the top."""
+    def inside(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if abs(d - radius) > width / 2:
+            return False
+        angle = math.degrees(math.atan2(x - cx, cy - y)) % 360
+        return start_deg <= angle <= end_deg
+    return inside
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        for i in range(len(points)):
+            (xa, ya), (xb, yb) = points[i], points[(i + 1) % len(points)]
+            if (ya > y) != (yb > y) and x < (xb - xa) * (y - ya) / (yb - ya) + xa:
+                hit = not hit
+        return hit
+    return inside
+
+
+def render(width, height, layers, fill=None):
+    """layers: (shape, colour) pairs drawn in order; fill(x, y) -> colour, for gradients."""
+    w, h = int(width * SCALE), int(height * SCALE)
+    rows = []
+    for py in range(h):
+        row = bytearray()
+        for px in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (px + (sx + 0.5) / SAMPLES) / SCALE
+                    y = (py + (sy + 0.5) / SAMPLES) / SCALE
+                    colour = [0.0, 0.0, 0.0, 0.0]
+                    sources = ([(lambda *_: True, fill(x, y))] if fill else []) + list(layers)
+                    for shape, (r, g, b, a) in sources:
+                        if not shape(x, y):
+                            continue
+                        alpha = a / 255
+                        colour = [r / 255 * alpha + colour[0] * (1 - alpha), g / 255 * alpha + colour[1] * (1 - alpha),
+                                  b / 255 * alpha + colour[2] * (1 - alpha), alpha + colour[3] * (1 - alpha)]
+                    acc = [acc[i] + colour[i] for i in range(4)]
+            n = SAMPLES * SAMPLES
+            alpha = acc[3] / n
+            if alpha == 0:
+                row += bytes(4)
+            else:
+                row += bytes([round(acc[i] / n / alpha * 255) for i in range(3)] + [round(alpha * 255)])
+        rows.append(bytes(row))
+    return w, h, rows
+
+
+def write_png(name, image):
+    w, h, rows = image
+    raw = b"".join(b"\x00" + row for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(OUT, name + "@2x.png"), "wb") as out:
+        out.write(data)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    # The channel bar's more button: a plus.
+    write_png("plus", render(30, 30, [(capsule(15, 7, 15, 23, 2.5), GREY), (capsule(7, 15, 23, 15, 2.5), GREY)]))
+    # The soft edge left of the more button.
+    write_png("column_shadow", render(5, 40, [], fill=lambda x, y: (0, 0, 0, round(40 * x / 5))))
+    # The label bar's fold-out button: a chevron pointing down.
+    write_png("icon_display_more", render(20, 20, [(polyline([(5, 8), (10, 13), (15, 8)], 2), GREY)]))
+    # The popover's check mark.
+    write_png("pop_live_select_icon", render(14, 11, [(polyline([(1.5, 5.5), (5, 9), (12.5, 1.5)], 2), BLUE)]))
+    # The popover's panel: dark, rounded; stretched below its top 20 points.
+    write_png("live_pop_bg", render(40, 60, [(rounded_rect(0, 0, 40, 60, 5), (30, 30, 30, 230))]))
+    # The pull-to-refresh arrow, pointing down.
+    write_png("arrow", render(23, 60, [(capsule(11.5, 4, 11.5, 52, 3), GREY),
+                                       (polyline([(3, 44), (11.5, 55), (20, 44)], 3), GREY)]))
+    # The loading spinners (turned by the overlay's animation).
+    write_png("loading_ani0", render(40, 40, [(arc(20, 20, 15, 3.5, 0, 360), (0xDD, 0xDD, 0xDD, 255)),
+                                              (arc(20, 20, 15, 3.5, 0, 100), BLUE)]))
+    write_png("loading_ani1", render(40, 40, [(arc(20, 20, 15, 3.5, 0, 270), WHITE)]))
+    # The no-network picture: a signal fan with a slash through it.
+    fan = [(arc(40, 48, r, 5, 315, 360), LIGHT_GREY) for r in (12, 24, 36)] + \
+          [(arc(40, 48, r, 5, 0, 45), LIGHT_GREY) for r in (12, 24, 36)] + \
+          [(rounded_rect(36, 44, 44, 52, 4), LIGHT_GREY), (capsule(14, 10, 66, 56, 5), GREY)]
+    write_png("NetworkError", render(80, 60, fan))
+    # Its close button: a cross.
+    write_png("NetworkError_Close", render(20, 20, [(capsule(5, 5, 15, 15, 2), WHITE), (capsule(15, 5, 5, 15, 2), WHITE)]))
+
+
+if __name__ == "__main__":
+    main()
