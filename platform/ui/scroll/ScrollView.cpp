@@ -316,8 +316,11 @@ void ScrollView::endDrag(gfx::Point fingerVelocity) {
         target = clampOffset({current.x + v.x * travel, current.y + v.y * travel});
     }
     auto d = delegate();
+    bool targetChosenByDelegate = false;
     if (d && d->responds(Op::ScrollViewWillEndDraggingWithVelocityTargetContentOffset)) {
+        const gfx::Point proposed = target;
         d->scrollViewWillEndDraggingWithVelocityTargetContentOffset(*this, v, target);
+        targetChosenByDelegate = !samePoint(proposed, target);
         target = clampOffset(target);
     }
     dragging_ = false;
@@ -326,6 +329,9 @@ void ScrollView::endDrag(gfx::Point fingerVelocity) {
     d = delegate();
     if (d && d->responds(Op::ScrollViewDidEndDraggingWillDecelerate))
         d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
+    // A pull-to-refresh header widens the inset when the drag ends: the bounce back goes to the
+    // edge of the insets as they are now.
+    if (outside && !pagingEnabled_ && !targetChosenByDelegate) target = clampOffset(contentOffset());
     if (!decelerate) {
         applyOffset(target);
         return;

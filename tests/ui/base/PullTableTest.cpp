@@ -78,9 +78,10 @@ TEST_F(PullTableTest, ReleasingBeyondTheThresholdRefreshesOnce) {
     EXPECT_EQ(owner->refreshes, 1);
     EXPECT_TRUE(table->currentTableViewisRefresh());
     EXPECT_EQ(table->refreshView->statusLabel->text(), "正在刷新");
-    // The inset goes to 60 on release (the scroll view's bounce then follows its own target).
+    // The inset goes to 60 on release, and the bounce back rests on it: the header stays in sight.
     EXPECT_EQ(table->contentInset().top, 60);
     advance(1);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, -60);
     table->setPullTableIsRefreshing(true);  // already on: nothing more
     EXPECT_EQ(owner->refreshes, 1);
     table->setPullLastRefreshDate(Common::getNowDate());
