@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <set>
 
 namespace ui {
 
@@ -204,6 +205,43 @@ void LayoutConstraint::markLayout() const {
     }
 }
 
+namespace {
+
+unsigned& axisOf(LayoutConstraint::AxisState& state, LayoutAttribute attribute) {
+    return isHorizontal(attribute) ? state.horizontal : state.vertical;
+}
+
+// Sets one attribute of `view` in this pass, unless its axis already holds two others.
+bool setAttribute(View& view, LayoutAttribute attribute, double value,
+                  std::map<const View*, LayoutConstraint::AxisState>& fixed) {
+    const unsigned bit = bitOf(attribute);
+    unsigned& axis = axisOf(fixed[&view], attribute);
+    if (!(axis & bit) && std::popcount(axis) >= 2) return false;
+    const bool horizontal = isHorizontal(attribute);
+    gfx::Rect f = view.frame();
+    double lo = horizontal ? f.x() : f.y();
+    double size = horizontal ? f.width() : f.height();
+    setOnAxis(bit, value, axis & ~bit, lo, size);
+    axis |= bit;
+    view.setFrame(horizontal ? gfx::Rect{lo, f.y(), size, f.height()} : gfx::Rect{f.x(), lo, f.width(), size});
+    return true;
+}
+
+}  // namespace
+
+bool LayoutConstraint::waitsForSibling(const std::map<const View*, AxisState>& fixed,
+                                       const std::set<const View*>& constrained) const {
+    const auto first = firstItem();
+    const auto second = secondItem();
+    if (!first || !second || second == first || second == first->superview()) return false;
+    if (!constrained.contains(second.get())) return false;
+    const auto it = fixed.find(second.get());
+    const unsigned axis = it == fixed.end() ? 0
+                          : isHorizontal(secondAttribute_) ? it->second.horizontal
+                                                           : it->second.vertical;
+    return std::popcount(axis) < 2;
+}
+
 void LayoutConstraint::apply(std::map<const View*, AxisState>& fixed) const {
     const auto first = firstItem();
     if (!first) return;
@@ -232,24 +270,15 @@ void LayoutConstraint::apply(std::map<const View*, AxisState>& fixed) const {
         }
         value = valueOf(rect, secondAttribute_) * multiplier_ + constant_;
     }
-    AxisState& state = fixed[first.get()];
-    const bool horizontal = isHorizontal(firstAttribute_);
-    unsigned& axis = horizontal ? state.horizontal : state.vertical;
-    if (!(axis & bit) && std::popcount(axis) >= 2) {
-        fnd::log("LayoutConstraint: a third constraint on one axis of a view is not supported; skipped");
-        return;
+    if (setAttribute(*first, firstAttribute_, value, fixed)) return;
+    // The first item is settled on this axis: a relation to a sibling that is not (a chain such
+    // as "[a]-[b(==41)]|") settles the sibling's attribute from the first item's instead.
+    const auto second = secondItem();
+    if (second && second->superview() == parent && multiplier_ != 0 && bitOf(secondAttribute_) != 0) {
+        const double inverse = (valueOf(first->frame(), firstAttribute_) - constant_) / multiplier_;
+        if (setAttribute(*second, secondAttribute_, inverse, fixed)) return;
     }
-    gfx::Rect f = first->frame();
-    double lo = horizontal ? f.x() : f.y();
-    double size = horizontal ? f.width() : f.height();
-    setOnAxis(bit, value, axis & ~bit, lo, size);
-    axis |= bit;
-    if (horizontal) {
-        f = {lo, f.y(), size, f.height()};
-    } else {
-        f = {f.x(), lo, f.width(), size};
-    }
-    first->setFrame(f);
+    fnd::log("LayoutConstraint: a third constraint on one axis of a view is not supported; skipped");
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
         unsigned vertical = 0;
     };
     void apply(std::map<const View*, AxisState>& fixed) const;
+    // Whether this constraint reads a sibling that other constraints of the pass still place
+    // (`constrained`) and whose axis is not settled yet; such constraints are applied later.
+    bool waitsForSibling(const std::map<const View*, AxisState>& fixed, const std::set<const View*>& constrained) const;
     std::uint64_t serial() const { return serial_; }
 
 private:

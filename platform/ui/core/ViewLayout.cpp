@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace ui {
 
@@ -33,6 +34,22 @@ void View::applyConstraintsOfSubviews() {
     if (active.empty()) return;
     std::sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a->serial() < b->serial(); });
     std::map<const View*, LayoutConstraint::AxisState> fixed;
+    std::set<const View*> constrained;
+    for (const auto& constraint : active) constrained.insert(constraint->firstItem().get());
+    // Constraints that read a sibling still being placed wait until it is settled; what is left
+    // when nothing more settles is applied in order.
+    for (bool progress = true; progress && !active.empty();) {
+        progress = false;
+        for (auto it = active.begin(); it != active.end();) {
+            if ((*it)->waitsForSibling(fixed, constrained)) {
+                ++it;
+                continue;
+            }
+            (*it)->apply(fixed);
+            it = active.erase(it);
+            progress = true;
+        }
+    }
     for (const auto& constraint : active) constraint->apply(fixed);
 }
 

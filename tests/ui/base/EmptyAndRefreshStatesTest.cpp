@@ -94,6 +94,9 @@ TEST(EmptyAndRefreshStatesTest, ErrorBannerLaysOutIconTextAndCloseOnOneLine) {
     EXPECT_EQ(banner->noNetworkAlertImageView->frame().size.width, 40);
     EXPECT_EQ(banner->errorMessageLabel->frame().origin.x, 70);
     EXPECT_EQ(banner->errorViewCloseButton->frame().size, (gfx::Size{41, 41}));
+    // The close button rests on the right edge; the text fills the space up to it.
+    EXPECT_EQ(banner->errorViewCloseButton->frame().maxX(), 375);
+    EXPECT_EQ(banner->errorMessageLabel->frame().maxX(), 375 - 41 - 8);
     banner->hideNoNetworkContent(true);
     EXPECT_TRUE(banner->errorMessageLabel->isHidden());
 }

@@ -156,6 +156,22 @@ TEST(Constraints, VisualFormatSubset) {
     EXPECT_EQ(v->frame(), (Rect{15, 25, 290, 44}));
     EXPECT_EQ(w->frame(), (Rect{0, 81, 320, 30}));
     EXPECT_EQ(add("H:|-[nobody]-|"), 0u);
+
+    // A chain whose middle view is placed from both neighbours: the right one is settled by the
+    // superview's edge first, then the middle view's trailing edge follows from it.
+    auto a = View::create();
+    auto b = View::create();
+    auto c = View::create();
+    for (const auto& view : {a, b, c}) parent->addSubview(view);
+    const std::map<std::string, std::shared_ptr<View>> chain{{"a", a}, {"b", b}, {"c", c}};
+    LayoutConstraint::activateConstraints(
+        LayoutConstraint::constraintsWithVisualFormat("H:|-12-[a(==40)]-18-[b]-[c(==41)]|", 0, {}, chain));
+    parent->layoutIfNeeded();
+    EXPECT_EQ(a->frame().x(), 12);
+    EXPECT_EQ(b->frame().x(), 70);
+    EXPECT_EQ(b->frame().width(), 320 - 41 - 8 - 70);
+    EXPECT_EQ(c->frame().x(), 279);
+    EXPECT_EQ(c->frame().width(), 41);
     EXPECT_EQ(add("H:|-(x-[v]"), 0u);
     EXPECT_EQ(add(""), 0u);
 }
