@@ -38,7 +38,9 @@ void sendEach(const KRTBannerContent& entry, const std::vector<std::string>& add
 }  // namespace
 
 std::string KRTBannerContent::pingAddress(const std::string& address, bool isClick) const {
-    std::string filled = fnd::replaceAll(address, "=$TS", "=" + dateString());
+    std::string stamp = "=";
+    stamp += dateString();
+    std::string filled = fnd::replaceAll(address, "=$TS", stamp);
     if (!isClick) return filled;
     filled = fnd::replaceAll(filled, "IT_CLK_PNT_DOWN_X", fnd::stringWithFormat("%.1f", startPoint.x));
     filled = fnd::replaceAll(filled, "IT_CLK_PNT_DOWN_Y", fnd::stringWithFormat("%.1f", startPoint.y));

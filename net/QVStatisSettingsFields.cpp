@@ -24,7 +24,7 @@ QVStatisSettingsFields::QVStatisSettingsFields() {
     headline_count = std::to_string(held.topline);
     secure_connect = plusOne(held.https);
     autorotation = plusOne(held.rotate);
-    night_mode = ui::ThemeManager::sharedManager().isNight() ? "2" : "1";
+    night_mode = plusOne(ui::ThemeManager::sharedManager().isNight() ? 1 : 0);
     img_display = plusOne(held.showImg);
     barrage = plusOne(held.danmuType ? 1 : 0);
 }

@@ -17,7 +17,14 @@ struct IndexPath {
     auto operator<=>(const IndexPath&) const = default;
     bool operator==(const IndexPath&) const = default;
     // "{section, row}".
-    std::string description() const { return "{" + std::to_string(section) + ", " + std::to_string(row) + "}"; }
+    std::string description() const {
+        std::string text = "{";
+        text += std::to_string(section);
+        text += ", ";
+        text += std::to_string(row);
+        text += "}";
+        return text;
+    }
 };
 
 }  // namespace ui
