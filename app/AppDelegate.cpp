@@ -10,6 +10,7 @@
 #include "net/RequestResultObj.h"
 #include "net/RequsetManager.h"
 #include "net/ServiceKeys.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/files/UserDefaults.h"
@@ -253,7 +254,10 @@ void AppDelegate::configManagerWithData(const fnd::Json& data, AppConfig& appCon
     stopTimer();
     fnd::Json config = data;
     if (config.is_object()) {
-        Common::plistWriteDicToFile(config, kConfigCachePath);
+        // Property lists hold no null, and answers do carry them: the cache keeps the rest.
+        fnd::Json cacheable = config;
+        stripNullValues(cacheable);
+        if (!Common::plistWriteDicToFile(cacheable, kConfigCachePath)) fnd::log("configuration cache not written");
         checkUpdateAutoPopAlertInfo();
     } else {
         const auto cached = Common::plistReadDicFormFile(kConfigCachePath);

@@ -155,6 +155,21 @@ TEST_F(AppDelegateTest, SectionsKeepTheirFieldsWhenMissingOrMistyped) {
     EXPECT_EQ(appConfig.updalodSizeLimit, 12);
 }
 
+TEST_F(AppDelegateTest, AnswerHoldingNullsIsCachedWholeWithoutThem) {
+    Common::plistWriteDicToFile({{"old", 1}}, AppDelegate::kConfigCachePath);
+    const fnd::Json answer = fnd::Json::parse(R"({"img":null,
+        "bifen":{"interval":null,"domain":"score.quorvex.test"},
+        "suffix":[null,{"origin":"htm","to":null},[null,3]],
+        "logo":{"nba":{"domain":null,"type":"png"}}})");
+    delegate->configManagerWithData(answer, AppConfig::sharedManager());
+    const auto cached = Common::plistReadDicFormFile(AppDelegate::kConfigCachePath);
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ(*cached, fnd::Json::parse(R"({"bifen":{"domain":"score.quorvex.test"},
+        "suffix":[{"origin":"htm"},[3]],"logo":{"nba":{"type":"png"}}})"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
+    qvtest::runUntil([] { return false; }, 0.2);
+}
+
 TEST(AppDelegateVersionTest, ServerVersionIsNewerOnlyAtTheFirstDifference) {
     const struct {
         const char* server;
