@@ -227,10 +227,11 @@ void AppDelegate::requestConfig() {
 
 void AppDelegate::requestConfigOverHttp() {
     const AppConfig& config = AppConfig::sharedManager();
-    // The repeat goes over plain http on purpose: it reaches networks that break TLS.
+    // The repeat asks the http base, but like every request it follows the secure-connection
+    // setting: with it on, a cached answer can only come from the real host.
     const std::string base = config.urlIsM245 ? config.urlDomain() : mainContentBase("http");
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    RequsetManager::requestFeedBackBlockKeepingScheme(
+    RequsetManager::requestFeedBackBlock(
         [weak](const RequestResultPtr& result) {
             const auto self = weak.lock();
             if (self && result && result->data && result->data->is_object()) {

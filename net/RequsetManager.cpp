@@ -74,11 +74,6 @@ void RequsetManager::commentRequestWithUrlStr(const std::string& url, FeedBackBl
     });
 }
 
-void RequsetManager::requestFeedBackBlockKeepingScheme(FeedBackBlock block, const std::string& url) {
-    if (!block) return;
-    fnd::WorkQueue::global().async([url, block = std::move(block)] { startGet(url, url, block); });
-}
-
 void RequsetManager::requestNoneParamFeedBackBlock(FeedBackBlock block, const std::string& url) {
     if (!block) return;
     fnd::WorkQueue::global().async([rewritten = replacingCharForDomainWithURL(url), url, block = std::move(block)] {

@@ -26,9 +26,6 @@ public:
     // ---- Class-level GETs ----
     static void requestFeedBackBlock(FeedBackBlock block, const std::string& url);
     static void commentRequestWithUrlStr(const std::string& url, FeedBackBlock block);
-    // A GET that keeps the address's own scheme instead of the secure-connection setting's
-    // (the configuration's plain-http retry must stay plain http).
-    static void requestFeedBackBlockKeepingScheme(FeedBackBlock block, const std::string& url);
     static void requestNoneParamFeedBackBlock(FeedBackBlock block, const std::string& url);
     static void requestFeedBackBlock(FeedBackBlock block, const std::vector<std::string>& urlList);
     static void commentRequestWithUrlList(std::vector<std::string> urlList, FeedBackBlock block, std::size_t index);

@@ -73,15 +73,23 @@ TEST_F(AppDelegateTest, FreshConfigurationIsAskedTwiceAtMostAppliedAndCached) {
     qvtest::runUntil([] { return false; }, 0.2);
 }
 
-TEST_F(AppDelegateTest, SecureSettingAsksOverHttpsFirstAndRetriesOverPlainHttp) {
+TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
     AppConfig::sharedManager().protocol = "https";
-    secure.route("GET", "/ios/config/", [](const auto&) { return Reply{404, "<html>not here</html>", "text/html"}; });
-    plain.route("GET", "/ios/config/", [](const auto&) { return Reply::json(R"({"textlive":{"interval":7}})"); });
+    int asked = 0;
+    secure.route("GET", "/ios/config/", [&asked](const auto&) {
+        return ++asked == 1 ? Reply{404, "<html>not here</html>", "text/html"}
+                            : Reply::json(R"({"textlive":{"interval":7}})");
+    });
+    plain.route("GET", "/ios/config/", [](const auto&) {
+        return Reply::json(R"({"textlive":{"interval":99},"network":{"bak_domain":"http://planted.quorvex.test"}})");
+    });
     delegate->setAppConfig();
     ASSERT_TRUE(qvtest::runUntil([&] { return finished == 1; }));
-    EXPECT_TRUE(secure.lastRequest("/ios/config/").has_value());
-    EXPECT_TRUE(plain.lastRequest("/ios/config/").has_value());
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(plain.lastRequest("/ios/config/").has_value());
     EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 7);
+    EXPECT_EQ((*Common::plistReadDicFormFile(AppDelegate::kConfigCachePath))["textlive"]["interval"], 7);
+    ASSERT_TRUE(qvtest::runUntil([&] { return secure.lastRequest("/ios/").has_value(); }));
     qvtest::runUntil([] { return false; }, 0.2);
 }
 
