@@ -5,6 +5,7 @@
 #include "net/URLRequest.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WorkQueue.h"
+#include "platform/foundation/net/FormEncoding.h"
 #include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/json/JsonText.h"
 
@@ -42,7 +43,8 @@ std::string RequsetManager::formBody(const fnd::Json& parameter) {
     if (parameter.is_object()) {
         for (const auto& [key, value] : parameter.items()) {
             if (!body.empty()) body += "&";
-            body += key + "=" + valueText(value);
+            // Every key and value is escaped here, so a value holding "&k=v" stays one value.
+            body += fnd::formEncodeComponent(key) + "=" + fnd::formEncodeComponent(valueText(value));
         }
     }
     body += "&appname=quorvex&_platform=ios&version_code=" + appShortVersion();

@@ -43,21 +43,25 @@ protected:
     LoopbackServer server;
 };
 
-TEST_F(RequsetManagerPostTest, FormBodyKeepsKeyOrderThenCommonFields) {
+TEST_F(RequsetManagerPostTest, FormBodyKeepsKeyOrderEscapesEachPartThenCommonFields) {
     const auto version = appShortVersion();
     EXPECT_EQ(RequsetManager::formBody(fnd::Json{{"b", "2"}, {"a", 1}}),
               "b=2&a=1&appname=quorvex&_platform=ios&version_code=" + version);
+    EXPECT_EQ(RequsetManager::formBody(fnd::Json{{"k y", "a+b=c&d"}, {"p%", "50%"}}),
+              "k%20y=a%2Bb%3Dc%26d&p%25=50%25&appname=quorvex&_platform=ios&version_code=" + version);
     EXPECT_EQ(RequsetManager::formBody(fnd::Json()), "&appname=quorvex&_platform=ios&version_code=" + version);
 
-    const auto result = post(server.url("/post"), fnd::Json{{"name", "张三"}, {"q", "x&y=z"}});
+    const auto result = post(server.url("/post"),
+                             fnd::Json{{"name", "张三"}, {"url", "http://m.quorvex.test/a?x=1&type=evil"}, {"type", "page"}});
     EXPECT_EQ(result->flag, 1);
     EXPECT_EQ((*result->data)["saved"], true);
     const auto received = server.lastRequest("/post");
     EXPECT_EQ(received->header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(received->param("name"), "张三");
-    // Sent unchanged, so the server splits the value.
-    EXPECT_EQ(received->param("q"), "x");
-    EXPECT_EQ(received->param("y"), "z");
+    EXPECT_EQ(received->param("url"), "http://m.quorvex.test/a?x=1&type=evil");
+    EXPECT_EQ(received->param("type"), "page");
+    EXPECT_EQ(received->params.count("type"), 1u);
+    EXPECT_EQ(received->params.count("x"), 0u);
     EXPECT_EQ(received->param("_platform"), "ios");
 }
 
