@@ -29,6 +29,9 @@ namespace {
 constexpr const char* kTimedOutText = "请求超时";
 constexpr const char* kHostNotFoundText = "未能找到使用指定主机名的服务器";
 constexpr const char* kUnknownText = "未知错误";
+// The platform's "could not write the file" error.
+constexpr const char* kFileWriteErrorDomain = "NSCocoaErrorDomain";
+constexpr long kFileWriteErrorCode = 512;
 
 // Clients whose request is in flight: the operation's hold on its client. Main thread only.
 std::map<std::uint64_t, std::shared_ptr<HttpClient>>& inFlight() {
@@ -304,9 +307,19 @@ void HttpClient::finishDownload(const std::string& body) {
     const std::string path = owner && owner->responds(HttpClientParam::Op::DownPath) ? owner->downPath() : "";
     response.response = nullptr;
     fnd::WorkQueue::global().async([weak = weak_from_this(), path, body] {
-        if (!path.empty()) fnd::AtomicFile::write(path, std::string_view(body));
-        fnd::RunLoop::main().post([weak] {
-            if (const auto client = weak.lock()) client->finish(kStateSuccess);
+        const bool written = path.empty() || fnd::AtomicFile::write(path, std::string_view(body));
+        fnd::RunLoop::main().post([weak, written, path] {
+            const auto client = weak.lock();
+            if (!client) return;
+            if (written) {
+                client->finish(kStateSuccess);
+                return;
+            }
+            // A download that could not be stored is no success: the caller would read a missing file.
+            fnd::log("error download not written to " + path);
+            client->requestHTTPError = fnd::Error{kFileWriteErrorDomain, kFileWriteErrorCode,
+                                                  "The file couldn't be saved.", nullptr};
+            client->finish(kStateFailure);
         });
     });
 }

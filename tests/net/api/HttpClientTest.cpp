@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -166,6 +168,70 @@ TEST_F(HttpClientTest, CancelledRequestGetsNoFurtherCall) {
     HttpClient::clearDelegatesAndCancel(client->tag());
     qvtest::runUntil([] { return false; }, 0.5);
     EXPECT_EQ(states, (std::vector<int>{0}));
+}
+
+// A download screen's parameter object: the file goes to `path`.
+class DownloadParam : public HttpClientParam {
+public:
+    explicit DownloadParam(std::string path) : path_(std::move(path)) {}
+    bool paramLegal() const override { return true; }
+    std::string downPath() const override { return path_; }
+    bool responds(Op op) const override { return op == Op::DownPath; }
+
+private:
+    std::string path_;
+};
+
+TEST_F(HttpClientTest, DownloadIsWrittenToItsPathWithProgress) {
+    const std::string payload(300000, 'd');
+    server.route("GET", "/pack.bin", [&payload](const auto&) { return Reply{200, payload, "text/plain"}; });
+    const auto target = fnd::AppFolders::temporary() / "pack.bin";
+    std::vector<std::int64_t> steps, totals, expected;
+    std::vector<int> states;
+    last = HttpClient::httpClient(4, "/pack.bin", std::make_shared<DownloadParam>(target.string()), fnd::Json::object(),
+                                  nullptr, [&states](int state, HttpClient&) { states.push_back(state); });
+    last->progressBlock = [&](HttpClient&, std::int64_t step, std::int64_t total, std::int64_t whole) {
+        steps.push_back(step);
+        totals.push_back(total);
+        expected.push_back(whole);
+    };
+    last->data.setMainUrl(server.origin());
+    last->startAsynchronous();
+    ASSERT_TRUE(qvtest::runUntil([&] { return states.size() == 2; }));
+    EXPECT_EQ(states, (std::vector<int>{0, 1}));
+    std::ifstream written(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), payload);
+    ASSERT_FALSE(totals.empty());
+    EXPECT_EQ(totals.back(), std::int64_t(payload.size()));
+    EXPECT_EQ(expected.back(), std::int64_t(payload.size()));
+    std::int64_t sum = 0;
+    for (const auto step : steps) sum += step;
+    EXPECT_EQ(sum, std::int64_t(payload.size()));
+    EXPECT_TRUE(std::is_sorted(totals.begin(), totals.end()));
+}
+
+TEST_F(HttpClientTest, DownloadThatCannotBeWrittenFails) {
+    server.route("GET", "/pack.bin", [](const auto&) { return Reply{200, "bytes", "text/plain"}; });
+    const auto blocker = fnd::AppFolders::temporary() / "blocker";
+    std::ofstream(blocker) << "a file, not a folder";
+    const auto target = blocker / "pack.bin";
+    EXPECT_EQ(run(4, server.origin(), "/pack.bin", fnd::Json::object(), std::make_shared<DownloadParam>(target.string())),
+              (std::vector<int>{0, 2}));
+    ASSERT_TRUE(last->requestHTTPError);
+    EXPECT_EQ(last->requestHTTPError->code, 512);
+    EXPECT_EQ(HttpClient::disposeMessage(last->requestHTTPError->localizedDescription), "未知错误");
+}
+
+TEST_F(HttpClientTest, PutSendsItsParametersInTheQueryAndReadsJson) {
+    server.route("PUT", "/forum/thread", [](const auto& request) {
+        return Reply::json(request.method == "PUT" ? R"({"put":1})" : "{}");
+    });
+    EXPECT_EQ(run(5, server.origin(), "/forum/thread", {{"tid", 9}}), (std::vector<int>{0, 1}));
+    const auto sent = server.lastRequest("/forum/thread");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "PUT");
+    EXPECT_EQ(sent->param("tid"), "9");
+    EXPECT_EQ(last->response.response, fnd::Json::parse(R"({"put":1})"));
 }
 
 }  // namespace
