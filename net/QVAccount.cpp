@@ -40,6 +40,10 @@ void post(const char* name, std::any object = {}) {
 }
 
 // Names, domains and expiry only: cookie values are credentials and never reach the console.
+bool isOnAccountDomain(const fnd::Cookie& cookie, const std::string& domain) {
+    return !domain.empty() && cookie.domain == domain;
+}
+
 void logCookie(const fnd::Cookie& cookie) {
     fnd::log(fnd::stringWithFormat("cookie name=%@ domain=%@ path=%@ version=%d expires=%@ session=%@ secure=%@",
                                    cookie.name, cookie.domain, cookie.path, cookie.version,
@@ -62,14 +66,15 @@ QVAccount& QVAccount::sharedInstance() {
 void QVAccount::resetForTesting() { sharedSlot().reset(); }
 
 std::string QVAccount::cookieDomain() {
+    // Like every host, the site's domain comes from the host table alone: none there, none here.
     const auto domains = HostTable::shared().siteDomains();
-    return "." + (domains.empty() ? std::string("qv.quorvex.test") : domains.front());
+    return domains.empty() ? std::string() : "." + domains.front();
 }
 
 bool QVAccount::isLogined() {
     const auto domain = cookieDomain();
     for (const auto& cookie : fnd::CookieStore::shared().cookies())
-        if (cookie.domain == domain && cookie.name == kAuthCookieName) return true;
+        if (isOnAccountDomain(cookie, domain) && cookie.name == kAuthCookieName) return true;
     return false;
 }
 
@@ -84,7 +89,7 @@ void QVAccount::checkHTTPCookieStorage() {
     const auto domain = cookieDomain();
     for (const auto& cookie : fnd::CookieStore::shared().cookies()) {
         logCookie(cookie);
-        if (cookie.domain != domain) continue;
+        if (!isOnAccountDomain(cookie, domain)) continue;
         if (cookie.name == "bbs_username") {
             userName_ = decodedTwice(cookie.value);
         } else if (cookie.name == "figureurl") {
@@ -159,7 +164,7 @@ void QVAccount::logout() {
     const auto domain = cookieDomain();
     auto& store = fnd::CookieStore::shared();
     for (const auto& cookie : store.cookies())
-        if (cookie.domain == domain) store.deleteCookie(cookie);
+        if (isOnAccountDomain(cookie, domain)) store.deleteCookie(cookie);
     post(kQVUserDidLogoutNotification);
 }
 

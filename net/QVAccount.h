@@ -27,7 +27,8 @@ public:
     // Created once; creation reads the cookies (and may post the login notification).
     static QVAccount& sharedInstance();
     static bool isLogined();
-    // The site's cookie domain (a leading dot, compared exactly).
+    // The site's cookie domain (a leading dot, compared exactly); empty, matching no cookie,
+    // when the host table names no site domain.
     static std::string cookieDomain();
     // The keychain item when one is stored, else the persistent device identifier.
     std::string udid() const;

@@ -1,14 +1,17 @@
 #include "account/QVUserInfo.h"
 #include "coins/QVUserMoney.h"
+#include "core/HostTable.h"
 #include "core/YHKeychain.h"
 #include "net/QVAccount.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/net/Reachability.h"
 #include "net/RequsetManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/services/AdvertisingIdentifier.h"
+#include "tests/core/ScopedEnvironment.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/net/LoopbackServer.h"
 
@@ -16,6 +19,8 @@
 
 #include <any>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using nettest::Results;
 using qvtest::LoopbackServer;
@@ -102,6 +107,22 @@ TEST_F(QVAccountTest, AuthCookieOnAnotherDomainIsNotASignIn) {
     EXPECT_FALSE(QVAccount::isLogined());
     QVAccount::sharedInstance();
     EXPECT_EQ(count(QVAccount::kQVUserDidLoginNotification), 0);
+}
+
+TEST_F(QVAccountTest, WithoutSiteDomainsNoCookieIsTheAccounts) {
+    signInWith({"Example_auth=a1; Domain=.qv.quorvex.test; Path=/"});
+    const auto resources = fnd::AppFolders::temporary() / "resources";
+    std::filesystem::create_directories(resources);
+    std::ofstream(resources / "hosts.json") << R"({"mainContent": "http://www.qv.quorvex.test"})";
+    ScopedEnvironment folder("QUORVEX_RESOURCES", resources.string());
+    HostTable::shared().resetForTesting();
+
+    EXPECT_EQ(QVAccount::cookieDomain(), "");
+    EXPECT_FALSE(QVAccount::isLogined());
+    QVAccount::sharedInstance().logout();
+    EXPECT_EQ(fnd::CookieStore::shared().cookies().size(), 1u);
+    EXPECT_EQ(count(QVAccount::kQVUserDidLoginNotification), 0);
+    HostTable::shared().resetForTesting();
 }
 
 TEST_F(QVAccountTest, CookieDumpNeverShowsValues) {
