@@ -5,12 +5,14 @@
 #include "platform/ui/controller/NavigationBar.h"
 #include "platform/ui/theme/ThemeBindings.h"
 #include "ui/BaseScreenLinks.h"
+#include "ui/PureImageBackItem.h"
 
 namespace {
 constexpr double kTitleFontSize = 18;
 }
 
 std::shared_ptr<BaseNAViewController> BaseNAViewController::create(const std::shared_ptr<ui::ViewController>& root) {
+    loadPureImageBackItem();
     auto nav = ui::ViewController::create<BaseNAViewController>();
     if (root) nav->setViewControllers({root}, false);
     return nav;

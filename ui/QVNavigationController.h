@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/controller/NavigationController.h"
+#include "ui/PureImageBackItem.h"
 
 #include <memory>
 
@@ -8,6 +9,7 @@
 class QVNavigationController : public ui::NavigationController {
 public:
     static std::shared_ptr<QVNavigationController> create(const std::shared_ptr<ui::ViewController>& root = nullptr) {
+        loadPureImageBackItem();
         auto nav = ui::ViewController::create<QVNavigationController>();
         if (root) nav->setViewControllers({root}, false);
         return nav;

@@ -57,7 +57,7 @@ std::optional<std::string> NavigationBar::backButtonTitle() const {
     auto back = backItem();
     if (!top || !back || top->hidesBackButton()) return std::nullopt;
     if (!top->leftBarButtonItems().empty() && !top->leftItemsSupplementBackButton()) return std::nullopt;
-    if (back->backBarButtonItem() && back->backBarButtonItem()->title()) return *back->backBarButtonItem()->title();
+    if (const auto backBarItem = back->backBarButtonItem(); backBarItem && backBarItem->title()) return *backBarItem->title();
     if (back->title()) return *back->title();
     if (fallbackTitles_.size() == items_.size() && !fallbackTitles_[items_.size() - 2].empty())
         return fallbackTitles_[items_.size() - 2];

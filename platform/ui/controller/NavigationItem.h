@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,21 @@ public:
     std::shared_ptr<BarButtonItem> rightBarButtonItem() const { return right_.empty() ? nullptr : right_.front(); }
     void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item);
 
-    const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return backItem_; }
+    // The back item this item hands to the bar of the screen above: the item's own value, or
+    // whatever the exchanged operation answers once the application exchanged it.
+    std::shared_ptr<BarButtonItem> backBarButtonItem();
     void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) { backItem_ = std::move(item); }
+    // The back item as set on this item (none unless a screen set one), whatever the exchange.
+    const std::shared_ptr<BarButtonItem>& ownBackBarButtonItem() const { return backItem_; }
+
+    // Exchanges, for the whole process, the operation behind backBarButtonItem() of every
+    // navigation item (an application-wide back-button rule). Null puts the platform's back.
+    using BackBarButtonItemOperation = std::shared_ptr<BarButtonItem> (*)(NavigationItem&);
+    static void exchangeBackBarButtonItem(BackBarButtonItemOperation operation);
+
+    // One value per key that other code keeps with this item for the item's life.
+    std::shared_ptr<void> associatedObject(const void* key) const;
+    void setAssociatedObject(const void* key, std::shared_ptr<void> value);
     bool hidesBackButton() const { return hidesBackButton_; }
     void setHidesBackButton(bool on) { hidesBackButton_ = on; }
     bool leftItemsSupplementBackButton() const { return supplementBack_; }
@@ -51,6 +65,7 @@ private:
     std::shared_ptr<BarButtonItem> backItem_;
     bool hidesBackButton_ = false;
     bool supplementBack_ = false;
+    std::map<const void*, std::shared_ptr<void>> associated_;
 };
 
 inline void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) {
