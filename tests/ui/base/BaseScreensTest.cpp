@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/app/ApplicationNotifications.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationBar.h"
@@ -15,7 +16,9 @@
 #include "platform/ui/theme/ThemeColorTable.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "tests/support/TestEnvironment.h"
+#include "app/AppDelegate.h"
 #include "core/AppConfig.h"
+#include "core/Common.h"
 #include "ui/BaseNAViewController.h"
 #include "ui/BaseViewController.h"
 #include "ui/PureImageBackItem.h"
@@ -158,6 +161,18 @@ TEST_F(BaseScreensTest, ThemedBarTitleTurnsWhiteOrGreyAfterThemeChanges) {
     EXPECT_EQ(bar->titleTextAttributes().color, gfx::Color::rgba(1, 1, 1));
 }
 
+TEST_F(BaseScreensTest, ThemedBarTitleIsWhiteAfterAChangeEvenWhenTheDayTintIsNot) {
+    ASSERT_TRUE(ui::ThemeColorTable::sharedTable().loadText("BAR #4C98D4 #1E2738\nTINT #3366CC #777777\n"));
+    auto nav = BaseNAViewController::create(ui::ViewController::create());
+    nav->view();
+    const auto& bar = nav->navigationBar();
+    EXPECT_EQ(bar->titleTextAttributes().color, gfx::Color::fromHexString("#3366CC"));
+    ui::ThemeManager::sharedManager().setCurrentTheme(ui::kThemeNight);
+    EXPECT_EQ(bar->titleTextAttributes().color, gfx::Color::fromHexString("#999999"));
+    ui::ThemeManager::sharedManager().setCurrentTheme(ui::kThemeNormal);
+    EXPECT_EQ(bar->titleTextAttributes().color, gfx::Color::fromHexString("#FFFFFF"));
+}
+
 TEST_F(BaseScreensTest, ThemedStackRotatesOnlyForVideoWhileTheSettingIsOff) {
     auto nav = BaseNAViewController::create();
     EXPECT_FALSE(nav->shouldAutorotate());
@@ -165,15 +180,47 @@ TEST_F(BaseScreensTest, ThemedStackRotatesOnlyForVideoWhileTheSettingIsOff) {
     EXPECT_TRUE(nav->shouldAutorotate());
 }
 
+TEST_F(BaseScreensTest, ThemedStackRotatesWhileTheSettingIsOn) {
+    Common::plistWriteDicToFile({{std::string(AppDelegate::kSettingKeyPrefix) + "rotate", "1"}}, AppDelegate::kSettingFile);
+    const auto delegate = AppDelegate::create();
+    delegate->getDefaultSetting();
+    ui::Application::sharedApplication().setDelegate(delegate);
+    auto nav = BaseNAViewController::create();
+    EXPECT_TRUE(nav->shouldAutorotate());
+    EXPECT_TRUE(nav->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
+    ui::Application::sharedApplication().setDelegate({});
+}
+
 TEST_F(BaseScreensTest, BackItemIsTheScreensOwnElseOneKeptSubstitute) {
     ui::NavigationItem plain;
     const auto substitute = arrowBackButton_backBarButtonItem(plain);
     EXPECT_EQ(substitute->title(), std::optional<std::string>("    "));
     EXPECT_EQ(arrowBackButton_backBarButtonItem(plain), substitute);
+    EXPECT_FALSE(plain.ownBackBarButtonItem());
     ui::NavigationItem own;
     const auto mine = ui::BarButtonItem::withTitle("返回");
     own.setBackBarButtonItem(mine);
     EXPECT_EQ(arrowBackButton_backBarButtonItem(own), mine);
+}
+
+TEST_F(BaseScreensTest, PushedScreenShowsTheArrowAloneUnlessTheScreenBelowSetItsOwn) {
+    auto first = ui::ViewController::create();
+    first->setTitle("赛程");
+    auto nav = BaseNAViewController::create(first);
+    show(nav);
+    nav->pushViewController(ui::ViewController::create(), false);
+    fnd::RunLoop::main().runUntilIdle();
+    const auto& bar = nav->navigationBar();
+    EXPECT_EQ(bar->backButtonTitle(), std::optional<std::string>("    "));
+    ASSERT_TRUE(bar->backButton());
+    EXPECT_EQ(bar->backButton()->titleForState(ui::ControlStates::Normal), std::optional<std::string>("    "));
+    EXPECT_EQ(first->navigationItem().backBarButtonItem(), first->navigationItem().backBarButtonItem());
+
+    nav->popViewControllerAnimated(false);
+    first->navigationItem().setBackBarButtonItem(ui::BarButtonItem::withTitle("返回"));
+    nav->pushViewController(ui::ViewController::create(), false);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(bar->backButtonTitle(), std::optional<std::string>("返回"));
 }
 
 TEST_F(BaseScreensTest, TableScreenIsThemedWithoutTrailingRows) {
