@@ -1,9 +1,5 @@
 #include "ui/QVPagesViewController.h"
 
-#include "ui/QVViewController.h"
+#include "platform/ui/controller/PagesControllerImpl.h"
 
-void QVPagesViewController::viewDidLoad() {
-    ui::PagesController::viewDidLoad();
-    qvscreen::setNightMode(*this);
-    qvscreen::commonInit(*this);
-}
+template class ui::PagesControllerOn<QVViewController>;

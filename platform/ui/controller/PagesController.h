@@ -18,14 +18,19 @@ class ScrollViewDelegate;
 // viewDidAppear). setSelectedIndex(i, animated) and a tap on a title call the virtual
 // scrollToIndex(i, controller), whose default scrolls the pages there (animated as asked);
 // a swipe that settles on another page selects it and calls didSelectIndex(i).
-class PagesController : public ViewController {
+//
+// The container derives from `Base`, a view controller class: the platform's own is
+// PagesController (on ViewController); an application whose paging screens need its own base
+// screen's behaviour instantiates PagesControllerOn<ItsBase> (definitions in
+// PagesControllerImpl.h, explicitly instantiated once by the application).
+template <class Base>
+class PagesControllerOn : public Base {
 public:
-    static std::shared_ptr<PagesController> create() { return ViewController::create<PagesController>(); }
     std::string className() const override {
-        return registeredClassName().empty() ? "PagesViewController" : registeredClassName();
+        return this->registeredClassName().empty() ? "PagesViewController" : this->registeredClassName();
     }
 
-    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return childViewControllers(); }
+    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return this->childViewControllers(); }
     void setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers);
     double topBarHeight() const { return topBarHeight_; }
     void setTopBarHeight(double height);
@@ -48,7 +53,7 @@ public:
     void layoutContent();
 
 protected:
-    PagesController() = default;
+    PagesControllerOn() = default;
     friend class ViewController;
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
 
@@ -67,5 +72,17 @@ private:
     long selected_ = -1;
     bool animatedScroll_ = false;
 };
+
+// The platform's paging container.
+class PagesController : public PagesControllerOn<ViewController> {
+public:
+    static std::shared_ptr<PagesController> create() { return ViewController::create<PagesController>(); }
+
+protected:
+    PagesController() = default;
+    friend class ViewController;
+};
+
+extern template class PagesControllerOn<ViewController>;
 
 }  // namespace ui

@@ -159,7 +159,7 @@ private:
     friend class NavigationController;
     friend class TabBarController;
     friend class DrawerController;
-    friend class PagesController;
+    template <class> friend class PagesControllerOn;
     void finishPresentation(bool animated, Completion completion);
     void finishDismissal(const std::shared_ptr<ViewController>& presented, bool animated, Completion completion);
 

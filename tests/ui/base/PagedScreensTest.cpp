@@ -1,4 +1,6 @@
 #include "platform/foundation/RunLoop.h"
+#include "core/Common.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/PagesController.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/render/Render.h"
@@ -132,4 +134,21 @@ TEST_F(PagedScreensTest, PagingContainerBaseSelectsAndRenders) {
     EXPECT_EQ(pages->selectedIndex(), 2);
     EXPECT_TRUE(children[2]->isVisible());
     EXPECT_TRUE(ui::renderToPNG(window, qvtest::appHome() / "paged-container.png"));
+}
+
+TEST_F(PagedScreensTest, PagingContainerBaseHasTheLighterBaseScreensBehaviour) {
+    const auto pages = QVPagesViewController::create();
+    pages->setViewControllers({ui::ViewController::create(), ui::ViewController::create()});
+    const std::shared_ptr<QVViewController> asBase = pages;
+    auto nav = ui::NavigationController::create(pages);
+    window->setRootViewController(nav);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(asBase->isVisible());
+    EXPECT_TRUE(pages->extendedLayoutIncludesOpaqueBars());
+    Common::showWaitingOnViewControl(pages);
+    EXPECT_TRUE(Common::isWaitingAnimating(pages));
+    nav->pushViewController(ui::ViewController::create(), false);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(pages->isVisible());
+    EXPECT_FALSE(Common::isWaitingAnimating(pages));
 }
