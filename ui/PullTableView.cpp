@@ -36,7 +36,7 @@ void PullTableView::config() {
     delegateInterceptor = std::make_shared<MessageInterceptor>();
     delegateInterceptor->setMiddleMan(sharedAs<ui::TableViewDelegate>());
     delegateInterceptor->setReceiver(tableDelegate());
-    ui::TableView::setDelegate(delegateInterceptor);
+    ui::TableView::assignTableDelegate(delegateInterceptor);
     pullTableIsRefreshing_ = false;
     pullTableIsLoadingMore_ = false;
     refreshView = makeHeader();
@@ -46,14 +46,14 @@ void PullTableView::config() {
     addSubview(loadMoreView);
 }
 
-void PullTableView::setDelegate(std::weak_ptr<ui::TableViewDelegate> delegate) {
+void PullTableView::assignTableDelegate(std::weak_ptr<ui::TableViewDelegate> delegate) {
     if (!delegateInterceptor) {
-        if (!delegate.expired()) ui::TableView::setDelegate(std::move(delegate));
+        if (!delegate.expired()) ui::TableView::assignTableDelegate(std::move(delegate));
         return;
     }
-    ui::TableView::setDelegate({});
+    ui::TableView::assignTableDelegate({});
     delegateInterceptor->setReceiver(std::move(delegate));
-    ui::TableView::setDelegate(delegateInterceptor);
+    ui::TableView::assignTableDelegate(delegateInterceptor);
 }
 
 bool PullTableView::responds(ui::ScrollViewDelegate::Op op) const {

@@ -20,7 +20,8 @@ public:
 };
 
 // The day/night table with a pull-to-refresh header and a load-more footer. It sees its own
-// scroll events through a MessageInterceptor while the owner stays the table's delegate.
+// scroll events through a MessageInterceptor while the owner stays the table's delegate
+// (setDelegate and reloadData reach it through any base type the caller holds).
 class PullTableView : public QVTableView,
                       public ui::TableViewDelegate,
                       public EGORefreshTableHeaderDelegate,
@@ -32,7 +33,6 @@ public:
 
     void awakeFromNib();
     void config();
-    void setDelegate(std::weak_ptr<ui::TableViewDelegate> delegate);
 
     const std::weak_ptr<PullTableViewDelegate>& pullDelegate() const { return pullDelegate_; }
     void setPullDelegate(std::weak_ptr<PullTableViewDelegate> delegate) { pullDelegate_ = std::move(delegate); }
@@ -63,7 +63,7 @@ public:
     void configDisplayProperties();
     void setPullTableBackground();
 
-    void reloadData();
+    void reloadData() override;
     void layoutSubviews() override;
     void addRefreshView();
     void noneRefreshView();
@@ -80,6 +80,9 @@ protected:
     friend class ui::View;
     PullTableView() = default;
     void initWithFrame(const gfx::Rect& frame) override;
+    // Whoever sets the delegate, and through whichever type it holds the table, the owner
+    // becomes the interceptor's receiver and the interceptor stays the table's delegate.
+    void assignTableDelegate(std::weak_ptr<ui::TableViewDelegate> delegate) override;
 
 private:
     std::shared_ptr<EGORefreshTableHeaderView> makeHeader();

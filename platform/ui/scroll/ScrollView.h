@@ -122,7 +122,9 @@ public:
 
     // ---- Delegate and recognisers ----
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Subclasses that watch or route their delegate do it in assignDelegate, so a caller that
+    // holds them as a plain scroll view reaches the same behaviour.
+    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { assignDelegate(std::move(delegate)); }
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
     // Present (and enabled) only while zooming is possible.
     std::shared_ptr<PinchGestureRecognizer> pinchGestureRecognizer() const;
@@ -163,6 +165,8 @@ protected:
     virtual void contentGeometryDidChange() {}
     // Delegate helpers for subclasses.
     void notifyDidScroll();
+    // Stores the delegate (what setDelegate does, overridable).
+    virtual void assignDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
     struct GeometryObserver {

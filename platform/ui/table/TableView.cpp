@@ -54,9 +54,20 @@ void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
     setNeedsLayout();
 }
 
-void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+void TableView::assignTableDelegate(std::weak_ptr<TableViewDelegate> delegate) {
     tableDelegate_ = delegate;
-    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
+    ScrollView::assignDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
+    if (loaded_) rebuildGeometry();
+}
+
+void TableView::assignDelegate(std::weak_ptr<ScrollViewDelegate> delegate) {
+    const auto locked = delegate.lock();
+    if (const auto asTable = std::dynamic_pointer_cast<TableViewDelegate>(locked)) {
+        assignTableDelegate(asTable);
+        return;
+    }
+    tableDelegate_.reset();
+    ScrollView::assignDelegate(std::move(delegate));
     if (loaded_) rebuildGeometry();
 }
 

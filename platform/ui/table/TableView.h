@@ -65,8 +65,9 @@ public:
     std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
     std::shared_ptr<TableViewDelegate> tableDelegate() const { return tableDelegate_.lock(); }
-    // Also the scroll view delegate.
-    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+    // Also the scroll view delegate. Set through the scroll view's setDelegate, a table delegate
+    // is taken as the table's; any other scroll delegate leaves the table with none.
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate) { assignTableDelegate(std::move(delegate)); }
 
     // ---- Metrics ----
     double rowHeight() const { return rowHeight_; }
@@ -114,7 +115,7 @@ public:
     std::size_t registeredCellsCreated() const { return cellsCreated_; }
 
     // ---- Data ----
-    void reloadData();
+    virtual void reloadData();
     bool reloadSections(const std::vector<long>& sections, TableViewRowAnimation animation);
     bool reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void reloadSectionIndexTitles() {}
@@ -193,6 +194,10 @@ public:
     void touchesCancelled(const TouchSet& touches, const Event& event) override;
 
 protected:
+    // Stores the table delegate (what setDelegate does, overridable); a subclass that routes
+    // its delegate stores what it routes through with TableView::assignTableDelegate.
+    virtual void assignTableDelegate(std::weak_ptr<TableViewDelegate> delegate);
+    void assignDelegate(std::weak_ptr<ScrollViewDelegate> delegate) override;
     friend class View;
     TableView();
     void initWithFrame(const gfx::Rect& frame) override;

@@ -93,6 +93,31 @@ TEST_F(PullTableTest, ReleasingBeyondTheThresholdRefreshesOnce) {
     EXPECT_GT(owner->scrolls, 0);  // the owner still gets every scroll event
 }
 
+TEST_F(PullTableTest, HeldAsABaseTypeTheTableKeepsItsInterception) {
+    const auto other = std::make_shared<Owner>();
+    const std::shared_ptr<ui::ScrollView> asScroll = table;
+    asScroll->setDelegate(other);
+    EXPECT_EQ(table->tableDelegate(), table->delegateInterceptor);
+    EXPECT_EQ(asScroll->delegate(), table->delegateInterceptor);
+    EXPECT_EQ(table->delegateInterceptor->receiver(), other);
+
+    const std::shared_ptr<ui::TableView> asTable = table;
+    asTable->setDelegate(owner);
+    EXPECT_EQ(table->tableDelegate(), table->delegateInterceptor);
+    EXPECT_EQ(table->delegateInterceptor->receiver(), owner);
+    pullTo(-66);
+    EXPECT_EQ(owner->refreshes, 1);
+    EXPECT_GT(owner->scrolls, 0);
+    EXPECT_EQ(other->scrolls, 0);
+    table->setPullTableIsRefreshing(false);
+    advance(1);
+
+    table->addLoadMoreViewAndAutoLoadMore(true, true);
+    const int loads = owner->loads;
+    asTable->reloadData();
+    EXPECT_EQ(owner->loads, loads + 1);
+}
+
 TEST_F(PullTableTest, LastRefreshCaptionByAge) {
     const std::vector<std::pair<double, std::string>> cases = {
         {59, "上次刷新:刚刚"},       {60, "上次刷新:1分钟前"},  {3599, "上次刷新:59分钟前"},
