@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <map>
 
 namespace ui {
@@ -217,10 +218,15 @@ std::optional<double> MarkupText::parseFontSize(std::string_view value) {
     }
     double number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || number <= 0) return std::nullopt;
+    if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number) || number <= 0) {
+        return std::nullopt;
+    }
     static constexpr double kHtmlSizes[] = {10, 13, 16, 18, 24, 32, 48};
-    if (!unit && number == int(number) && number >= 1 && number <= 7) return kHtmlSizes[int(number) - 1];
-    return number;
+    // The range is checked before any conversion: sizes come from servers and other users.
+    if (!unit && number >= 1 && number <= 7 && number == std::floor(number)) {
+        return kHtmlSizes[static_cast<int>(number) - 1];
+    }
+    return std::min(number, kMaximumFontSize);
 }
 
 std::optional<gfx::Color> MarkupText::parseColor(std::string_view value) {

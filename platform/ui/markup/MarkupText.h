@@ -63,6 +63,9 @@ public:
     // Helpers of the parser, public for reuse: entity decoding, and font sizes ("12px",
     // "12pt", HTML sizes 1..7, plain numbers).
     static std::string decodeEntities(std::string_view text);
+    // Sizes above kMaximumFontSize are drawn at it; zero, negative, infinite and malformed
+    // sizes give none.
+    static constexpr double kMaximumFontSize = 200;
     static std::optional<double> parseFontSize(std::string_view value);
     static std::optional<gfx::Color> parseColor(std::string_view value);
 

@@ -64,6 +64,20 @@ TEST_F(MarkupTextTest, StylesFromTags) {
     EXPECT_EQ(pieces[4].image, (ui::MarkupImage{"s.gif", 20, 30}));
 }
 
+TEST_F(MarkupTextTest, FontSizesAreCheckedBeforeConversionAndKeptDrawable) {
+    const std::vector<std::pair<std::string, std::optional<double>>> cases = {
+        {"3", 16.0},           {"7", 48.0},          {"8", 8.0},    {"3.5", 3.5},  {"3px", 3.0},
+        {"1e69px", 200.0},     {"1e69", 200.0},      {"250pt", 200.0}, {"1e308", 200.0},
+        {"1e999", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"-4", std::nullopt},
+        {"0", std::nullopt},   {"px", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [text, size] : cases) EXPECT_EQ(MarkupText::parseFontSize(text), size) << text;
+    const auto text = MarkupText::parse("<font size=\"1e69px\">A</font><span style=\"font-size: 9e300px\">B</span>");
+    const auto& pieces = text.pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].style.size, 200.0);
+    EXPECT_EQ(pieces[1].style.size, 200.0);
+}
+
 class MarkupLabelTest : public ManualClockTest {
 protected:
     void SetUp() override {
