@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,12 +37,39 @@ bool injectedFault(AtomicWriteStep step, const fs::path& target) {
     return hook && hook(step, target);
 }
 
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+
+// The writer's process id of a temporary named "<prefix>PID-N"; none for any other name.
+std::optional<pid_t> temporaryWriter(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 9) return std::nullopt;
+    for (std::size_t at = 0; at < rest.size(); ++at) {
+        if (at != dash && (rest[at] < '0' || rest[at] > '9')) return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool processIsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+// Removes the temporaries of `target` that writers killed mid-write left behind: those of
+// processes no longer running (this process's own may be in use by another thread).
+void removeStaleTemporaries(const fs::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    fs::directory_iterator entries(target.parent_path().empty() ? fs::path(".") : target.parent_path(), error);
+    if (error) return;
+    for (const auto& entry : entries) {
+        const auto writer = temporaryWriter(entry.path().filename().string(), prefix);
+        if (writer && *writer > 0 && !processIsRunning(*writer)) fs::remove(entry.path(), error);
+    }
+}
+
 // A fresh name beside the target, unique within this process and across processes.
 fs::path temporaryPath(const fs::path& target) {
     static std::atomic<unsigned long> counter{0};
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".tmp-";
+    std::string name = temporaryPrefix(target);
     name += std::to_string(::getpid());
     name += '-';
     name += std::to_string(counter.fetch_add(1));
@@ -89,6 +117,7 @@ bool AtomicFile::write(const fs::path& target, std::string_view bytes, std::opti
         return false;
     }
     syncFolder(target.parent_path());
+    removeStaleTemporaries(target);
     return true;
 }
 

@@ -16,7 +16,8 @@ enum class AtomicWriteStep { createTemporary, write, sync, rename };
 // Replaces a file's contents all at once: the bytes go to a temporary file in the same folder,
 // which is flushed to disk and then renamed over the target. Readers see either the old file or
 // the new one, never a part. On any failure the old file is left as it was and the temporary
-// file is removed. The target's folder must exist.
+// file is removed. The target's folder must exist. A successful write also removes the target's
+// temporaries that killed writers left behind (those of processes no longer running).
 class AtomicFile {
 public:
     // `mode` gives the new file's exact permission bits (e.g. 0600 for private stores); without

@@ -5,6 +5,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using fnd::AtomicFile;
@@ -84,4 +86,33 @@ TEST_F(AtomicFileTest, ModeIsExactWhenGivenAndFollowsTheUmaskOtherwise) {
         ASSERT_TRUE(AtomicFile::write(target(), std::string("private"), 0600));
         EXPECT_EQ(permissions(target()), 0600u);
     }
+}
+
+namespace {
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST_F(AtomicFileTest, AWriteRemovesTheTargetsTemporariesOfEndedWritersOnly) {
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".store.bin.tmp-" + ended + "-0", ".store.bin.tmp-" + ended + "-17"};
+    const std::vector<std::string> kept = {".store.bin.tmp-" + running + "-3", ".store.bin.tmp-" + own + "-999",
+                                           ".other.bin.tmp-" + ended + "-0",   ".store.bin.tmp-" + ended,
+                                           ".store.bin.tmp-x-1",               "store.bin.tmp-" + ended + "-0"};
+    for (const auto& names : {stale, kept}) {
+        for (const auto& name : names) ASSERT_TRUE(AtomicFile::write(home() / name, std::string("partial")));
+    }
+    ASSERT_TRUE(AtomicFile::write(target(), std::string("whole")));
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(home() / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(home() / name)) << name;
+    EXPECT_EQ(*fnd::FileSystem::readFile(target()), fnd::Bytes({'w', 'h', 'o', 'l', 'e'}));
 }
