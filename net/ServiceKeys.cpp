@@ -7,23 +7,83 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
-std::optional<fnd::Json> readEntry(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto json = fnd::parseJson(text);
-    if (!json || !json->is_object() || !json->contains(name)) return std::nullopt;
-    return json->at(name);
+// One of the two files, parsed when first needed and again only when it changes on disk.
+class ServiceKeysFile {
+public:
+    std::optional<fnd::Json> entry(const std::filesystem::path& file, const std::string& name) {
+        refreshIfChanged(file);
+        if (!contents_.is_object()) return std::nullopt;
+        const auto found = contents_.find(name);
+        if (found == contents_.end()) return std::nullopt;
+        return *found;
+    }
+
+private:
+    // What tells a rewritten file apart: where it is, its inode, size and modification time.
+    struct Identity {
+        std::filesystem::path path;
+        bool exists = false;
+        ino_t inode = 0;
+        off_t size = 0;
+        struct timespec modified {};
+        bool operator==(const Identity& other) const {
+            return path == other.path && exists == other.exists && inode == other.inode && size == other.size &&
+                   modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+        }
+    };
+
+    static Identity identityOf(const std::filesystem::path& file) {
+        Identity identity;
+        identity.path = file;
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0) return identity;
+        identity.exists = true;
+        identity.inode = status.st_ino;
+        identity.size = status.st_size;
+        identity.modified = status.st_mtim;
+        return identity;
+    }
+
+    void refreshIfChanged(const std::filesystem::path& file) {
+        Identity now = identityOf(file);
+        if (loaded_ && now == identity_) return;
+        loaded_ = true;
+        identity_ = std::move(now);
+        contents_ = nullptr;
+        if (!identity_.exists) return;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (auto json = fnd::parseJson(text); json && json->is_object()) contents_ = std::move(*json);
+    }
+
+    bool loaded_ = false;
+    Identity identity_;
+    fnd::Json contents_;
+};
+
+struct ServiceKeysCache {
+    std::mutex mutex;
+    ServiceKeysFile own;
+    ServiceKeysFile bundled;
+};
+
+ServiceKeysCache& serviceKeysCache() {
+    static ServiceKeysCache cache;
+    return cache;
 }
 
-// The app folder's file wins over the bundled one, entry by entry.
+// The app folder's file wins over the bundled one, entry by entry. Lookups come from any thread.
 std::optional<fnd::Json> entry(const std::string& name) {
-    if (auto own = readEntry(fnd::AppFolders::library() / "service-keys.json", name)) return own;
-    return readEntry(fnd::AppFolders::resources() / "service-keys.json", name);
+    ServiceKeysCache& cache = serviceKeysCache();
+    const std::lock_guard lock(cache.mutex);
+    if (auto own = cache.own.entry(fnd::AppFolders::library() / "service-keys.json", name)) return own;
+    return cache.bundled.entry(fnd::AppFolders::resources() / "service-keys.json", name);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "net/ServiceKeys.h"
+
+#include "platform/foundation/files/AppFolders.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+void writeOverride(const std::string& text) {
+    std::ofstream(fnd::AppFolders::library() / "service-keys.json", std::ios::trunc) << text;
+}
+
+}  // namespace
+
+TEST(ServiceKeysTest, OverrideIsReadWhenWrittenChangedOrRemoved) {
+    EXPECT_EQ(ServiceKeys::value("postFallbackAddress"), "fallback.quorvex.test");
+    EXPECT_EQ(ServiceKeys::number("userAgentWaitSeconds", 0), 3);
+    EXPECT_EQ(ServiceKeys::value("noSuchKey", "none"), "none");
+
+    writeOverride(R"({"postFallbackAddress": "127.0.0.1:1"})");
+    EXPECT_EQ(ServiceKeys::value("postFallbackAddress"), "127.0.0.1:1");
+    EXPECT_EQ(ServiceKeys::number("userAgentWaitSeconds", 0), 3) << "other entries still come from the bundle";
+
+    writeOverride(R"({"postFallbackAddress": "127.0.0.1:65000", "userAgentWaitSeconds": 0.5})");
+    EXPECT_EQ(ServiceKeys::value("postFallbackAddress"), "127.0.0.1:65000");
+    EXPECT_EQ(ServiceKeys::number("userAgentWaitSeconds", 0), 0.5);
+
+    writeOverride("not json");
+    EXPECT_EQ(ServiceKeys::value("postFallbackAddress"), "fallback.quorvex.test");
+
+    std::filesystem::remove(fnd::AppFolders::library() / "service-keys.json");
+    EXPECT_EQ(ServiceKeys::number("userAgentWaitSeconds", 0), 3);
+}
