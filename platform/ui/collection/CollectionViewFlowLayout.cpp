@@ -129,6 +129,9 @@ void CollectionViewFlowLayout::layoutSection(CollectionView& view, long section,
     auto acrossOf = [vertical](gfx::Size s) { return vertical ? s.width : s.height; };
     long first = 0;
     bool firstLine = true;
+    // The line before, whose columns an unfinished last line keeps.
+    long previousCount = 0;
+    double previousGap = 0;
     while (first < count) {
         long last = first;
         double used = acrossOf(sizes[static_cast<std::size_t>(first)]);
@@ -145,8 +148,15 @@ void CollectionViewFlowLayout::layoutSection(CollectionView& view, long section,
             itemsLength += acrossOf(sizes[static_cast<std::size_t>(i)]);
         }
         const long n = last - first + 1;
-        const double gap = n > 1 ? (crossRoom - itemsLength) / static_cast<double>(n - 1) : 0;
+        double gap = n > 1 ? (crossRoom - itemsLength) / static_cast<double>(n - 1) : 0;
         double across = n > 1 ? crossStart : crossStart + (crossRoom - itemsLength) / 2;
+        // The unfinished last line of a grid stays in the columns of the line before it.
+        if (last + 1 == count && previousCount > 1 && n < previousCount) {
+            gap = previousGap;
+            across = crossStart;
+        }
+        previousCount = n;
+        previousGap = gap;
         for (long i = first; i <= last; ++i) {
             const gfx::Size s = sizes[static_cast<std::size_t>(i)];
             auto a = CollectionViewLayoutAttributes::forCell({section, i});

@@ -71,18 +71,25 @@ protected:
 
 }  // namespace
 
-TEST_F(CollectionViewTest, FlowLayoutFramesJustifyLinesAndCentreALoneItem) {
+TEST_F(CollectionViewTest, FlowLayoutFramesJustifyLinesKeepTheLastLineInColumnsAndCentreALoneLine) {
     // 300 points of room: four 65-point items fit with gaps of at least 10; the 40 left
     // spread into gaps of 13.33.
     EXPECT_EQ(frameOf({0, 0}), (gfx::Rect{10, 40, 65, 50}));
     EXPECT_NEAR(frameOf({0, 1}).x(), 10 + 65 + 40.0 / 3, 1e-9);
     EXPECT_EQ(frameOf({0, 3}).maxX(), 310);
     EXPECT_EQ(frameOf({0, 4}), (gfx::Rect{10, 95, 65, 50}));
-    // Two items on the last line are pushed to the edges; the lone third line is centred.
-    EXPECT_EQ(frameOf({0, 9}).maxX(), 310);
+    // An unfinished last line keeps the columns of the line before it.
+    EXPECT_EQ(frameOf({0, 8}), (gfx::Rect{10, 150, 65, 50}));
+    EXPECT_EQ(frameOf({0, 9}).x(), frameOf({0, 1}).x());
     items->counts = {9, 3};
     view->reloadData();
-    EXPECT_EQ(frameOf({0, 8}), (gfx::Rect{127.5, 150, 65, 50}));
+    EXPECT_EQ(frameOf({0, 8}), (gfx::Rect{10, 150, 65, 50}));
+    // A section's only line holding one item centres it.
+    items->counts = {1, 3};
+    view->reloadData();
+    EXPECT_EQ(frameOf({0, 0}), (gfx::Rect{127.5, 40, 65, 50}));
+    items->counts = {9, 3};
+    view->reloadData();
     auto header = layout->layoutAttributesForSupplementaryViewOfKind(kCollectionElementKindSectionHeader, {1, 0});
     ASSERT_TRUE(header);
     EXPECT_EQ(header->frame, (gfx::Rect{0, 210, 320, 30}));

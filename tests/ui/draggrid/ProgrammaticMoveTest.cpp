@@ -10,18 +10,6 @@ using ui::IndexPath;
 
 namespace {
 
-// The device lays a grid's unfinished last row out in the grid's columns, while the platform
-// stand-in centres a row of one item; the tests that need a lone last item put it into the
-// first column, where the device shows it.
-void putLastChosenItemInFirstColumn(EditorScreen& s) {
-    const long count = s.view->numberOfItemsInSection(0);
-    auto cell = s.view->cellForItemAtIndexPath({0, count - 1});
-    ASSERT_TRUE(cell);
-    gfx::Rect frame = cell->frame();
-    frame.origin.x = 10;
-    cell->setFrame(frame);
-}
-
 bool near(gfx::Point a, gfx::Point b) { return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9; }
 
 }  // namespace
@@ -33,7 +21,6 @@ TEST(ProgrammaticMoveTest, TheLabelFliesToWhereTheItemWillBe) {
         int others;
         double height;
         bool pad;
-        bool loneLastItemInFirstColumn;
         IndexPath from;
         IndexPath to;
         gfx::Point target;
@@ -41,20 +28,19 @@ TEST(ProgrammaticMoveTest, TheLabelFliesToWhereTheItemWillBe) {
     };
     const double padItem = (320.0 - 70) / 6;
     const std::vector<Case> cases = {
-        {"grid: after a full row, the next row", 4, 3, 480, false, false, {1, 0}, {0, 4}, {43.75, 116}, 67.5},
-        {"grid: beside the last item", 5, 3, 480, false, true, {1, 0}, {0, 5}, {121.25, 116}, 67.5},
-        {"grid: empty", 0, 3, 480, false, false, {1, 0}, {0, 0}, {43.75, 62}, 67.5},
-        {"grid: empty, tablet", 0, 3, 480, true, false, {1, 0}, {0, 0}, {padItem / 2 + 10, 62}, padItem},
-        {"list: after the last row", 4, 3, 480, false, false, {0, 1}, {1, 3}, {160, 298}, 0},
-        {"list: the grid loses its lone last row", 5, 2, 480, false, true, {0, 2}, {1, 2}, {160, 254}, 0},
-        {"list: last row off screen", 4, 10, 200, false, false, {0, 0}, {1, 10}, {160, 230}, 0},
-        {"list: empty", 4, 0, 480, false, false, {0, 1}, {1, 0}, {160, 166}, 0},
+        {"grid: after a full row, the next row", 4, 3, 480, false, {1, 0}, {0, 4}, {43.75, 116}, 67.5},
+        {"grid: beside the last item", 5, 3, 480, false, {1, 0}, {0, 5}, {121.25, 116}, 67.5},
+        {"grid: empty", 0, 3, 480, false, {1, 0}, {0, 0}, {43.75, 62}, 67.5},
+        {"grid: empty, tablet", 0, 3, 480, true, {1, 0}, {0, 0}, {padItem / 2 + 10, 62}, padItem},
+        {"list: after the last row", 4, 3, 480, false, {0, 1}, {1, 3}, {160, 298}, 0},
+        {"list: the grid loses its lone last row", 5, 2, 480, false, {0, 2}, {1, 2}, {160, 254}, 0},
+        {"list: last row off screen", 4, 10, 200, false, {0, 0}, {1, 10}, {160, 230}, 0},
+        {"list: empty", 4, 0, 480, false, {0, 1}, {1, 0}, {160, 166}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui::Device::currentDevice().setUserInterfaceIdiom(c.pad ? ui::UserInterfaceIdiom::Pad : ui::UserInterfaceIdiom::Phone);
         EditorScreen s(c.chosen, c.others, {0, 0, 320, c.height});
-        if (c.loneLastItemInFirstColumn) putLastChosenItemInFirstColumn(s);
         const auto source = s.view->cellForItemAtIndexPath(c.from);
         ASSERT_TRUE(source);
         const gfx::Point from = source->center();
