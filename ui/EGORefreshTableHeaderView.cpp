@@ -6,6 +6,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "ui/PullTableViewLan.h"
 
 #include <algorithm>
 
@@ -43,11 +44,12 @@ void EGORefreshTableHeaderView::refreshLastUpdatedDate() {
         const double age = -date->timeIntervalSince(Common::getNowDate());
         if (age < 3600) {
             const long minutes = static_cast<long>(age / 60);
-            caption = minutes <= 0 ? "上次刷新:刚刚" : fnd::stringWithFormat("上次刷新:%ld分钟前", minutes);
+            caption = minutes <= 0 ? pullTableViewLan("上次刷新:刚刚")
+                                   : fnd::stringWithFormat(pullTableViewLan("上次刷新:%ld分钟前"), minutes);
         } else if (age < 86400) {
-            caption = fnd::stringWithFormat("上次刷新:%ld小时前", static_cast<long>(age / 3600));
+            caption = fnd::stringWithFormat(pullTableViewLan("上次刷新:%ld小时前"), static_cast<long>(age / 3600));
         } else {
-            caption = fnd::stringWithFormat("上次刷新:%ld天前", static_cast<long>(age / 86400));
+            caption = fnd::stringWithFormat(pullTableViewLan("上次刷新:%ld天前"), static_cast<long>(age / 86400));
         }
     }
     lastUpdatedLabel->setText(caption);
@@ -58,19 +60,19 @@ void EGORefreshTableHeaderView::refreshLastUpdatedDate() {
 void EGORefreshTableHeaderView::setState(int state) {
     switch (state) {
     case kPulling:
-        statusLabel->setText("释放立即刷新");
+        statusLabel->setText(pullTableViewLan("释放立即刷新"));
         turnArrow(*arrowImage, true, true);
         break;
     case kNormal:
         if (state_ == kPulling) turnArrow(*arrowImage, false, true);
-        statusLabel->setText("下拉刷新");
+        statusLabel->setText(pullTableViewLan("下拉刷新"));
         activityView->stopAnimating();
         arrowImage->setHidden(false);
         turnArrow(*arrowImage, false, false);
         refreshLastUpdatedDate();
         break;
     case kLoading:
-        statusLabel->setText("正在刷新");
+        statusLabel->setText(pullTableViewLan("正在刷新"));
         activityView->startAnimating();
         arrowImage->setHidden(true);
         break;

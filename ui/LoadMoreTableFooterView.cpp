@@ -4,6 +4,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "ui/PullTableViewLan.h"
 
 #include <algorithm>
 
@@ -32,18 +33,18 @@ void LoadMoreTableFooterView::setState(int state) {
     if (!hasDelegate() || noMoreData_) return;
     switch (state) {
     case kPulling:
-        statusLabel->setText("释放立即加载");
+        statusLabel->setText(pullTableViewLan("释放立即加载"));
         turnArrow(*arrowImage, false, true);
         break;
     case kNormal:
         if (state_ == kPulling) turnArrow(*arrowImage, true, true);
-        statusLabel->setText("上拉加载更多");
+        statusLabel->setText(pullTableViewLan("上拉加载更多"));
         activityView->stopAnimating();
         arrowImage->setHidden(false);
         turnArrow(*arrowImage, true, false);
         break;
     case kLoading:
-        statusLabel->setText("正在加载");
+        statusLabel->setText(pullTableViewLan("正在加载"));
         activityView->startAnimating();
         arrowImage->setHidden(true);
         break;
@@ -126,7 +127,7 @@ void LoadMoreTableFooterView::egoRefreshScrollViewDataSourceDidFinishedLoading(u
 }
 
 void LoadMoreTableFooterView::noneMoreDataStatus() {
-    statusLabel->setText("没有更多的数据了~");
+    statusLabel->setText(pullTableViewLan("没有更多的数据了~"));
     if (arrowImage) arrowImage->removeFromSuperview();
     if (activityView) activityView->removeFromSuperview();
     arrowImage.reset();

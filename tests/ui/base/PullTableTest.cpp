@@ -1,5 +1,6 @@
 #include "core/Common.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/text/StringTable.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/render/Render.h"
@@ -8,6 +9,10 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/PullTableView.h"
 #include "ui/QVTableViewCell.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -126,6 +131,30 @@ TEST_F(PullTableTest, LastRefreshCaptionByAge) {
         table->setPullLastRefreshDate(Common::getNowDate().adding(-age));
         EXPECT_EQ(table->refreshView->lastUpdatedLabel->text(), caption) << age;
     }
+}
+
+TEST_F(PullTableTest, CaptionsComeFromTheStringTable) {
+    // A resource folder like the bundled one, with its own caption table.
+    const auto bundled = std::filesystem::path(std::getenv("QUORVEX_RESOURCES"));
+    const auto folder = qvtest::appHome() / "translated-resources";
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(bundled)) {
+        if (entry.path().filename() != "PullTableViewLan.strings")
+            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    }
+    std::ofstream(folder / "PullTableViewLan.strings") << "\"下拉刷新\" = \"Pull down\";\n"
+                                                           "\"上次刷新:%ld分钟前\" = \"%ld min ago\";\n";
+    setenv("QUORVEX_RESOURCES", folder.c_str(), 1);
+    fnd::StringTable::resetForTesting();
+    table->setPullLastRefreshDate(Common::getNowDate().adding(-120));
+    table->setPullTableIsRefreshing(true);
+    table->setPullTableIsRefreshing(false);
+    advance(0.3);
+    EXPECT_EQ(table->refreshView->statusLabel->text(), "Pull down");
+    EXPECT_EQ(table->refreshView->lastUpdatedLabel->text(), "2 min ago");
+    table->setPullTableIsLoadingMore(true);
+    EXPECT_EQ(table->loadMoreView->statusLabel->text(), "正在加载") << "a key without an entry shows itself";
+    setenv("QUORVEX_RESOURCES", bundled.c_str(), 1);
 }
 
 TEST_F(PullTableTest, InterceptorAnswersForBothAndForwardsRowTaps) {
