@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/net/Reachability.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/app/Application.h"
@@ -10,12 +12,14 @@
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationBar.h"
 #include "platform/ui/controller/NavigationItem.h"
+#include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/theme/ThemeColorTable.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
 #include "app/AppDelegate.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
@@ -83,11 +87,99 @@ TEST_F(BaseScreensTest, LifecycleTimesTheAnalyticsPageAndKeepsTheShowFlag) {
     EXPECT_EQ(kit::Analytics::shared().pageCalls(),
               (std::vector<Call>{{"赛程", true}, {"赛程", false}, {"赛程", true}}));
 
-    // A popped screen is destroyed and no longer reacts to becoming active.
+    // A popped screen is destroyed (it can no longer react to becoming active).
     std::weak_ptr<Screen> weakNext = next;
     next.reset();
     EXPECT_TRUE(weakNext.expired());
+}
+
+namespace {
+
+// Base screens with the statistics upload reaching a loopback server.
+class PageViewTest : public BaseScreensTest {
+protected:
+    void SetUp() override {
+        fnd::Reachability::simulateStatus(fnd::NetworkStatus::ReachableViaWiFi);
+        const std::string entry = "statis.qv.quorvex.test:80:127.0.0.1:" + std::to_string(server.port());
+        setenv("QUORVEX_CONNECT_TO", entry.c_str(), 1);
+        server.route("POST", "/api/statis/add", [](const auto&) { return qvtest::Reply::json(R"({"status":1})"); });
+    }
+    void TearDown() override {
+        qvtest::runUntil([] { return false; }, 0.2);
+        ui::Application::sharedApplication().setDelegate({});
+        unsetenv("QUORVEX_CONNECT_TO");
+    }
+    // The names of the page views the server received after the first `from`, once `count`
+    // arrived and no more followed.
+    std::vector<std::string> reportedNames(std::size_t from, std::size_t count) {
+        EXPECT_TRUE(qvtest::runUntil([&] { return server.requestCount() >= from + count; }));
+        qvtest::runUntil([] { return false; }, 0.3);
+        std::vector<std::string> names;
+        const auto all = server.requests();
+        for (std::size_t at = from; at < all.size(); ++at) names.push_back(all[at].param("name"));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    qvtest::LoopbackServer server;
+};
+
+}  // namespace
+
+TEST_F(PageViewTest, ReportCarriesRefererNameUrlAndMatchId) {
+    struct Case {
+        std::optional<std::string> referer;
+        std::optional<std::string> url;
+        std::int64_t matchId;
+        std::string name, sentUrl, sentMatchId;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, std::nullopt, 0, "赛程", "", "0"},
+        {"首页", "http://m.quorvex.test/live/1", 12345, "首页-赛程", "http://m.quorvex.test/live/1", "12345"},
+        {"", std::nullopt, BaseViewController::kNoMatchId, "-赛程", "", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = server.requestCount();
+        auto screen = ui::ViewController::create<Screen>();
+        screen->setStatisReferer(c.referer);
+        screen->setStatisURL(c.url);
+        screen->setStatisMatchId(c.matchId);
+        screen->statisAdd();
+        EXPECT_EQ(server.requestCount(), before) << "no name, no report";
+        screen->setStatisName("赛程");
+        screen->statisAdd();
+        ASSERT_EQ(reportedNames(before, 1), std::vector<std::string>{c.name});
+        const auto sent = server.requests().back();
+        EXPECT_EQ(sent.param("url"), c.sentUrl);
+        EXPECT_EQ(sent.param("match_id"), c.sentMatchId);
+    }
+}
+
+TEST_F(PageViewTest, BecomingActiveReportsForTheTopScreenOfTheSelectedTabOrOfAStackOutsideTheTabs) {
+    const auto delegate = AppDelegate::create();
+    ui::Application::sharedApplication().setDelegate(delegate);
+    delegate->tabBarCtrl = ui::TabBarController::create();
+    auto shown = ui::ViewController::create<Screen>();
+    auto hidden = ui::ViewController::create<Screen>();
+    auto below = ui::ViewController::create<Screen>();
+    auto outside = ui::ViewController::create<Screen>();
+    auto alone = ui::ViewController::create<Screen>();
+    auto firstTab = BaseNAViewController::create(below);
+    firstTab->pushViewController(shown, false);
+    delegate->tabBarCtrl->setViewControllers({firstTab, BaseNAViewController::create(hidden)});
+    show(delegate->tabBarCtrl);
+    auto stack = BaseNAViewController::create(outside);
+    stack->view();
+    alone->view();
+    fnd::RunLoop::main().runUntilIdle();
+    for (const auto& [screen, name] : std::vector<std::pair<std::shared_ptr<Screen>, const char*>>{
+             {shown, "shown"}, {hidden, "hidden"}, {below, "below"}, {outside, "outside"}, {alone, "alone"}}) {
+        screen->setStatisName(name);
+    }
+    qvtest::runUntil([] { return false; }, 0.2);
+    const std::size_t before = server.requestCount();
     fnd::NotificationCenter::defaultCenter().post(ui::kApplicationDidBecomeActiveNotification);
+    EXPECT_EQ(reportedNames(before, 2), (std::vector<std::string>{"outside", "shown"}));
 }
 
 TEST_F(BaseScreensTest, StatisRefererAddsAHyphenOnlyWhenSet) {
