@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <thread>
 
 namespace {
@@ -131,10 +133,12 @@ TEST_F(QVAPIHelperTest, InvalidAddressGivesARejectedPromise) {
 }
 
 TEST_F(QVAPIHelperTest, ActivityIndicatorStaysOnUntilOverlappingRequestsSettle) {
-    server.route("GET", "/slow", [](const auto&) {
-        Reply reply = Reply::json("{}");
-        reply.delaySeconds = 0.2;
-        return reply;
+    // The slow reply waits until the test lets it go, so the overlap is certain.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    server.route("GET", "/slow", [released](const auto&) {
+        released.wait_for(std::chrono::seconds(30));
+        return Reply::json("{}");
     });
     server.route("GET", "/fast", [](const auto&) { return Reply::json("{}"); });
     auto& helper = QVAPIHelper::sharedInstance();
@@ -142,12 +146,13 @@ TEST_F(QVAPIHelperTest, ActivityIndicatorStaysOnUntilOverlappingRequestsSettle) 
     const auto slow = helper.requestWithVerb("GET", server.origin(), "/slow", nullptr, nullptr, nullptr);
     const auto fast = helper.requestWithVerb("GET", server.origin(), "/fast", nullptr, nullptr, nullptr);
     EXPECT_EQ(helper.httpClient().networkActivity()->activeNetworkCalls(), 2);
-    qvtest::runUntil([&] { return fast.isSettled(); });
-    if (!slow.isSettled()) {
-        EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
-    }
-    qvtest::runUntil([&] { return slow.isSettled(); });
-    qvtest::runUntil([&] { return helper.httpClient().networkActivity()->activeNetworkCalls() == 0; });
+    ASSERT_TRUE(qvtest::runUntil([&] { return fast.isSettled(); }));
+    EXPECT_FALSE(slow.isSettled());
+    EXPECT_EQ(helper.httpClient().networkActivity()->activeNetworkCalls(), 1);
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+    release.set_value();
+    ASSERT_TRUE(qvtest::runUntil([&] { return slow.isSettled(); }));
+    ASSERT_TRUE(qvtest::runUntil([&] { return helper.httpClient().networkActivity()->activeNetworkCalls() == 0; }));
     EXPECT_FALSE(app.isNetworkActivityIndicatorVisible());
     helper.httpClient().networkActivity()->setActiveNetworkCalls(-3);
     EXPECT_EQ(helper.httpClient().networkActivity()->activeNetworkCalls(), 0);
