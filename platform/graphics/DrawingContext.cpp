@@ -1,6 +1,7 @@
 #include "platform/graphics/DrawingContext.h"
 
 #include "platform/graphics/internal/CairoSupport.h"
+#include "platform/graphics/PangoTextMeasurer.h"
 #include "platform/graphics/TextMeasurer.h"
 #include "platform/graphics/internal/PangoText.h"
 
@@ -330,6 +331,11 @@ struct DrawingContext::Impl {
                   TextAlignment alignment, LineBreakMode mode, int maxLines) {
         if (!cr || text.empty() || !finite(rect)) return;
         const double width = rect.width() > 0 ? rect.width() : TextMeasurer::kUnlimited;
+        const auto measurer = TextMeasurer::current();
+        if (measurer && !dynamic_cast<const PangoTextMeasurer*>(measurer.get())) {
+            drawMeasuredLines(*measurer, text, font, color, rect, width, alignment, mode, maxLines);
+            return;
+        }
         withShadow([&](bool shadowPass) {
             const text::Block block = text::layOut(text, font, width, mode, maxLines, !shadowPass);
             const bool grouped = !shadowPass && (state().alpha < 1 || state().blend != BlendMode::Normal);
@@ -351,6 +357,56 @@ struct DrawingContext::Impl {
             }
             cairo_restore(c());
         });
+    }
+
+    // With another measurer installed (tests lay text out with fixed metrics), the text is
+    // drawn in that measurer's lines, at its places: Pango only paints each line's glyphs, so
+    // what is drawn is what was laid out (line breaks, line count, ellipsis).
+    void drawMeasuredLines(const TextMeasurer& measurer, const AttributedString& text, const Font& font,
+                           const Color& color, const Rect& rect, double width, TextAlignment alignment,
+                           LineBreakMode mode, int maxLines) {
+        const TextLayout layout = measurer.layout(text, font, width, mode, maxLines);
+        withShadow([&](bool shadowPass) {
+            const bool grouped = !shadowPass && (state().alpha < 1 || state().blend != BlendMode::Normal);
+            cairo_save(c());
+            if (grouped) cairo_push_group(c());
+            if (!shadowPass) setColor(c(), color, grouped ? 1 : state().alpha);
+            for (const TextLine& line : layout.lines) {
+                const text::Block block = text::layOut(lineText(text, line), font, TextMeasurer::kUnlimited,
+                                                       LineBreakMode::Clip, 1, !shadowPass);
+                if (block.lines.empty()) continue;
+                double x = rect.x();
+                if (alignment == TextAlignment::Center) x += (rect.width() - line.width) / 2;
+                if (alignment == TextAlignment::Right) x += rect.width() - line.width;
+                cairo_move_to(c(), x - block.lines.front().logicalX, rect.y() + line.baseline);
+                pango_cairo_show_layout_line(c(), block.lines.front().pango);
+            }
+            if (grouped) {
+                cairo_pop_group_to_source(c());
+                cairo_set_operator(c(), op());
+                cairo_paint_with_alpha(c(), state().alpha);
+            }
+            cairo_restore(c());
+        });
+    }
+
+    // The styled text of one laid-out line: its bytes of the source with their attributes, or
+    // (a shortened line) its own text in the attributes where it starts.
+    static AttributedString lineText(const AttributedString& text, const TextLine& line) {
+        AttributedString out;
+        std::size_t runStart = 0;
+        for (const TextRun& run : text.runs()) {
+            const std::size_t runEnd = runStart + run.text.size();
+            if (line.truncated) {
+                if (line.start < runEnd || &run == &text.runs().back()) return AttributedString(line.text, run.attributes);
+            } else {
+                const std::size_t from = std::max(line.start, runStart);
+                const std::size_t to = std::min(line.start + line.length, runEnd);
+                if (from < to) out.append(run.text.substr(from - runStart, to - from), run.attributes);
+            }
+            runStart = runEnd;
+        }
+        return out;  // a line feed at its end is not drawn: only the first Pango line is
     }
 
     // Applies a transform unless it would make the matrix singular or not finite.

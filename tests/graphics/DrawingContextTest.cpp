@@ -1,4 +1,5 @@
 #include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/FixedTextMeasurer.h"
 #include "platform/graphics/PangoTextMeasurer.h"
 #include "tests/graphics/GraphicsTestImages.h"
 #include "tests/support/TestEnvironment.h"
@@ -104,6 +105,30 @@ TEST(DrawingContextTest, TextAlignmentAndTruncationFollowTheLayout) {
     const Image image = ctx.makeImage();
     EXPECT_GT(count(image, 0, 0, 60, bottom, [](const Color& c) { return c.a > 0.5; }), 50);
     EXPECT_EQ(count(image, 0, bottom + 1, 60, 100, [](const Color& c) { return c.a > 0.1; }), 0);
+}
+
+TEST(DrawingContextTest, TextIsDrawnInTheLinesOfTheInstalledMeasurer) {
+    gfx::TextMeasurer::install(std::make_shared<gfx::FixedTextMeasurer>());
+    const Font font = Font::systemFont(10);  // fixed metrics: Latin 5 pt, lines 12 pt
+    // Three lines of "iiii" by the fixed metrics; Pango's narrow "i" would fit them on two.
+    const std::string text = "iiii iiii iiii";
+    const auto layout = gfx::TextMeasurer::current()->layout(text, font, 25, gfx::LineBreakMode::WordWrap, 0);
+    ASSERT_EQ(layout.lineCount, 3);
+    DrawingContext ctx({40, 60});
+    ctx.drawText(text, font, Color::black(), Rect(0, 0, 25, 60));
+    const Image image = ctx.makeImage();
+    const auto ink = [](const Color& c) { return c.a > 0.3; };
+    for (int line = 0; line < 3; ++line) EXPECT_GT(count(image, 0, 12 * line, 40, 12 * line + 12, ink), 0) << line;
+    EXPECT_EQ(count(image, 0, 37, 40, 60, ink), 0);
+
+    // A shortened last line shows its ellipsis.
+    DrawingContext cut({40, 60});
+    cut.drawText(text, font, Color::black(), Rect(0, 0, 25, 60), gfx::TextAlignment::Left,
+                 gfx::LineBreakMode::TruncateTail, 2);
+    const Image shortened = cut.makeImage();
+    EXPECT_GT(count(shortened, 0, 12, 40, 24, ink), 0);
+    EXPECT_EQ(count(shortened, 0, 25, 40, 60, ink), 0);
+    gfx::TextMeasurer::resetForTesting();
 }
 
 TEST(DrawingContextTest, DestinationInKeepsTheImageShapeInTheFillColour) {
