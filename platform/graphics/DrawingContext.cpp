@@ -272,7 +272,9 @@ struct DrawingContext::Impl {
                 if (tile && (row == 1 || col == 1)) {
                     paintTiled(patch, dst);
                 } else {
-                    paintPicture(patch, dst, CAIRO_OPERATOR_OVER, 1, false);
+                    // Added, not laid over: where two patches share a partly covered pixel their
+                    // coverages sum to the whole, so no seam shows at a fractional edge.
+                    paintPicture(patch, dst, CAIRO_OPERATOR_ADD, 1, false);
                 }
             }
         }

@@ -246,6 +246,18 @@ TEST(DrawingContextTest, ResizableImagesKeepTheirCaps) {
     EXPECT_EQ(tiles.makeImage().colorAt(0, 0), Color::red());
 }
 
+TEST(DrawingContextTest, StretchedTranslucentPanelsShowNoSeamAtFractionalEdges) {
+    const Color panel = Color::rgb255(30, 30, 30, 230.0 / 255);
+    const Image image = Image::filled(panel, {40, 60}, 2).stretchable(0, 20);
+    for (const double top : {0.0, 0.25, 0.5, 0.7}) {
+        SCOPED_TRACE(top);
+        DrawingContext ctx({60, 200});
+        ctx.drawImage(image, Rect(3.3, top, 50, 190.4));
+        const Image out = ctx.makeImage();
+        for (int y = 2; y < 188; ++y) EXPECT_NEAR(out.colorAt(20, y).alpha255(), 230, 1) << y;
+    }
+}
+
 TEST(DrawingContextTest, ImagesDrawUprightAndTinted) {
     std::vector<std::uint32_t> pixels(4, Color::white().premultipliedARGB());
     pixels[0] = Color::red().premultipliedARGB();
