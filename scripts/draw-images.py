@@ -124,8 +124,13 @@ def main():
     write_png("icon_display_more", render(20, 20, [(polyline([(5, 8), (10, 13), (15, 8)], 2), GREY)]))
     # The popover's check mark.
     write_png("pop_live_select_icon", render(14, 11, [(polyline([(1.5, 5.5), (5, 9), (12.5, 1.5)], 2), BLUE)]))
-    # The popover's panel: dark, rounded; stretched below its top 20 points.
-    write_png("live_pop_bg", render(40, 60, [(rounded_rect(0, 0, 40, 60, 5), (30, 30, 30, 230))]))
+    # The popover's panel: a pointer at the top centre (towards the anchor) over a dark rounded
+    # panel. The whole width stretches (so it is drawn about as wide as a popover, keeping the
+    # pointer's shape), the top 20 points keep their height, and every row below the corners is
+    # alike so that no stretched row shows as a seam.
+    panel = (30, 30, 30, 235)
+    write_png("live_pop_bg", render(120, 60, [(polygon([(60, 0), (68.5, 9), (51.5, 9)]), panel),
+                                              (rounded_rect(0, 8, 120, 60, 5), panel)]))
     # The pull-to-refresh arrow, pointing down.
     write_png("arrow", render(23, 60, [(capsule(11.5, 4, 11.5, 52, 3), GREY),
                                        (polyline([(3, 44), (11.5, 55), (20, 44)], 3), GREY)]))
@@ -138,6 +143,11 @@ def main():
           [(arc(40, 48, r, 5, 0, 45), LIGHT_GREY) for r in (12, 24, 36)] + \
           [(rounded_rect(36, 44, 44, 52, 4), LIGHT_GREY), (capsule(14, 10, 66, 56, 5), GREY)]
     write_png("NetworkError", render(80, 60, fan))
+    # The toast's buttons (100 x 60, title from 10 points in): a light outlined pill to cancel,
+    # a blue pill to confirm.
+    write_png("toast_cancel", render(100, 60, [(rounded_rect(2, 14, 98, 46, 16), (255, 255, 255, 110)),
+                                               (rounded_rect(3, 15, 97, 45, 15), (62, 66, 75, 255))]))
+    write_png("toast_ok", render(100, 60, [(rounded_rect(2, 14, 98, 46, 16), BLUE)]))
     # Its close button: a cross.
     write_png("NetworkError_Close", render(20, 20, [(capsule(5, 5, 15, 15, 2), WHITE), (capsule(15, 5, 5, 15, 2), WHITE)]))
 
