@@ -5,6 +5,8 @@
 
 #include <memory>
 
+extern template class ui::PagesControllerOn<QVViewController>;
+
 // The base of the paged screens of the mall home and the user centre: the platform's paging
 // container (`setViewControllers`, `setTopBarHeight`, `setCustomHeaderView`,
 // `setSelectedIndex(index, animated)` and the overridable `scrollToIndex(index, controller)`)
@@ -22,5 +24,3 @@ protected:
     QVPagesViewController() = default;
     friend class ui::ViewController;
 };
-
-extern template class ui::PagesControllerOn<QVViewController>;

@@ -73,6 +73,8 @@ private:
     bool animatedScroll_ = false;
 };
 
+extern template class PagesControllerOn<ViewController>;
+
 // The platform's paging container.
 class PagesController : public PagesControllerOn<ViewController> {
 public:
@@ -82,7 +84,5 @@ protected:
     PagesController() = default;
     friend class ViewController;
 };
-
-extern template class PagesControllerOn<ViewController>;
 
 }  // namespace ui
