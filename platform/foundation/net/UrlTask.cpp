@@ -6,6 +6,7 @@
 #include "platform/foundation/net/Reachability.h"
 #include "platform/foundation/net/TransferEngine.h"
 #include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/text/StringFunctions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,11 +25,6 @@ WorkQueue& loadingQueue() {
     return queue;
 }
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 bool isRedirectStatus(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -43,7 +39,7 @@ std::optional<UrlRequest> redirectedRequest(const UrlRequest& current, const Url
     if (!target || !target->isHttp()) return std::nullopt;
     UrlRequest next = current;
     next.url = *target;
-    const std::string method = upper(current.method);
+    const std::string method = asciiUppercased(current.method);
     const bool toGet = (response.statusCode == 303 && method != "HEAD") ||
                        ((response.statusCode == 301 || response.statusCode == 302) && method == "POST");
     if (toGet) {

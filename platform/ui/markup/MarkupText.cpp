@@ -1,5 +1,7 @@
 #include "platform/ui/markup/MarkupText.h"
 
+#include "platform/foundation/text/StringFunctions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -8,12 +10,6 @@
 namespace ui {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -70,7 +66,7 @@ std::optional<Tag> readTag(std::string_view inner) {
     const std::size_t nameStart = i;
     while (i < inner.size() && std::isalnum(static_cast<unsigned char>(inner[i]))) ++i;
     if (i == nameStart || !std::isalpha(static_cast<unsigned char>(inner[nameStart]))) return std::nullopt;
-    tag.name = lower(inner.substr(nameStart, i - nameStart));
+    tag.name = fnd::asciiLowercased(inner.substr(nameStart, i - nameStart));
     while (i < inner.size()) {
         while (i < inner.size() && std::isspace(static_cast<unsigned char>(inner[i]))) ++i;
         if (i >= inner.size()) break;
@@ -81,7 +77,7 @@ std::optional<Tag> readTag(std::string_view inner) {
         }
         const std::size_t keyStart = i;
         while (i < inner.size() && inner[i] != '=' && inner[i] != '/' && !std::isspace(static_cast<unsigned char>(inner[i]))) ++i;
-        const std::string key = lower(inner.substr(keyStart, i - keyStart));
+        const std::string key = fnd::asciiLowercased(inner.substr(keyStart, i - keyStart));
         while (i < inner.size() && std::isspace(static_cast<unsigned char>(inner[i]))) ++i;
         std::string value;
         if (i < inner.size() && inner[i] == '=') {
@@ -118,8 +114,8 @@ void applyCss(MarkupStyle& style, std::string_view css) {
         css = semicolon == std::string_view::npos ? std::string_view() : css.substr(semicolon + 1);
         const std::size_t colon = declaration.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string property = lower(trim(declaration.substr(0, colon)));
-        const std::string value = lower(trim(declaration.substr(colon + 1)));
+        const std::string property = fnd::asciiLowercased(trim(declaration.substr(0, colon)));
+        const std::string value = fnd::asciiLowercased(trim(declaration.substr(colon + 1)));
         if (property == "color") {
             if (auto color = MarkupText::parseColor(value)) style.color = color;
         } else if (property == "font-size") {
@@ -195,7 +191,7 @@ std::string MarkupText::decodeEntities(std::string_view text) {
                 i = semicolon + 1;
                 continue;
             }
-        } else if (const auto found = named.find(lower(body)); found != named.end()) {
+        } else if (const auto found = named.find(fnd::asciiLowercased(body)); found != named.end()) {
             out += found->second;
             i = semicolon + 1;
             continue;
@@ -210,7 +206,7 @@ std::optional<double> MarkupText::parseFontSize(std::string_view value) {
     value = trim(value);
     bool unit = false;
     for (const std::string_view suffix : {"px", "pt"}) {
-        if (value.size() > suffix.size() && lower(value.substr(value.size() - suffix.size())) == suffix) {
+        if (value.size() > suffix.size() && fnd::asciiLowercased(value.substr(value.size() - suffix.size())) == suffix) {
             value.remove_suffix(suffix.size());
             unit = true;
         }
@@ -224,7 +220,7 @@ std::optional<double> MarkupText::parseFontSize(std::string_view value) {
 }
 
 std::optional<gfx::Color> MarkupText::parseColor(std::string_view value) {
-    const std::string text = lower(trim(value));
+    const std::string text = fnd::asciiLowercased(trim(value));
     static const std::map<std::string, std::uint32_t, std::less<>> names = {
         {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},  {"green", 0x008000}, {"blue", 0x0000FF},
         {"gray", 0x808080},  {"grey", 0x808080},  {"orange", 0xFFA500}, {"yellow", 0xFFFF00}, {"purple", 0x800080}};
