@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -126,7 +127,7 @@ void URLRequest::cancelRequest() {
         cancelled_ = true;
         finishBlock = nullptr;
         failBlock = nullptr;
-        task = std::move(urlConnecction);
+        task = std::exchange(urlConnecction, {}).lock();
     }
     if (task) task->cancel();
 }
