@@ -192,7 +192,7 @@ void HttpClient::startAsynchronous() {
     auto url = base ? fnd::Url::resolve(data.privateUrl.value_or(""), *base) : std::nullopt;
     std::string address = url ? url->absoluteString() : data.privateUrl.value_or("");
     const int method = data.httpMethod;
-    if (url && !query.empty() && method != 2 && method != 3) {
+    if (url && !query.empty() && method != kMethodPost && method != kMethodMultipart) {
         address += (address.find('?') != std::string::npos ? "&" : "?") + query;
         url = fnd::Url::parse(address);
     }
@@ -209,11 +209,11 @@ void HttpClient::startAsynchronous() {
     }
 
     fnd::UrlRequest request(*url);
-    if (method == 2) {
+    if (method == kMethodPost) {
         request.method = "POST";
         request.body = fnd::formEncode(bodyParameters);
         request.setValue("application/x-www-form-urlencoded", "Content-Type");
-    } else if (method == 3) {
+    } else if (method == kMethodMultipart) {
         request.method = "POST";
         fnd::MultipartForm form;
         if (bodyParameters.is_object()) {
@@ -230,7 +230,7 @@ void HttpClient::startAsynchronous() {
         }
         request.body = form.body();
         request.setValue(form.contentType(), "Content-Type");
-    } else if (method == 5) {
+    } else if (method == kMethodPut) {
         request.method = "PUT";
     }
     buildRequestHeader(request);
@@ -254,8 +254,8 @@ void HttpClient::startAsynchronous() {
         client->progressBlock(*client, step, done, expected);
     };
     progressSoFar_ = 0;
-    if (method == 3) operation->setUploadProgressHandler(progress);
-    if (method == 4) operation->setDownloadProgressHandler(progress);
+    if (method == kMethodMultipart) operation->setUploadProgressHandler(progress);
+    if (method == kMethodDownload) operation->setDownloadProgressHandler(progress);
     sharedQueue().addOperation(operation);
 }
 

@@ -6,11 +6,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WorkQueue.h"
 
-UserAgentCache& classUserAgentCache() {
-    static UserAgentCache cache;
-    return cache;
-}
-
 namespace {
 
 std::shared_ptr<RequsetManager>& managerSlot() {
