@@ -61,6 +61,12 @@ int runCurlBatch(CURLM* multi, const std::vector<std::unique_ptr<CURL, EasyDelet
 void BM_BareCurl100ConcurrentGets(benchmark::State& state) {
     const std::string url = server().url();
     CURLM* multi = curl_multi_init();
+    // The transfer engine's connection limits (16 to one host, 32 kept idle), so that both
+    // sides meet the server with the same connections. Without them the 100 handles connect
+    // at once against the server's short listen backlog, and dropped connects wait a second
+    // or more for their retries.
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 16L);
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 32L);
     std::vector<std::unique_ptr<CURL, EasyDeleter>> handles;
     for (int i = 0; i < kBatch; ++i) {
         handles.emplace_back(curl_easy_init());
@@ -70,8 +76,7 @@ void BM_BareCurl100ConcurrentGets(benchmark::State& state) {
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     }
-    // The first batch opens the connections (the server's listen backlog is short, so a burst
-    // of connects waits for SYN retries); measured batches reuse them.
+    // The first batch opens the connections; measured batches reuse them.
     if (runCurlBatch(multi, handles) != 0) state.SkipWithError("the warm-up batch failed");
     for (auto _ : state) {
         if (runCurlBatch(multi, handles) != 0) state.SkipWithError("a curl GET failed");

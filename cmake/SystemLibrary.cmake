@@ -14,6 +14,7 @@ if(qv_sources)
   qv_target_defaults(qv)
   target_link_libraries(qv PUBLIC qv_platform)
   target_precompile_headers(qv PRIVATE <nlohmann/json.hpp> <string> <vector> <map> <memory> <functional>)
+  qv_unity_by_folder(qv)
 else()
   # Nothing of the system is built yet: an empty interface keeps dependants linking.
   add_library(qv INTERFACE)

@@ -10,10 +10,10 @@
 
 namespace {
 
-std::mutex sharedMutex;
-std::unique_ptr<AppConfig> shared;
+std::mutex appConfigMutex;
+std::unique_ptr<AppConfig> appConfigShared;
 
-std::string host(const char* name) { return HostTable::shared().host(name); }
+std::string configHost(const char* name) { return HostTable::shared().host(name); }
 
 // Replaces the field only with a positive value.
 void keepPositive(long long& field, long long value) {
@@ -46,29 +46,29 @@ bool screenModeIs(double width, double height) {
 }  // namespace
 
 AppConfig& AppConfig::sharedManager() {
-    const std::lock_guard lock(sharedMutex);
-    if (!shared) {
-        shared = std::make_unique<AppConfig>();
-        shared->setConfigDefault();
+    const std::lock_guard lock(appConfigMutex);
+    if (!appConfigShared) {
+        appConfigShared = std::make_unique<AppConfig>();
+        appConfigShared->setConfigDefault();
     }
-    return *shared;
+    return *appConfigShared;
 }
 
 void AppConfig::resetForTesting() {
-    const std::lock_guard lock(sharedMutex);
-    shared.reset();
+    const std::lock_guard lock(appConfigMutex);
+    appConfigShared.reset();
 }
 
 bool AppConfig::isLargePhoneScreen() { return screenModeIs(750, 1334) || screenModeIs(1242, 2208); }
 
 void AppConfig::setConfigDefault() {
-    teamSupportDomain = host("teamSupport");
+    teamSupportDomain = configHost("teamSupport");
     teamSupportRepeatAble = true;
     textLiveVersion = 2;
     danmu_interval_ = 5;
     bifen_version = 1;
     bifen_interval_ = 2;
-    bifen_domain = host("liveScore");
+    bifen_domain = configHost("liveScore");
     intergralvVersion = 2;
     liveTextTimerInterval_ = 1;
     liveTextSection_num_ = 2;
@@ -78,41 +78,41 @@ void AppConfig::setConfigDefault() {
     haveJijing = haveLive = haveLuxiang = haveNewsTop = havePicture = haveVideotop = haveBarVideo = true;
     haveBanner = false;
     backgroundTime_ = 7200;
-    matchDomain = host("matchData");
+    matchDomain = configHost("matchData");
     matchInterval_ = 5;
     matchVersion = 2;
     urlPhp = "php";
     urlHtm = "htm";
-    setUrlDomain(host("mainContent"));
+    setUrlDomain(configHost("mainContent"));
     commentVersion = 2;
     commentSectionNum_ = 100.0;
     updalodSizeLimit = 3;
-    iconNBADomain = host("picture") + "/uploads/team/nba/";
-    iconZuqiuDomain = host("picture") + "/uploads/team/zuqiu/";
+    iconNBADomain = configHost("picture") + "/uploads/team/nba/";
+    iconZuqiuDomain = configHost("picture") + "/uploads/team/zuqiu/";
     iconNBAType = "png";
     iconZuqiuType = "png";
-    setCaipiaoHome(host("lotteryHome"));
-    setCaipaioZuqiu(host("lotteryFootball"));
-    setCaipiaoNba(host("lotteryBasketball"));
+    setCaipiaoHome(configHost("lotteryHome"));
+    setCaipaioZuqiu(configHost("lotteryFootball"));
+    setCaipiaoNba(configHost("lotteryBasketball"));
     const bool tablet = ui::Device::currentDevice().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad;
     isiPhone6_6Plus = isLargePhoneScreen() || tablet;
     rowHeightNormal = isiPhone6_6Plus ? 50 : 40;
     rowHeightLow = isiPhone6_6Plus ? 40 : 35;
     rowHeightOver = isiPhone6_6Plus ? 60 : 55;
     input_tip = "请输入点什么吧...";
-    bbs = {{"domain", host("forum")}, {"type", "native"}, {"web_url", host("forum")}, {"title", "论坛"}};
+    bbs = {{"domain", configHost("forum")}, {"type", "native"}, {"web_url", configHost("forum")}, {"title", "论坛"}};
     encourage = {{"enable", "enable"},
-                 {"domain", "https://" + host("goldCoin")},
-                 {"rank_url", "http://" + host("goldCoin") + "/"}};
+                 {"domain", "https://" + configHost("goldCoin")},
+                 {"rank_url", "http://" + configHost("goldCoin") + "/"}};
     protocol = "http";
     news = defaultNews();
     dictBannerIsClosed = fnd::Json::object();
-    mall = {{"enable", "enable"}, {"domain", host("mall")}, {"type", "native"}};
+    mall = {{"enable", "enable"}, {"domain", configHost("mall")}, {"type", "native"}};
 }
 
 void AppConfig::setUrlDomain(const std::string& urlDomain) {
     urlDomain_ = urlDomain;
-    urlIsM245 = urlDomain == host("alternativeMain");
+    urlIsM245 = urlDomain == configHost("alternativeMain");
 }
 
 void AppConfig::setCaipiaoHome(const fnd::Json& caipiaoHome) {

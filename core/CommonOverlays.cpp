@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr ui::AutoresizingMask kAllFlags =
+constexpr ui::AutoresizingMask kOverlayFillMask =
     ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleRightMargin |
     ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleHeight | ui::Autoresizing::FlexibleBottomMargin;
 
@@ -33,7 +33,7 @@ void styleCentredBold(ui::Label& label, const std::string& text, double size) {
     label.setBackgroundColor(gfx::Color::clear());
     label.setFont(gfx::Font::boldSystemFont(size));
     label.setTextAlignment(gfx::TextAlignment::Center);
-    label.setAutoresizingMask(kAllFlags);
+    label.setAutoresizingMask(kOverlayFillMask);
 }
 
 // The overlay's content over `frame`: backdrop, main text, sub text and the tap (steps shared
@@ -41,14 +41,14 @@ void styleCentredBold(ui::Label& label, const std::string& text, double size) {
 std::shared_ptr<ui::View> makeOverlay(const gfx::Rect& frame, const OverlayContent& content) {
     auto overlay = ui::View::create(frame);
     overlay->setBackgroundColor(gfx::Color::clear());
-    overlay->setAutoresizingMask(kAllFlags);
+    overlay->setAutoresizingMask(kOverlayFillMask);
     const double w = overlay->frame().width();
     const double h = overlay->frame().height();
 
     auto backdrop = ui::View::create(overlay->bounds());
     backdrop->setBackgroundColor(gfx::Color::black());
     backdrop->setAlpha(content.bgAlpha);
-    backdrop->setAutoresizingMask(kAllFlags);
+    backdrop->setAutoresizingMask(kOverlayFillMask);
     overlay->addSubview(backdrop);
 
     double mainTop = 0;
@@ -130,7 +130,7 @@ std::shared_ptr<ui::View> Common::showFootViewOnTableV(const ui::TableView& tabl
                                                        const std::string& showAlertText, double footHeight) {
     auto foot = ui::View::create(tableView.bounds());
     foot->setBackgroundColor(gfx::Color::clear());
-    foot->setAutoresizingMask(kAllFlags);
+    foot->setAutoresizingMask(kOverlayFillMask);
     const gfx::Rect frame = foot->frame();
     auto label = ui::Label::create({0, frame.height() - footHeight, frame.width(), 16});
     styleCentredBold(*label, showAlertText, 16);

@@ -24,7 +24,7 @@ constexpr double kScreenSpinRepeats = 2147483648.0;  // 2 to the 31st
 constexpr double kRestartSpinRepeats = 1000;
 constexpr const char* kSpinKey = "rotationAnimation";
 
-constexpr ui::AutoresizingMask kAllFlags =
+constexpr ui::AutoresizingMask kWaitingFillMask =
     ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleRightMargin |
     ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleHeight | ui::Autoresizing::FlexibleBottomMargin;
 
@@ -136,7 +136,7 @@ void Common::showWaitingOnViewControl(const std::shared_ptr<ui::ViewController>&
     if (isWaitingAnimating(controller)) return;
     const auto host = navigationViewOf(controller);
     if (!host) return;
-    host->setAutoresizingMask(kAllFlags);
+    host->setAutoresizingMask(kWaitingFillMask);
     gfx::Point origin = centredBoxOrigin(host->frame());
     if (ui::isLandscape(ui::Application::sharedApplication().statusBarOrientation())) {
         origin = {std::max(origin.x, origin.y), std::min(origin.x, origin.y)};
@@ -145,11 +145,11 @@ void Common::showWaitingOnViewControl(const std::shared_ptr<ui::ViewController>&
                          ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin;
     const auto box = makeBox(origin, margins, gfx::ImageLibrary::shared().imageNamed("loading_ani1"),
                              kScreenSpinRepeats);
-    const auto veil = makeVeil(host->bounds(), kAllFlags, box);
+    const auto veil = makeVeil(host->bounds(), kWaitingFillMask, box);
 
     auto blocker = ui::View::create(host->bounds());
     blocker->setBackgroundColor(gfx::Color::clear());
-    blocker->setAutoresizingMask(kAllFlags);
+    blocker->setAutoresizingMask(kWaitingFillMask);
     blocker->setTag(kTouchBlockerTag);
 
     // The blocker stops touches on the content but not on the navigation bar; the veil on top
@@ -160,7 +160,7 @@ void Common::showWaitingOnViewControl(const std::shared_ptr<ui::ViewController>&
 
 void Common::showWaitingOnView(const std::shared_ptr<ui::View>& view) {
     if (!view) return;
-    view->setAutoresizingMask(kAllFlags);
+    view->setAutoresizingMask(kWaitingFillMask);
     const auto box = makeBox(centredBoxOrigin(view->frame()),
                              ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin,
                              gfx::ImageLibrary::shared().imageNamed("loading_ani0.png"), kRestartSpinRepeats);

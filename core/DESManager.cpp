@@ -26,7 +26,7 @@ std::string desKey(std::string_view key) {
 
 fnd::Bytes toBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-std::string_view asText(const fnd::Bytes& data) {
+std::string_view desBytesText(const fnd::Bytes& data) {
     return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
 
@@ -67,7 +67,7 @@ std::optional<std::string> DESManager::encryptBase64Str(std::string_view str, st
 std::optional<std::string> DESManager::encryptHexStr(std::string_view str, std::string_view key) {
     const auto cipher = encrytGetResultDataWithStr(str, key);
     if (!cipher) return std::nullopt;
-    return fnd::hexString(asText(*cipher));
+    return fnd::hexString(desBytesText(*cipher));
 }
 
 std::optional<fnd::Bytes> DESManager::decryptGetResultDataWithStr(std::string_view str, std::string_view key) {
@@ -78,8 +78,8 @@ std::optional<fnd::Bytes> DESManager::decryptGetResultDataWithStr(std::string_vi
 
 std::optional<std::string> DESManager::decryptStr(std::string_view str, std::string_view key) {
     const auto plain = decryptGetResultDataWithStr(str, key);
-    if (!plain || !fnd::isValidUtf8(asText(*plain))) return std::nullopt;
-    return std::string(asText(*plain));
+    if (!plain || !fnd::isValidUtf8(desBytesText(*plain))) return std::nullopt;
+    return std::string(desBytesText(*plain));
 }
 
 std::optional<std::string> DESManager::encodeBase64WithString(std::string_view text) {
@@ -88,7 +88,7 @@ std::optional<std::string> DESManager::encodeBase64WithString(std::string_view t
 
 std::optional<std::string> DESManager::encodeBase64WithData(const fnd::Bytes& data) {
     if (data.empty()) return std::nullopt;
-    return fnd::base64Encode(asText(data));
+    return fnd::base64Encode(desBytesText(data));
 }
 
 std::optional<fnd::Bytes> DESManager::decodeBase64WithString(std::string_view text) {

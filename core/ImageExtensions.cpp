@@ -18,17 +18,17 @@
 
 namespace {
 
-double deviceScale() { return ui::Screen::mainScreen().scale(); }
+double imageDeviceScale() { return ui::Screen::mainScreen().scale(); }
 
 double screenHeight() { return ui::Screen::mainScreen().bounds().height(); }
 
-gfx::Rect wholeRect(gfx::Size size) { return {0, 0, size.width, size.height}; }
+gfx::Rect imageWholeRect(gfx::Size size) { return {0, 0, size.width, size.height}; }
 
 // The picture redrawn to `size` points at scale 1.
 gfx::Image redrawn(const gfx::Image& image, gfx::Size size) {
     if (image.isNull()) return {};
     gfx::DrawingContext context(size, 1);
-    context.drawImage(image, wholeRect(size));
+    context.drawImage(image, imageWholeRect(size));
     return context.makeImage();
 }
 
@@ -37,9 +37,9 @@ gfx::Image stretchableHalves(std::string_view name) { return resizeWithImageName
 }  // namespace
 
 gfx::Image imageFromContextWithColor(const gfx::Color& color, gfx::Size size) {
-    gfx::DrawingContext context(size, deviceScale());
+    gfx::DrawingContext context(size, imageDeviceScale());
     context.setFillColor(color);
-    context.fillRect(wholeRect(size));
+    context.fillRect(imageWholeRect(size));
     return context.makeImage();
 }
 
@@ -55,9 +55,9 @@ gfx::Image imageWithGradientTintColor(const gfx::Image& image, const gfx::Color&
 
 gfx::Image imageWithTintColor(const gfx::Image& image, const gfx::Color& color, int blendMode) {
     if (image.isNull()) return {};
-    const gfx::Rect rect = wholeRect(image.size());
+    const gfx::Rect rect = imageWholeRect(image.size());
     const gfx::BlendMode mode = gfx::blendModeFromNumber(blendMode);
-    gfx::DrawingContext context(image.size(), deviceScale());
+    gfx::DrawingContext context(image.size(), imageDeviceScale());
     context.setFillColor(color);
     context.fillRect(rect);
     context.drawImage(image, rect, mode, 1);
@@ -124,7 +124,7 @@ gfx::Image cutWithFrame(const gfx::Image& image, const gfx::Rect& pixelRect) {
 
 gfx::Image squareImage(const gfx::Image& image) {
     const gfx::Size side = sizeFromImage(image);
-    return imageCroppedToRect(image, wholeRect(side));
+    return imageCroppedToRect(image, imageWholeRect(side));
 }
 
 gfx::Size sizeFromImage(const gfx::Image& image) {
@@ -135,14 +135,14 @@ gfx::Size sizeFromImage(const gfx::Image& image) {
 gfx::Image roundImage(const gfx::Image& image) {
     if (image.isNull()) return {};
     const gfx::Size side = sizeFromImage(image);
-    gfx::DrawingContext context(side, deviceScale());
-    context.clipToEllipse(wholeRect(side));
-    context.drawImage(image, wholeRect(side));
+    gfx::DrawingContext context(side, imageDeviceScale());
+    context.clipToEllipse(imageWholeRect(side));
+    context.drawImage(image, imageWholeRect(side));
     return context.makeImage();
 }
 
 gfx::Image cutFromView(ui::View& view) {
-    gfx::DrawingContext context(view.frame().size, deviceScale());
+    gfx::DrawingContext context(view.frame().size, imageDeviceScale());
     view.layer()->renderInContext(context);
     return context.makeImage();
 }

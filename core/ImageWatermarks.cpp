@@ -14,15 +14,15 @@ namespace {
 constexpr double kBandHeight = 60;
 constexpr double kLogoTextWidth = 200;
 
-double deviceScale() { return ui::Screen::mainScreen().scale(); }
+double watermarkDeviceScale() { return ui::Screen::mainScreen().scale(); }
 
-gfx::Rect wholeRect(gfx::Size size) { return {0, 0, size.width, size.height}; }
+gfx::Rect watermarkWholeRect(gfx::Size size) { return {0, 0, size.width, size.height}; }
 
 // The receiver at device scale with whatever `mark` draws over it.
 gfx::Image marked(const gfx::Image& image, const std::function<void(gfx::DrawingContext&)>& mark) {
     if (image.isNull()) return {};
-    gfx::DrawingContext context(image.size(), deviceScale());
-    context.drawImage(image, wholeRect(image.size()));
+    gfx::DrawingContext context(image.size(), watermarkDeviceScale());
+    context.drawImage(image, watermarkWholeRect(image.size()));
     mark(context);
     return context.makeImage();
 }
@@ -30,7 +30,7 @@ gfx::Image marked(const gfx::Image& image, const std::function<void(gfx::Drawing
 // The view's new picture: `picture` in its bounds, then the mark, at device scale.
 void showMarked(ui::ImageView& view, const gfx::Image& picture,
                 const std::function<void(gfx::DrawingContext&)>& mark) {
-    gfx::DrawingContext context(view.frame().size, deviceScale());
+    gfx::DrawingContext context(view.frame().size, watermarkDeviceScale());
     context.drawImage(picture, view.bounds());
     mark(context);
     view.setImage(context.makeImage());
@@ -46,7 +46,7 @@ gfx::Image imageWithStringWaterMark(const gfx::Image& image, const std::string& 
     if (image.isNull()) return {};
     const gfx::Size size = image.size();
     const gfx::Rect band{0, 0, size.width, kBandHeight};
-    gfx::DrawingContext context({size.width, size.height + kBandHeight}, deviceScale());
+    gfx::DrawingContext context({size.width, size.height + kBandHeight}, watermarkDeviceScale());
     context.drawImage(image, gfx::Rect{0, kBandHeight, size.width, size.height});
     context.setFillColor(gfx::Color::white());
     context.fillRect(band);
@@ -101,14 +101,14 @@ gfx::Image imageWithTransImage(const gfx::Image& picture, const gfx::Image& over
 gfx::Image waterWithText(const gfx::Image& image, const std::string& text, int direction,
                          const gfx::Color& fontColor, double fontPoint, gfx::Point marginXY) {
     const gfx::Font font = gfx::Font::systemFont(fontPoint);
-    const gfx::Rect rect = calWidth(text, font, direction, wholeRect(image.size()), marginXY);
+    const gfx::Rect rect = calWidth(text, font, direction, watermarkWholeRect(image.size()), marginXY);
     return marked(image, [&](gfx::DrawingContext& context) { context.drawText(text, font, fontColor, rect); });
 }
 
 gfx::Image waterWithWaterImage(const gfx::Image& image, const gfx::Image& mark, int direction, gfx::Size waterSize,
                                gfx::Point marginXY) {
     const gfx::Size size = waterSize == gfx::Size{0, 0} ? mark.size() : waterSize;
-    const gfx::Rect rect = rectWithRect(wholeRect(image.size()), size, direction, marginXY);
+    const gfx::Rect rect = rectWithRect(watermarkWholeRect(image.size()), size, direction, marginXY);
     return marked(image, [&](gfx::DrawingContext& context) { context.drawImage(mark, rect); });
 }
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-std::mutex sharedMutex;
-std::unique_ptr<QVAppConfig> shared;
+std::mutex qvAppConfigMutex;
+std::unique_ptr<QVAppConfig> qvAppConfigShared;
 
 template <class M>
 std::shared_ptr<M> modelOf(const fnd::Json& dictionary, const char* key) {
@@ -19,14 +19,14 @@ std::shared_ptr<M> modelOf(const fnd::Json& dictionary, const char* key) {
 }  // namespace
 
 QVAppConfig& QVAppConfig::sharedInstance() {
-    const std::lock_guard lock(sharedMutex);
-    if (!shared) shared = std::make_unique<QVAppConfig>();
-    return *shared;
+    const std::lock_guard lock(qvAppConfigMutex);
+    if (!qvAppConfigShared) qvAppConfigShared = std::make_unique<QVAppConfig>();
+    return *qvAppConfigShared;
 }
 
 void QVAppConfig::resetForTesting() {
-    const std::lock_guard lock(sharedMutex);
-    shared.reset();
+    const std::lock_guard lock(qvAppConfigMutex);
+    qvAppConfigShared.reset();
 }
 
 void QVAppConfig::setOriginalDict(const fnd::Json& originalDict) {

@@ -15,19 +15,19 @@
 
 namespace {
 
-std::mutex sharedMutex;
-std::unique_ptr<AttentionTeamManager> shared;
+std::mutex attentionMutex;
+std::unique_ptr<AttentionTeamManager> attentionShared;
 
-std::string textOf(const fnd::Json& entry, const char* key) {
+std::string entryText(const fnd::Json& entry, const char* key) {
     const auto found = entry.find(key);
     return found == entry.end() ? "" : stripNullWithString(*found);
 }
 
 std::shared_ptr<TeamItem> followedItem(const fnd::Json& entry) {
     auto item = std::make_shared<TeamItem>();
-    item->infoName = textOf(entry, "teamname");
-    item->infoBallType = fnd::textLongLongValue(textOf(entry, "teamtypename"));
-    item->infoKey = textOf(entry, "teamkey");
+    item->infoName = entryText(entry, "teamname");
+    item->infoBallType = fnd::textLongLongValue(entryText(entry, "teamtypename"));
+    item->infoKey = entryText(entry, "teamkey");
     item->infoSelectState = true;
     return item;
 }
@@ -35,14 +35,14 @@ std::shared_ptr<TeamItem> followedItem(const fnd::Json& entry) {
 }  // namespace
 
 AttentionTeamManager& AttentionTeamManager::sharedManager() {
-    const std::lock_guard lock(sharedMutex);
-    if (!shared) shared = std::make_unique<AttentionTeamManager>();
-    return *shared;
+    const std::lock_guard lock(attentionMutex);
+    if (!attentionShared) attentionShared = std::make_unique<AttentionTeamManager>();
+    return *attentionShared;
 }
 
 void AttentionTeamManager::resetForTesting() {
-    const std::lock_guard lock(sharedMutex);
-    shared.reset();
+    const std::lock_guard lock(attentionMutex);
+    attentionShared.reset();
 }
 
 std::vector<std::shared_ptr<TeamItem>> AttentionTeamManager::getUserCustomFocusItems() const {

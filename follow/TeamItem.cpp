@@ -5,7 +5,7 @@
 
 namespace {
 
-std::string textOf(const fnd::Json& dic, const char* key) {
+std::string dicText(const fnd::Json& dic, const char* key) {
     const auto found = dic.find(key);
     return found == dic.end() ? "" : stripNullWithString(*found);
 }
@@ -30,18 +30,18 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 void TeamItem::initContentWithDic(const fnd::Json& dic) {
     BaseObject::initContentWithDic(dic);
     if (!dic.is_object()) return;
-    infoName = textOf(dic, "name");
-    logo = textOf(dic, "logo");
+    infoName = dicText(dic, "name");
+    logo = dicText(dic, "logo");
     const auto list = dic.find("list");
     if (list != dic.end() && list->is_array() && !list->empty()) {
         infoList = getLeagueListTeamsWithDic(*list, weak_from_this().lock());
         return;
     }
-    infoKey = textOf(dic, "key");
-    infoTypeStr = textOf(dic, "type");
+    infoKey = dicText(dic, "key");
+    infoTypeStr = dicText(dic, "type");
     infoBallType = sportOfType(infoTypeStr);
-    infoLeague = textOf(dic, "league");
-    infoAlias = fnd::split(textOf(dic, "alias"), ",");
+    infoLeague = dicText(dic, "league");
+    infoAlias = fnd::split(dicText(dic, "alias"), ",");
     if (infoAlias.empty()) infoAlias.emplace_back();
 }
 

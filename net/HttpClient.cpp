@@ -19,6 +19,7 @@
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlRequest.h"
+#include "platform/foundation/text/StringFunctions.h"
 
 #include <cctype>
 #include <map>
@@ -42,17 +43,6 @@ std::map<std::uint64_t, std::shared_ptr<HttpClient>>& inFlight() {
 std::uint64_t nextTag() {
     static std::uint64_t counter = 0;
     return ++counter;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return !part.empty() && text.find(part) != std::string::npos;
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
 }
 
 bool hasScheme(const std::string& text) { return text.find("://") != std::string::npos; }
@@ -131,8 +121,8 @@ void HttpClient::clearDelegatesAndCancel(std::uint64_t tag) {
 }
 
 std::string HttpClient::disposeMessage(const std::string& errorText) {
-    if (contains(errorText, kTimedOutText)) return kTimedOutText;
-    if (contains(errorText, kHostNotFoundText)) return kHostNotFoundText;
+    if (fnd::contains(errorText, kTimedOutText)) return kTimedOutText;
+    if (fnd::contains(errorText, kHostNotFoundText)) return kHostNotFoundText;
     return kUnknownText;
 }
 
@@ -205,7 +195,7 @@ void HttpClient::startAsynchronous() {
     auto url = base ? fnd::Url::resolve(data.privateUrl.value_or(""), *base) : std::nullopt;
     std::string address = url ? url->absoluteString() : data.privateUrl.value_or("");
     const int method = data.httpMethod;
-    if (url && !query.empty() && method != 2 && method != 3) {
+    if (url && !query.empty() && method != kMethodPost && method != kMethodMultipart) {
         address += (address.find('?') != std::string::npos ? "&" : "?") + query;
         url = fnd::Url::parse(address);
     }
@@ -222,11 +212,11 @@ void HttpClient::startAsynchronous() {
     }
 
     fnd::UrlRequest request(*url);
-    if (method == 2) {
+    if (method == kMethodPost) {
         request.method = "POST";
         request.body = fnd::formEncode(bodyParameters);
         request.setValue("application/x-www-form-urlencoded", "Content-Type");
-    } else if (method == 3) {
+    } else if (method == kMethodMultipart) {
         request.method = "POST";
         fnd::MultipartForm form;
         if (bodyParameters.is_object()) {
@@ -243,7 +233,7 @@ void HttpClient::startAsynchronous() {
         }
         request.body = form.body();
         request.setValue(form.contentType(), "Content-Type");
-    } else if (method == 5) {
+    } else if (method == kMethodPut) {
         request.method = "PUT";
     }
     buildRequestHeader(request);
@@ -267,8 +257,8 @@ void HttpClient::startAsynchronous() {
         client->progressBlock(*client, step, done, expected);
     };
     progressSoFar_ = 0;
-    if (method == 3) operation->setUploadProgressHandler(progress);
-    if (method == 4) operation->setDownloadProgressHandler(progress);
+    if (method == kMethodMultipart) operation->setUploadProgressHandler(progress);
+    if (method == kMethodDownload) operation->setDownloadProgressHandler(progress);
     sharedQueue().addOperation(operation);
 }
 
@@ -328,15 +318,15 @@ void HttpClient::failure(const fnd::Error& error) {
     const AppConfig& config = AppConfig::sharedManager();
     fnd::log("main content domain " + config.urlDomain());
     const std::string& mainUrl = data.mainUrl();
-    if (contains(mainUrl, config.urlDomain())) {
+    if (fnd::contains(mainUrl, config.urlDomain())) {
         const std::string& backup = config.bakMainURL;
         const std::string fallback = fallbackAddress();
         const std::string fallbackHost = ServiceKeys::value("postFallbackAddress");
-        if (!backup.empty() && !contains(mainUrl, backup)) {
+        if (!backup.empty() && !fnd::contains(mainUrl, backup)) {
             switchBase(backup);
             return;
         }
-        const bool onFallback = backup.empty() ? contains(mainUrl, fallbackHost) : contains(mainUrl, fallback);
+        const bool onFallback = backup.empty() ? fnd::contains(mainUrl, fallbackHost) : fnd::contains(mainUrl, fallback);
         if (!onFallback && !fallbackHost.empty()) {
             switchBase(fallback);
             return;
@@ -354,7 +344,7 @@ void HttpClient::switchBase(const std::string& base) {
     if (data.privateUrl) {
         std::string path = *data.privateUrl;
         const bool wasFull = hasScheme(path);
-        replaceAll(path, data.mainUrl(), newBase);
+        path = fnd::replaceAll(path, data.mainUrl(), newBase);
         if (wasFull && !hasScheme(path)) path = "http://" + path;
         data.privateUrl = path;
     }

@@ -30,6 +30,14 @@ public:
     static constexpr int kStateSuccess = 1;
     static constexpr int kStateFailure = 2;
 
+    // Method codes: 1 GET, 2 form POST, 3 multipart POST (upload progress), 4 GET with
+    // download progress, 5 PUT. GET-like codes carry the parameters in the query.
+    static constexpr std::int32_t kMethodGet = 1;
+    static constexpr std::int32_t kMethodPost = 2;
+    static constexpr std::int32_t kMethodMultipart = 3;
+    static constexpr std::int32_t kMethodDownload = 4;
+    static constexpr std::int32_t kMethodPut = 5;
+
     // Adds appname, _platform, version_code and the device identifier to the parameters.
     static std::shared_ptr<HttpClient> httpClient(std::int32_t method, const std::string& path,
                                                   const fnd::Json& paramDict,

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUdidKeychainName = "com.quorvex.client.udid";
 
-std::unique_ptr<QVAccount>& sharedSlot() {
+std::unique_ptr<QVAccount>& accountSlot() {
     static std::unique_ptr<QVAccount> account;
     return account;
 }
@@ -55,7 +55,7 @@ void logCookie(const fnd::Cookie& cookie) {
 }  // namespace
 
 QVAccount& QVAccount::sharedInstance() {
-    auto& slot = sharedSlot();
+    auto& slot = accountSlot();
     if (!slot) {
         slot.reset(new QVAccount());
         slot->checkHTTPCookieStorage();
@@ -63,7 +63,7 @@ QVAccount& QVAccount::sharedInstance() {
     return *slot;
 }
 
-void QVAccount::resetForTesting() { sharedSlot().reset(); }
+void QVAccount::resetForTesting() { accountSlot().reset(); }
 
 std::string QVAccount::cookieDomain() {
     // Like every host, the site's domain comes from the host table alone: none there, none here.

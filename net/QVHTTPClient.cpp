@@ -8,6 +8,7 @@
 #include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/FormEncoding.h"
 #include "platform/foundation/net/Reachability.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/web/WebView.h"
 
 #include <algorithm>
@@ -18,12 +19,7 @@ namespace {
 constexpr const char* kGetContentTypes[] = {"application/json", "text/plain", "text/javascript",
                                             "text/json",        "text/html",  "text/css"};
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string valueText(const fnd::Json& value) {
+std::string queryValueText(const fnd::Json& value) {
     if (value.is_string() || value.is_number() || value.is_boolean()) return fnd::parameterText(value);
     return value.is_null() ? std::string() : fnd::dumpJson(value);
 }
@@ -80,7 +76,7 @@ fnd::Promise<fnd::NetworkResponse> QVHTTPClient::requestWithVerb(const std::stri
         request.url = *queried;
     }
     if (headers.is_object()) {
-        for (const auto& [field, value] : headers.items()) request.setValue(valueText(value), field);
+        for (const auto& [field, value] : headers.items()) request.setValue(queryValueText(value), field);
     }
     return sendRequest(request);
 }
@@ -92,7 +88,7 @@ void QVHTTPClient::setupRequest(fnd::UrlRequest& request, const std::optional<st
         request.addValue(type, "Accept");
         request.addValue(type, "Content-Type");
     }
-    if (upper(request.method) == "GET") {
+    if (fnd::asciiUppercased(request.method) == "GET") {
         for (const char* type : kGetContentTypes) {
             request.addValue(type, "Accept");
             request.addValue(type, "Content-Type");
@@ -105,7 +101,7 @@ std::string QVHTTPClient::queryStringForData(const fnd::Json& data) const {
     std::string text;
     const auto append = [&text](const std::string& key, const fnd::Json& value) {
         if (!text.empty()) text += '&';
-        text += fnd::formEncodeComponent(key) + "=" + fnd::formEncodeComponent(valueText(value));
+        text += fnd::formEncodeComponent(key) + "=" + fnd::formEncodeComponent(queryValueText(value));
     };
     if (data.is_object()) {
         for (const auto& [key, value] : data.items()) append(key, value);

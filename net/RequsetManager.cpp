@@ -6,14 +6,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WorkQueue.h"
 
-UserAgentCache& classUserAgentCache() {
-    static UserAgentCache cache;
-    return cache;
-}
-
 namespace {
 
-std::shared_ptr<RequsetManager>& sharedSlot() {
+std::shared_ptr<RequsetManager>& managerSlot() {
     static std::shared_ptr<RequsetManager> instance;
     return instance;
 }
@@ -51,13 +46,13 @@ std::string RequsetManager::replacingCharForDomainWithURL(const std::string& url
 }
 
 const std::shared_ptr<RequsetManager>& RequsetManager::sharedRequest() {
-    auto& slot = sharedSlot();
+    auto& slot = managerSlot();
     if (!slot) slot = std::make_shared<RequsetManager>();
     return slot;
 }
 
 void RequsetManager::resetForTesting() {
-    sharedSlot().reset();
+    managerSlot().reset();
     URLRequest::resetForTesting();
     classUserAgentCache().resetForTesting();
 }

@@ -13,11 +13,6 @@ namespace {
 
 constexpr double kPostTimeout = 10.0;
 
-std::string valueText(const fnd::Json& value) {
-    if (const auto text = fnd::jsonAsText(value)) return *text;
-    return fnd::dumpJson(value);
-}
-
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -44,7 +39,7 @@ std::string RequsetManager::formBody(const fnd::Json& parameter) {
         for (const auto& [key, value] : parameter.items()) {
             if (!body.empty()) body += "&";
             // Every key and value is escaped here, so a value holding "&k=v" stays one value.
-            body += fnd::formEncodeComponent(key) + "=" + fnd::formEncodeComponent(valueText(value));
+            body += fnd::formEncodeComponent(key) + "=" + fnd::formEncodeComponent(fnd::jsonTextOrDump(value));
         }
     }
     body += "&appname=quorvex&_platform=ios&version_code=" + appShortVersion();
@@ -70,7 +65,7 @@ void RequsetManager::postWithRequest(FeedBackBlock block, const std::string& url
         request.body = formBody(parameter);
         request.setValue("application/x-www-form-urlencoded", "Content-Type");
         if (header && header->is_object())
-            for (const auto& [name, value] : header->items()) request.setValue(valueText(value), name);
+            for (const auto& [name, value] : header->items()) request.setValue(fnd::jsonTextOrDump(value), name);
         auto transfer = URLRequest::create();
         transfer->initURLRequsetMethodPostWithURlstr(std::move(request));
         transfer->getRequestStateFinishBlock(

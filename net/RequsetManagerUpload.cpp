@@ -38,11 +38,6 @@ fnd::Json fieldsWithCommon(const fnd::Json& parmeter) {
     return fields;
 }
 
-std::string valueText(const fnd::Json& value) {
-    if (const auto text = fnd::jsonAsText(value)) return *text;
-    return fnd::dumpJson(value);
-}
-
 std::string disposition(const std::string& name) {
     return "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
 }
@@ -64,7 +59,7 @@ std::string RequsetManager::multiImageBody(const fnd::Json& parmeter, const std:
     }
     const auto fields = fieldsWithCommon(parmeter);
     for (const auto& [key, value] : fields.items())
-        body += "\r\n" + delimiter() + "\r\n" + disposition(key) + valueText(value);
+        body += "\r\n" + delimiter() + "\r\n" + disposition(key) + fnd::jsonTextOrDump(value);
     return body + closing();
 }
 
@@ -73,7 +68,7 @@ std::string RequsetManager::singleImageBody(const fnd::Json& parmeter, const std
     std::string body;
     const auto fields = fieldsWithCommon(parmeter);
     for (const auto& [key, value] : fields.items())
-        body += delimiter() + "\r\n" + disposition(key) + valueText(value) + "\r\n";
+        body += delimiter() + "\r\n" + disposition(key) + fnd::jsonTextOrDump(value) + "\r\n";
     if (image) {
         body += delimiter() + "\r\n";
         body += "Content-Disposition: form-data; name=\"file\"; filename=\"" + imageName + "\"\r\n";

@@ -8,6 +8,7 @@
 #include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/foundation/text/Unicode.h"
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <sys/socket.h>
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -28,19 +30,11 @@ UserAgentCache& userAgentCache() {
     return cache;
 }
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 bool allowedInUrl(unsigned char c) {
     if (std::isalnum(c)) return true;
     return std::string_view("-_.!~*'();/?:@&=+$,#").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 // Only containers count as a parsed body, as the platform's parser without fragments.
@@ -54,13 +48,13 @@ std::optional<fnd::Json> parseContainer(const std::string& text) {
 
 std::string URLRequest::commonParameterURL(const std::string& url) {
     std::string text = url;
-    if (!contains(text, "&platform=") && !contains(text, "?platform=")) {
-        text += contains(text, "?") ? "&" : "?";
+    if (!fnd::contains(text, "&platform=") && !fnd::contains(text, "?platform=")) {
+        text += fnd::contains(text, "?") ? "&" : "?";
         text += "appname=quorvex&platform=ios&version_code=" + appShortVersion();
     }
     auto& onlyCare = KRTOnlyCara::sharedInstance();
     if (onlyCare.checkoutOnlyCaraSelectStatus()) {
-        text += contains(text, "?") ? "&_only_care=" : "?_only_care=";
+        text += fnd::contains(text, "?") ? "&_only_care=" : "?_only_care=";
         text += std::to_string(onlyCare.checkoutOnlyCaraSelected() + 1);
     }
     return text;
@@ -133,7 +127,7 @@ void URLRequest::cancelRequest() {
         cancelled_ = true;
         finishBlock = nullptr;
         failBlock = nullptr;
-        task = std::move(urlConnecction);
+        task = std::exchange(urlConnecction, {}).lock();
     }
     if (task) task->cancel();
 }
@@ -167,7 +161,7 @@ URLRequest::Parsed URLRequest::parseBody() const {
     parsed.value = parseContainer(jsonData);
     if (fnd::isValidUtf8(jsonData)) {
         std::string text = jsonData;
-        replaceAll(text, kViewportLine, "");
+        text = fnd::replaceAll(text, kViewportLine, "");
         if (!parsed.value) parsed.value = parseContainer(text);
         parsed.text = std::move(text);
     }
@@ -261,14 +255,14 @@ std::string URLRequest::ReplacingNewLineAndWhitespaceCharactersFromJson(const st
 std::string URLRequest::JSONString(const std::string& text) {
     std::string out = text;
     // Backslashes first, so the escapes added below are not doubled.
-    replaceAll(out, "\\", "\\\\");
-    replaceAll(out, "\"", "\\\"");
-    replaceAll(out, "/", "\\/");
-    replaceAll(out, "\n", "\\n");
-    replaceAll(out, "\b", "\\b");
-    replaceAll(out, "\f", "\\f");
-    replaceAll(out, "\r", "\\r");
-    replaceAll(out, "\t", "\\t");
+    out = fnd::replaceAll(out, "\\", "\\\\");
+    out = fnd::replaceAll(out, "\"", "\\\"");
+    out = fnd::replaceAll(out, "/", "\\/");
+    out = fnd::replaceAll(out, "\n", "\\n");
+    out = fnd::replaceAll(out, "\b", "\\b");
+    out = fnd::replaceAll(out, "\f", "\\f");
+    out = fnd::replaceAll(out, "\r", "\\r");
+    out = fnd::replaceAll(out, "\t", "\\t");
     return out;
 }
 

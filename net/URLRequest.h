@@ -89,7 +89,8 @@ private:
     mutable std::mutex mutex_;
     std::string jsonString;
     std::string jsonData;
-    std::shared_ptr<fnd::UrlTask> urlConnecction;
+    // Weak: the running transfer holds this request as its delegate until it ends.
+    std::weak_ptr<fnd::UrlTask> urlConnecction;
     std::optional<fnd::UrlResponse> httpURLResponse;
     std::optional<fnd::Json> allHeaderFields;
     FinishBlock finishBlock;

@@ -56,3 +56,8 @@ std::string UserAgentCache::userAgent() {
 }
 
 void UserAgentCache::resetForTesting() { state_ = std::make_shared<State>(); }
+
+UserAgentCache& classUserAgentCache() {
+    static UserAgentCache cache;
+    return cache;
+}

@@ -13,7 +13,7 @@ namespace {
 
 using namespace ui::Autoresizing;
 
-constexpr ui::AutoresizingMask kAllFlexible =
+constexpr ui::AutoresizingMask kBarFlexibleAll =
     FlexibleLeftMargin | FlexibleWidth | FlexibleRightMargin | FlexibleTopMargin | FlexibleHeight | FlexibleBottomMargin;
 constexpr ui::AutoresizingMask kSidesAndTop = FlexibleLeftMargin | FlexibleWidth | FlexibleRightMargin | FlexibleTopMargin;
 constexpr ui::AutoresizingMask kSides = FlexibleLeftMargin | FlexibleWidth | FlexibleRightMargin;
@@ -172,7 +172,7 @@ void DWBtnSelectView::creatBtnsV() {
     const double height = frame().height();
 
     auto holder = ui::View::create({0, 0, width * scale_x, height * scale_y});
-    holder->setAutoresizingMask(kAllFlexible);
+    holder->setAutoresizingMask(kBarFlexibleAll);
     ui::bindBackgroundColor(holder, "BG");
     addSubview(holder);
     btnsBGV = holder;
@@ -203,7 +203,7 @@ void DWBtnSelectView::creatBtnsInScrollV() {
     ui::bindBackgroundColor(row, "BG");
     row->setShowsHorizontalScrollIndicator(false);
     row->setShowsVerticalScrollIndicator(false);
-    row->setAutoresizingMask(kAllFlexible);
+    row->setAutoresizingMask(kBarFlexibleAll);
     row->setDelegate(sharedAs<DWBtnSelectView>());
     row->setClipsToBounds(true);
     row->setScrollsToTop(false);

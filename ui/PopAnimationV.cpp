@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ui::AutoresizingMask kAllFlexible =
+constexpr ui::AutoresizingMask kPopFlexibleAll =
     ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleRightMargin |
     ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleHeight | ui::Autoresizing::FlexibleBottomMargin;
 
@@ -95,7 +95,7 @@ void PopAnimationV::creatContentVWithTop(const std::shared_ptr<ui::View>& top, c
 
 void PopAnimationV::popShow() {
     if (const auto superview = popSuperV_.lock()) {
-        setAutoresizingMask(kAllFlexible);
+        setAutoresizingMask(kPopFlexibleAll);
         superview->addSubview(sharedAs<PopAnimationV>());
     }
     const auto pop = ui::KeyframeAnimation::animationWithKeyPath("transform");

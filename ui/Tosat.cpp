@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr double kTextWidth = 294;
-constexpr double kTextBoxHeight = 1000;
+constexpr double kToastTextWidth = 294;
+constexpr double kToastTextBoxHeight = 1000;
 constexpr double kPanelWidth = 314;
 constexpr double kButtonWidth = 100;
 constexpr double kButtonHeight = 60;
@@ -98,8 +98,8 @@ bool Tosat::showToastAt(const std::shared_ptr<ui::View>& view, const std::option
 
     const gfx::Font font = gfx::Font::systemFont(16);
     const auto measured =
-        gfx::TextMeasurer::current()->measure(msg, font, kTextWidth, gfx::LineBreakMode::CharWrap);
-    const int textHeight = static_cast<int>(std::min(measured.size.height, kTextBoxHeight));
+        gfx::TextMeasurer::current()->measure(msg, font, kToastTextWidth, gfx::LineBreakMode::CharWrap);
+    const int textHeight = static_cast<int>(std::min(measured.size.height, kToastTextBoxHeight));
     const bool hasButtons = cancelButtonTitle || confirmButtonTitle;
     viewHeight = textHeight + (hasButtons ? 70 : 20);
     const double height = viewHeight;
@@ -116,7 +116,7 @@ bool Tosat::showToastAt(const std::shared_ptr<ui::View>& view, const std::option
     panel->addSubview(background);
     toastView->addSubview(panel);
 
-    const auto label = ui::Label::create({10, 10, kTextWidth, static_cast<double>(textHeight)});
+    const auto label = ui::Label::create({10, 10, kToastTextWidth, static_cast<double>(textHeight)});
     label->setFont(font);
     label->setTextColor(textColor());
     label->setBackgroundColor(gfx::Color::clear());

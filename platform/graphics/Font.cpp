@@ -1,5 +1,6 @@
 #include "platform/graphics/Font.h"
 
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/internal/PangoText.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ Font Font::systemFont(double pointSize) { return Font(kSystemName, pointSize); }
 Font Font::boldSystemFont(double pointSize) { return Font(kSystemName, pointSize, Weight::Bold); }
 Font Font::italicSystemFont(double pointSize) { return Font(kSystemName, pointSize, Weight::Regular, true); }
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 struct Metrics {
     double ascent = 0;
@@ -48,7 +43,7 @@ Metrics metricsOf(const Font& font) {
 Font Font::named(std::string_view name, double pointSize) {
     // The style is the part after the last '-' of a PostScript-style name.
     const auto dash = name.rfind('-');
-    const std::string style = dash == std::string_view::npos ? std::string() : lower(name.substr(dash + 1));
+    const std::string style = dash == std::string_view::npos ? std::string() : fnd::asciiLowercased(name.substr(dash + 1));
     const bool italic = style.find("italic") != std::string::npos || style.find("oblique") != std::string::npos;
     static const std::array<std::pair<const char*, Weight>, 9> weights{{{"ultralight", Weight::Light},
                                                                         {"thin", Weight::Light},

@@ -1,6 +1,7 @@
 #include "platform/graphics/ImageLibrary.h"
 
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/text/StringFunctions.h"
 
 #include <algorithm>
 #include <array>
@@ -18,17 +19,11 @@ namespace fs = std::filesystem;
 constexpr std::array<const char*, 5> kExtensions{".png", ".jpg", ".jpeg", ".gif", ".webp"};
 constexpr double kDefaultScreenScale = 2;
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
 // Splits "name.ext" into the name and a known extension (empty when there is none).
 std::pair<std::string, std::string> splitExtension(std::string_view name) {
     for (const char* ext : kExtensions) {
         const std::string_view e(ext);
-        if (name.size() > e.size() && lower(name.substr(name.size() - e.size())) == e) {
+        if (name.size() > e.size() && fnd::asciiLowercased(name.substr(name.size() - e.size())) == e) {
             return {std::string(name.substr(0, name.size() - e.size())), std::string(name.substr(name.size() - e.size()))};
         }
     }
@@ -83,7 +78,7 @@ std::optional<std::pair<fs::path, double>> locate(std::string_view name, double 
     return std::nullopt;
 }
 
-bool isNightTheme(std::string_view theme) { return lower(theme) == "night"; }
+bool isNightTheme(std::string_view theme) { return fnd::asciiLowercased(theme) == "night"; }
 
 }  // namespace
 

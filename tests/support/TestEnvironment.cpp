@@ -121,6 +121,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
+        fnd::endTransfersForTesting();
         fnd::RunLoop::main().resetForTesting();
         fnd::NotificationCenter::defaultCenter().resetForTesting();
         std::error_code ignored;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/format/NumberText.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/format/TextValue.h"
 
 #include <cmath>
@@ -75,6 +76,11 @@ std::optional<bool> jsonAsBool(const Json& value) {
     case Json::value_t::string: return textBoolValue(value.get_ref<const std::string&>());
     default: return std::nullopt;
     }
+}
+
+std::string jsonTextOrDump(const Json& value) {
+    if (auto text = jsonAsText(value)) return std::move(*text);
+    return dumpJson(value);
 }
 
 }  // namespace fnd

@@ -25,5 +25,7 @@ std::optional<std::string> jsonAsText(const Json& value);
 std::optional<long long> jsonAsLongLong(const Json& value);
 std::optional<double> jsonAsDouble(const Json& value);
 std::optional<bool> jsonAsBool(const Json& value);
+// jsonAsText where it answers; any other value (null, object, array) as its JSON text.
+std::string jsonTextOrDump(const Json& value);
 
 }  // namespace fnd

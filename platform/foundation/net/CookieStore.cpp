@@ -15,7 +15,7 @@ namespace fnd {
 
 namespace {
 
-bool writeAtomically(const std::filesystem::path& file, const std::string& contents) {
+bool writeCookiesAtomically(const std::filesystem::path& file, const std::string& contents) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     return AtomicFile::write(file, contents);
@@ -56,7 +56,7 @@ void CookieStore::save() {
     for (const auto& cookie : cookies_)
         if (!cookie.isSessionOnly()) list.push_back(cookie.toJson());
     Json document = {{"cookies", list}};
-    if (!writeAtomically(storageFile(), document.dump(1)))
+    if (!writeCookiesAtomically(storageFile(), document.dump(1)))
         fnd::log("CookieStore: could not write the cookie file");
 }
 

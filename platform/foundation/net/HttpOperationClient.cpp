@@ -36,7 +36,7 @@ Error jsonError(const UrlResponse& response) {
 
 bool isBlank(const std::string& data) { return data.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-bool writeAtomically(const std::filesystem::path& file, const std::string& data) {
+bool writeDownloadAtomically(const std::filesystem::path& file, const std::string& data) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     return AtomicFile::write(file, data);
@@ -126,7 +126,7 @@ std::shared_ptr<HttpOperation> HttpOperationClient::enqueue(std::optional<UrlReq
         }
         auto self = operation.shared_from_this();
         fileQueue().async([self, data, destination, dataSuccess, failure, url = response.url.absoluteString()] {
-            const bool written = writeAtomically(*destination, data);
+            const bool written = writeDownloadAtomically(*destination, data);
             RunLoop::main().post([self, data, written, dataSuccess, failure, url] {
                 if (!written) {
                     if (failure) failure(*self, makeUrlError(kUrlErrorCannotWriteToFile, url));

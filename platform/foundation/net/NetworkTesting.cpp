@@ -3,6 +3,7 @@
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/net/Reachability.h"
 #include "platform/foundation/net/UrlInterception.h"
+#include "platform/foundation/net/UrlTask.h"
 
 namespace fnd {
 
@@ -11,5 +12,7 @@ void resetNetworkingForTesting() {
     UrlInterception::shared().removeAll();
     Reachability::resetForTesting();
 }
+
+void endTransfersForTesting() { UrlTask::abandonAllForTesting(); }
 
 }  // namespace fnd

@@ -6,5 +6,8 @@ namespace fnd {
 // store forgets its cookies (and reads the new app folder), interception rules are removed,
 // and reachability reads the machine again with no watcher started.
 void resetNetworkingForTesting();
+// Ends whatever transfer a test left running, without reports, so that nothing it holds
+// outlives the test.
+void endTransfersForTesting();
 
 }  // namespace fnd

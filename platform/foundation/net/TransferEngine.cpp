@@ -5,6 +5,7 @@
 #include "platform/foundation/net/UrlInterception.h"
 #include "platform/foundation/net/TransportSettings.h"
 #include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/text/StringFunctions.h"
 
 #include <curl/curl.h>
 
@@ -27,12 +28,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr long kMaxConnectionsPerHost = 16;
 constexpr long kMaxIdleConnections = 32;
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string_view trimmed(std::string_view text) {
+std::string_view headerTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.remove_suffix(1);
@@ -81,7 +77,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const size_t length = size * count;
     transfer.lastActivity = SteadyClock::now();
-    const std::string_view line = trimmed(std::string_view(data, length));
+    const std::string_view line = headerTrimmed(std::string_view(data, length));
     if (line.substr(0, 5) == "HTTP/") {
         const auto space = line.find(' ');
         transfer.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
@@ -97,7 +93,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         return length;
     }
     if (const auto colon = line.find(':'); colon != std::string_view::npos)
-        transfer.responseHeaders.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+        transfer.responseHeaders.add(headerTrimmed(line.substr(0, colon)), headerTrimmed(line.substr(colon + 1)));
     return length;
 }
 
@@ -120,7 +116,7 @@ int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl
 }
 
 void setMethodAndBody(Transfer& transfer) {
-    const std::string method = upper(transfer.request.method.empty() ? "GET" : transfer.request.method);
+    const std::string method = asciiUppercased(transfer.request.method.empty() ? "GET" : transfer.request.method);
     const std::string& body = transfer.request.body;
     CURL* easy = transfer.easy;
     if (method == "HEAD") {
@@ -148,7 +144,7 @@ void setHeaders(Transfer& transfer) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
     }
-    const bool sendsBody = !request.body.empty() || upper(request.method) == "POST";
+    const bool sendsBody = !request.body.empty() || asciiUppercased(request.method) == "POST";
     if (sendsBody && !request.headers.has("Content-Type"))
         transfer.headerList = curl_slist_append(transfer.headerList, "Content-Type: application/x-www-form-urlencoded");
     // No "Expect: 100-continue" round trip before large bodies.

@@ -1,5 +1,7 @@
 #include "platform/foundation/net/Url.h"
 
+#include "platform/foundation/text/StringFunctions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -108,17 +110,12 @@ std::string merge(const Url::Parts& base, const std::string& referencePath) {
     return base.path.substr(0, slash + 1) + referencePath;
 }
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 }  // namespace
 
 std::optional<Url> Url::fromParts(const Parts& parts) {
     if (!parts.scheme) return std::nullopt;
     Url url;
-    url.scheme_ = lower(*parts.scheme);
+    url.scheme_ = asciiLowercased(*parts.scheme);
     url.path_ = parts.path;
     url.query_ = parts.query;
     url.fragment_ = parts.fragment;

@@ -6,9 +6,13 @@
 #include "platform/foundation/net/Reachability.h"
 #include "platform/foundation/net/TransferEngine.h"
 #include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/text/StringFunctions.h"
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace fnd {
 
@@ -18,15 +22,28 @@ constexpr int kMaxRedirects = 16;
 
 std::atomic<std::uint64_t> nextTaskIdentifier{1};
 
+// The asynchronous tasks started so far, for abandonAllForTesting; ended ones expire.
+struct StartedTasks {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<UrlTask>> tasks;
+};
+
+StartedTasks& startedTasks() {
+    static StartedTasks started;
+    return started;
+}
+
+void rememberStarted(const std::shared_ptr<UrlTask>& task) {
+    auto& started = startedTasks();
+    const std::lock_guard lock(started.mutex);
+    std::erase_if(started.tasks, [](const std::weak_ptr<UrlTask>& weak) { return weak.expired(); });
+    started.tasks.push_back(task);
+}
+
 // Interception rules may block, so they run here rather than on the network thread.
 WorkQueue& loadingQueue() {
     static WorkQueue queue("fnd.url.loading", 4);
     return queue;
-}
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 bool isRedirectStatus(int status) {
@@ -43,7 +60,7 @@ std::optional<UrlRequest> redirectedRequest(const UrlRequest& current, const Url
     if (!target || !target->isHttp()) return std::nullopt;
     UrlRequest next = current;
     next.url = *target;
-    const std::string method = upper(current.method);
+    const std::string method = asciiUppercased(current.method);
     const bool toGet = (response.statusCode == 303 && method != "HEAD") ||
                        ((response.statusCode == 301 || response.statusCode == 302) && method == "POST");
     if (toGet) {
@@ -82,7 +99,37 @@ UrlTask::~UrlTask() = default;
 void UrlTask::resume() {
     State expected = State::Suspended;
     if (!state_.compare_exchange_strong(expected, State::Running)) return;
+    if (mode_ != Mode::Synchronous) rememberStarted(shared_from_this());
     startHop(original_, false);
+}
+
+void UrlTask::abandonAllForTesting() {
+    std::vector<std::weak_ptr<UrlTask>> tasks;
+    {
+        auto& started = startedTasks();
+        const std::lock_guard lock(started.mutex);
+        tasks.swap(started.tasks);
+    }
+    for (const auto& weak : tasks)
+        if (const auto task = weak.lock()) task->abandon();
+}
+
+void UrlTask::abandon() {
+    finalScheduled_ = true;
+    cancelled_ = true;
+    std::uint64_t transfer = 0;
+    {
+        std::lock_guard lock(mutex_);
+        transfer = std::exchange(transferId_, 0);
+        ++hop_;
+        uploadProgress_ = nullptr;
+        downloadProgress_ = nullptr;
+    }
+    if (transfer) TransferEngine::shared().cancel(transfer);
+    state_ = State::Completed;
+    finalHandler_ = nullptr;
+    completion_ = nullptr;
+    delegate_.reset();
 }
 
 void UrlTask::cancel() {
@@ -303,7 +350,7 @@ void UrlTask::deliverEvent(std::function<void()> event) {
 void UrlTask::deliverFinal(std::function<void()> event) {
     auto finish = [self = shared_from_this(), event = std::move(event)] {
         self->state_ = State::Completed;
-        event();
+        if (self->finalHandler_) event();  // none once abandoned
         // The sink stays until the task goes: the network thread may still be in it.
         self->finalHandler_ = nullptr;
         self->completion_ = nullptr;

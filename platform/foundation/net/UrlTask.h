@@ -65,6 +65,11 @@ public:
     std::int64_t countOfBytesReceived() const;
     std::int64_t countOfBytesExpectedToReceive() const;
 
+    // Ends every running asynchronous task without a report: its transfer is cancelled and
+    // its completion, delegate and handlers are let go unrun, so nothing they hold outlives
+    // the test that started it. Main thread, between tests.
+    static void abandonAllForTesting();
+
 private:
     friend class UrlSession;
     class HopEvents;
@@ -83,6 +88,7 @@ private:
     void complete(const std::optional<Error>& error);
     void deliverEvent(std::function<void()> event);
     void deliverFinal(std::function<void()> event);
+    void abandon();
 
     const Mode mode_;
     const UrlRequest original_;

@@ -29,4 +29,9 @@ bool hasPrefix(std::string_view text, std::string_view prefix);
 bool hasSuffix(std::string_view text, std::string_view suffix);
 bool contains(std::string_view text, std::string_view part);
 
+// ASCII letters only (methods, schemes, header and tag names); other bytes stay. For
+// letters of any script use uppercased / lowercased in Unicode.h.
+std::string asciiUppercased(std::string_view text);
+std::string asciiLowercased(std::string_view text);
+
 }  // namespace fnd

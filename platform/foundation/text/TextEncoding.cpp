@@ -28,7 +28,7 @@ Converter openStrictConverter(std::string_view encoding) {
     return converter;
 }
 
-icu::UnicodeString unicode(std::string_view text) {
+icu::UnicodeString icuTextOf(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
@@ -50,7 +50,7 @@ std::optional<std::string> fromUnicode(const icu::UnicodeString& text, std::stri
 
 std::optional<std::string> encodeText(std::string_view utf8, std::string_view encoding) {
     if (!isValidUtf8(utf8)) return std::nullopt;
-    return fromUnicode(unicode(utf8), encoding);
+    return fromUnicode(icuTextOf(utf8), encoding);
 }
 
 std::optional<std::string> decodeText(std::string_view bytes, std::string_view encoding) {
@@ -65,7 +65,7 @@ std::optional<std::string> decodeText(std::string_view bytes, std::string_view e
 }
 
 std::size_t gb18030Length(std::string_view utf8) {
-    return fromUnicode(unicode(utf8), kGb18030).value_or(std::string()).size();
+    return fromUnicode(icuTextOf(utf8), kGb18030).value_or(std::string()).size();
 }
 
 }  // namespace fnd

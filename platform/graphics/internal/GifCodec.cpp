@@ -9,12 +9,12 @@ namespace gfx::codec {
 
 namespace {
 
-constexpr std::size_t kMaxPixels = 1u << 26;
+constexpr std::size_t kGifMaxPixels = 1u << 26;
 // Frames stop being decoded once all of them together hold this many pixels.
-constexpr std::size_t kMaxTotalPixels = 1u << 27;
+constexpr std::size_t kGifMaxTotalPixels = 1u << 27;
 // Frames that ask for (almost) no delay are shown for a tenth of a second, as browsers do.
 constexpr double kShortestDelay = 0.02;
-constexpr double kDefaultDelay = 0.1;
+constexpr double kGifDefaultDelay = 0.1;
 
 struct Reader {
     ByteSpan bytes;
@@ -73,13 +73,13 @@ Image decodeGif(ByteSpan bytes) {
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &error));
     if (!gif) return {};
     const std::size_t area = static_cast<std::size_t>(std::max(gif->SWidth, 0)) * std::max(gif->SHeight, 0);
-    if (area == 0 || area > kMaxPixels) return {};
+    if (area == 0 || area > kGifMaxPixels) return {};
     if (DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1) return {};
 
     std::vector<std::uint32_t> canvas(area, 0);
     std::vector<Image> frames;
     std::vector<double> delays;
-    for (int i = 0; i < gif->ImageCount && (frames.size() + 1) * area <= kMaxTotalPixels; ++i) {
+    for (int i = 0; i < gif->ImageCount && (frames.size() + 1) * area <= kGifMaxTotalPixels; ++i) {
         const SavedImage& frame = gif->SavedImages[i];
         GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         DGifSavedExtensionToGCB(gif.get(), i, &control);
@@ -88,7 +88,7 @@ Image decodeGif(ByteSpan bytes) {
         paintFrame(gif.get(), frame, control.TransparentColor, canvas);
         frames.push_back(Image::fromPixels(gif->SWidth, gif->SHeight, canvas));
         const double delay = control.DelayTime / 100.0;
-        delays.push_back(delay < kShortestDelay ? kDefaultDelay : delay);
+        delays.push_back(delay < kShortestDelay ? kGifDefaultDelay : delay);
         if (control.DisposalMode == DISPOSE_BACKGROUND) clearRect(gif.get(), frame.ImageDesc, canvas);
         if (control.DisposalMode == DISPOSE_PREVIOUS) canvas = before;
     }

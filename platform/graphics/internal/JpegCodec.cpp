@@ -12,7 +12,7 @@ namespace gfx::codec {
 
 namespace {
 
-constexpr std::size_t kMaxPixels = 1u << 28;
+constexpr std::size_t kJpegMaxPixels = 1u << 28;
 
 // libjpeg reports fatal errors through error_exit, which must not return: jump back out.
 struct ErrorManager {
@@ -104,7 +104,7 @@ bool decodeInto(ByteSpan bytes, std::vector<std::uint32_t>& pixels, int& width, 
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    if (count == 0 || count > kMaxPixels) {
+    if (count == 0 || count > kJpegMaxPixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -10,7 +10,7 @@ namespace gfx::codec {
 namespace {
 
 // Pictures above this many pixels are refused rather than risk an enormous allocation.
-constexpr std::size_t kMaxPixels = 1u << 28;
+constexpr std::size_t kPngMaxPixels = 1u << 28;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ Image decodePng(ByteSpan bytes) {
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
     image.format = PNG_FORMAT_RGBA;
     const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    if (count == 0 || count > kMaxPixels) {
+    if (count == 0 || count > kPngMaxPixels) {
         png_image_free(&image);
         return {};
     }

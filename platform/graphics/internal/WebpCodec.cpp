@@ -9,10 +9,10 @@ namespace gfx::codec {
 
 namespace {
 
-constexpr std::size_t kMaxPixels = 1u << 26;
+constexpr std::size_t kWebpMaxPixels = 1u << 26;
 // Frames stop being decoded once all of them together hold this many pixels.
-constexpr std::size_t kMaxTotalPixels = 1u << 27;
-constexpr double kDefaultDelay = 0.1;
+constexpr std::size_t kWebpMaxTotalPixels = 1u << 27;
+constexpr double kWebpDefaultDelay = 0.1;
 
 struct DecoderCloser {
     void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
@@ -36,7 +36,7 @@ Image decodeWebp(ByteSpan bytes) {
     // Refuse huge canvases before the decoder allocates them.
     int declaredWidth = 0, declaredHeight = 0;
     if (!WebPGetInfo(bytes.data(), bytes.size(), &declaredWidth, &declaredHeight)) return {};
-    if (static_cast<std::size_t>(declaredWidth) * static_cast<std::size_t>(declaredHeight) > kMaxPixels) return {};
+    if (static_cast<std::size_t>(declaredWidth) * static_cast<std::size_t>(declaredHeight) > kWebpMaxPixels) return {};
     const WebPData data{bytes.data(), bytes.size()};
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) return {};
@@ -48,18 +48,18 @@ Image decodeWebp(ByteSpan bytes) {
     if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) return {};
     const int width = static_cast<int>(info.canvas_width), height = static_cast<int>(info.canvas_height);
     const std::size_t area = static_cast<std::size_t>(width) * height;
-    if (area == 0 || area > kMaxPixels) return {};
+    if (area == 0 || area > kWebpMaxPixels) return {};
 
     std::vector<Image> frames;
     std::vector<double> delays;
     int previous = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder.get()) && (frames.size() + 1) * area <= kMaxTotalPixels) {
+    while (WebPAnimDecoderHasMoreFrames(decoder.get()) && (frames.size() + 1) * area <= kWebpMaxTotalPixels) {
         std::uint8_t* rgba = nullptr;
         int timestamp = 0;
         if (!WebPAnimDecoderGetNext(decoder.get(), &rgba, &timestamp)) break;
         frames.push_back(frameFrom(rgba, width, height));
         const double delay = (timestamp - previous) / 1000.0;
-        delays.push_back(delay > 0 ? delay : kDefaultDelay);
+        delays.push_back(delay > 0 ? delay : kWebpDefaultDelay);
         previous = timestamp;
     }
     if (frames.empty()) return {};

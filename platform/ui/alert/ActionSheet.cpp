@@ -4,11 +4,11 @@
 
 namespace ui {
 
-using Op = ActionSheetDelegate::Op;
+using SheetOp = ActionSheetDelegate::Op;
 
 namespace {
 
-std::vector<std::shared_ptr<ActionSheet>>& shown() {
+std::vector<std::shared_ptr<ActionSheet>>& shownSheetList() {
     static std::vector<std::shared_ptr<ActionSheet>> list;
     return list;
 }
@@ -59,25 +59,25 @@ void ActionSheet::showInView(const std::shared_ptr<View>& view) {
     auto self = shared_from_this();
     shownIn_ = view;
     auto d = delegate();
-    if (d && d->responds(Op::WillPresentActionSheet)) d->willPresentActionSheet(*this);
+    if (d && d->responds(SheetOp::WillPresentActionSheet)) d->willPresentActionSheet(*this);
     visible_ = true;
-    shown().push_back(self);
+    shownSheetList().push_back(self);
     d = delegate();
-    if (d && d->responds(Op::DidPresentActionSheet)) d->didPresentActionSheet(*this);
+    if (d && d->responds(SheetOp::DidPresentActionSheet)) d->didPresentActionSheet(*this);
 }
 
 void ActionSheet::dismiss(long index, bool clicked) {
     if (!visible_) return;
     auto self = shared_from_this();
     auto d = delegate();
-    if (clicked && d && d->responds(Op::ActionSheetClickedButtonAtIndex)) d->actionSheetClickedButtonAtIndex(*this, index);
+    if (clicked && d && d->responds(SheetOp::ActionSheetClickedButtonAtIndex)) d->actionSheetClickedButtonAtIndex(*this, index);
     d = delegate();
-    if (d && d->responds(Op::ActionSheetWillDismissWithButtonIndex)) d->actionSheetWillDismissWithButtonIndex(*this, index);
+    if (d && d->responds(SheetOp::ActionSheetWillDismissWithButtonIndex)) d->actionSheetWillDismissWithButtonIndex(*this, index);
     visible_ = false;
-    auto& list = shown();
+    auto& list = shownSheetList();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     d = delegate();
-    if (d && d->responds(Op::ActionSheetDidDismissWithButtonIndex)) d->actionSheetDidDismissWithButtonIndex(*this, index);
+    if (d && d->responds(SheetOp::ActionSheetDidDismissWithButtonIndex)) d->actionSheetDidDismissWithButtonIndex(*this, index);
 }
 
 void ActionSheet::dismissWithClickedButtonIndex(long index, bool /*animated*/) { dismiss(index, false); }
@@ -94,10 +94,10 @@ bool ActionSheet::tapButtonWithTitle(const std::string& title) {
     return tapButtonAtIndex(static_cast<long>(std::distance(buttons_.begin(), it)));
 }
 
-std::vector<std::shared_ptr<ActionSheet>> ActionSheet::shownSheets() { return shown(); }
+std::vector<std::shared_ptr<ActionSheet>> ActionSheet::shownSheets() { return shownSheetList(); }
 
-std::shared_ptr<ActionSheet> ActionSheet::topSheet() { return shown().empty() ? nullptr : shown().back(); }
+std::shared_ptr<ActionSheet> ActionSheet::topSheet() { return shownSheetList().empty() ? nullptr : shownSheetList().back(); }
 
-void ActionSheet::resetForTesting() { shown().clear(); }
+void ActionSheet::resetForTesting() { shownSheetList().clear(); }
 
 }  // namespace ui

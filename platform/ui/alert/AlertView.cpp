@@ -4,11 +4,11 @@
 
 namespace ui {
 
-using Op = AlertViewDelegate::Op;
+using AlertOp = AlertViewDelegate::Op;
 
 namespace {
 
-std::vector<std::shared_ptr<AlertView>>& shown() {
+std::vector<std::shared_ptr<AlertView>>& shownAlertList() {
     static std::vector<std::shared_ptr<AlertView>> list;
     return list;
 }
@@ -53,25 +53,25 @@ void AlertView::show() {
     if (visible_) return;
     auto self = shared_from_this();
     auto d = delegate();
-    if (d && d->responds(Op::WillPresentAlertView)) d->willPresentAlertView(*this);
+    if (d && d->responds(AlertOp::WillPresentAlertView)) d->willPresentAlertView(*this);
     visible_ = true;
-    shown().push_back(self);
+    shownAlertList().push_back(self);
     d = delegate();
-    if (d && d->responds(Op::DidPresentAlertView)) d->didPresentAlertView(*this);
+    if (d && d->responds(AlertOp::DidPresentAlertView)) d->didPresentAlertView(*this);
 }
 
 void AlertView::dismiss(long index, bool clicked) {
     if (!visible_) return;
     auto self = shared_from_this();
     auto d = delegate();
-    if (clicked && d && d->responds(Op::AlertViewClickedButtonAtIndex)) d->alertViewClickedButtonAtIndex(*this, index);
+    if (clicked && d && d->responds(AlertOp::AlertViewClickedButtonAtIndex)) d->alertViewClickedButtonAtIndex(*this, index);
     d = delegate();
-    if (d && d->responds(Op::AlertViewWillDismissWithButtonIndex)) d->alertViewWillDismissWithButtonIndex(*this, index);
+    if (d && d->responds(AlertOp::AlertViewWillDismissWithButtonIndex)) d->alertViewWillDismissWithButtonIndex(*this, index);
     visible_ = false;
-    auto& list = shown();
+    auto& list = shownAlertList();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     d = delegate();
-    if (d && d->responds(Op::AlertViewDidDismissWithButtonIndex)) d->alertViewDidDismissWithButtonIndex(*this, index);
+    if (d && d->responds(AlertOp::AlertViewDidDismissWithButtonIndex)) d->alertViewDidDismissWithButtonIndex(*this, index);
 }
 
 void AlertView::dismissWithClickedButtonIndex(long index, bool /*animated*/) { dismiss(index, false); }
@@ -80,7 +80,7 @@ bool AlertView::tapButtonAtIndex(long index) {
     if (!visible_ || index < 0 || index >= numberOfButtons()) return false;
     if (index == firstOtherButtonIndex() && index != cancelIndex_) {
         auto d = delegate();
-        if (d && d->responds(Op::AlertViewShouldEnableFirstOtherButton) && !d->alertViewShouldEnableFirstOtherButton(*this))
+        if (d && d->responds(AlertOp::AlertViewShouldEnableFirstOtherButton) && !d->alertViewShouldEnableFirstOtherButton(*this))
             return false;
     }
     dismiss(index, true);
@@ -93,19 +93,19 @@ bool AlertView::tapButtonWithTitle(const std::string& title) {
     return tapButtonAtIndex(static_cast<long>(std::distance(buttons_.begin(), it)));
 }
 
-std::vector<std::shared_ptr<AlertView>> AlertView::shownAlerts() { return shown(); }
+std::vector<std::shared_ptr<AlertView>> AlertView::shownAlerts() { return shownAlertList(); }
 
-std::shared_ptr<AlertView> AlertView::topAlert() { return shown().empty() ? nullptr : shown().back(); }
+std::shared_ptr<AlertView> AlertView::topAlert() { return shownAlertList().empty() ? nullptr : shownAlertList().back(); }
 
 void AlertView::cancelAllForTesting() {
-    auto list = shown();
+    auto list = shownAlertList();
     for (const auto& alert : list) {
         auto d = alert->delegate();
-        if (d && d->responds(Op::AlertViewCancel)) d->alertViewCancel(*alert);
+        if (d && d->responds(AlertOp::AlertViewCancel)) d->alertViewCancel(*alert);
         alert->dismiss(alert->cancelIndex_, false);
     }
 }
 
-void AlertView::resetForTesting() { shown().clear(); }
+void AlertView::resetForTesting() { shownAlertList().clear(); }
 
 }  // namespace ui

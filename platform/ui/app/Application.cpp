@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/core/Window.h"
 
@@ -20,11 +21,6 @@ const std::set<std::string>& systemSchemes() {
     return schemes;
 }
 
-std::string lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // The URL's scheme in lower case, or "" when the text does not start with a valid one.
 std::string schemeOf(const std::string& url) {
     const auto colon = url.find(':');
@@ -34,7 +30,7 @@ std::string schemeOf(const std::string& url) {
         const auto c = static_cast<unsigned char>(url[i]);
         if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
     }
-    return lowercase(url.substr(0, colon));
+    return fnd::asciiLowercased(url.substr(0, colon));
 }
 
 }  // namespace
@@ -60,9 +56,9 @@ bool Application::openURL(const std::string& url) {
     return true;
 }
 
-void Application::registerURLSchemeForTesting(const std::string& scheme) { schemes_.insert(lowercase(scheme)); }
+void Application::registerURLSchemeForTesting(const std::string& scheme) { schemes_.insert(fnd::asciiLowercased(scheme)); }
 
-void Application::unregisterURLSchemeForTesting(const std::string& scheme) { schemes_.erase(lowercase(scheme)); }
+void Application::unregisterURLSchemeForTesting(const std::string& scheme) { schemes_.erase(fnd::asciiLowercased(scheme)); }
 
 void Application::setStatusBarHidden(bool hidden, StatusBarAnimation animation) {
     statusBarHidden_ = hidden;

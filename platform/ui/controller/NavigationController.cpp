@@ -15,7 +15,7 @@
 
 namespace ui {
 
-using DOp = NavigationControllerDelegate::Op;
+using NavOp = NavigationControllerDelegate::Op;
 
 struct NavigationController::Transition {
     std::shared_ptr<ViewController> from;
@@ -237,7 +237,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     t->animated = animated && t->visible;
     transition_ = t;
     auto d = delegate();
-    if (to && d && d->responds(DOp::NavigationControllerWillShowViewControllerAnimated))
+    if (to && d && d->responds(NavOp::NavigationControllerWillShowViewControllerAnimated))
         d->navigationControllerWillShowViewControllerAnimated(*this, *to, t->animated);
     if (isViewLoaded()) layoutContent();
     if (t->visible && t->to) {
@@ -278,7 +278,7 @@ void NavigationController::finishTransition() {
     }
     updateBottomBar();
     auto d = delegate();
-    if (t->to && d && d->responds(DOp::NavigationControllerDidShowViewControllerAnimated))
+    if (t->to && d && d->responds(NavOp::NavigationControllerDidShowViewControllerAnimated))
         d->navigationControllerDidShowViewControllerAnimated(*this, *t->to, t->animated);
 }
 

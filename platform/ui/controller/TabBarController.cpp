@@ -11,7 +11,7 @@
 
 namespace ui {
 
-using DOp = TabBarControllerDelegate::Op;
+using TabOp = TabBarControllerDelegate::Op;
 
 void TabBarController::loadView() {
     std::weak_ptr<TabBarController> weakSelf = sharedAs<TabBarController>();
@@ -141,7 +141,7 @@ void TabBarController::userSelectIndex(long index) {
     if (index < 0 || index >= static_cast<long>(list.size())) return;
     auto controller = list[static_cast<std::size_t>(index)];
     auto d = delegate();
-    if (d && d->responds(DOp::TabBarControllerShouldSelectViewController) &&
+    if (d && d->responds(TabOp::TabBarControllerShouldSelectViewController) &&
         !d->tabBarControllerShouldSelectViewController(*this, *controller))
         return;
     if (index == selected_) {
@@ -150,7 +150,7 @@ void TabBarController::userSelectIndex(long index) {
         switchTo(index);
     }
     d = delegate();
-    if (d && d->responds(DOp::TabBarControllerDidSelectViewController)) d->tabBarControllerDidSelectViewController(*this, *controller);
+    if (d && d->responds(TabOp::TabBarControllerDidSelectViewController)) d->tabBarControllerDidSelectViewController(*this, *controller);
 }
 
 bool TabBarController::isTabBarHidden() const {

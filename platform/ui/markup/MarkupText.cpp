@@ -1,5 +1,7 @@
 #include "platform/ui/markup/MarkupText.h"
 
+#include "platform/foundation/text/StringFunctions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -9,12 +11,6 @@
 namespace ui {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -71,7 +67,7 @@ std::optional<Tag> readTag(std::string_view inner) {
     const std::size_t nameStart = i;
     while (i < inner.size() && std::isalnum(static_cast<unsigned char>(inner[i]))) ++i;
     if (i == nameStart || !std::isalpha(static_cast<unsigned char>(inner[nameStart]))) return std::nullopt;
-    tag.name = lower(inner.substr(nameStart, i - nameStart));
+    tag.name = fnd::asciiLowercased(inner.substr(nameStart, i - nameStart));
     while (i < inner.size()) {
         while (i < inner.size() && std::isspace(static_cast<unsigned char>(inner[i]))) ++i;
         if (i >= inner.size()) break;
@@ -82,7 +78,7 @@ std::optional<Tag> readTag(std::string_view inner) {
         }
         const std::size_t keyStart = i;
         while (i < inner.size() && inner[i] != '=' && inner[i] != '/' && !std::isspace(static_cast<unsigned char>(inner[i]))) ++i;
-        const std::string key = lower(inner.substr(keyStart, i - keyStart));
+        const std::string key = fnd::asciiLowercased(inner.substr(keyStart, i - keyStart));
         while (i < inner.size() && std::isspace(static_cast<unsigned char>(inner[i]))) ++i;
         std::string value;
         if (i < inner.size() && inner[i] == '=') {
@@ -119,8 +115,8 @@ void applyCss(MarkupStyle& style, std::string_view css) {
         css = semicolon == std::string_view::npos ? std::string_view() : css.substr(semicolon + 1);
         const std::size_t colon = declaration.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string property = lower(trim(declaration.substr(0, colon)));
-        const std::string value = lower(trim(declaration.substr(colon + 1)));
+        const std::string property = fnd::asciiLowercased(trim(declaration.substr(0, colon)));
+        const std::string value = fnd::asciiLowercased(trim(declaration.substr(colon + 1)));
         if (property == "color") {
             if (auto color = MarkupText::parseColor(value)) style.color = color;
         } else if (property == "font-size") {
@@ -196,7 +192,7 @@ std::string MarkupText::decodeEntities(std::string_view text) {
                 i = semicolon + 1;
                 continue;
             }
-        } else if (const auto found = named.find(lower(body)); found != named.end()) {
+        } else if (const auto found = named.find(fnd::asciiLowercased(body)); found != named.end()) {
             out += found->second;
             i = semicolon + 1;
             continue;
@@ -211,7 +207,7 @@ std::optional<double> MarkupText::parseFontSize(std::string_view value) {
     value = trim(value);
     bool unit = false;
     for (const std::string_view suffix : {"px", "pt"}) {
-        if (value.size() > suffix.size() && lower(value.substr(value.size() - suffix.size())) == suffix) {
+        if (value.size() > suffix.size() && fnd::asciiLowercased(value.substr(value.size() - suffix.size())) == suffix) {
             value.remove_suffix(suffix.size());
             unit = true;
         }
@@ -230,7 +226,7 @@ std::optional<double> MarkupText::parseFontSize(std::string_view value) {
 }
 
 std::optional<gfx::Color> MarkupText::parseColor(std::string_view value) {
-    const std::string text = lower(trim(value));
+    const std::string text = fnd::asciiLowercased(trim(value));
     static const std::map<std::string, std::uint32_t, std::less<>> names = {
         {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},  {"green", 0x008000}, {"blue", 0x0000FF},
         {"gray", 0x808080},  {"grey", 0x808080},  {"orange", 0xFFA500}, {"yellow", 0xFFFF00}, {"purple", 0x800080}};

@@ -6,6 +6,7 @@
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
 #include "platform/foundation/text/PercentEncoding.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/scroll/ScrollView.h"
 
 #include <algorithm>
@@ -33,13 +34,8 @@ protected:
     }
 };
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string pageTitle(const std::string& html) {
-    const std::string low = lower(html);
+    const std::string low = fnd::asciiLowercased(html);
     const auto open = low.find("<title");
     if (open == std::string::npos) return "";
     const auto start = low.find('>', open);
@@ -143,7 +139,7 @@ bool WebView::navigateFromScript(const std::string& href) {
 bool WebView::submitForm(const std::string& action, const std::string& method,
                          const std::vector<std::pair<std::string, std::string>>& fields) {
     const fnd::Url base = request_ ? request_->url : *fnd::Url::parse("about:blank");
-    const bool post = lower(method) == "post";
+    const bool post = fnd::asciiLowercased(method) == "post";
     std::string target = action;
     if (!post && !fields.empty()) target += (target.find('?') == std::string::npos ? "?" : "&") + formEncode(fields);
     auto url = fnd::Url::resolve(target, base);
@@ -159,9 +155,9 @@ bool WebView::submitForm(const std::string& action, const std::string& method,
 
 void WebView::addBridgeScheme(const std::string& scheme, BridgeHandler handler) {
     if (handler) {
-        bridges_[lower(scheme)] = std::move(handler);
+        bridges_[fnd::asciiLowercased(scheme)] = std::move(handler);
     } else {
-        bridges_.erase(lower(scheme));
+        bridges_.erase(fnd::asciiLowercased(scheme));
     }
 }
 
@@ -172,7 +168,7 @@ bool WebView::navigate(const fnd::UrlRequest& request, WebViewNavigationType typ
     if (d && d->responds(Op::WebViewShouldStartLoadWithRequestNavigationType) &&
         !d->webViewShouldStartLoadWithRequestNavigationType(*this, request, type))
         return false;
-    auto bridge = bridges_.find(lower(request.url.scheme()));
+    auto bridge = bridges_.find(fnd::asciiLowercased(request.url.scheme()));
     if (bridge != bridges_.end()) {
         auto handler = bridge->second;
         handler(*this, request);
@@ -271,7 +267,7 @@ gfx::Size WebView::estimateContentSize() const {
     std::size_t characters = 0;
     std::size_t blocks = 0;
     bool inTag = false;
-    const std::string low = lower(content_);
+    const std::string low = fnd::asciiLowercased(content_);
     for (std::size_t i = 0; i < low.size(); ++i) {
         const char c = low[i];
         if (c == '<') {

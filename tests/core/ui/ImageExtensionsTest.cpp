@@ -15,7 +15,7 @@ namespace {
 using gfx::Color;
 using gfx::Image;
 
-bool near(const Color& a, const Color& b, double tolerance = 0.02) {
+bool colorsNear(const Color& a, const Color& b, double tolerance = 0.02) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
            std::abs(a.a - b.a) <= tolerance;
 }
@@ -44,8 +44,8 @@ TEST(ImageExtensions, TintKeepsTheIconsShapeAndGradientTintItsShading) {
     const Image tinted = imageWithTintColor(icon, Color::red());
     ASSERT_EQ(tinted.size(), (gfx::Size{8, 8}));
     EXPECT_EQ(tinted.scale(), 2);
-    EXPECT_TRUE(near(tinted.colorAt(3, 3), Color::red()));
-    EXPECT_TRUE(near(tinted.colorAt(3, 12), Color::red()));
+    EXPECT_TRUE(colorsNear(tinted.colorAt(3, 3), Color::red()));
+    EXPECT_TRUE(colorsNear(tinted.colorAt(3, 12), Color::red()));
     EXPECT_EQ(tinted.colorAt(12, 3).a, 0);
 
     const Image shaded = imageWithGradientTintColor(icon, Color::rgb255(100, 150, 200));
@@ -78,7 +78,7 @@ TEST(ImageExtensions, CroppingSquaringAndRounding) {
     const Image round = roundImage(photo);
     EXPECT_EQ(round.size(), (gfx::Size{20, 20}));
     EXPECT_EQ(round.colorAt(0, 0).a, 0);
-    EXPECT_TRUE(near(round.colorAt(20, 20), Color::green()));
+    EXPECT_TRUE(colorsNear(round.colorAt(20, 20), Color::green()));
 }
 
 TEST(ImageExtensions, FixOrientationMatchesTheUprightPixelsForEveryOrientation) {
@@ -93,7 +93,7 @@ TEST(ImageExtensions, FixOrientationMatchesTheUprightPixelsForEveryOrientation) 
         ASSERT_EQ(upright.size(), flagged.size()) << o;
         for (int y = 0; y < expected.pixelHeight(); ++y) {
             for (int x = 0; x < expected.pixelWidth(); ++x) {
-                EXPECT_TRUE(near(upright.colorAt(x, y), expected.colorAt(x, y), 0.05)) << o << " " << x << "," << y;
+                EXPECT_TRUE(colorsNear(upright.colorAt(x, y), expected.colorAt(x, y), 0.05)) << o << " " << x << "," << y;
             }
         }
     }
@@ -145,13 +145,13 @@ TEST(ImageExtensions, PlainColourPicturesAndSnapshots) {
     const Image dot = imageFromContextWithColor(Color::red());
     EXPECT_EQ(dot.size(), (gfx::Size{1, 1}));
     EXPECT_EQ(dot.pixelWidth(), 2);
-    EXPECT_TRUE(near(dot.colorAt(1, 1), Color::red()));
+    EXPECT_TRUE(colorsNear(dot.colorAt(1, 1), Color::red()));
 
     auto view = ui::View::create({5, 5, 10, 8});
     view->setBackgroundColor(Color::blue());
     const Image snapshot = cutFromView(*view);
     EXPECT_EQ(snapshot.size(), (gfx::Size{10, 8}));
-    EXPECT_TRUE(near(snapshot.colorAt(19, 15), Color::blue()));
+    EXPECT_TRUE(colorsNear(snapshot.colorAt(19, 15), Color::blue()));
     EXPECT_TRUE(cutScreen().isNull());  // no key window
 
     auto imageView = imageViewWithFrame({1, 2, 3, 4});

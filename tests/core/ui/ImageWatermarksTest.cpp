@@ -9,7 +9,7 @@ namespace {
 using gfx::Color;
 using gfx::Image;
 
-bool near(const Color& a, const Color& b, double tolerance = 0.02) {
+bool watermarkColorsNear(const Color& a, const Color& b, double tolerance = 0.02) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
            std::abs(a.a - b.a) <= tolerance;
 }
@@ -32,9 +32,9 @@ TEST(ImageWatermarks, CommentPictureCarriesAWhiteBandWithTheTitleAboveTheScreens
                                                    gfx::Font::systemFont(40));
     ASSERT_EQ(comment.size(), (gfx::Size{320, 160}));
     ASSERT_EQ(comment.scale(), 2);
-    EXPECT_TRUE(near(comment.colorAt(600, 100), Color::white()));  // the band, right of the text
-    EXPECT_TRUE(near(comment.colorAt(320, 124), Color::red()));     // the screenshot starts at 60 points
-    EXPECT_TRUE(near(comment.colorAt(600, 318), Color::red()));
+    EXPECT_TRUE(watermarkColorsNear(comment.colorAt(600, 100), Color::white()));  // the band, right of the text
+    EXPECT_TRUE(watermarkColorsNear(comment.colorAt(320, 124), Color::red()));     // the screenshot starts at 60 points
+    EXPECT_TRUE(watermarkColorsNear(comment.colorAt(600, 318), Color::red()));
     EXPECT_GT(inkIn(comment, 0, 0, 300, 40), 50);    // "Quorvex评论:" on the first line
     EXPECT_GT(inkIn(comment, 0, 40, 100, 80), 10);   // the comment on the second
     EXPECT_EQ(inkIn(comment, 300, 40, 600, 80), 0);  // nothing after a short comment
@@ -63,12 +63,12 @@ TEST(ImageWatermarks, MarkImagesAtTheirOwnOrAGivenSize) {
     const Image photo = Image::filled(Color::red(), {100, 80});
     const Image mark = Image::filled(Color::green(), {20, 20});
     const Image own = waterWithWaterImage(photo, mark, 3, {0, 0}, {-10, -10});
-    EXPECT_TRUE(near(own.colorAt(2 * 75, 2 * 55), Color::green()));
-    EXPECT_TRUE(near(own.colorAt(2 * 95, 2 * 75), Color::red()));
-    EXPECT_TRUE(near(own.colorAt(2 * 65, 2 * 55), Color::red()));
+    EXPECT_TRUE(watermarkColorsNear(own.colorAt(2 * 75, 2 * 55), Color::green()));
+    EXPECT_TRUE(watermarkColorsNear(own.colorAt(2 * 95, 2 * 75), Color::red()));
+    EXPECT_TRUE(watermarkColorsNear(own.colorAt(2 * 65, 2 * 55), Color::red()));
     const Image sized = waterWithWaterImage(photo, mark, 0, {40, 10}, {0, 0});
-    EXPECT_TRUE(near(sized.colorAt(2 * 35, 2 * 5), Color::green()));
-    EXPECT_TRUE(near(sized.colorAt(2 * 5, 2 * 15), Color::red()));
+    EXPECT_TRUE(watermarkColorsNear(sized.colorAt(2 * 35, 2 * 5), Color::green()));
+    EXPECT_TRUE(watermarkColorsNear(sized.colorAt(2 * 5, 2 * 15), Color::red()));
 }
 
 TEST(ImageWatermarks, Composition) {
@@ -80,12 +80,12 @@ TEST(ImageWatermarks, Composition) {
     const Image logo = Image::filled(Color::green(), {10, 10});
     const Image cornered = imageWithLogoImage(Image::filled(Color::red(), {40, 30}), logo);
     EXPECT_EQ(cornered.size(), (gfx::Size{40, 30}));
-    EXPECT_TRUE(near(cornered.colorAt(35, 25), Color::green()));
-    EXPECT_TRUE(near(cornered.colorAt(25, 25), Color::red()));
-    EXPECT_TRUE(near(cornered.colorAt(35, 15), Color::red()));
+    EXPECT_TRUE(watermarkColorsNear(cornered.colorAt(35, 25), Color::green()));
+    EXPECT_TRUE(watermarkColorsNear(cornered.colorAt(25, 25), Color::red()));
+    EXPECT_TRUE(watermarkColorsNear(cornered.colorAt(35, 15), Color::red()));
 
     const Image blended = imageWithTransImage(Image::filled(Color::gray(), {20, 20}), Image::filled(Color::white(), {20, 5}));
-    EXPECT_TRUE(near(blended.colorAt(10, 5), Color::gray()));
+    EXPECT_TRUE(watermarkColorsNear(blended.colorAt(10, 5), Color::gray()));
     EXPECT_GT(blended.colorAt(10, 17).r, Color::gray().r + 0.1);  // the overlay lightens the bottom band
 }
 
@@ -95,8 +95,8 @@ TEST(ImageWatermarks, ImageViewShowsThePictureWithTheMarkInItsBounds) {
              gfx::Rect{30, 20, 10, 10});
     const Image& shown = view->image();
     ASSERT_EQ(shown.size(), (gfx::Size{40, 30}));
-    EXPECT_TRUE(near(shown.colorAt(10, 10), Color::red()));
-    EXPECT_TRUE(near(shown.colorAt(70, 50), Color::green()));
+    EXPECT_TRUE(watermarkColorsNear(shown.colorAt(10, 10), Color::red()));
+    EXPECT_TRUE(watermarkColorsNear(shown.colorAt(70, 50), Color::green()));
 }
 
 }  // namespace

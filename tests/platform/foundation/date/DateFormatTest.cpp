@@ -11,7 +11,7 @@ using fnd::TimeZone;
 namespace {
 
 // 2026-12-13 10:00:00 in Shanghai (+0800), a Sunday: where the manual clock starts.
-constexpr Date kStart{fnd::ManualClock::kDefaultStart};
+constexpr Date kFormatStart{fnd::ManualClock::kDefaultStart};
 
 TimeZone zone(const char* id) { return TimeZone::named(id).value(); }
 
@@ -20,9 +20,9 @@ TimeZone zone(const char* id) { return TimeZone::named(id).value(); }
 class DateFormatTest : public ManualClockTest {};
 
 TEST_F(DateFormatTest, NowIsTheClockReading) {
-    EXPECT_EQ(Date::now(), kStart);
+    EXPECT_EQ(Date::now(), kFormatStart);
     advance(90);
-    EXPECT_DOUBLE_EQ(Date::now().timeIntervalSince(kStart), 90);
+    EXPECT_DOUBLE_EQ(Date::now().timeIntervalSince(kFormatStart), 90);
 }
 
 TEST_F(DateFormatTest, FormatsPatternsInTheDeviceZone) {
@@ -48,14 +48,14 @@ TEST_F(DateFormatTest, FormatsPatternsInTheDeviceZone) {
         {"'at' h a", "en_US_POSIX", "at 10 AM"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fnd::formatDate(kStart, c.pattern, TimeZone::system(), c.locale), c.expected) << c.pattern;
+        EXPECT_EQ(fnd::formatDate(kFormatStart, c.pattern, TimeZone::system(), c.locale), c.expected) << c.pattern;
     }
-    EXPECT_EQ(fnd::formatDate(kStart, "yyyy-MM-dd HH:mm:ss"), "2026-12-13 10:00:00");
+    EXPECT_EQ(fnd::formatDate(kFormatStart, "yyyy-MM-dd HH:mm:ss"), "2026-12-13 10:00:00");
 }
 
 TEST_F(DateFormatTest, FormatsInAGivenZone) {
-    EXPECT_EQ(fnd::formatDate(kStart, "yyyy-MM-dd HH:mm", TimeZone::utc()), "2026-12-13 02:00");
-    EXPECT_EQ(fnd::formatDate(kStart, "yyyy-MM-dd HH:mm", zone("America/New_York")), "2026-12-12 21:00");
+    EXPECT_EQ(fnd::formatDate(kFormatStart, "yyyy-MM-dd HH:mm", TimeZone::utc()), "2026-12-13 02:00");
+    EXPECT_EQ(fnd::formatDate(kFormatStart, "yyyy-MM-dd HH:mm", zone("America/New_York")), "2026-12-12 21:00");
     EXPECT_EQ(fnd::formatDate(Date(0), "yyyy-MM-dd HH:mm:ss"), "1970-01-01 08:00:00");
 }
 
@@ -66,10 +66,10 @@ TEST_F(DateFormatTest, ParsesPatternsInTheDeviceZone) {
         double expected;
     };
     const Case cases[] = {
-        {"2026-12-13 10:00:00", "yyyy-MM-dd HH:mm:ss", kStart.secondsSince1970()},
-        {"2026-12-13", "yyyy-MM-dd", kStart.secondsSince1970() - 10 * 3600},
-        {"2026-12-13 10:00", "yyyy-MM-dd HH:mm", kStart.secondsSince1970()},
-        {"20261213100000", "yyyyMMddHHmmss", kStart.secondsSince1970()},
+        {"2026-12-13 10:00:00", "yyyy-MM-dd HH:mm:ss", kFormatStart.secondsSince1970()},
+        {"2026-12-13", "yyyy-MM-dd", kFormatStart.secondsSince1970() - 10 * 3600},
+        {"2026-12-13 10:00", "yyyy-MM-dd HH:mm", kFormatStart.secondsSince1970()},
+        {"20261213100000", "yyyyMMddHHmmss", kFormatStart.secondsSince1970()},
         {"2026-1-5 9:5", "yyyy-M-d H:m", 1767575100},
         {"2026-11-28 08:00:00", "yyyy-MM-dd HH:mm:ss", 1795824000},
         {"1970-01-01 08:00:00", "yyyy-MM-dd HH:mm:ss", 0},
@@ -117,7 +117,7 @@ TEST_F(DateFormatTest, RoundTripsAcrossMonthAndYearBoundaries) {
 }
 
 TEST_F(DateFormatTest, UtcDescription) {
-    EXPECT_EQ(fnd::utcDescription(kStart), "2026-12-13 02:00:00 +0000");
+    EXPECT_EQ(fnd::utcDescription(kFormatStart), "2026-12-13 02:00:00 +0000");
     EXPECT_EQ(fnd::utcDescription(Date(0)), "1970-01-01 00:00:00 +0000");
     EXPECT_EQ(fnd::utcDescription(Date(59.9)), "1970-01-01 00:00:59 +0000");
 }
@@ -131,8 +131,8 @@ TEST_F(DateFormatTest, SharedFormattersGiveRightAnswersOnManyThreads) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
                 const int k = (t + i) % 4;
-                if (fnd::formatDate(kStart, patterns[k]) != expected[k]) ++wrong[t];
-                if (fnd::parseDate(expected[0], patterns[0]) != Date(kStart.secondsSince1970() - 36000)) ++wrong[t];
+                if (fnd::formatDate(kFormatStart, patterns[k]) != expected[k]) ++wrong[t];
+                if (fnd::parseDate(expected[0], patterns[0]) != Date(kFormatStart.secondsSince1970() - 36000)) ++wrong[t];
             }
         });
     }

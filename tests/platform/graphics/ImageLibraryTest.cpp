@@ -1,5 +1,5 @@
 #include "platform/graphics/ImageLibrary.h"
-#include "tests/graphics/GraphicsTestImages.h"
+#include "tests/platform/graphics/GraphicsTestImages.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/foundation/files/FileSystem.h"
-#include "tests/foundation/files/FileTestHelpers.h"
+#include "tests/platform/foundation/files/FileTestHelpers.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdint>

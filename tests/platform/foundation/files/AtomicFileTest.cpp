@@ -1,7 +1,7 @@
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
-#include "tests/foundation/files/FileTestHelpers.h"
-#include "tests/foundation/files/WriteFault.h"
+#include "tests/platform/foundation/files/FileTestHelpers.h"
+#include "tests/platform/foundation/files/WriteFault.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <sys/stat.h>

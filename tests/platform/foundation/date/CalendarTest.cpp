@@ -9,7 +9,7 @@ using fnd::TimeZone;
 
 namespace {
 
-constexpr Date kStart{1797127200};  // 2026-12-13 10:00:00 +0800, Sunday
+constexpr Date kCalendarStart{1797127200};  // 2026-12-13 10:00:00 +0800, Sunday
 
 Date local(const char* text) { return fnd::parseDate(text, "yyyy-MM-dd HH:mm:ss").value(); }
 
@@ -21,10 +21,10 @@ constexpr CalendarUnit kAgeUnits =
 }  // namespace
 
 TEST(CalendarTest, ComponentsInTheDeviceZoneAndOthers) {
-    EXPECT_EQ(fnd::dateComponents(kStart), (DateComponents{2026, 12, 13, 10, 0, 0, 1}));
-    EXPECT_EQ(fnd::dateComponents(kStart.adding(0.75)).second, 0);
-    EXPECT_EQ(fnd::dateComponents(kStart, TimeZone::utc()), (DateComponents{2026, 12, 13, 2, 0, 0, 1}));
-    EXPECT_EQ(fnd::dateComponents(kStart, TimeZone::named("America/New_York").value()),
+    EXPECT_EQ(fnd::dateComponents(kCalendarStart), (DateComponents{2026, 12, 13, 10, 0, 0, 1}));
+    EXPECT_EQ(fnd::dateComponents(kCalendarStart.adding(0.75)).second, 0);
+    EXPECT_EQ(fnd::dateComponents(kCalendarStart, TimeZone::utc()), (DateComponents{2026, 12, 13, 2, 0, 0, 1}));
+    EXPECT_EQ(fnd::dateComponents(kCalendarStart, TimeZone::named("America/New_York").value()),
               (DateComponents{2026, 12, 12, 21, 0, 0, 7}));
     EXPECT_EQ(fnd::dateComponents(local("2026-12-01 00:00:00")), (DateComponents{2026, 12, 1, 0, 0, 0, 3}));
 }
@@ -52,15 +52,15 @@ TEST(CalendarTest, DifferencesInCalendarUnits) {
         EXPECT_EQ(fnd::calendarDifference(local(c.from), local(c.to), c.units), c.expected) << c.from << " -> " << c.to;
     }
     // Half a second is no whole second.
-    EXPECT_EQ(fnd::calendarDifference(kStart.adding(-0.5), kStart, kAgeUnits), DateComponents{});
+    EXPECT_EQ(fnd::calendarDifference(kCalendarStart.adding(-0.5), kCalendarStart, kAgeUnits), DateComponents{});
 }
 
 TEST(CalendarTest, StartOfDay) {
-    EXPECT_EQ(text(fnd::startOfDay(kStart)), "2026-12-13 00:00:00");
+    EXPECT_EQ(text(fnd::startOfDay(kCalendarStart)), "2026-12-13 00:00:00");
     EXPECT_EQ(fnd::startOfDay(local("2026-12-13 00:00:00")), local("2026-12-13 00:00:00"));
     EXPECT_EQ(text(fnd::startOfDay(local("2026-11-30 23:59:59"))), "2026-11-30 00:00:00");
     const TimeZone newYork = TimeZone::named("America/New_York").value();
-    EXPECT_EQ(fnd::formatDate(fnd::startOfDay(kStart, newYork), "yyyy-MM-dd HH:mm:ss", newYork), "2026-12-12 00:00:00");
+    EXPECT_EQ(fnd::formatDate(fnd::startOfDay(kCalendarStart, newYork), "yyyy-MM-dd HH:mm:ss", newYork), "2026-12-12 00:00:00");
 }
 
 TEST(CalendarTest, AddingComponents) {

@@ -3,7 +3,7 @@
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/animation/Transition.h"
 #include "platform/ui/imageloader/WebImage.h"
-#include "tests/ui/imageloader/ImageLoaderTestSupport.h"
+#include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
 
 using namespace imageloadertest;
 using qvtest::LoopbackServer;

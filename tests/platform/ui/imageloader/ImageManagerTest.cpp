@@ -1,7 +1,7 @@
 #include "platform/foundation/crypto/Digest.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/graphics/DrawingContext.h"
-#include "tests/ui/imageloader/ImageLoaderTestSupport.h"
+#include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
 
 #include <filesystem>
 

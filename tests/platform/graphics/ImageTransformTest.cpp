@@ -1,5 +1,5 @@
 #include "platform/graphics/Image.h"
-#include "tests/graphics/GraphicsTestImages.h"
+#include "tests/platform/graphics/GraphicsTestImages.h"
 
 #include <gtest/gtest.h>
 

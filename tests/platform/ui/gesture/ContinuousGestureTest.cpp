@@ -4,7 +4,7 @@
 #include "platform/ui/gesture/SwipeGestureRecognizer.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/ui/gesture/GestureTestSupport.h"
+#include "tests/platform/ui/gesture/GestureTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/files/KeyedArchive.h"
 #include "platform/services/Keychain.h"
-#include "tests/foundation/files/FileTestHelpers.h"
-#include "tests/foundation/files/WriteFault.h"
+#include "tests/platform/foundation/files/FileTestHelpers.h"
+#include "tests/platform/foundation/files/WriteFault.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <sys/stat.h>

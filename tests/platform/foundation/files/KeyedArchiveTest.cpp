@@ -1,6 +1,6 @@
 #include "platform/foundation/files/KeyedArchive.h"
 #include "platform/foundation/files/PropertyList.h"
-#include "tests/foundation/files/FileTestHelpers.h"
+#include "tests/platform/foundation/files/FileTestHelpers.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/FixedTextMeasurer.h"
 #include "platform/graphics/PangoTextMeasurer.h"
-#include "tests/graphics/GraphicsTestImages.h"
+#include "tests/platform/graphics/GraphicsTestImages.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "platform/foundation/files/KeyedArchive.h"
 #include "platform/foundation/files/PropertyList.h"
 #include "platform/foundation/files/UserDefaults.h"
-#include "tests/foundation/files/FileTestHelpers.h"
-#include "tests/foundation/files/WriteFault.h"
+#include "tests/platform/foundation/files/FileTestHelpers.h"
+#include "tests/platform/foundation/files/WriteFault.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <thread>
