@@ -21,9 +21,11 @@ std::optional<fnd::Json> Common::plistReadDicFormFile(const std::string& fileNam
 
 std::optional<fnd::Json> Common::plistReadArrFormFile(const std::string& fileName) { return readRoot(fileName, false); }
 
-void Common::plistWriteDicToFile(const fnd::Json& dic, const std::string& fileName) {
-    if (!dic.is_object()) return;
-    if (fnd::PropertyList::write(documentPath(fileName), dic)) fnd::log("=-=-");
+bool Common::plistWriteDicToFile(const fnd::Json& dic, const std::string& fileName) {
+    if (!dic.is_object()) return false;
+    const bool written = fnd::PropertyList::write(documentPath(fileName), dic);
+    if (written) fnd::log("=-=-");
+    return written;
 }
 
 void Common::plistWriteArrToFile(const fnd::Json& arr, const std::string& fileName) {
