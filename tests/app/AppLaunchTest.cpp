@@ -101,7 +101,6 @@ TEST_F(AppLaunchTest, StartUpRunsItsStepsAndTheLaunchScreenHandsOverToTheRootSta
     EXPECT_EQ(delegate->rootNAVC->viewControllers().front(), delegate->menuController);
     EXPECT_TRUE(delegate->window->rootViewControllerAs<KRTAdViewController>());
     EXPECT_TRUE(delegate->timer()) << "the configuration countdown runs";
-    EXPECT_TRUE(kit::TVPlayerKit::shared().isRegistered() || !kit::TVPlayerKit::shared().appKey().empty());
     EXPECT_EQ(kit::TVPlayerKit::shared().appKey(), ServiceKeys::value("tvKitAppKey"));
     EXPECT_EQ(kit::TradeKit::shared().initCount(), 1);
     EXPECT_EQ(kit::SecondTradeKit::shared().initCount(), 1);

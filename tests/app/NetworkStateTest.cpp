@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/NetworkState.h"
+#include "app/RootNAViewController.h"
 #include "app/SettingValues.h"
 
 #include "platform/foundation/NotificationCenter.h"

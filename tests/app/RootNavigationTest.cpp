@@ -57,7 +57,7 @@ TEST(RootNavigationTest, TheTreeHoldsFiveTabsInsideTheDrawerInsideTheRootStack) 
         EXPECT_EQ(stack->viewControllers().front()->title(), rootTitles[tab]);
         EXPECT_EQ(stack->tabBarItem().tag(), static_cast<long>(tab));
     }
-    EXPECT_EQ(tabs.tabBar()->selectedImageTintColor(), gfx::Color::rgb255(103, 178, 250));
+    EXPECT_EQ(delegate->tabBarCtrl->tabBar()->selectedImageTintColor(), gfx::Color::rgb255(103, 178, 250));
     EXPECT_EQ(delegate->menuController->centerViewController(), delegate->tabBarCtrl);
     EXPECT_EQ(delegate->menuController->leftDrawerViewController()->className(), "QVLeftMenuViewController");
     EXPECT_EQ(delegate->menuController->maximumLeftDrawerWidth(), 220);
