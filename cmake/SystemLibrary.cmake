@@ -7,7 +7,8 @@ foreach(folder IN LISTS QV_SYSTEM_FOLDERS)
   file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   list(APPEND qv_sources ${folder_sources})
 endforeach()
-list(FILTER qv_sources EXCLUDE REGEX "/app/main\\.cpp$")
+# app/main/ is the program around the library (its window, script runs, options).
+list(FILTER qv_sources EXCLUDE REGEX "/app/main/")
 
 if(qv_sources)
   add_library(qv STATIC ${qv_sources})
@@ -20,8 +21,17 @@ else()
   target_link_libraries(qv INTERFACE qv_platform)
 endif()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/app/main.cpp)
-  add_executable(quorvex ${PROJECT_SOURCE_DIR}/app/main.cpp)
+# `qv_program`: the desktop program's parts (options, devices, clock, script runs, window);
+# `quorvex`: the executable. Tests link qv_program to reach the parts.
+if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
+  file(GLOB program_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/main/*.cpp)
+  list(FILTER program_sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(qv_program STATIC ${program_sources})
+  qv_target_defaults(qv_program)
+  target_link_libraries(qv_program PUBLIC qv PRIVATE PkgConfig::SDL2)
+  target_compile_definitions(qv_program PRIVATE QV_SOURCE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+
+  add_executable(quorvex ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
   qv_target_defaults(quorvex)
-  target_link_libraries(quorvex PRIVATE qv)
+  target_link_libraries(quorvex PRIVATE qv_program)
 endif()

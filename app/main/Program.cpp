@@ -1,0 +1,440 @@
+#include "app/main/Program.h"
+
+#include "app/AppDelegate.h"
+#include "app/main/ProgramClock.h"
+#include "app/main/ViewDump.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controller/NavigationBar.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/core/Window.h"
+#include "platform/ui/render/Render.h"
+#include "platform/ui/scroll/ScrollView.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+
+namespace {
+
+volatile std::sig_atomic_t signalledStop = 0;
+
+void onStopSignal(int) { signalledStop = 1; }
+
+constexpr double kFrameSeconds = 1.0 / 60;
+// The most a quiet screen goes without a fresh drawing (pictures drawn in place change
+// nothing the signature sees).
+constexpr double kQuietRedrawSeconds = 1.0;
+
+std::uint64_t mixSignature(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    return hash;
+}
+
+std::uint64_t mixSignature(std::uint64_t hash, double value) {
+    return mixSignature(hash, static_cast<std::uint64_t>(static_cast<long long>(value * 8)));
+}
+
+gfx::Point rectCentre(const gfx::Rect& rect) {
+    return {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+}
+
+bool onScreen(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview().get()) {
+        if (v->isHidden() || v->alpha() <= 0.01) return false;
+    }
+    return view.window() != nullptr;
+}
+
+void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void(const ui::View&)>& visit) {
+    visit(*view);
+    for (const auto& subview : view->subviews()) forEachView(subview, visit);
+}
+
+double wallTimeNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The resident set size of this process (0 when /proc cannot tell).
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
+Program::Program(const DeviceProfile& device, std::shared_ptr<ProgramClock> clock, std::unique_ptr<Display> display)
+    : device_(device), clock_(std::move(clock)), display_(std::move(display)), alerts_(device.screen.points) {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    if (const char* log = std::getenv("QUORVEX_STARTUP_LOG"); log && *log) startupLog_ = log;
+}
+
+Program::~Program() = default;
+
+void Program::launch() {
+    delegate_ = AppDelegate::create();
+    ui::Application& application = ui::Application::sharedApplication();
+    application.setDelegate(delegate_);
+    application.launch();
+    frame();
+}
+
+void Program::terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    ui::Application::sharedApplication().terminate();
+    fnd::RunLoop::main().runUntilIdle();
+}
+
+int Program::runUntilClosed() {
+    while (!stopRequested_ && !signalledStop) pump(0.25);
+    terminate();
+    return ExitStatus::kDone;
+}
+
+int Program::runScript(const std::vector<ScriptCommand>& commands, const std::string& source) {
+    for (const auto& command : commands) {
+        if (command.kind == ScriptCommandKind::Quit) break;
+        std::string message;
+        const int status = runCommand(command, message);
+        if (status != ExitStatus::kDone) {
+            std::cerr << "quorvex: script " << source << " line " << command.line << ": " << message << "\n";
+            terminate();
+            return status;
+        }
+        if (stopRequested_ || signalledStop) {
+            std::cerr << "quorvex: script " << source << " stopped at line " << command.line << "\n";
+            terminate();
+            return ExitStatus::kFailure;
+        }
+        frame();
+    }
+    terminate();
+    return ExitStatus::kDone;
+}
+
+int Program::runCommand(const ScriptCommand& command, std::string& message) {
+    const auto& n = command.numbers;
+    switch (command.kind) {
+        case ScriptCommandKind::Wait:
+            pump(n[0]);
+            return ExitStatus::kDone;
+        case ScriptCommandKind::TapPoint:
+            tap({n[0], n[1]});
+            return ExitStatus::kDone;
+        case ScriptCommandKind::TapText:
+            return tapText(command.text, message);
+        case ScriptCommandKind::Drag:
+            drag({n[0], n[1]}, {n[2], n[3]}, n[4]);
+            return ExitStatus::kDone;
+        case ScriptCommandKind::LongPress:
+            longPress({n[0], n[1]});
+            return ExitStatus::kDone;
+        case ScriptCommandKind::Type:
+            typeText(command.text);
+            return ExitStatus::kDone;
+        case ScriptCommandKind::Key:
+            key(command.text);
+            return ExitStatus::kDone;
+        case ScriptCommandKind::Background:
+            background(n[0]);
+            return ExitStatus::kDone;
+        case ScriptCommandKind::Screenshot:
+            return screenshot(command.text, message);
+        case ScriptCommandKind::Dump:
+            return dump(command.text, message);
+        case ScriptCommandKind::Quit:
+            return ExitStatus::kDone;
+    }
+    return ExitStatus::kDone;
+}
+
+// ---- Frames ----
+
+void Program::frame() {
+    fnd::RunLoop& loop = fnd::RunLoop::main();
+    loop.runUntilIdle();
+    if (display_) {
+        display_->pollEvents(*this);
+        loop.runUntilIdle();
+    }
+    alerts_.update();
+    for (const auto& root : screenRoots()) root->layoutIfNeeded();
+    if (display_ || (startupLog_ && !tabBarNoted_)) drawIfChanged();
+    noteMilestones();
+}
+
+void Program::pump(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, seconds));
+    do {
+        frame();
+        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        fnd::RunLoop::main().runUntil([] { return false; }, std::min(left, kFrameSeconds));
+    } while (!stopRequested_ && !signalledStop);
+}
+
+std::vector<std::shared_ptr<ui::View>> Program::screenRoots() const {
+    std::vector<std::shared_ptr<ui::View>> roots;
+    if (auto key = ui::Window::keyWindow()) roots.push_back(std::move(key));
+    if (auto alert = alerts_.window()) roots.push_back(std::move(alert));
+    return roots;
+}
+
+gfx::Size Program::screenSize() const { return device_.screen.points; }
+
+gfx::Image Program::drawScreen(double scale) const {
+    gfx::DrawingContext context(screenSize(), scale, true);
+    if (!context.isValid()) return {};
+    context.setFillColor(gfx::Color::black());
+    context.fillRect({{0, 0}, screenSize()});
+    for (const auto& root : screenRoots()) ui::renderView(*root, context);
+    return context.makeImage();
+}
+
+std::uint64_t Program::screenSignature() const {
+    std::uint64_t hash = 1469598103934665603ULL;
+    bool animating = false;
+    for (const auto& root : screenRoots()) {
+        forEachView(root, [&](const ui::View& view) {
+            hash = mixSignature(hash, reinterpret_cast<std::uintptr_t>(&view));
+            const gfx::Rect frame = view.frame();
+            const gfx::Rect bounds = view.bounds();
+            for (const double value : {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height, bounds.origin.x,
+                                       bounds.origin.y, view.alpha()}) {
+                hash = mixSignature(hash, value);
+            }
+            hash = mixSignature(hash, static_cast<std::uint64_t>(view.isHidden()) | (view.needsDisplay() ? 2u : 0u));
+            if (const auto text = shownText(view)) hash = mixSignature(hash, std::hash<std::string>{}(*text));
+            if (const auto* image = dynamic_cast<const ui::ImageView*>(&view)) {
+                hash = mixSignature(hash, reinterpret_cast<std::uintptr_t>(image->image().pixels().data()));
+            }
+            animating = animating || view.layer()->hasAnimations();
+        });
+    }
+    // Running animations change the picture every frame.
+    if (animating) hash = mixSignature(hash, static_cast<std::uint64_t>(clock_->uptime() * 1000));
+    return hash;
+}
+
+void Program::drawIfChanged() {
+    if (!ui::Window::keyWindow()) return;
+    const std::uint64_t signature = screenSignature();
+    const auto now = std::chrono::steady_clock::now();
+    const bool quietTooLong = std::chrono::duration<double>(now - lastDraw_).count() > kQuietRedrawSeconds;
+    if (signature == drawnSignature_ && !quietTooLong) return;
+    const gfx::Image picture = drawScreen(display_ ? display_->scale() : 1);
+    if (display_) display_->present(picture);
+    for (const auto& root : screenRoots()) {
+        forEachView(root, [](const ui::View& view) { const_cast<ui::View&>(view).clearNeedsDisplay(); });
+    }
+    drawnSignature_ = screenSignature();
+    lastDraw_ = now;
+    if (!firstFrameNoted_ && startupLog_) {
+        firstFrameNoted_ = true;
+        std::ofstream(*startupLog_, std::ios::app) << "first-frame " << std::fixed << wallTimeNow() << "\n";
+    }
+}
+
+void Program::noteMilestones() {
+    if (!startupLog_ || tabBarNoted_ || !firstFrameNoted_) return;
+    for (const auto& root : screenRoots()) {
+        bool found = false;
+        forEachView(root, [&found](const ui::View& view) {
+            found = found || (view.className() == "UITabBar" && onScreen(view));
+        });
+        if (!found) continue;
+        tabBarNoted_ = true;
+        std::ofstream(*startupLog_, std::ios::app)
+            << "tab-bar " << std::fixed << wallTimeNow() << " rss-kb " << residentKilobytes() << "\n";
+        return;
+    }
+}
+
+// ---- Actions ----
+
+std::shared_ptr<ui::Window> Program::touchWindow() const {
+    if (auto alert = alerts_.window()) return alert;
+    return ui::Window::keyWindow();
+}
+
+void Program::tap(gfx::Point point) {
+    if (const auto window = touchWindow()) window->tap(point);
+}
+
+int Program::tapText(const std::string& text, std::string& message) {
+    for (const auto& root : screenRoots()) root->layoutIfNeeded();
+    const auto view = findVisibleViewWithText(screenRoots(), screenSize(), text);
+    const auto window = view ? view->window() : nullptr;
+    if (!window) {
+        message = "no visible view shows the text \"" + text + "\"";
+        return ExitStatus::kTextNotFound;
+    }
+    window->tap(rectCentre(frameInWindow(*view)));
+    return ExitStatus::kDone;
+}
+
+void Program::drag(gfx::Point from, gfx::Point to, double seconds) {
+    const auto window = touchWindow();
+    if (!window) return;
+    const auto touch = window->touchDown(from);
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / kFrameSeconds)));
+    for (int step = 1; step <= steps; ++step) {
+        pump(seconds / steps);
+        const double t = static_cast<double>(step) / steps;
+        window->touchMove(touch, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    window->touchUp(touch, to);
+}
+
+void Program::longPress(gfx::Point point) {
+    const auto window = touchWindow();
+    if (!window) return;
+    const auto touch = window->touchDown(point);
+    pump(1.0);
+    window->touchUp(touch, point);
+}
+
+void Program::typeText(const std::string& text) {
+    const auto responder = ui::Responder::currentFirstResponder();
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(responder)) {
+        field->typeText(text);
+    } else if (auto textView = std::dynamic_pointer_cast<ui::TextView>(responder)) {
+        textView->typeText(text);
+    } else {
+        std::cerr << "quorvex: no text input has the focus; the text is dropped\n";
+    }
+}
+
+void Program::background(double seconds) {
+    ui::Application& application = ui::Application::sharedApplication();
+    application.enterBackground();
+    fnd::RunLoop::main().runUntilIdle();
+    clock_->moveForward(seconds);
+    application.enterForeground();
+    frame();
+}
+
+int Program::screenshot(const std::filesystem::path& path, std::string& message) {
+    frame();
+    const gfx::Image picture = drawScreen(device_.screen.scale);
+    if (picture.isNull() || !picture.writePng(path)) {
+        message = "the screenshot cannot be written to " + path.string();
+        return ExitStatus::kCannotWrite;
+    }
+    return ExitStatus::kDone;
+}
+
+int Program::dump(const std::filesystem::path& path, std::string& message) {
+    frame();
+    const std::string text = dumpVisibleViews(screenRoots(), screenSize());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        message = "the view tree cannot be written to " + path.string();
+        return ExitStatus::kCannotWrite;
+    }
+    return ExitStatus::kDone;
+}
+
+void Program::goBack() {
+    const auto window = ui::Window::keyWindow();
+    if (!window) return;
+    std::shared_ptr<ui::NavigationBar> top;
+    forEachView(window, [&top](const ui::View& view) {
+        if (view.className() != "UINavigationBar" || !onScreen(view)) return;
+        auto* bar = dynamic_cast<const ui::NavigationBar*>(&view);
+        if (bar) top = std::const_pointer_cast<ui::NavigationBar>(bar->sharedAs<ui::NavigationBar>());
+    });
+    if (!top) return;
+    if (const auto& back = top->backButton(); back && onScreen(*back)) {
+        window->tap(rectCentre(frameInWindow(*back)));
+        return;
+    }
+    // A screen with its own back button in place of the bar's: pop its navigation stack.
+    for (auto view = top->superview(); view; view = view->superview()) {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(view->owningController());
+        if (navigation && navigation->viewControllers().size() > 1) {
+            navigation->popViewControllerAnimated(true);
+            return;
+        }
+    }
+}
+
+// ---- Display input ----
+
+void Program::pointerDown(gfx::Point point) {
+    const auto window = touchWindow();
+    if (!window || pointerTouch_) return;
+    pointerWindow_ = window;
+    pointerTouch_ = window->touchDown(point);
+}
+
+void Program::pointerMove(gfx::Point point) {
+    if (const auto window = pointerWindow_.lock(); window && pointerTouch_) window->touchMove(pointerTouch_, point);
+}
+
+void Program::pointerUp(gfx::Point point) {
+    if (const auto window = pointerWindow_.lock(); window && pointerTouch_) window->touchUp(pointerTouch_, point);
+    pointerTouch_.reset();
+    pointerWindow_.reset();
+}
+
+void Program::wheel(gfx::Point point, double dx, double dy) {
+    const auto window = touchWindow();
+    if (!window) return;
+    for (auto view = window->hitTest(point, nullptr); view; view = view->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view);
+        if (!scroll || !scroll->isScrollEnabled()) continue;
+        const gfx::Point low = scroll->minimumContentOffset();
+        const gfx::Point high = scroll->maximumContentOffset();
+        const gfx::Point current = scroll->contentOffset();
+        const gfx::Point next{std::clamp(current.x - dx, low.x, high.x), std::clamp(current.y - dy, low.y, high.y)};
+        if (next == current) continue;
+        scroll->setContentOffset(next);
+        return;
+    }
+}
+
+void Program::text(const std::string& utf8) { typeText(utf8); }
+
+void Program::key(const std::string& name) {
+    const auto responder = ui::Responder::currentFirstResponder();
+    auto field = std::dynamic_pointer_cast<ui::TextField>(responder);
+    auto textView = std::dynamic_pointer_cast<ui::TextView>(responder);
+    if (name == "back") {
+        goBack();
+    } else if (name == "return") {
+        if (field) field->pressReturn();
+        if (textView) textView->pressReturn();
+    } else if (name == "backspace") {
+        if (field) field->deleteBackward();
+        if (textView) textView->deleteBackward();
+    }
+}
+
+void Program::minimized() { ui::Application::sharedApplication().enterBackground(); }
+
+void Program::restored() {
+    if (ui::Application::sharedApplication().applicationState() == ui::ApplicationState::Background) {
+        ui::Application::sharedApplication().enterForeground();
+    }
+}

@@ -1,0 +1,78 @@
+#include "app/main/ProgramOptions.h"
+
+#include "app/main/DeviceProfiles.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool nonEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+}  // namespace
+
+EnvironmentLookup processEnvironment() {
+    return [](const std::string& name) -> std::optional<std::string> {
+        const char* value = std::getenv(name.c_str());
+        if (!value) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+std::filesystem::path defaultAppHome(const EnvironmentLookup& environment) {
+    if (const auto home = environment("QUORVEX_HOME"); nonEmpty(home)) return *home;
+    if (const auto data = environment("XDG_DATA_HOME"); nonEmpty(data)) return std::filesystem::path(*data) / "quorvex";
+    const auto user = environment("HOME");
+    const std::filesystem::path base = nonEmpty(user) ? std::filesystem::path(*user) : std::filesystem::path(".");
+    return base / ".local" / "share" / "quorvex";
+}
+
+ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& arguments, const EnvironmentLookup& environment) {
+    ProgramOptions options;
+    std::optional<std::filesystem::path> home;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return false;
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--script") {
+            if (!value(text)) return {std::nullopt, "--script needs a file"};
+            options.script = text;
+        } else if (argument == "--home") {
+            if (!value(text)) return {std::nullopt, "--home needs a folder"};
+            home = text;
+        } else if (argument == "--device") {
+            if (!value(text)) return {std::nullopt, "--device needs a name"};
+            if (!findDeviceProfile(text)) return {std::nullopt, "unknown device \"" + text + "\""};
+            options.device = text;
+        } else if (argument == "--language") {
+            if (!value(text)) return {std::nullopt, "--language needs a tag"};
+            options.language = text;
+        } else {
+            return {std::nullopt, "unknown option \"" + argument + "\""};
+        }
+    }
+    options.home = home ? *home : defaultAppHome(environment);
+    return {options, {}};
+}
+
+std::string programUsage() {
+    std::string devices;
+    for (const auto& profile : deviceProfiles()) devices += (devices.empty() ? "" : ", ") + profile.name;
+    return "usage: quorvex [options]\n"
+           "  --headless        run without a window\n"
+           "  --script FILE     run the commands in FILE, then quit\n"
+           "  --home DIR        the app folder (default $QUORVEX_HOME, else $XDG_DATA_HOME/quorvex,\n"
+           "                    else ~/.local/share/quorvex)\n"
+           "  --device NAME     the device played: " + devices + " (default iphone6)\n"
+           "  --language TAG    the first preferred language (default zh-Hans)\n"
+           "  --help            this text\n"
+           "exit status: 0 done, 1 failure to start or run, 2 bad option or script, 3 a tap found no text,\n"
+           "4 a dump or screenshot could not be written\n";
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/main/ProgramOptions.h"
+
+#include <string>
+
+// Makes the process ready for the application: the app folder ($QUORVEX_HOME) created and
+// named, the bundle's resources found. False with `error` when the app folder cannot be made.
+bool prepareProgramEnvironment(const ProgramOptions& options, const char* argv0, std::string& error);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One command of a script run (see programUsage and the README).
+enum class ScriptCommandKind { Wait, TapPoint, TapText, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Quit };
+
+struct ScriptCommand {
+    ScriptCommandKind kind = ScriptCommandKind::Quit;
+    // The line in the script (1-based).
+    int line = 0;
+    // Seconds (wait, drag, background) and window points, in the order written.
+    std::vector<double> numbers;
+    // The text of tap TEXT and type, the key name ("return", "backspace", "back"), or the path.
+    std::string text;
+};
+
+struct ScriptError {
+    // 0 when the script could not be read at all.
+    int line = 0;
+    std::string message;
+    // "script FILE line N: message" (or "script FILE: message").
+    std::string describe(const std::string& source) const;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::optional<ScriptError> error;
+};
+
+// UTF-8, one command a line; blank lines and lines starting with "#" are ignored. The first
+// bad line ends the parse with its error.
+ScriptParseResult parseScript(std::string_view source);
+ScriptParseResult readScriptFile(const std::filesystem::path& path);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+class View;
+}  // namespace ui
+
+// The visible view tree as text, for script runs and tests. Roots are windows, front last;
+// every window spans `windowSize` points from the origin.
+//
+// One line per visible view, depth first, indented two spaces per visible ancestor: the class
+// name, the frame in window points "x,y,w,h" (at most one decimal), and for a view that shows
+// text a space and the text as a JSON string. A view is visible when it and all its ancestors
+// are not hidden and have alpha above 0.01, and its frame meets the window.
+std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize);
+
+// The first visible view, in dump order, whose text equals `text` exactly.
+std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                  gfx::Size windowSize, const std::string& text);
+
+// The text a view shows: labels, buttons, text inputs and search bars; none for other views.
+std::optional<std::string> shownText(const ui::View& view);
+
+// The view's frame in its window's points.
+gfx::Rect frameInWindow(const ui::View& view);
+
+// "12", "12.5", "-3" (rounded to one decimal, no trailing ".0").
+std::string dumpNumber(double value);

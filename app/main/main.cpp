@@ -1,0 +1,66 @@
+// quorvex: the client as a desktop program (a window, or headless with a script).
+
+#include "app/main/DesktopWindow.h"
+#include "app/main/DeviceProfiles.h"
+#include "app/main/Program.h"
+#include "app/main/ProgramClock.h"
+#include "app/main/ProgramOptions.h"
+#include "app/main/ProgramSetup.h"
+#include "app/main/Script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = parseProgramOptions(arguments, processEnvironment());
+    if (!parsed.options) {
+        std::cerr << "quorvex: " << parsed.error << "\n" << programUsage();
+        return ExitStatus::kBadInput;
+    }
+    const ProgramOptions& options = *parsed.options;
+    if (options.help) {
+        std::cout << programUsage();
+        return ExitStatus::kDone;
+    }
+    std::vector<ScriptCommand> commands;
+    if (options.script) {
+        auto script = readScriptFile(*options.script);
+        if (script.error) {
+            std::cerr << "quorvex: " << script.error->describe(options.script->string()) << "\n";
+            return ExitStatus::kBadInput;
+        }
+        commands = std::move(script.commands);
+    }
+
+    std::string error;
+    if (!prepareProgramEnvironment(options, argv[0], error)) {
+        std::cerr << "quorvex: " << error << "\n";
+        return ExitStatus::kFailure;
+    }
+    const DeviceProfile& device = *findDeviceProfile(options.device);
+    auto clock = std::make_shared<ProgramClock>();
+    fnd::Clock::install(clock);
+    applyDeviceProfile(device, options.language);
+
+    std::unique_ptr<Display> display;
+    if (!options.headless) {
+        display = DesktopWindow::open("Quorvex", device.screen.points, error);
+        if (!display) {
+            std::cerr << "quorvex: " << error << " (try --headless)\n";
+            return ExitStatus::kFailure;
+        }
+    }
+
+    int status = ExitStatus::kDone;
+    {
+        Program program(device, clock, std::move(display));
+        program.launch();
+        status = options.script ? program.runScript(commands, options.script->string()) : program.runUntilClosed();
+    }
+    // Transfers may still run on worker threads: leave without tearing the process down under them.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}

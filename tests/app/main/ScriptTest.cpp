@@ -1,0 +1,104 @@
+#include "app/main/Script.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+struct BadLine {
+    const char* script;
+    int line;
+    const char* message;
+};
+
+class ScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptBadLineTest, NamesTheLineAndWhatIsWrong) {
+    const auto result = parseScript(GetParam().script);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->line, GetParam().line);
+    EXPECT_NE(result.error->message.find(GetParam().message), std::string::npos) << result.error->message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptBadLineTest,
+    ::testing::Values(BadLine{"jump 1 2", 1, "unknown command \"jump\""},
+                      BadLine{"wait\n", 1, "wait S"},
+                      BadLine{"# first\n\nwait x", 3, "wait S"},
+                      BadLine{"wait -1", 1, "negative"},
+                      BadLine{"wait 1e3", 1, "wait S"},
+                      BadLine{"wait nan", 1, "wait S"},
+                      BadLine{"tap 10", 1, "tap X Y"},
+                      BadLine{"tap 10 20 30", 1, "tap X Y"},
+                      BadLine{"tap \"unclosed", 1, "JSON string"},
+                      BadLine{"tap \"a\" extra", 1, "JSON string"},
+                      BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
+                      BadLine{"longpress 5", 1, "longpress X Y"},
+                      BadLine{"type hello", 1, "type TEXT"},
+                      BadLine{"key escape", 1, "key return|backspace|back"},
+                      BadLine{"background", 1, "background S"},
+                      BadLine{"screenshot", 1, "screenshot PATH"},
+                      BadLine{"dump \"\"", 1, "dump PATH"},
+                      BadLine{"quit now", 1, "takes nothing"},
+                      BadLine{"wait 1\n\xff\xfe", 2, "UTF-8"}));
+
+TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
+    const auto result = parseScript(
+        "# a comment\n"
+        "\n"
+        "  wait 0.5  \r\n"
+        "tap 10 20.25\n"
+        "tap \"直播\"\n"
+        "drag 1 2 3 4 0.3\n"
+        "longpress 7 8\n"
+        "type \"中文\\n\"\n"
+        "key backspace\n"
+        "background 7200\n"
+        "screenshot /tmp/a b.png\n"
+        "dump \"/tmp/tree.txt\"\n"
+        "quit\n");
+    ASSERT_FALSE(result.error) << result.error->message;
+    ASSERT_EQ(result.commands.size(), 11u);
+    const auto& c = result.commands;
+    EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_DOUBLE_EQ(c[0].numbers[0], 0.5);
+    EXPECT_EQ(c[1].kind, ScriptCommandKind::TapPoint);
+    EXPECT_DOUBLE_EQ(c[1].numbers[1], 20.25);
+    EXPECT_EQ(c[2].kind, ScriptCommandKind::TapText);
+    EXPECT_EQ(c[2].text, "直播");
+    EXPECT_EQ(c[3].kind, ScriptCommandKind::Drag);
+    EXPECT_EQ(c[3].numbers.size(), 5u);
+    EXPECT_EQ(c[4].kind, ScriptCommandKind::LongPress);
+    EXPECT_EQ(c[5].kind, ScriptCommandKind::Type);
+    EXPECT_EQ(c[5].text, "中文\n");
+    EXPECT_EQ(c[6].text, "backspace");
+    EXPECT_EQ(c[7].kind, ScriptCommandKind::Background);
+    EXPECT_EQ(c[8].kind, ScriptCommandKind::Screenshot);
+    EXPECT_EQ(c[8].text, "/tmp/a b.png");
+    EXPECT_EQ(c[9].kind, ScriptCommandKind::Dump);
+    EXPECT_EQ(c[9].text, "/tmp/tree.txt");
+    EXPECT_EQ(c[10].kind, ScriptCommandKind::Quit);
+    EXPECT_EQ(c[10].line, 13);
+}
+
+TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
+    const auto result = readScriptFile(qvtest::appHome() / "missing.txt");
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->line, 0);
+    EXPECT_EQ(result.error->describe("missing.txt"), "script missing.txt: cannot be read");
+    EXPECT_EQ((ScriptError{4, "unknown command \"x\""}.describe("s.txt")), "script s.txt line 4: unknown command \"x\"");
+}
+
+TEST(ScriptTest, AFileStartingWithAByteOrderMarkReadsLikeAnyOther) {
+    const auto path = qvtest::appHome() / "bom.txt";
+    std::ofstream(path) << "\xEF\xBB\xBFwait 1\n";
+    const auto result = readScriptFile(path);
+    ASSERT_FALSE(result.error);
+    ASSERT_EQ(result.commands.size(), 1u);
+}
+
+}  // namespace

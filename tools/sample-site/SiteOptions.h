@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace site {
+
+struct Options {
+    std::filesystem::path content;
+    std::optional<std::filesystem::path> overlay;
+    std::filesystem::path state;
+    // The host table whose names get certificates.
+    std::filesystem::path hosts;
+    int httpPort = 0;
+    int httpsPort = 0;
+    std::optional<std::filesystem::path> envFile;
+    std::optional<std::filesystem::path> log;
+    bool help = false;
+};
+
+struct OptionsResult {
+    std::optional<Options> options;
+    std::string error;
+};
+
+OptionsResult parseOptions(const std::vector<std::string>& arguments);
+std::string usage();
+
+}  // namespace site

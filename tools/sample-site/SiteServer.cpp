@@ -1,0 +1,158 @@
+#include "SiteServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace site {
+
+namespace {
+
+std::string requestHost(const httplib::Request& request) {
+    std::string host = request.get_header_value("Host");
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(0, host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    return host;
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+std::string readContentFile(const std::filesystem::path& path, bool& ok) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    ok = static_cast<bool>(file) || file.eof();
+    return text.str();
+}
+
+}  // namespace
+
+SiteServer::SiteServer(Options options)
+    : options_(std::move(options)), content_(options_.content, options_.overlay), log_(options_.log),
+      routes_(dynamicRoutes()) {}
+
+SiteServer::~SiteServer() { stop(); }
+
+void SiteServer::serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme) {
+    const std::string host = requestHost(request);
+    log_.record(request, scheme, host);
+    for (const auto& route : routes_) {
+        if ((route.host.empty() || route.host == host) && route.path == request.path) {
+            route.reply(request, response);
+            return;
+        }
+    }
+    const auto file = content_.resolve(host, request.path);
+    bool ok = false;
+    const std::string body = file ? readContentFile(*file, ok) : std::string();
+    if (!file || !ok) {
+        response.status = 404;
+        response.set_content("{\"error\":\"not found\"}", "application/json; charset=utf-8");
+        return;
+    }
+    response.set_content(body, SiteContent::contentTypeFor(*file));
+}
+
+void SiteServer::configure(httplib::Server& server, const std::string& scheme) {
+    const auto handler = [this, scheme](const httplib::Request& request, httplib::Response& response) {
+        serve(request, response, scheme);
+    };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Delete(".*", handler);
+    server.Patch(".*", handler);
+    server.Options(".*", handler);
+}
+
+bool SiteServer::start(std::string& error) {
+    std::error_code failure;
+    if (!std::filesystem::is_directory(options_.content, failure)) {
+        error = "the content folder " + options_.content.string() + " does not exist";
+        return false;
+    }
+    const auto hostNames = hostNamesFromTable(options_.hosts, error);
+    if (!error.empty()) return false;
+    if (!certificates_.prepare(options_.state, hostNames, error)) return false;
+
+    http_ = std::make_unique<httplib::Server>();
+    https_ = std::make_unique<httplib::SSLServer>([this, &error](SSL_CTX& context) {
+        return certificates_.install(context, error);
+    });
+    if (!https_->is_valid()) {
+        if (error.empty()) error = "the https listener cannot be set up";
+        return false;
+    }
+    configure(*http_, "http");
+    configure(*https_, "https");
+    const auto bind = [](httplib::Server& server, int port) {
+        if (port == 0) return server.bind_to_any_port("127.0.0.1");
+        return server.bind_to_port("127.0.0.1", port) ? port : -1;
+    };
+    httpPort_ = bind(*http_, options_.httpPort);
+    httpsPort_ = bind(*https_, options_.httpsPort);
+    if (httpPort_ <= 0 || httpsPort_ <= 0) {
+        error = "a port cannot be bound (http " + std::to_string(options_.httpPort) + ", https " +
+                std::to_string(options_.httpsPort) + ")";
+        return false;
+    }
+    httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    httpsThread_ = std::thread([this] { https_->listen_after_bind(); });
+    // The env file may only be written once both listeners accept connections.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!http_->is_running() || !https_->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            error = "the listeners did not start";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void SiteServer::stop() {
+    if (http_) http_->stop();
+    if (https_) https_->stop();
+    if (httpThread_.joinable()) httpThread_.join();
+    if (httpsThread_.joinable()) httpsThread_.join();
+}
+
+std::string SiteServer::environmentText() const {
+    const std::string connectTo = ":80:127.0.0.1:" + std::to_string(httpPort_) + ",:443:127.0.0.1:" + std::to_string(httpsPort_);
+    return "QUORVEX_CONNECT_TO=" + shellQuoted(connectTo) + "\nQUORVEX_CA_FILE=" +
+           shellQuoted(certificates_.caFile().string()) + "\n";
+}
+
+bool writeEnvironmentFile(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temporary = path.string() + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) std::filesystem::remove(temporary, error);
+    return !error;
+}
+
+}  // namespace site

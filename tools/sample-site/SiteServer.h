@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DynamicRoutes.h"
+#include "RequestLog.h"
+#include "SiteCertificates.h"
+#include "SiteContent.h"
+#include "SiteOptions.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+class SSLServer;
+}  // namespace httplib
+
+namespace site {
+
+// Both listeners of the site (http and https) on 127.0.0.1, serving the content folder.
+class SiteServer {
+public:
+    explicit SiteServer(Options options);
+    ~SiteServer();
+
+    // Makes the certificates, binds both ports and starts serving; false with `error`.
+    bool start(std::string& error);
+    void stop();
+
+    int httpPort() const { return httpPort_; }
+    int httpsPort() const { return httpsPort_; }
+    const SiteCertificates& certificates() const { return certificates_; }
+
+    // "QUORVEX_CONNECT_TO=..." and "QUORVEX_CA_FILE=..." lines, quoted for a shell.
+    std::string environmentText() const;
+
+private:
+    void serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme);
+    void configure(httplib::Server& server, const std::string& scheme);
+
+    Options options_;
+    SiteContent content_;
+    RequestLog log_;
+    SiteCertificates certificates_;
+    std::vector<DynamicRoute> routes_;
+    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<httplib::SSLServer> https_;
+    std::thread httpThread_;
+    std::thread httpsThread_;
+    int httpPort_ = 0;
+    int httpsPort_ = 0;
+};
+
+// Writes `text` to `path` through a temporary file and a rename.
+bool writeEnvironmentFile(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace site
