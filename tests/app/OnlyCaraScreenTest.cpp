@@ -41,6 +41,7 @@ protected:
         auto screen = ui::ViewController::create<KRTOnlyCaraViewController>();
         screen->fromType = KRTOnlyCaraViewController::kFromFirstRun;
         delegate->window->setRootViewController(ui::NavigationController::create(screen));
+        screen->view();
         delegate->window->layoutIfNeeded();
         return screen;
     }

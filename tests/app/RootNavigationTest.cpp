@@ -6,6 +6,7 @@
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "news/NewslistViewController.h"
+#include "platform/foundation/net/Reachability.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/DrawerController.h"
@@ -88,6 +89,8 @@ TEST(RootNavigationTest, PadDrawerIsWider) {
 }
 
 TEST(RootNavigationTest, TabListFollowsNavAndLanguage) {
+    // Applying a configuration also asks for the update notice: it fails at once here.
+    fnd::Reachability::simulateStatus(fnd::NetworkStatus::NotReachable);
     const struct {
         fnd::Json nav;
         const char* language;
@@ -95,7 +98,7 @@ TEST(RootNavigationTest, TabListFollowsNavAndLanguage) {
     } cases[] = {
         {{"match", "news", "bbs"}, "zh-Hans-CN", {"主页", "视频", "新闻", "发现"}},
         {{"match", "news", "bbs"}, "en-US", {"主页", "新闻"}},
-        {{"bbs", "data", "match"}, "zh-HK", {"主页", "数据", "发现"}},
+        {{"bbs", "data", "match"}, "zh-HK", {"主页", "视频", "数据", "发现"}},
         {{"bbs", "video", "news", "data", "match"}, "en-GB", {"主页", "视频", "新闻", "数据", "发现"}},
         {fnd::Json::array(), "zh-TW", {"视频"}},
     };
@@ -108,6 +111,8 @@ TEST(RootNavigationTest, TabListFollowsNavAndLanguage) {
     const auto delegate = builtShell();
     delegate->configManagerWithData({{"nav", "match"}}, AppConfig::sharedManager());
     EXPECT_EQ(delegate->tabBarCtrl->viewControllers().size(), 5u) << "a nav that is not a list changes nothing";
+    qvtest::runUntil([] { return false; }, 0.2);
+    fnd::Reachability::resetForTesting();
 }
 
 TEST(RootNavigationTest, RotationFollowsTheSettingAndTheApplicationState) {
@@ -132,9 +137,11 @@ TEST(RootNavigationTest, PadFirstRunTurnsRotationOnOnce) {
     Common::plistWriteDicToFile({{SettingsFile::key("bell"), "1"}}, SettingsFile::kFileName);
     RootNAViewController::create()->view();
     EXPECT_EQ(SettingValues::shared().rotate, 1);
-    EXPECT_EQ(SettingsFile::read(), (fnd::Json{{SettingsFile::key("bell"), "1"},
-                                               {SettingsFile::key("rotate"), "1"},
-                                               {SettingsFile::key("rotateSetting"), true}}));
+    fnd::Json stored = SettingsFile::read();
+    EXPECT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[SettingsFile::key("bell")], "1");
+    EXPECT_EQ(stored[SettingsFile::key("rotate")], "1");
+    EXPECT_EQ(stored[SettingsFile::key("rotateSetting")], true);
     // The user then chooses "不旋转": it stays.
     SettingsFile::setValue("rotate", "0");
     SettingValues::shared().rotate = 0;

@@ -11,17 +11,27 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 std::string settingKey(const char* suffix) { return SettingsFile::key(suffix); }
 
 fnd::Json storedSettings() { return Common::plistReadDicFormFile(SettingsFile::kFileName).value_or(nullptr); }
 
+// A dictionary's entries by key, whatever order the file keeps them in.
+std::map<std::string, std::string> entriesOf(const fnd::Json& dictionary) {
+    std::map<std::string, std::string> entries;
+    if (!dictionary.is_object()) return entries;
+    for (const auto& [key, value] : dictionary.items()) entries[key] = value.dump();
+    return entries;
+}
+
 void loadSettings() { AppDelegate::create()->getDefaultSetting(); }
 
 TEST(SettingsFileTest, AFreshInstallWritesOnlyThePictureAndHeadlineDefaults) {
     loadSettings();
-    EXPECT_EQ(storedSettings(), (fnd::Json{{settingKey("showImg"), "1"}, {settingKey("topline"), "2"}}));
+    EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("showImg"), "1"}, {settingKey("topline"), "2"}}));
     const SettingValues& values = SettingValues::shared();
     EXPECT_EQ(values.quorvex, 2);
     EXPECT_EQ(values.showImg, 1);
@@ -85,8 +95,8 @@ TEST(SettingsFileTest, TheKeychainCopyMovesToTheFile) {
     EXPECT_EQ(SettingValues::shared().topline, 6);
     EXPECT_EQ(SettingValues::shared().bell, 0) << "the keychain copy replaces the file";
     EXPECT_FALSE(YHKeychain::keyChainLoad(SettingsFile::kFileName));
-    EXPECT_EQ(storedSettings(), (fnd::Json{{settingKey("topline"), "6"}, {settingKey("rotate"), "1"},
-                                           {settingKey("showImg"), "1"}}));
+    EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("topline"), "6"}, {settingKey("rotate"), "1"},
+                                                      {settingKey("showImg"), "1"}}));
 }
 
 TEST(SettingsFileTest, AFailedWriteKeepsTheKeychainCopyForTheNextStart) {
@@ -110,9 +120,9 @@ TEST(SettingsFileTest, OneKeyWritesKeepTheOtherKeys) {
     Common::plistWriteDicToFile({{settingKey("bell"), "1"}, {settingKey("rotateSetting"), true}}, SettingsFile::kFileName);
     ASSERT_TRUE(SettingsFile::setValue("night", "0.400000"));
     ASSERT_TRUE(SettingsFile::setValues({{"rotate", "1"}, {"https", "0"}}));
-    EXPECT_EQ(storedSettings(), (fnd::Json{{settingKey("bell"), "1"}, {settingKey("rotateSetting"), true},
-                                           {settingKey("night"), "0.400000"}, {settingKey("rotate"), "1"},
-                                           {settingKey("https"), "0"}}));
+    EXPECT_EQ(entriesOf(storedSettings()),
+              entriesOf({{settingKey("bell"), "1"}, {settingKey("rotateSetting"), true},
+                         {settingKey("night"), "0.400000"}, {settingKey("rotate"), "1"}, {settingKey("https"), "0"}}));
 }
 
 TEST(SettingsFileTest, WriteFailuresAreReported) {
