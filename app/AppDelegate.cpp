@@ -1,5 +1,11 @@
 #include "app/AppDelegate.h"
 
+#include "app/KRTAdViewController.h"
+#include "app/SettingValues.h"
+#include "platform/foundation/Semaphore.h"
+#include "platform/foundation/net/HttpFileServer.h"
+#include "platform/foundation/net/Reachability.h"
+
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"
 #include "core/Common.h"
@@ -196,6 +202,11 @@ void applySections(const fnd::Json& data, AppConfig& config) {
 
 std::shared_ptr<AppDelegate> AppDelegate::create() { return std::shared_ptr<AppDelegate>(new AppDelegate()); }
 
+AppDelegate::~AppDelegate() {
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    if (hostReach_) hostReach_->stopNotifier();
+}
+
 std::shared_ptr<AppDelegate> AppDelegate::shareAppDelegate() {
     return std::dynamic_pointer_cast<AppDelegate>(ui::Application::sharedApplication().delegate());
 }
@@ -368,58 +379,6 @@ std::shared_ptr<ui::AlertView> AppDelegate::showUpdateReminder(const fnd::Json& 
         "取消", "不再提醒", {"立即更新"});
 }
 
-namespace {
-
-// A setting's decimal text (a number is taken as it is); none when missing or not a number.
-std::optional<double> settingValue(const fnd::Json& settings, const std::string& name) {
-    const fnd::Json& value = member(settings, (std::string(AppDelegate::kSettingKeyPrefix) + name).c_str());
-    if (value.is_number()) return value.get<double>();
-    if (!value.is_string()) return std::nullopt;
-    const std::string text = value.get<std::string>();
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) return std::nullopt;
-    return number;
-}
-
-long heldInteger(const fnd::Json& settings, const std::string& name) {
-    return static_cast<long>(settingValue(settings, name).value_or(0));
-}
-
-}  // namespace
-
-void AppDelegate::getDefaultSetting() {
-    fnd::Json settings = Common::plistReadDicFormFile(kSettingFile).value_or(fnd::Json::object());
-    if (!settings.is_object()) settings = fnd::Json::object();
-    HeldSettings held;
-    held.quorvex = heldInteger(settings, "quorvex");
-    if (held.quorvex == 0) held.quorvex = 2;
-    held.news = heldInteger(settings, "news");
-    held.audio = heldInteger(settings, "audio");
-    held.bifeng = heldInteger(settings, "bifeng");
-    held.rotate = heldInteger(settings, "rotate");
-    held.showImg = heldInteger(settings, "showImg");
-    held.bell = heldInteger(settings, "bell");
-    held.notificationTime = heldInteger(settings, "notificationTime");
-    held.downVideo = heldInteger(settings, "downVideo");
-    held.calendar = heldInteger(settings, "calendar");
-    if (const auto topline = settingValue(settings, "topline")) {
-        held.topline = static_cast<long>(*topline);
-    } else {
-        held.topline = 2;
-        settings[std::string(kSettingKeyPrefix) + "topline"] = "2";
-        Common::plistWriteDicToFile(settings, kSettingFile);
-    }
-    held.danmuType = heldInteger(settings, "danmuType") != 0;
-    held.downBackgroung = heldInteger(settings, "downBackgroung");
-    held.liveNavctype = heldInteger(settings, "liveNavctype");
-    held.https = heldInteger(settings, "https");
-    held.night = static_cast<float>(settingValue(settings, "night").value_or(0));
-    held_ = held;
-    KRTOnlyCara::sharedInstance().currentNewsType = held.news;
-    KRTOnlyCara::sharedInstance().currentLiveNavType = held.liveNavctype;
-}
-
 std::shared_ptr<ui::View> AppDelegate::ningMaskblockV() {
     if (dimmingView_ || !window) return dimmingView_;
     dimmingView_ = ui::View::create(window->frame());
@@ -427,10 +386,11 @@ std::shared_ptr<ui::View> AppDelegate::ningMaskblockV() {
     dimmingView_->setAlpha(0);
     dimmingView_->setUserInteractionEnabled(false);
     using namespace ui::Autoresizing;
-    dimmingView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    dimmingView_->setAutoresizingMask(FlexibleWidth | FlexibleHeight | FlexibleLeftMargin | FlexibleRightMargin |
+                                      FlexibleTopMargin | FlexibleBottomMargin);
     window->addSubview(dimmingView_);
     const std::weak_ptr<ui::View> weak = dimmingView_;
-    const double night = held_.night;
+    const double night = nightBrightness();
     ui::View::animate(0.25, [weak, night] {
         if (const auto view = weak.lock()) view->setAlpha(night);
     });

@@ -3,12 +3,20 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/app/ApplicationDelegate.h"
 
+#include "platform/foundation/date/Date.h"
+
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace fnd {
+class HttpFileServer;
+class Reachability;
+class Semaphore;
 class Timer;
-}
+}  // namespace fnd
 namespace ui {
 class AlertView;
 class DrawerController;
@@ -18,15 +26,21 @@ class TabBarController;
 class Window;
 }  // namespace ui
 class AppConfig;
+class KRTAdViewController;
+struct KRTBannerItem;
 class RootNAViewController;
 
-// The application delegate: holds the window, the main tab bar controller and the navigation
-// controllers of the five tabs, and loads the remote configuration at every start.
+// The application delegate: the first of the system's objects to run and, for the life of the
+// process, the holder of the window, the root navigation stack, the drawer, the tab bar with
+// its five navigation stacks, the window-wide dimming view, the local video server and the
+// network watcher. It runs the start-up sequence in a fixed order, the background and
+// foreground rules, and loads the remote configuration at every start.
 class AppDelegate : public ui::ApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {
 public:
     static std::shared_ptr<AppDelegate> create();
     // The application's delegate (none before one was set on the application).
     static std::shared_ptr<AppDelegate> shareAppDelegate();
+    ~AppDelegate() override;
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::TabBarController> tabBarCtrl;
@@ -40,40 +54,72 @@ public:
     std::shared_ptr<ui::DrawerController> menuController;
     // The root navigation controller that wraps the drawer.
     std::shared_ptr<RootNAViewController> rootNAVC;
-    // YES while the reachability monitor reports no connection.
-    bool noNetwork = false;
 
     // The window-wide dimming view, made on first use (none without a window): black, fading in
-    // to the held night brightness, passing touches through.
+    // to the night brightness, passing touches through.
     std::shared_ptr<ui::View> ningMaskblockV();
 
-    // The settings held for the running process (read from the settings file at start).
-    struct HeldSettings {
-        long quorvex = 2;
-        long news = 0;
-        long audio = 0;
-        long bifeng = 0;
-        // 0 no rotation, 1 automatic rotation.
-        long rotate = 0;
-        long showImg = 0;
-        long bell = 0;
-        long notificationTime = 0;
-        long downVideo = 0;
-        long calendar = 0;
-        long topline = 2;
-        bool danmuType = false;
-        long downBackgroung = 0;
-        long liveNavctype = 0;
-        long https = 0;
-        float night = 0;
-    };
-    static constexpr const char* kSettingFile = "com.quorvex.client.setting";
-    static constexpr const char* kSettingKeyPrefix = "com.quorvex.client.";
-    // Reads the settings file into the held settings ("topline" missing: held as 2 and written
-    // back; home page 0 or missing: 2; any other missing key: 0) and mirrors "news" and
-    // "liveNavctype" into the process-wide news and live-list kinds.
+    // The handler the platform handed over for background transfer events; the background
+    // downloader calls it once its events are done, clearing it first. Any thread.
+    std::function<void()> backgroundSessionCompletionHandler() const;
+    void setBackgroundSessionCompletionHandler(std::function<void()> handler);
+
+    // A push that opened the application waits on this semaphore (created at start-up with 0)
+    // while isOpenByPushing is set; the launch screen's dismissal and a return to the
+    // foreground without a splash signal it once.
+    std::shared_ptr<fnd::Semaphore> semaphore_t;
+    bool isOpenByPushing = false;
+    // The payload of the last reminder alert shown.
+    fnd::Json receiveNotifitionInfo;
+
+    // ---- Platform callbacks ----
+    bool responds(Op op) const override;
+    bool applicationDidFinishLaunchingWithOptions(ui::Application& application, const fnd::Json& options) override;
+    void applicationDidEnterBackground(ui::Application& application) override;
+    void applicationWillEnterForeground(ui::Application& application) override;
+    void applicationDidBecomeActive(ui::Application& application) override;
+    void applicationHandleEventsForBackgroundURLSessionCompletionHandler(ui::Application& application,
+                                                                         const std::string& identifier,
+                                                                         std::function<void()> completion) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application,
+                                                                     const std::string& deviceToken) override;
+
+    // ---- Start-up steps ----
+    // Loads the settings file into SettingValues and the night brightness.
     void getDefaultSetting();
-    const HeldSettings& heldSettings() const { return held_; }
+    // Builds the five tab stacks, the tab bar, the drawer and the root navigation stack.
+    void creatSideMenuAndMainViewController();
+    // Analytics and share platforms, push registration, network watcher (in this order).
+    void setupOtherSetting(const fnd::Json& launchOptions);
+    void launchOptionsUMeng(const fnd::Json& launchOptions);
+    void setupJPush(const fnd::Json& launchOptions);
+    // Builds and starts the local video server on Documents/videos.
+    void backgroundToInitData();
+    // Starts the local video server; a start error is logged and ignored.
+    void startServer();
+    // Prefetches the activity pictures named by the main host's material list.
+    void fetchActivityImages();
+    void adViewControllerDidDismiss();
+    void brightnessDidChange();
+    // A custom message of the push client (routing is elsewhere).
+    void messagePushNotification(const fnd::Json& userInfo);
+    const fnd::HttpFileServer* httpServer() const { return httpServer_.get(); }
+
+    // True when a return after `absence` whole seconds shows the launch screen over the
+    // window, `shownToday` splashes having been shown today.
+    static bool shouldShowSplashOnReturn(long long absence, const fnd::Json& advertConfig,
+                                         const KRTBannerItem* startupScreen, long long shownToday);
+    // The user-defaults key of today's splash-on-return count ("%@AdFromBackgroundKey").
+    static std::string splashOnReturnDailyKey();
+    static constexpr const char* kDidDismissAdViewController = "kKRTDidDismissAdViewController";
+    static constexpr const char* kShouldRefreshBanner = "ShouldRefreshBanner";
+    static constexpr const char* kEnterBackGroundLongTime = "EnterBackGroundLongTime";
+
+    // ---- Network watcher ----
+    void checkNetworkChange();
+    void reachabilityChanged();
+    // Sets onWiFi / networkLost from the current reachability and tells the user.
+    void updateNetWorkState();
 
     // The fallback countdown.
     const std::shared_ptr<fnd::Timer>& timer() const { return timer_; }
@@ -110,8 +156,15 @@ private:
     AppDelegate() = default;
     void applyTabs(const fnd::Json& nav, AppConfig& appConfig);
     void requestConfigOverHttp();
+    void showSplashOnReturn(long long shownToday);
+    void signalWaitingPush();
     std::shared_ptr<fnd::Timer> timer_;
     std::shared_ptr<ui::View> dimmingView_;
-    HeldSettings held_;
     double timeInterval_ = 0;
+    std::unique_ptr<fnd::HttpFileServer> httpServer_;
+    std::shared_ptr<fnd::Reachability> hostReach_;
+    std::optional<fnd::Date> enterToBGTime_;
+    std::shared_ptr<KRTAdViewController> splashOnReturn_;
+    mutable std::mutex completionMutex_;
+    std::function<void()> backgroundSessionCompletionHandler_;
 };

@@ -59,7 +59,7 @@ public:
     static std::optional<fnd::Json> plistReadArrFormFile(const std::string& fileName);
     // Writes the whole dictionary / list atomically. Null (or a value of the other kind)
     // writes nothing; a value that is not a property list leaves the old file untouched.
-    // True when the file was written (a dictionary the property-list format can hold).
+    // True when the file was written.
     static bool plistWriteDicToFile(const fnd::Json& dic, const std::string& fileName);
     static void plistWriteArrToFile(const fnd::Json& arr, const std::string& fileName);
     static void plistDeletaFileDataWithFileName(const std::string& fileName);

@@ -23,9 +23,9 @@ std::optional<fnd::Json> Common::plistReadArrFormFile(const std::string& fileNam
 
 bool Common::plistWriteDicToFile(const fnd::Json& dic, const std::string& fileName) {
     if (!dic.is_object()) return false;
-    if (!fnd::PropertyList::write(documentPath(fileName), dic)) return false;
-    fnd::log("=-=-");
-    return true;
+    const bool written = fnd::PropertyList::write(documentPath(fileName), dic);
+    if (written) fnd::log("=-=-");
+    return written;
 }
 
 void Common::plistWriteArrToFile(const fnd::Json& arr, const std::string& fileName) {

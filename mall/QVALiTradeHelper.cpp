@@ -27,6 +27,8 @@ void showInHost(const std::shared_ptr<WebViewController>& host, const kit::Trade
 
 }  // namespace
 
+void QVALiTradeHelper::initializeALiTrade() { kit::TradeKit::shared().asyncInit(nullptr, nullptr); }
+
 void QVALiTradeHelper::openPageWithItemID(const std::string& itemId,
                                           const std::shared_ptr<ui::ViewController>& viewController) {
     auto host = ui::ViewController::create<WebViewController>();

@@ -13,6 +13,8 @@ class ViewController;
 class QVALiTradeHelper {
 public:
     QVALiTradeHelper() = delete;
+    // Starts the first shopping kit's asynchronous initialisation; the result is not awaited.
+    static void initializeALiTrade();
 
     // Pushes a web page titled "商品详情" in which the kit shows the detail page of `itemId`.
     static void openPageWithItemID(const std::string& itemId, const std::shared_ptr<ui::ViewController>& viewController);

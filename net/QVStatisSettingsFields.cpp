@@ -1,6 +1,6 @@
 #include "net/QVStatisSettingsFields.h"
 
-#include "app/AppDelegate.h"
+#include "app/SettingValues.h"
 #include "core/KRTOnlyCara.h"
 #include "platform/ui/theme/ThemeManager.h"
 
@@ -11,9 +11,7 @@ std::string plusOne(long long index) { return std::to_string(index + 1); }
 }  // namespace
 
 QVStatisSettingsFields::QVStatisSettingsFields() {
-    const auto app = AppDelegate::shareAppDelegate();
-    // Without an application object the settings are the start-up defaults.
-    const AppDelegate::HeldSettings held = app ? app->heldSettings() : AppDelegate::HeldSettings{};
+    const SettingValues& held = SettingValues::shared();
     favorite_sport = plusOne(KRTOnlyCara::sharedInstance().checkoutOnlyCaraSelected());
     live_type = plusOne(held.quorvex);
     news_type = plusOne(held.news);

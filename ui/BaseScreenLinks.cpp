@@ -1,7 +1,9 @@
 #include "ui/BaseScreenLinks.h"
 
 #include "app/AppDelegate.h"
+#include "app/NetworkState.h"
 #include "app/RootNAViewController.h"
+#include "app/SettingValues.h"
 #include "core/Common.h"
 #include "core/ImageExtensions.h"
 #include "mall/QVALiTradeHelper.h"
@@ -46,15 +48,9 @@ std::shared_ptr<ui::TabBarController> BaseScreenLinks::tabBarCtrl() {
     return shell ? shell->tabBarCtrl : nullptr;
 }
 
-bool BaseScreenLinks::autoRotateSetting() {
-    const auto shell = AppDelegate::shareAppDelegate();
-    return shell && shell->heldSettings().rotate == 1;
-}
+bool BaseScreenLinks::autoRotateSetting() { return SettingValues::shared().rotate == 1; }
 
-bool BaseScreenLinks::noNetwork() {
-    const auto shell = AppDelegate::shareAppDelegate();
-    return shell && shell->noNetwork;
-}
+bool BaseScreenLinks::noNetwork() { return networkLost(); }
 
 void BaseScreenLinks::hideWaitingOnViewControl(const std::shared_ptr<ui::ViewController>& controller) {
     Common::hideWaitingOnViewControl(controller);

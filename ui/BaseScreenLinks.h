@@ -32,10 +32,10 @@ struct BaseScreenLinks {
     // The shell's main tab bar controller (`tabBarCtrl`).
     static std::shared_ptr<ui::TabBarController> tabBarCtrl();
 
-    // The held automatic-rotation setting ("rotate": 0 off, 1 on) of the application delegate.
+    // The automatic-rotation setting ("rotate": 0 off, 1 on) of SettingValues.
     static bool autoRotateSetting();
 
-    // The application delegate's no-network flag (kept from the reachability monitor).
+    // The network watcher's `networkLost` flag.
     static bool noNetwork();
 
     // `hideWaitingOnViewControl:` and `hideWaitingOnView:` of `Common`.

@@ -1,0 +1,16 @@
+#include "app/SettingValues.h"
+
+namespace {
+
+float heldNightBrightness = 0;
+
+}  // namespace
+
+SettingValues& SettingValues::shared() {
+    static SettingValues values;
+    return values;
+}
+
+float nightBrightness() { return heldNightBrightness; }
+
+void setNightBrightness(float value) { heldNightBrightness = value; }

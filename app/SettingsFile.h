@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/foundation/JsonFwd.h"
+
+#include <string>
+
+// The settings property list "com.quorvex.client.setting" in the documents folder. Every key
+// is "com.quorvex.client." followed by a suffix; values are decimal text, except
+// "rotateSetting" (a boolean) and "night" ("%f" text). Writers read the whole file, change
+// their keys and write it back, so the other keys are kept.
+class SettingsFile {
+public:
+    static constexpr const char* kFileName = "com.quorvex.client.setting";
+    static constexpr const char* kKeyPrefix = "com.quorvex.client.";
+
+    static std::string key(const std::string& suffix) { return kKeyPrefix + suffix; }
+    // The file's dictionary; an empty one when the file is missing or not a dictionary.
+    static fnd::Json read();
+    // Read, set one key, write back. False when the file could not be written.
+    static bool setValue(const std::string& suffix, const fnd::Json& value);
+    // The same for several keys in one write (`values`: suffix -> value).
+    static bool setValues(const fnd::Json& values);
+};

@@ -1,0 +1,9 @@
+#include "mall/QVJDKeplerHelper.h"
+
+#include "net/ServiceKeys.h"
+#include "platform/kits/SecondTradeKit.h"
+
+void QVJDKeplerHelper::registerJDKepler() {
+    kit::SecondTradeKit::shared().asyncInit(ServiceKeys::value("secondTradeKitAppKey"),
+                                            ServiceKeys::value("secondTradeKitSecret"), nullptr, nullptr);
+}

@@ -1,0 +1,119 @@
+#include "platform/foundation/net/HttpFileServer.h"
+
+#include "platform/foundation/Error.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <thread>
+
+namespace fnd {
+
+namespace {
+
+std::string fileServerMimeType(const std::filesystem::path& path) {
+    const std::string extension = path.extension().string();
+    if (extension == ".m3u8") return "application/vnd.apple.mpegurl";
+    if (extension == ".ts") return "video/mp2t";
+    if (extension == ".mp4") return "video/mp4";
+    if (extension == ".json") return "application/json";
+    if (extension == ".txt") return "text/plain";
+    return "application/octet-stream";
+}
+
+// True when `inner` is `outer` or lies below it (both canonical).
+bool isWithinRoot(const std::filesystem::path& outer, const std::filesystem::path& inner) {
+    auto outerPart = outer.begin();
+    auto innerPart = inner.begin();
+    for (; outerPart != outer.end(); ++outerPart, ++innerPart) {
+        if (outerPart->empty()) continue;
+        if (innerPart == inner.end() || *innerPart != *outerPart) return false;
+    }
+    return true;
+}
+
+void serveFile(const std::filesystem::path& file, httplib::Response& response) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) {
+        response.status = 404;
+        return;
+    }
+    response.set_content_provider(
+        static_cast<std::size_t>(size), fileServerMimeType(file),
+        [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            std::ifstream in(file, std::ios::binary);
+            if (!in.seekg(static_cast<std::streamoff>(offset))) return false;
+            std::string chunk(std::min<std::size_t>(length, 64 * 1024), '\0');
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            return got > 0 && sink.write(chunk.data(), got);
+        });
+}
+
+}  // namespace
+
+struct HttpFileServer::Running {
+    httplib::Server server;
+    std::thread thread;
+};
+
+HttpFileServer::HttpFileServer() = default;
+
+HttpFileServer::~HttpFileServer() { stop(); }
+
+std::optional<std::filesystem::path> HttpFileServer::resolve(const std::filesystem::path& root,
+                                                             const std::string& requestPath) {
+    if (requestPath.empty() || requestPath.front() != '/') return std::nullopt;
+    if (requestPath.find('\\') != std::string::npos || requestPath.find('\0') != std::string::npos) return std::nullopt;
+    const std::filesystem::path relative(requestPath.substr(1));
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return std::nullopt;
+    for (const auto& part : relative) {
+        if (part == ".." || part == ".") return std::nullopt;
+    }
+    std::error_code error;
+    const auto canonicalRoot = std::filesystem::canonical(root, error);
+    if (error) return std::nullopt;
+    // Symbolic links are followed first, then the target must still lie below the root.
+    const auto target = std::filesystem::canonical(canonicalRoot / relative, error);
+    if (error || !isWithinRoot(canonicalRoot, target)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(target, error)) return std::nullopt;
+    return target;
+}
+
+std::optional<Error> HttpFileServer::start() {
+    if (running_) return std::nullopt;
+    auto running = std::make_unique<Running>();
+    const std::filesystem::path root = root_;
+    const auto handler = [root](const httplib::Request& request, httplib::Response& response) {
+        const auto file = resolve(root, request.path);
+        if (!file) {
+            response.status = 404;
+            return;
+        }
+        serveFile(*file, response);
+    };
+    running->server.Get(".*", handler);
+    const int bound = port_ == 0 ? running->server.bind_to_any_port(kBindAddress)
+                                 : (running->server.bind_to_port(kBindAddress, port_) ? port_ : -1);
+    if (bound <= 0) {
+        return Error{"HttpFileServerErrorDomain", 48, "The port " + std::to_string(port_) + " could not be bound", {}};
+    }
+    listeningPort_ = bound;
+    httplib::Server* server = &running->server;
+    running->thread = std::thread([server] { server->listen_after_bind(); });
+    running_ = std::move(running);
+    return std::nullopt;
+}
+
+void HttpFileServer::stop() {
+    if (!running_) return;
+    running_->server.stop();
+    if (running_->thread.joinable()) running_->thread.join();
+    running_.reset();
+    listeningPort_ = 0;
+}
+
+bool HttpFileServer::isRunning() const { return static_cast<bool>(running_); }
+
+}  // namespace fnd

@@ -1,0 +1,116 @@
+#include "app/AppDelegate.h"
+#include "app/NetworkState.h"
+#include "app/RootNAViewController.h"
+#include "app/SettingValues.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/net/Reachability.h"
+#include "platform/ui/alert/AlertView.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controller/DrawerController.h"
+#include "platform/ui/core/Window.h"
+#include "tests/support/TestEnvironment.h"
+#include "ui/SingleShowAlert.h"
+#include "ui/Tosat.h"
+#include "video/DownManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fnd::NetworkStatus;
+
+class NetworkStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ui::Application::sharedApplication().launch());  // active, no delegate yet
+        delegate = AppDelegate::create();
+        ui::Application::sharedApplication().setDelegate(delegate);
+        delegate->window = ui::Window::create({0, 0, 375, 667});
+        delegate->creatSideMenuAndMainViewController();
+        delegate->window->setRootViewController(delegate->rootNAVC);
+        delegate->window->makeKeyAndVisible();
+        fnd::NotificationCenter::defaultCenter().addObserver(this, AppDelegate::kEnterBackGroundLongTime,
+                                                             [this](const fnd::Notification&) { ++reloads; });
+    }
+    void TearDown() override {
+        fnd::NotificationCenter::defaultCenter().removeObserver(this);
+        fnd::Reachability::resetForTesting();
+    }
+
+    // Reports `status` and answers how many toasts it showed.
+    std::size_t report(NetworkStatus status) {
+        const auto before = Tosat::registeredToasts().size();
+        fnd::Reachability::simulateStatus(status);
+        delegate->updateNetWorkState();
+        return Tosat::registeredToasts().size() - before;
+    }
+
+    std::shared_ptr<AppDelegate> delegate;
+    int reloads = 0;
+};
+
+TEST_F(NetworkStateTest, WiFiAndCellularReportsSetTheFlagsAndToast) {
+    EXPECT_EQ(report(NetworkStatus::ReachableViaWiFi), 0u);
+    EXPECT_TRUE(onWiFi());
+    EXPECT_FALSE(networkLost());
+    ui::Application::sharedApplication().resignActive();
+    EXPECT_EQ(report(NetworkStatus::ReachableViaWWAN), 1u) << "coming from Wi-Fi toasts even when inactive";
+    EXPECT_FALSE(onWiFi());
+    EXPECT_EQ(report(NetworkStatus::ReachableViaWWAN), 0u) << "a second report while inactive";
+    ui::Application::sharedApplication().becomeActive();
+    EXPECT_EQ(report(NetworkStatus::ReachableViaWWAN), 1u) << "while active it toasts again";
+    EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(NetworkStateTest, ALossShowsTheAlertAndTheReturnPostsOnce) {
+    report(NetworkStatus::NotReachable);
+    EXPECT_TRUE(networkLost());
+    EXPECT_FALSE(onWiFi());
+    const auto alert = SingleShowAlert::sharedWithTitle("", "", {}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->title(), "提醒");
+    EXPECT_EQ(alert->message(), "您的网络不给力");
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+
+    EXPECT_EQ(report(NetworkStatus::ReachableViaWWAN), 1u);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(networkLost());
+    report(NetworkStatus::ReachableViaWWAN);
+    EXPECT_EQ(reloads, 1);
+    report(NetworkStatus::NotReachable);
+    report(NetworkStatus::ReachableViaWiFi);
+    EXPECT_EQ(reloads, 2);
+    report(NetworkStatus::ReachableViaWiFi);
+    EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(NetworkStateTest, CellularStopsDownloadsUnlessTheSettingAllowsThem) {
+    auto& downloads = DownManager::sharedDownloadManager();
+    SettingValues::shared().downVideo = 1;
+    report(NetworkStatus::ReachableViaWWAN);
+    EXPECT_EQ(downloads.cancelCount(), 0);
+    SettingValues::shared().downVideo = 0;
+    report(NetworkStatus::ReachableViaWWAN);
+    EXPECT_EQ(downloads.cancelCount(), 1);
+    EXPECT_EQ(downloads.waitingCount(), 1);
+    report(NetworkStatus::ReachableViaWiFi);
+    EXPECT_EQ(downloads.cancelCount(), 1);
+}
+
+TEST_F(NetworkStateTest, TheWatcherReportsChangesAndStopsInTheBackground) {
+    fnd::Reachability::simulateStatus(NetworkStatus::ReachableViaWiFi);
+    delegate->checkNetworkChange();
+    qvtest::advance(fnd::Reachability::kPollInterval);
+    fnd::Reachability::simulateStatus(NetworkStatus::NotReachable);
+    qvtest::advance(fnd::Reachability::kPollInterval);
+    EXPECT_TRUE(networkLost());
+    delegate->applicationDidEnterBackground(ui::Application::sharedApplication());
+    fnd::Reachability::simulateStatus(NetworkStatus::ReachableViaWiFi);
+    qvtest::advance(fnd::Reachability::kPollInterval);
+    EXPECT_TRUE(networkLost()) << "no watcher in the background: the flags keep their values";
+    EXPECT_EQ(reloads, 0);
+}
+
+}  // namespace

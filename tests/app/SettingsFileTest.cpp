@@ -1,0 +1,137 @@
+#include "app/AppDelegate.h"
+#include "app/SettingValues.h"
+#include "app/SettingsFile.h"
+
+#include "core/Common.h"
+#include "core/KRTOnlyCara.h"
+#include "core/YHKeychain.h"
+#include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/UserDefaults.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+std::string settingKey(const char* suffix) { return SettingsFile::key(suffix); }
+
+fnd::Json storedSettings() { return Common::plistReadDicFormFile(SettingsFile::kFileName).value_or(nullptr); }
+
+// A dictionary's entries by key, whatever order the file keeps them in.
+std::map<std::string, std::string> entriesOf(const fnd::Json& dictionary) {
+    std::map<std::string, std::string> entries;
+    if (!dictionary.is_object()) return entries;
+    for (const auto& [key, value] : dictionary.items()) entries[key] = value.dump();
+    return entries;
+}
+
+void loadSettings() { AppDelegate::create()->getDefaultSetting(); }
+
+TEST(SettingsFileTest, AFreshInstallWritesOnlyThePictureAndHeadlineDefaults) {
+    loadSettings();
+    EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("showImg"), "1"}, {settingKey("topline"), "2"}}));
+    const SettingValues& values = SettingValues::shared();
+    EXPECT_EQ(values.quorvex, 2);
+    EXPECT_EQ(values.showImg, 1);
+    EXPECT_EQ(values.topline, 2);
+    EXPECT_EQ(values.news, 0);
+    EXPECT_FALSE(values.danmuType);
+    EXPECT_EQ(nightBrightness(), 0.0f);
+    EXPECT_EQ(values.quorvexPageNames.at("2"), "关注");
+    EXPECT_EQ(fnd::UserDefaults::standard().objectForKey("com.quorvex.once-changeImageShowMode"), "YES");
+}
+
+TEST(SettingsFileTest, ValuesAndTheirMissingOrMalformedReadings) {
+    Common::plistWriteDicToFile({{settingKey("quorvex"), "0"}, {settingKey("news"), "2"}, {settingKey("audio"), "x"},
+                                 {settingKey("bell"), "1"}, {settingKey("notificationTime"), "5"},
+                                 {settingKey("danmuType"), "1"}, {settingKey("topline"), "abc"},
+                                 {settingKey("liveNavctype"), "3"}, {settingKey("https"), "1"},
+                                 {settingKey("night"), "0.350000"}, {settingKey("downVideo"), "1"}},
+                                SettingsFile::kFileName);
+    loadSettings();
+    const SettingValues& values = SettingValues::shared();
+    EXPECT_EQ(values.quorvex, 2) << "0 opens on 关注";
+    EXPECT_EQ(values.news, 2);
+    EXPECT_EQ(values.audio, 0);
+    EXPECT_EQ(values.bell, 1);
+    EXPECT_EQ(values.notificationTime, 5);
+    EXPECT_TRUE(values.danmuType);
+    EXPECT_EQ(values.topline, 0) << "present but not a number";
+    EXPECT_EQ(values.liveNavctype, 3);
+    EXPECT_EQ(values.https, 1);
+    EXPECT_EQ(values.downVideo, 1);
+    EXPECT_FLOAT_EQ(nightBrightness(), 0.35f);
+    EXPECT_EQ(KRTOnlyCara::sharedInstance().currentNewsType, 2);
+    EXPECT_EQ(storedSettings()[settingKey("topline")], "abc") << "a present key is not defaulted";
+}
+
+TEST(SettingsFileTest, NightLevelIsCappedAtLoadButTheFileKeepsItsText) {
+    const struct {
+        const char* stored;
+        float loaded;
+    } cases[] = {{"0.950000", 0.7f}, {"0.700000", 0.7f}, {"0.690000", 0.69f}, {"dark", 0.0f}};
+    for (const auto& item : cases) {
+        Common::plistWriteDicToFile({{settingKey("night"), item.stored}}, SettingsFile::kFileName);
+        loadSettings();
+        EXPECT_EQ(nightBrightness(), item.loaded) << item.stored;
+        EXPECT_EQ(storedSettings()[settingKey("night")], item.stored);
+    }
+}
+
+TEST(SettingsFileTest, ThePictureDefaultRunsOncePerInstallation) {
+    loadSettings();
+    ASSERT_TRUE(SettingsFile::setValue("showImg", "0"));
+    loadSettings();
+    EXPECT_EQ(SettingValues::shared().showImg, 0);
+    EXPECT_EQ(storedSettings()[settingKey("showImg")], "0");
+}
+
+TEST(SettingsFileTest, TheKeychainCopyMovesToTheFile) {
+    YHKeychain::keyChainSave(SettingsFile::kFileName, {{settingKey("topline"), "6"}, {settingKey("rotate"), "1"}});
+    Common::plistWriteDicToFile({{settingKey("bell"), "2"}}, SettingsFile::kFileName);
+    loadSettings();
+    EXPECT_EQ(SettingValues::shared().topline, 6);
+    EXPECT_EQ(SettingValues::shared().bell, 0) << "the keychain copy replaces the file";
+    EXPECT_FALSE(YHKeychain::keyChainLoad(SettingsFile::kFileName));
+    EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("topline"), "6"}, {settingKey("rotate"), "1"},
+                                                      {settingKey("showImg"), "1"}}));
+}
+
+TEST(SettingsFileTest, AFailedWriteKeepsTheKeychainCopyForTheNextStart) {
+    const fnd::Json kept = {{settingKey("topline"), "4"}};
+    YHKeychain::keyChainSave(SettingsFile::kFileName, kept);
+    fnd::AtomicFile::setFaultHookForTesting([](fnd::AtomicWriteStep step, const std::filesystem::path& target) {
+        return step == fnd::AtomicWriteStep::rename && target.filename() == SettingsFile::kFileName;
+    });
+    loadSettings();
+    fnd::AtomicFile::setFaultHookForTesting(nullptr);
+    EXPECT_EQ(SettingValues::shared().topline, 4) << "this run uses the copy";
+    EXPECT_FALSE(storedSettings().is_object());
+    EXPECT_EQ(YHKeychain::keyChainLoad(SettingsFile::kFileName), kept);
+
+    loadSettings();
+    EXPECT_FALSE(YHKeychain::keyChainLoad(SettingsFile::kFileName));
+    EXPECT_EQ(storedSettings()[settingKey("topline")], "4");
+}
+
+TEST(SettingsFileTest, OneKeyWritesKeepTheOtherKeys) {
+    Common::plistWriteDicToFile({{settingKey("bell"), "1"}, {settingKey("rotateSetting"), true}}, SettingsFile::kFileName);
+    ASSERT_TRUE(SettingsFile::setValue("night", "0.400000"));
+    ASSERT_TRUE(SettingsFile::setValues({{"rotate", "1"}, {"https", "0"}}));
+    EXPECT_EQ(entriesOf(storedSettings()),
+              entriesOf({{settingKey("bell"), "1"}, {settingKey("rotateSetting"), true},
+                         {settingKey("night"), "0.400000"}, {settingKey("rotate"), "1"}, {settingKey("https"), "0"}}));
+}
+
+TEST(SettingsFileTest, WriteFailuresAreReported) {
+    fnd::AtomicFile::setFaultHookForTesting([](fnd::AtomicWriteStep, const std::filesystem::path&) { return true; });
+    EXPECT_FALSE(SettingsFile::setValue("bell", "1"));
+    EXPECT_FALSE(Common::plistWriteDicToFile({{"a", "b"}}, "other"));
+    fnd::AtomicFile::setFaultHookForTesting(nullptr);
+    EXPECT_FALSE(Common::plistWriteDicToFile(nullptr, "other"));
+    EXPECT_TRUE(Common::plistWriteDicToFile({{"a", "b"}}, "other"));
+}
+
+}  // namespace

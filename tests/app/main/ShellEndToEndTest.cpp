@@ -1,0 +1,58 @@
+// The shell as a user meets it: a headless run against the sample site shows the five tabs,
+// a tap on "新闻" selects the news tab, and the settings file written at start-up is a valid
+// property list.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SampleSite.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/files/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "program-home";
+    const auto before = qvtest::appHome() / "tabs.txt";
+    const auto after = qvtest::appHome() / "news.txt";
+    const auto script = qvtest::appHome() / "shell.txt";
+    std::ofstream(script) << "wait 3\ndump " << before.string() << "\ntap \"新闻\"\nwait 1\ndump " << after.string()
+                          << "\n";
+    auto environment = site.environment();
+    environment["QUORVEX_HOME"] = home.string();
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string tabs = qvtest::readTextFile(before);
+    for (const char* title : {"\"主页\"", "\"视频\"", "\"新闻\"", "\"数据\"", "\"发现\""}) {
+        EXPECT_NE(tabs.find(title), std::string::npos) << title << "\n" << tabs;
+    }
+    EXPECT_NE(tabs.find("\"直播表\""), std::string::npos) << "the schedule tab is on screen first";
+
+    const std::string news = qvtest::readTextFile(after);
+    EXPECT_EQ(news.find("\"直播表\""), std::string::npos) << news;
+    EXPECT_GE(countOf(news, "\"新闻\""), 2u) << "the tab item and the news screen's title\n" << news;
+
+    const auto settings = fnd::PropertyList::readDictionary(home / "Documents" / "com.quorvex.client.setting");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ((*settings)["com.quorvex.client.showImg"], "1");
+    EXPECT_EQ((*settings)["com.quorvex.client.topline"], "2");
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
