@@ -173,8 +173,12 @@ TEST_F(AppDelegateTest, AnswerHoldingNullsIsCachedWholeWithoutThem) {
     delegate->configManagerWithData(answer, AppConfig::sharedManager());
     const auto cached = Common::plistReadDicFormFile(AppDelegate::kConfigCachePath);
     ASSERT_TRUE(cached.has_value());
-    EXPECT_EQ(*cached, fnd::Json::parse(R"({"bifen":{"domain":"score.quorvex.test"},
-        "suffix":[{"origin":"htm"},[3]],"logo":{"nba":{"type":"png"}}})"));
+    EXPECT_EQ(cached->size(), 3u);
+    EXPECT_FALSE(cached->contains("old"));
+    EXPECT_FALSE(cached->contains("img"));
+    EXPECT_EQ((*cached)["bifen"], fnd::Json::parse(R"({"domain":"score.quorvex.test"})"));
+    EXPECT_EQ((*cached)["suffix"], fnd::Json::parse(R"([{"origin":"htm"},[3]])"));
+    EXPECT_EQ((*cached)["logo"], fnd::Json::parse(R"({"nba":{"type":"png"}})"));
     ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
     qvtest::runUntil([] { return false; }, 0.2);
 }

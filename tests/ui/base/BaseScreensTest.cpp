@@ -170,7 +170,8 @@ TEST_F(PageViewTest, BecomingActiveReportsForTheTopScreenOfTheSelectedTabOrOfASt
     show(delegate->tabBarCtrl);
     auto stack = BaseNAViewController::create(outside);
     stack->view();
-    alone->view();
+    // Every screen is loaded, so every one observes the notification.
+    for (const auto& screen : {shown, hidden, below, outside, alone}) screen->view();
     fnd::RunLoop::main().runUntilIdle();
     for (const auto& [screen, name] : std::vector<std::pair<std::shared_ptr<Screen>, const char*>>{
              {shown, "shown"}, {hidden, "hidden"}, {below, "below"}, {outside, "outside"}, {alone, "alone"}}) {

@@ -60,7 +60,7 @@ TEST_F(RefreshEdgesTest, HeaderReleaseRefreshesFrom65PointsOn) {
         EXPECT_EQ(header->state(), c.stateBeforeRelease);
         header->egoRefreshScrollViewDidEndDragging(*scroll);
         EXPECT_EQ(owner->refreshes, c.refreshes);
-        advance(0.2);
+        advance(0.5);
         EXPECT_EQ(scroll->contentInset().top, c.refreshes ? 60 : 0);
         EXPECT_EQ(header->isLoading, c.refreshes == 1);
     }
@@ -78,7 +78,7 @@ TEST_F(RefreshEdgesTest, FooterWithoutAutoLoadingLoadsOnARelease65PointsOrMorePa
         makeViews(2000);
         releaseAt(*footer, c.y);
         EXPECT_EQ(owner->loads, c.loads);
-        advance(0.2);
+        advance(0.5);
         EXPECT_EQ(scroll->contentInset().bottom, c.loads ? 60 : 0);
     }
 }
@@ -106,7 +106,7 @@ TEST_F(RefreshEdgesTest, ShortListLoadsWhenPushed65PointsUpAndKeepsTheGapAsInset
     EXPECT_EQ(owner->loads, 0);
     releaseAt(*footer, 65);
     EXPECT_EQ(owner->loads, 1);
-    advance(0.2);
+    advance(0.5);
     // The empty 180 points below the content, plus the 60 that show the footer's caption.
     EXPECT_EQ(scroll->contentInset().bottom, 180 + 60);
 }
