@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/json/ModelMap.h"
 #include "platform/kits/CrashReport.h"
 #include "platform/ui/alert/AlertView.h"
@@ -27,7 +28,6 @@
 #include "video/QVPlayConfigModel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -42,29 +42,6 @@ const fnd::Json& member(const fnd::Json& dict, const char* key) {
     if (!dict.is_object()) return none;
     const auto found = dict.find(key);
     return found == dict.end() ? none : *found;
-}
-
-long long integerValue(const fnd::Json& value) {
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number()) return value.is_number_float() ? static_cast<long long>(value.get<double>()) : value.get<long long>();
-    if (value.is_string()) return std::strtoll(value.get_ref<const std::string&>().c_str(), nullptr, 10);
-    return 0;
-}
-
-double floatValue(const fnd::Json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (value.is_string()) return std::strtod(value.get_ref<const std::string&>().c_str(), nullptr);
-    return 0;
-}
-
-bool boolValue(const fnd::Json& value) {
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0;
-    if (!value.is_string()) return false;
-    const std::string& text = value.get_ref<const std::string&>();
-    const auto first = std::find_if(text.begin(), text.end(), [](unsigned char c) { return !std::isspace(c); });
-    if (first == text.end()) return false;
-    return std::string_view("YyTt123456789").find(*first) != std::string_view::npos;
 }
 
 bool holds(const fnd::Json& list, const char* entry) {
@@ -99,40 +76,40 @@ void applySections(const fnd::Json& data, AppConfig& config) {
         }
     }
     if (const auto& lab = member(data, "lab"); isDict(lab)) {
-        config.haveLive = boolValue(member(lab, "live"));
-        config.haveJijing = boolValue(member(lab, "highlights"));
-        config.haveLuxiang = boolValue(member(lab, "video"));
+        config.haveLive = fnd::jsonBoolByFirstCharacter(member(lab, "live"));
+        config.haveJijing = fnd::jsonBoolByFirstCharacter(member(lab, "highlights"));
+        config.haveLuxiang = fnd::jsonBoolByFirstCharacter(member(lab, "video"));
     }
     if (const auto& top = member(data, "toutiao"); isDict(top)) {
-        config.haveVideotop = boolValue(member(top, "video"));
-        config.haveNewsTop = boolValue(member(top, "news"));
+        config.haveVideotop = fnd::jsonBoolByFirstCharacter(member(top, "video"));
+        config.haveNewsTop = fnd::jsonBoolByFirstCharacter(member(top, "news"));
     }
     if (const auto& upload = member(data, "upload"); isDict(upload)) {
-        config.updalodSizeLimit = integerValue(member(upload, "file_size_limit"));
+        config.updalodSizeLimit = fnd::jsonInteger(member(upload, "file_size_limit"));
     }
     if (const auto& lottery = member(data, "lottery"); isDict(lottery)) {
         config.setCaipiaoHome(member(lottery, "index"));
         config.setCaipaioZuqiu(member(lottery, "zuqiu"));
         config.setCaipiaoNba(member(lottery, "nba"));
-        config.caipiaoIsShow = boolValue(member(lottery, "enable"));
+        config.caipiaoIsShow = fnd::jsonBoolByFirstCharacter(member(lottery, "enable"));
         config.caipiaoTitle = stripNullWithString(member(lottery, "title"));
     }
-    config.appSchemeVersion = integerValue(member(data, "client_data_version"));
+    config.appSchemeVersion = fnd::jsonInteger(member(data, "client_data_version"));
     if (const auto& advert = member(data, "advert"); isDict(advert)) {
         config.bannerURL = stripNullWithString(member(advert, "url"));
-        config.haveBanner = boolValue(member(advert, "enable"));
+        config.haveBanner = fnd::jsonBoolByFirstCharacter(member(advert, "enable"));
     }
     if (const auto& advertConfig = member(data, "advert_config"); isDict(advertConfig)) config.advert_config = advertConfig;
     if (const auto& textlive = member(data, "textlive"); isDict(textlive)) {
-        config.textLiveVersion = integerValue(member(textlive, "version"));
-        config.setLiveTextSection_num(integerValue(member(textlive, "section_num")));
-        config.setLiveTextTimerInterval(integerValue(member(textlive, "interval")));
-        config.setLiveTextLarge_sec_num(integerValue(member(textlive, "large_sec_num")));
+        config.textLiveVersion = fnd::jsonInteger(member(textlive, "version"));
+        config.setLiveTextSection_num(fnd::jsonInteger(member(textlive, "section_num")));
+        config.setLiveTextTimerInterval(fnd::jsonInteger(member(textlive, "interval")));
+        config.setLiveTextLarge_sec_num(fnd::jsonInteger(member(textlive, "large_sec_num")));
     }
     if (const auto& match = member(data, "match_data"); isDict(match)) {
         config.matchDomain = stripNullWithString(member(match, "domain"));
-        config.setMatchInterval(integerValue(member(match, "interval")));
-        config.matchVersion = integerValue(member(match, "version"));
+        config.setMatchInterval(fnd::jsonInteger(member(match, "interval")));
+        config.matchVersion = fnd::jsonInteger(member(match, "version"));
     }
     if (const auto& logo = member(data, "logo"); isDict(logo)) {
         const auto apply = [&logo](const char* key, std::string& domain, std::string& type) {
@@ -146,26 +123,26 @@ void applySections(const fnd::Json& data, AppConfig& config) {
         apply("other", config.iconOtherDomain, config.iconOtherType);
     }
     if (const auto& comment = member(data, "comment"); isDict(comment)) {
-        config.commentVersion = integerValue(member(comment, "version"));
-        config.setCommentSectionNum(floatValue(member(comment, "section_num")));
+        config.commentVersion = fnd::jsonInteger(member(comment, "version"));
+        config.setCommentSectionNum(fnd::jsonDouble(member(comment, "section_num")));
         if (const auto& tip = member(comment, "input_tip"); tip.is_string()) config.input_tip = tip.get<std::string>();
     }
     if (const auto& network = member(data, "network"); isDict(network)) {
         config.bakMainURL = stripNullWithString(member(network, "bak_domain"));
     }
     if (const auto& support = member(data, "team_support"); isDict(support)) {
-        config.teamSupportRepeatAble = boolValue(member(support, "repeat"));
+        config.teamSupportRepeatAble = fnd::jsonBoolByFirstCharacter(member(support, "repeat"));
         const std::string domain = stripNullWithString(member(support, "domain"));
         if (!domain.empty()) config.teamSupportDomain = domain;
     }
     if (const auto& danmu = member(data, "danmu"); isDict(danmu)) {
-        config.setDanmu_interval(integerValue(member(danmu, "interval")));
-        config.setDanmu_section_num(integerValue(member(danmu, "section_num")));
-        config.danmu_version = integerValue(member(danmu, "version"));
+        config.setDanmu_interval(fnd::jsonInteger(member(danmu, "interval")));
+        config.setDanmu_section_num(fnd::jsonInteger(member(danmu, "section_num")));
+        config.danmu_version = fnd::jsonInteger(member(danmu, "version"));
     }
     if (const auto& bifen = member(data, "bifen"); isDict(bifen)) {
-        if (const auto& interval = member(bifen, "interval"); !interval.is_null()) config.setBifen_interval(integerValue(interval));
-        if (const auto& version = member(bifen, "version"); !version.is_null()) config.bifen_version = integerValue(version);
+        if (const auto& interval = member(bifen, "interval"); !interval.is_null()) config.setBifen_interval(fnd::jsonInteger(interval));
+        if (const auto& version = member(bifen, "version"); !version.is_null()) config.bifen_version = fnd::jsonInteger(version);
         if (const auto& domain = member(bifen, "domain"); domain.is_string()) config.bifen_domain = domain.get<std::string>();
     }
     if (const auto& home = member(data, "home_page"); isDict(home)) {
@@ -176,7 +153,7 @@ void applySections(const fnd::Json& data, AppConfig& config) {
     if (const auto& connect = member(data, "connect"); isDict(connect)) {
         if (const auto& protocol = member(connect, "protocol"); protocol.is_string()) config.protocol = protocol.get<std::string>();
     }
-    if (const auto& player = member(data, "player"); isDict(player)) config.live_tv = boolValue(member(player, "live_tv"));
+    if (const auto& player = member(data, "player"); isDict(player)) config.live_tv = fnd::jsonBoolByFirstCharacter(member(player, "live_tv"));
     if (const auto& news = member(data, "news"); isDict(news)) config.news = news;
     if (const auto& mall = member(data, "mall"); isDict(mall)) config.mall = withSecureDomain(mall);
     if (const auto& playConfig = member(data, "play_config"); playConfig.is_array()) {
@@ -264,7 +241,7 @@ void AppDelegate::configManagerWithData(const fnd::Json& data, AppConfig& appCon
         config = *cached;
     }
     if (const auto& nav = member(config, "nav"); nav.is_array()) {
-        appConfig.havePicture = boolValue(member(config, "img"));
+        appConfig.havePicture = fnd::jsonBoolByFirstCharacter(member(config, "img"));
         applyTabs(nav, appConfig);
     }
     applySections(config, appConfig);
