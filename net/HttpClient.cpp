@@ -295,9 +295,7 @@ void HttpClient::finishDownload(const std::string& body) {
     response.response = nullptr;
     fnd::WorkQueue::global().async([weak = weak_from_this(), path, body] {
         if (!path.empty()) fnd::AtomicFile::write(path, std::string_view(body));
-        fnd::RunLoop::main().post([weak] {
-            if (const auto client = weak.lock()) client->finish(kStateSuccess);
-        });
+        fnd::RunLoop::main().post(weak, [](HttpClient& client) { client.finish(kStateSuccess); });
     });
 }
 
@@ -321,9 +319,7 @@ void HttpClient::failure(const fnd::Error& error) {
     }
     fnd::log("error " + error.localizedDescription);
     requestHTTPError = error;
-    fnd::RunLoop::main().post([weak = weak_from_this()] {
-        if (const auto client = weak.lock()) client->finish(kStateFailure);
-    });
+    fnd::RunLoop::main().post(weak_from_this(), [](HttpClient& client) { client.finish(kStateFailure); });
 }
 
 void HttpClient::switchBase(const std::string& base) {
