@@ -20,6 +20,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/json/ModelMap.h"
 #include "platform/kits/CrashReport.h"
 #include "platform/ui/alert/AlertView.h"
@@ -34,7 +35,6 @@
 #include "video/QVPlayConfigModel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -49,29 +49,6 @@ const fnd::Json& member(const fnd::Json& dict, const char* key) {
     if (!dict.is_object()) return none;
     const auto found = dict.find(key);
     return found == dict.end() ? none : *found;
-}
-
-long long integerValue(const fnd::Json& value) {
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number()) return value.is_number_float() ? static_cast<long long>(value.get<double>()) : value.get<long long>();
-    if (value.is_string()) return std::strtoll(value.get_ref<const std::string&>().c_str(), nullptr, 10);
-    return 0;
-}
-
-double floatValue(const fnd::Json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (value.is_string()) return std::strtod(value.get_ref<const std::string&>().c_str(), nullptr);
-    return 0;
-}
-
-bool boolValue(const fnd::Json& value) {
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0;
-    if (!value.is_string()) return false;
-    const std::string& text = value.get_ref<const std::string&>();
-    const auto first = std::find_if(text.begin(), text.end(), [](unsigned char c) { return !std::isspace(c); });
-    if (first == text.end()) return false;
-    return std::string_view("YyTt123456789").find(*first) != std::string_view::npos;
 }
 
 bool holds(const fnd::Json& list, const char* entry) {
@@ -94,107 +71,118 @@ std::string mainContentBase(const char* scheme) {
     return std::string(scheme) + "://" + host;
 }
 
+// One entry of the configuration answer: the section it sits in (none: the top level), its key
+// in that section (none: the whole section) and how it is applied. An entry whose section is
+// missing or not a dictionary is skipped; the entries apply in this order.
+struct ConfigEntry {
+    const char* section;
+    const char* key;
+    void (*apply)(AppConfig& config, const fnd::Json& value);
+};
+
+bool configFlag(const fnd::Json& value) { return fnd::jsonBoolByFirstCharacter(value); }
+
+void applyLogo(const fnd::Json& entry, std::string& domain, std::string& type) {
+    if (!isDict(entry)) return;
+    domain = stripNullWithString(member(entry, "domain"));
+    type = stripNullWithString(member(entry, "type"));
+}
+
+const ConfigEntry kConfigEntries[] = {
+    {nullptr, "suffix", [](AppConfig& c, const fnd::Json& suffix) {
+         if (!suffix.is_array()) return;
+         for (const auto& item : suffix) {
+             if (!isDict(item)) continue;
+             const fnd::Json& origin = member(item, "origin");
+             const fnd::Json& to = member(item, "to");
+             const std::string target = to.is_string() ? to.get<std::string>() : stripNullWithString(to);
+             if (origin == "htm") c.urlHtm = target;
+             if (origin == "php") c.urlPhp = target;
+         }
+     }},
+    {"lab", "live", [](AppConfig& c, const fnd::Json& v) { c.haveLive = configFlag(v); }},
+    {"lab", "highlights", [](AppConfig& c, const fnd::Json& v) { c.haveJijing = configFlag(v); }},
+    {"lab", "video", [](AppConfig& c, const fnd::Json& v) { c.haveLuxiang = configFlag(v); }},
+    {"toutiao", "video", [](AppConfig& c, const fnd::Json& v) { c.haveVideotop = configFlag(v); }},
+    {"toutiao", "news", [](AppConfig& c, const fnd::Json& v) { c.haveNewsTop = configFlag(v); }},
+    {"upload", "file_size_limit", [](AppConfig& c, const fnd::Json& v) { c.updalodSizeLimit = fnd::jsonInteger(v); }},
+    {"lottery", "index", [](AppConfig& c, const fnd::Json& v) { c.setCaipiaoHome(v); }},
+    {"lottery", "zuqiu", [](AppConfig& c, const fnd::Json& v) { c.setCaipaioZuqiu(v); }},
+    {"lottery", "nba", [](AppConfig& c, const fnd::Json& v) { c.setCaipiaoNba(v); }},
+    {"lottery", "enable", [](AppConfig& c, const fnd::Json& v) { c.caipiaoIsShow = configFlag(v); }},
+    {"lottery", "title", [](AppConfig& c, const fnd::Json& v) { c.caipiaoTitle = stripNullWithString(v); }},
+    {nullptr, "client_data_version", [](AppConfig& c, const fnd::Json& v) {
+         c.appSchemeVersion = fnd::jsonInteger(v);
+     }},
+    {"advert", "url", [](AppConfig& c, const fnd::Json& v) { c.bannerURL = stripNullWithString(v); }},
+    {"advert", "enable", [](AppConfig& c, const fnd::Json& v) { c.haveBanner = configFlag(v); }},
+    {"advert_config", nullptr, [](AppConfig& c, const fnd::Json& section) { c.advert_config = section; }},
+    {"textlive", "version", [](AppConfig& c, const fnd::Json& v) { c.textLiveVersion = fnd::jsonInteger(v); }},
+    {"textlive", "section_num", [](AppConfig& c, const fnd::Json& v) {
+         c.setLiveTextSection_num(fnd::jsonInteger(v));
+     }},
+    {"textlive", "interval", [](AppConfig& c, const fnd::Json& v) { c.setLiveTextTimerInterval(fnd::jsonInteger(v)); }},
+    {"textlive", "large_sec_num", [](AppConfig& c, const fnd::Json& v) {
+         c.setLiveTextLarge_sec_num(fnd::jsonInteger(v));
+     }},
+    {"match_data", "domain", [](AppConfig& c, const fnd::Json& v) { c.matchDomain = stripNullWithString(v); }},
+    {"match_data", "interval", [](AppConfig& c, const fnd::Json& v) { c.setMatchInterval(fnd::jsonInteger(v)); }},
+    {"match_data", "version", [](AppConfig& c, const fnd::Json& v) { c.matchVersion = fnd::jsonInteger(v); }},
+    {"logo", "nba", [](AppConfig& c, const fnd::Json& v) { applyLogo(v, c.iconNBADomain, c.iconNBAType); }},
+    {"logo", "zuqiu", [](AppConfig& c, const fnd::Json& v) { applyLogo(v, c.iconZuqiuDomain, c.iconZuqiuType); }},
+    {"logo", "other", [](AppConfig& c, const fnd::Json& v) { applyLogo(v, c.iconOtherDomain, c.iconOtherType); }},
+    {"comment", "version", [](AppConfig& c, const fnd::Json& v) { c.commentVersion = fnd::jsonInteger(v); }},
+    {"comment", "section_num", [](AppConfig& c, const fnd::Json& v) { c.setCommentSectionNum(fnd::jsonDouble(v)); }},
+    {"comment", "input_tip", [](AppConfig& c, const fnd::Json& v) {
+         if (v.is_string()) c.input_tip = v.get<std::string>();
+     }},
+    {"network", "bak_domain", [](AppConfig& c, const fnd::Json& v) { c.bakMainURL = stripNullWithString(v); }},
+    {"team_support", "repeat", [](AppConfig& c, const fnd::Json& v) { c.teamSupportRepeatAble = configFlag(v); }},
+    {"team_support", "domain", [](AppConfig& c, const fnd::Json& v) {
+         const std::string domain = stripNullWithString(v);
+         if (!domain.empty()) c.teamSupportDomain = domain;
+     }},
+    {"danmu", "interval", [](AppConfig& c, const fnd::Json& v) { c.setDanmu_interval(fnd::jsonInteger(v)); }},
+    {"danmu", "section_num", [](AppConfig& c, const fnd::Json& v) { c.setDanmu_section_num(fnd::jsonInteger(v)); }},
+    {"danmu", "version", [](AppConfig& c, const fnd::Json& v) { c.danmu_version = fnd::jsonInteger(v); }},
+    {"bifen", "interval", [](AppConfig& c, const fnd::Json& v) {
+         if (!v.is_null()) c.setBifen_interval(fnd::jsonInteger(v));
+     }},
+    {"bifen", "version", [](AppConfig& c, const fnd::Json& v) {
+         if (!v.is_null()) c.bifen_version = fnd::jsonInteger(v);
+     }},
+    {"bifen", "domain", [](AppConfig& c, const fnd::Json& v) {
+         if (v.is_string()) c.bifen_domain = v.get<std::string>();
+     }},
+    {"home_page", "index_by_care", [](AppConfig& c, const fnd::Json& v) {
+         if (isDict(v)) c.index_by_care = v;
+     }},
+    {"bbs", nullptr, [](AppConfig& c, const fnd::Json& section) { c.bbs = section; }},
+    {"encourage", nullptr, [](AppConfig& c, const fnd::Json& section) { c.encourage = withSecureDomain(section); }},
+    {"connect", "protocol", [](AppConfig& c, const fnd::Json& v) {
+         if (v.is_string()) c.protocol = v.get<std::string>();
+     }},
+    {"player", "live_tv", [](AppConfig& c, const fnd::Json& v) { c.live_tv = configFlag(v); }},
+    {"news", nullptr, [](AppConfig& c, const fnd::Json& section) { c.news = section; }},
+    {"mall", nullptr, [](AppConfig& c, const fnd::Json& section) { c.mall = withSecureDomain(section); }},
+    {nullptr, "play_config", [](AppConfig& c, const fnd::Json& list) {
+         if (!list.is_array()) return;
+         std::vector<std::shared_ptr<QVPlayConfigModel>> models;
+         for (const auto& item : list) {
+             if (!isDict(item)) continue;
+             if (auto model = fnd::modelFromJson<QVPlayConfigModel>(item)) {
+                 models.push_back(std::make_shared<QVPlayConfigModel>(std::move(*model)));
+             }
+         }
+         if (!models.empty()) c.play_configs = std::move(models);
+     }},
+};
+
 void applySections(const fnd::Json& data, AppConfig& config) {
-    if (const auto& suffix = member(data, "suffix"); suffix.is_array()) {
-        for (const auto& item : suffix) {
-            if (!isDict(item)) continue;
-            const fnd::Json& origin = member(item, "origin");
-            const fnd::Json& to = member(item, "to");
-            const std::string target = to.is_string() ? to.get<std::string>() : stripNullWithString(to);
-            if (origin == "htm") config.urlHtm = target;
-            if (origin == "php") config.urlPhp = target;
-        }
-    }
-    if (const auto& lab = member(data, "lab"); isDict(lab)) {
-        config.haveLive = boolValue(member(lab, "live"));
-        config.haveJijing = boolValue(member(lab, "highlights"));
-        config.haveLuxiang = boolValue(member(lab, "video"));
-    }
-    if (const auto& top = member(data, "toutiao"); isDict(top)) {
-        config.haveVideotop = boolValue(member(top, "video"));
-        config.haveNewsTop = boolValue(member(top, "news"));
-    }
-    if (const auto& upload = member(data, "upload"); isDict(upload)) {
-        config.updalodSizeLimit = integerValue(member(upload, "file_size_limit"));
-    }
-    if (const auto& lottery = member(data, "lottery"); isDict(lottery)) {
-        config.setCaipiaoHome(member(lottery, "index"));
-        config.setCaipaioZuqiu(member(lottery, "zuqiu"));
-        config.setCaipiaoNba(member(lottery, "nba"));
-        config.caipiaoIsShow = boolValue(member(lottery, "enable"));
-        config.caipiaoTitle = stripNullWithString(member(lottery, "title"));
-    }
-    config.appSchemeVersion = integerValue(member(data, "client_data_version"));
-    if (const auto& advert = member(data, "advert"); isDict(advert)) {
-        config.bannerURL = stripNullWithString(member(advert, "url"));
-        config.haveBanner = boolValue(member(advert, "enable"));
-    }
-    if (const auto& advertConfig = member(data, "advert_config"); isDict(advertConfig)) config.advert_config = advertConfig;
-    if (const auto& textlive = member(data, "textlive"); isDict(textlive)) {
-        config.textLiveVersion = integerValue(member(textlive, "version"));
-        config.setLiveTextSection_num(integerValue(member(textlive, "section_num")));
-        config.setLiveTextTimerInterval(integerValue(member(textlive, "interval")));
-        config.setLiveTextLarge_sec_num(integerValue(member(textlive, "large_sec_num")));
-    }
-    if (const auto& match = member(data, "match_data"); isDict(match)) {
-        config.matchDomain = stripNullWithString(member(match, "domain"));
-        config.setMatchInterval(integerValue(member(match, "interval")));
-        config.matchVersion = integerValue(member(match, "version"));
-    }
-    if (const auto& logo = member(data, "logo"); isDict(logo)) {
-        const auto apply = [&logo](const char* key, std::string& domain, std::string& type) {
-            const fnd::Json& entry = member(logo, key);
-            if (!isDict(entry)) return;
-            domain = stripNullWithString(member(entry, "domain"));
-            type = stripNullWithString(member(entry, "type"));
-        };
-        apply("nba", config.iconNBADomain, config.iconNBAType);
-        apply("zuqiu", config.iconZuqiuDomain, config.iconZuqiuType);
-        apply("other", config.iconOtherDomain, config.iconOtherType);
-    }
-    if (const auto& comment = member(data, "comment"); isDict(comment)) {
-        config.commentVersion = integerValue(member(comment, "version"));
-        config.setCommentSectionNum(floatValue(member(comment, "section_num")));
-        if (const auto& tip = member(comment, "input_tip"); tip.is_string()) config.input_tip = tip.get<std::string>();
-    }
-    if (const auto& network = member(data, "network"); isDict(network)) {
-        config.bakMainURL = stripNullWithString(member(network, "bak_domain"));
-    }
-    if (const auto& support = member(data, "team_support"); isDict(support)) {
-        config.teamSupportRepeatAble = boolValue(member(support, "repeat"));
-        const std::string domain = stripNullWithString(member(support, "domain"));
-        if (!domain.empty()) config.teamSupportDomain = domain;
-    }
-    if (const auto& danmu = member(data, "danmu"); isDict(danmu)) {
-        config.setDanmu_interval(integerValue(member(danmu, "interval")));
-        config.setDanmu_section_num(integerValue(member(danmu, "section_num")));
-        config.danmu_version = integerValue(member(danmu, "version"));
-    }
-    if (const auto& bifen = member(data, "bifen"); isDict(bifen)) {
-        if (const auto& interval = member(bifen, "interval"); !interval.is_null()) config.setBifen_interval(integerValue(interval));
-        if (const auto& version = member(bifen, "version"); !version.is_null()) config.bifen_version = integerValue(version);
-        if (const auto& domain = member(bifen, "domain"); domain.is_string()) config.bifen_domain = domain.get<std::string>();
-    }
-    if (const auto& home = member(data, "home_page"); isDict(home)) {
-        if (const auto& byCare = member(home, "index_by_care"); isDict(byCare)) config.index_by_care = byCare;
-    }
-    if (const auto& bbs = member(data, "bbs"); isDict(bbs)) config.bbs = bbs;
-    if (const auto& encourage = member(data, "encourage"); isDict(encourage)) config.encourage = withSecureDomain(encourage);
-    if (const auto& connect = member(data, "connect"); isDict(connect)) {
-        if (const auto& protocol = member(connect, "protocol"); protocol.is_string()) config.protocol = protocol.get<std::string>();
-    }
-    if (const auto& player = member(data, "player"); isDict(player)) config.live_tv = boolValue(member(player, "live_tv"));
-    if (const auto& news = member(data, "news"); isDict(news)) config.news = news;
-    if (const auto& mall = member(data, "mall"); isDict(mall)) config.mall = withSecureDomain(mall);
-    if (const auto& playConfig = member(data, "play_config"); playConfig.is_array()) {
-        std::vector<std::shared_ptr<QVPlayConfigModel>> models;
-        for (const auto& item : playConfig) {
-            if (!isDict(item)) continue;
-            if (auto model = fnd::modelFromJson<QVPlayConfigModel>(item)) {
-                models.push_back(std::make_shared<QVPlayConfigModel>(std::move(*model)));
-            }
-        }
-        if (!models.empty()) config.play_configs = std::move(models);
+    for (const auto& entry : kConfigEntries) {
+        const fnd::Json& section = entry.section ? member(data, entry.section) : data;
+        if (!isDict(section)) continue;
+        entry.apply(config, entry.key ? member(section, entry.key) : section);
     }
 }
 
@@ -280,7 +268,7 @@ void AppDelegate::configManagerWithData(const fnd::Json& data, AppConfig& appCon
         config = *cached;
     }
     if (const auto& nav = member(config, "nav"); nav.is_array()) {
-        appConfig.havePicture = boolValue(member(config, "img"));
+        appConfig.havePicture = fnd::jsonBoolByFirstCharacter(member(config, "img"));
         applyTabs(nav, appConfig);
     }
     applySections(config, appConfig);

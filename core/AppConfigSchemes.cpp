@@ -9,25 +9,12 @@
 #include "net/ServiceKeys.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/crypto/Base64.h"
-#include "platform/foundation/format/TextValue.h"
+#include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/json/JsonText.h"
-
-#include <cmath>
 
 namespace {
 
 const char* const schemeFileName = "schemeApp.plist";
-
-// The integer reading of a number or a numeric text (0 for anything else).
-long long integerValue(const fnd::Json& value) {
-    if (value.is_number_integer()) return value.get<long long>();
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        return std::isfinite(number) && std::fabs(number) < 9.0e18 ? static_cast<long long>(number) : 0;
-    }
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    return value.is_string() ? fnd::textLongLongValue(value.get_ref<const std::string&>()) : 0;
-}
 
 // The list dictionary carried by an answer body, or none when it does not decode, decrypt
 // and parse to a dictionary.
@@ -60,7 +47,7 @@ void AppConfig::updateSchemeClientInfoToLocal() {
     long long storedVersion = 0;
     if (stored && stored->is_object()) {
         const auto found = stored->find("version");
-        if (found != stored->end()) storedVersion = integerValue(*found);
+        if (found != stored->end()) storedVersion = fnd::jsonInteger(*found);
     }
     if (storedVersion == appSchemeVersion) {
         if (stored) setSchemeInfoWithDic(*stored);
@@ -75,7 +62,7 @@ void AppConfig::updateSchemeClientInfoToLocal() {
 void AppConfig::setSchemeInfoWithDic(const fnd::Json& dic) {
     if (!dic.is_object()) return;
     const auto version = dic.find("version");
-    appSchemeVersion = version == dic.end() ? 0 : integerValue(*version);
+    appSchemeVersion = version == dic.end() ? 0 : fnd::jsonInteger(*version);
     appSchemeList.clear();
     const auto list = dic.find("list");
     if (list == dic.end() || !list->is_array()) return;

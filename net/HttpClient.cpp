@@ -298,18 +298,16 @@ void HttpClient::finishDownload(const std::string& body) {
     response.response = nullptr;
     fnd::WorkQueue::global().async([weak = weak_from_this(), path, body] {
         const bool written = path.empty() || fnd::AtomicFile::write(path, std::string_view(body));
-        fnd::RunLoop::main().post([weak, written, path] {
-            const auto client = weak.lock();
-            if (!client) return;
+        fnd::RunLoop::main().post(weak, [written, path](HttpClient& client) {
             if (written) {
-                client->finish(kStateSuccess);
+                client.finish(kStateSuccess);
                 return;
             }
             // A download that could not be stored is no success: the caller would read a missing file.
             fnd::log("error download not written to " + path);
-            client->requestHTTPError = fnd::Error{kFileWriteErrorDomain, kFileWriteErrorCode,
-                                                  "The file couldn't be saved.", nullptr};
-            client->finish(kStateFailure);
+            client.requestHTTPError = fnd::Error{kFileWriteErrorDomain, kFileWriteErrorCode,
+                                                 "The file couldn't be saved.", nullptr};
+            client.finish(kStateFailure);
         });
     });
 }
@@ -334,9 +332,7 @@ void HttpClient::failure(const fnd::Error& error) {
     }
     fnd::log("error " + error.localizedDescription);
     requestHTTPError = error;
-    fnd::RunLoop::main().post([weak = weak_from_this()] {
-        if (const auto client = weak.lock()) client->finish(kStateFailure);
-    });
+    fnd::RunLoop::main().post(weak_from_this(), [](HttpClient& client) { client.finish(kStateFailure); });
 }
 
 void HttpClient::switchBase(const std::string& base) {

@@ -25,6 +25,14 @@ public:
 
     // Runs `task` on the loop after the tasks posted before it. Safe from any thread.
     void post(Task task);
+    // Runs `task(owner)` after the tasks posted before it, unless the owner is gone by then:
+    // the posted call does not keep its owner alive. Safe from any thread.
+    template <class Owner, class Call>
+    void post(std::weak_ptr<Owner> owner, Call task) {
+        post([owner = std::move(owner), task = std::move(task)]() mutable {
+            if (const auto alive = owner.lock()) task(*alive);
+        });
+    }
     // Runs `task` once `delaySeconds` have passed. `owner` groups calls for cancelAll.
     TaskId postAfter(double delaySeconds, Task task, const void* owner = nullptr);
     // Cancels a delayed call that has not run yet; false when there was none.

@@ -27,9 +27,8 @@ void MoviePlayerController::setContentURL(const std::string& url) {
     loadState_ = kMovieLoadStateUnknown;
     ++loadGeneration_;
     if (url.empty()) return;
-    fnd::RunLoop::main().post([weak = weak_from_this(), generation = loadGeneration_] {
-        const auto self = weak.lock();
-        if (self && self->loadGeneration_ == generation) self->load();
+    fnd::RunLoop::main().post(weak_from_this(), [generation = loadGeneration_](MoviePlayerController& self) {
+        if (self.loadGeneration_ == generation) self.load();
     });
 }
 

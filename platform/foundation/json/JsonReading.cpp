@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace fnd {
 
@@ -81,6 +82,21 @@ std::optional<bool> jsonAsBool(const Json& value) {
 std::string jsonTextOrDump(const Json& value) {
     if (auto text = jsonAsText(value)) return std::move(*text);
     return dumpJson(value);
+}
+
+long long jsonInteger(const Json& value, long long fallback) { return jsonAsLongLong(value).value_or(fallback); }
+
+double jsonDouble(const Json& value, double fallback) { return jsonAsDouble(value).value_or(fallback); }
+
+std::string jsonText(const Json& value, const std::string& fallback) { return jsonAsText(value).value_or(fallback); }
+
+bool jsonBoolSkippingSignAndZeros(const Json& value) { return jsonAsBool(value).value_or(false); }
+
+bool jsonBoolByFirstCharacter(const Json& value) {
+    if (!value.is_string()) return jsonBoolSkippingSignAndZeros(value);
+    const auto& text = value.get_ref<const std::string&>();
+    const auto first = text.find_first_not_of(" \t\n\v\f\r");
+    return first != std::string::npos && std::string_view("YyTt123456789").find(text[first]) != std::string_view::npos;
 }
 
 }  // namespace fnd

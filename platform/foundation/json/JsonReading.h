@@ -28,4 +28,18 @@ std::optional<bool> jsonAsBool(const Json& value);
 // jsonAsText where it answers; any other value (null, object, array) as its JSON text.
 std::string jsonTextOrDump(const Json& value);
 
+// The same readings with a value for "none" (0, 0.0, "" unless given).
+long long jsonInteger(const Json& value, long long fallback = 0);
+double jsonDouble(const Json& value, double fallback = 0.0);
+std::string jsonText(const Json& value, const std::string& fallback = {});
+
+// The two boolean readings in use; null, objects and arrays are false in both.
+//   jsonBoolSkippingSignAndZeros: jsonAsBool (a text as textBoolValue: after blanks, a sign
+//                   and any zeros, Y, y, T, t or 1-9 is true: "007" and "+1" are true).
+//   jsonBoolByFirstCharacter: a text is true when its first character after blanks is Y, y,
+//                   T, t or 1-9 ("007", "+1" and "-1" are false); numbers and booleans
+//                   read as in jsonAsBool. The configuration's booleans read so.
+bool jsonBoolSkippingSignAndZeros(const Json& value);
+bool jsonBoolByFirstCharacter(const Json& value);
+
 }  // namespace fnd

@@ -1,6 +1,7 @@
 #include "platform/ui/controller/ViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -19,6 +20,7 @@ ViewController::~ViewController() = default;
 // ---- View ----
 
 std::shared_ptr<View> ViewController::view() {
+    QV_CHECK_MAIN_THREAD();
     if (!view_) {
         loadView();
         if (!view_) view_ = View::create(Screen::mainScreen().bounds());
@@ -54,9 +56,7 @@ std::shared_ptr<View> ViewController::viewForRootInstallation() {
     // taken off (the window asks for the view to remove it): the same for disappearing.
     beginAppearanceTransition(!removing, false);
     std::weak_ptr<ViewController> weak = sharedAs<ViewController>();
-    fnd::RunLoop::main().post([weak] {
-        if (auto self = weak.lock()) self->endAppearanceTransition();
-    });
+    fnd::RunLoop::main().post(weak, [](ViewController& self) { self.endAppearanceTransition(); });
     return root;
 }
 

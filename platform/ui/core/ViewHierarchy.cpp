@@ -1,4 +1,5 @@
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/core/Window.h"
 
@@ -72,6 +73,7 @@ void View::exchangeSubviewAtIndex(long index1, long index2) {
 }
 
 void View::insertAt(const std::shared_ptr<View>& view, std::size_t index) {
+    QV_CHECK_MAIN_THREAD();
     if (!view || view.get() == this) return;
     if (isDescendantOfView(view)) {
         fnd::log("View: a view cannot become a subview of its own descendant; ignored");

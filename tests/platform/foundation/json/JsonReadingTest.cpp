@@ -83,3 +83,33 @@ TEST(JsonReadingTest, AsBool) {
     };
     for (const auto& c : cases) EXPECT_EQ(fnd::jsonAsBool(c.value), c.flag) << c.value.dump();
 }
+
+// The two boolean readings differ only on texts whose first character after blanks is a
+// sign or a zero.
+TEST(JsonReadingTest, BoolReadingsByRule) {
+    const struct {
+        Json value;
+        bool skippingSignAndZeros;
+        bool byFirstCharacter;
+    } cases[] = {
+        {"007", true, false}, {"+1", true, false},  {"-1", true, false},   {"00", false, false},
+        {" y", true, true},   {"Yes", true, true},  {"t", true, true},     {"9", true, true},
+        {"0", false, false},  {"NO", false, false}, {"", false, false},    {"  ", false, false},
+        {true, true, true},   {0, false, false},    {2.5, true, true},     {nullptr, false, false},
+        {Json::array(), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fnd::jsonBoolSkippingSignAndZeros(c.value), c.skippingSignAndZeros) << c.value.dump();
+        EXPECT_EQ(fnd::jsonBoolByFirstCharacter(c.value), c.byFirstCharacter) << c.value.dump();
+    }
+}
+
+TEST(JsonReadingTest, ValuesWithFallback) {
+    EXPECT_EQ(fnd::jsonInteger(Json("12abc")), 12);
+    EXPECT_EQ(fnd::jsonInteger(Json("abc"), -1), -1);
+    EXPECT_EQ(fnd::jsonInteger(Json(nullptr)), 0);
+    EXPECT_DOUBLE_EQ(fnd::jsonDouble(Json("3.5kg")), 3.5);
+    EXPECT_DOUBLE_EQ(fnd::jsonDouble(Json::object(), 2.0), 2.0);
+    EXPECT_EQ(fnd::jsonText(Json(12)), "12");
+    EXPECT_EQ(fnd::jsonText(Json::array(), "none"), "none");
+}
