@@ -46,6 +46,8 @@ public:
     // The window-wide dimming view, made on first use (none without a window): black, fading in
     // to the held night brightness, passing touches through.
     std::shared_ptr<ui::View> ningMaskblockV();
+    // Checks the network state again and shows the network messages.
+    void updateNetWorkState();
 
     // The settings held for the running process (read from the settings file at start).
     struct HeldSettings {
