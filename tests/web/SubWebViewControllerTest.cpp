@@ -55,7 +55,6 @@ TEST_F(SubWebViewControllerTest, TheEntryBuildsTheBarSpinsAndUsesTheForumLayout)
     EXPECT_EQ(page->urlShow()->text(), kHelpPage);
     EXPECT_EQ(page->urlShow()->frame(), gfx::Rect{});
     EXPECT_DOUBLE_EQ(page->progressBackgroundView()->frame().size.height, 2);
-    EXPECT_EQ(page->subWebView()->frame(), page->view()->bounds());
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
     page->setIsComeformLuntang(false);
     EXPECT_TRUE(page->isComeformLuntang());

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "core/Common.h"
 #include "forum/KRTBBsTopicPostDetailViewController.h"
+#include "match/QVDetailViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/graphics/Color.h"
@@ -140,15 +141,21 @@ TEST_F(WebViewControllerTest, LinkPolicyByNavigationType) {
     EXPECT_TRUE(decide(*page, "http://qv.quorvex.test.fans.test/quorvex/1.htm", kOther));
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
 
-    // A click opens a new page without tool bar.
+    // A click opens a new page without tool bar; that page's own first load is an own native page, so
+    // it goes again and the router opens the inside page.
     EXPECT_FALSE(decide(*page, kNewsPage, kClick));
-    advance(1);
+    advance(0.5);
     ASSERT_EQ(navigation()->viewControllers().size(), 3u);
     const auto clicked = std::dynamic_pointer_cast<WebViewController>(navigation()->topViewController());
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(clicked->noHaveToolBar);
     ASSERT_TRUE(std::get_if<fnd::Url>(&clicked->data));
     EXPECT_EQ(std::get<fnd::Url>(clicked->data).absoluteString(), kNewsPage);
+    advance(3);
+    const auto inside = std::dynamic_pointer_cast<QVDetailViewController>(navigation()->topViewController());
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->fileName(), "/nba/2026-12-13/qv-1213-01.htm");
+    EXPECT_EQ(navigation()->viewControllers().size(), 3u);
 }
 
 TEST_F(WebViewControllerTest, AnOwnNativePageReachedWithoutAClickGoesToTheRouter) {
@@ -213,9 +220,11 @@ TEST_F(WebViewControllerTest, TheProgressBarNeverShrinksWithinALoadAndStartsAgai
     const auto page = push(std::string(kHelpPage));
     waitForLoad(page);
     auto& proxy = *page->progressProxy();
+    EXPECT_DOUBLE_EQ(page->progressBGView()->frame().size.width, 320);
+    // A new load after a finished one starts the bar again from 0.
     page->webViewProgressUpdateProgress(proxy, 0.1);
     advance(0.2);
-    EXPECT_DOUBLE_EQ(page->progressBGView()->frame().size.width, 320);  // the finished load's width stays
+    EXPECT_DOUBLE_EQ(page->progressBGView()->frame().size.width, 32);
     page->webViewProgressUpdateProgress(proxy, 1);
     advance(0.5);
     EXPECT_DOUBLE_EQ(page->progressBGView()->alpha(), 0);
@@ -279,8 +288,11 @@ TEST_F(WebViewControllerTest, AFailureOtherThanACancelHidesTheLoadingOverlay) {
 }
 
 TEST_F(WebViewControllerTest, SharingWritesMissingPiecesAsEmptyTexts) {
-    const auto page = push(std::string(kHelpPage));
+    auto page = ui::ViewController::create<WebViewController>();
+    page->data = std::string(kHelpPage);
     page->shareTitle = "<strong>帮助</strong>中心";
+    navigation()->pushViewController(page, false);
+    advance(0.5);
     page->barBtnEvent();
     ASSERT_TRUE(kit::ShareService::shared().isPlatformMenuShown());
     ASSERT_TRUE(kit::ShareService::shared().selectPlatformForTesting(kit::kSharePlatformWeChatSession));

@@ -29,10 +29,11 @@ public:
 class WebViewsTest : public WebShellTest {
 protected:
     std::shared_ptr<PullRefreshWebview> makePull(const std::optional<std::string>& address = std::nullopt) {
-        auto view = address ? PullRefreshWebview::create({0, 0, 320, 400}, *address) : PullRefreshWebview::create({0, 0, 320, 400});
+        auto view = PullRefreshWebview::create({0, 0, 320, 400});
         view->setPullDelegate(receiver);
         view->setWebViewLoadState([this](long state) { receiver->events.push_back("block " + std::to_string(state)); });
         window->addSubview(view);
+        if (address) view->loadPullwebWithURL(*address);
         return view;
     }
     std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
@@ -47,6 +48,10 @@ TEST_F(WebViewsTest, WithoutAnAddressTheRefreshingViewReportsFailureAndLoadsNoth
     EXPECT_FALSE(view->request());
     EXPECT_FALSE(view->webLoaded());
     EXPECT_EQ(view->refreshHeaderView()->frame(), (gfx::Rect{0, -400, 320, 400}));
+    const auto loading = PullRefreshWebview::create({0, 0, 320, 400}, kHelpPage);
+    EXPECT_TRUE(loading->webLoaded());
+    EXPECT_TRUE(loading->request());
+    loading->stopLoading();
 }
 
 TEST_F(WebViewsTest, TheRefreshingViewLoadsPastTheCacheAndReportsEachState) {
