@@ -4,7 +4,7 @@
 #include "platform/kits/TradeKit.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/web/WebView.h"
-#include "web/WebViewController.h"
+#include "web/QVWebViewController.h"
 
 namespace {
 
@@ -13,8 +13,9 @@ constexpr int kOpenTypeInOwnWebView = 2;
 
 // Lets the kit fill the hosting screen's web view with `page`, then pushes the screen on the
 // origin screen's navigation stack. The hosting screen does not load an address itself.
-void showInHost(const std::shared_ptr<WebViewController>& host, const kit::TradePage& page,
+void showInHost(const std::shared_ptr<QVWebViewController>& host, const kit::TradePage& page,
                 const std::shared_ptr<ui::ViewController>& origin) {
+    host->setIsOpenAli(true);
     host->setHidesBottomBarWhenPushed(true);
     host->view();  // makes the web view the kit drives
     kit::TradeShowParams params;
@@ -31,7 +32,7 @@ void QVALiTradeHelper::initializeALiTrade() { kit::TradeKit::shared().asyncInit(
 
 void QVALiTradeHelper::openPageWithItemID(const std::string& itemId,
                                           const std::shared_ptr<ui::ViewController>& viewController) {
-    auto host = ui::ViewController::create<WebViewController>();
+    auto host = ui::ViewController::create<QVWebViewController>();
     host->setTitle("商品详情");
     showInHost(host, kit::TradePage::itemDetail(itemId), viewController);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,4 +24,12 @@ public:
     static void openSharePageURLWithString(const std::string& urlString, const std::string& shareTitle,
                                            const std::string& shareImage,
                                            const std::shared_ptr<ui::ViewController>& viewController);
+    // Whether the user is logged in at the partner shopping platform, and the account's nick.
+    static bool isLogin();
+    static std::string userName();
+    // Starts the partner platform's login from the screen; the authorisation type becomes 4 at
+    // once; the handler later gets whether the login succeeded.
+    static void loginFromViewController(const std::shared_ptr<ui::ViewController>& viewController,
+                                        std::function<void(bool)> completionHandler);
+    static void logout();
 };

@@ -10,7 +10,7 @@
 #include "platform/ui/web/WebView.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/BaseViewController.h"
-#include "web/WebViewController.h"
+#include "web/QVWebViewController.h"
 
 namespace {
 
@@ -27,13 +27,14 @@ protected:
         EXPECT_EQ(shows.size(), 1u);
         return shows.front();
     }
-    void expectShownIn(const std::shared_ptr<WebViewController>& host) const {
+    void expectShownIn(const std::shared_ptr<QVWebViewController>& host) const {
         ASSERT_TRUE(host);
         const auto& show = onlyShow();
         EXPECT_EQ(show.parent.lock(), host);
         EXPECT_EQ(show.webView.lock(), host->webView());
         EXPECT_EQ(show.params.openType, 2);
         EXPECT_TRUE(host->hidesBottomBarWhenPushed());
+        EXPECT_TRUE(host->isOpenAli());
         // The kit fills the web view: the screen loads nothing itself.
         EXPECT_FALSE(host->webView()->request());
     }
@@ -48,7 +49,7 @@ protected:
 TEST_F(TradeHelperTest, AnItemOpensTheKitsDetailPageInAPushedWebPage) {
     QVALiTradeHelper::openPageWithItemID("520", screen);
     advance(1);
-    const auto host = std::dynamic_pointer_cast<WebViewController>(navigation->topViewController());
+    const auto host = std::dynamic_pointer_cast<QVWebViewController>(navigation->topViewController());
     expectShownIn(host);
     EXPECT_EQ(host->title(), "商品详情");
     EXPECT_EQ(onlyShow().page.kind, kit::TradePage::Kind::ItemDetail);

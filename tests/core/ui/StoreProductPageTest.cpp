@@ -65,7 +65,7 @@ TEST_F(StoreProductPage, StoreAddressesWithAnIdOpenTheSheetAndOthersAWebPage) {
             ASSERT_TRUE(stack) << c.address;
             const auto page = std::dynamic_pointer_cast<WebViewController>(stack->topViewController());
             ASSERT_TRUE(page) << c.address;
-            EXPECT_EQ(page->data, c.address);
+            EXPECT_EQ(std::get<std::string>(page->data), c.address);
         } else {
             EXPECT_EQ(svc::Store::shared().productPageLoads(), std::vector<std::string>{c.item}) << c.address;
             const auto sheet = std::dynamic_pointer_cast<svc::StoreProductViewController>(presented);

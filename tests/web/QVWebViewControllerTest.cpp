@@ -1,0 +1,84 @@
+#include "web/QVWebViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "forum/KRTBBsTopicPostDetailViewController.h"
+#include "platform/ui/controller/BarButtonItem.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/NavigationItem.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/theme/ThemeManager.h"
+#include "platform/ui/web/WebView.h"
+#include "tests/web/WebTestShell.h"
+#include "web/WebPageNight.h"
+
+namespace {
+
+constexpr const char* kForumTopic = "http://bbs.qv.quorvex.test/topic.html?tid=5";
+
+class QVWebViewControllerTest : public WebShellTest {
+protected:
+    std::shared_ptr<QVWebViewController> push(const std::optional<std::string>& address, bool openAli = false) {
+        auto page = ui::ViewController::create<QVWebViewController>();
+        if (address) page->setWebURL(fnd::Url::parse(*address));
+        page->setIsOpenAli(openAli);
+        navigation()->pushViewController(page, false);
+        advance(0.5);
+        return page;
+    }
+};
+
+}  // namespace
+
+TEST_F(QVWebViewControllerTest, LoadsItsAddressSpinsAndStylesNightPages) {
+    ui::ThemeManager::sharedManager().setCurrentTheme("NIGHT");
+    const auto page = push("http://web.qv.quorvex.test/help/index.html");
+    EXPECT_EQ(page->navigationItem().rightBarButtonItems().size(), 1u);
+    EXPECT_TRUE(page->activityController()->isAnimating());
+    EXPECT_FALSE(page->isLoadFinish());
+    ASSERT_TRUE(waitFor([&] { return page->isLoadFinish(); }));
+    EXPECT_FALSE(page->activityController()->isAnimating());
+    EXPECT_EQ(page->webView()->injectedScripts(), webnight::browserScripts());
+    EXPECT_TRUE(page->webView()->scalesPageToFit());
+}
+
+TEST_F(QVWebViewControllerTest, ATradeContainerAndANilAddressLoadNothing) {
+    const auto container = push("http://web.qv.quorvex.test/help/index.html", true);
+    EXPECT_FALSE(container->webView()->request());
+    container->loadWebViewWithURL(std::nullopt);
+    EXPECT_FALSE(container->webView()->request());
+    EXPECT_FALSE(container->isLoadFinish());
+    container->clearWebView();
+    EXPECT_TRUE(container->isLoadFinish());
+}
+
+TEST_F(QVWebViewControllerTest, OnlyOwnNativePagesReachedWithoutAClickGoToTheRouter) {
+    const auto page = push(std::nullopt);
+    const auto request = fnd::UrlRequest(*fnd::Url::parse(kForumTopic));
+    EXPECT_TRUE(page->webViewShouldStartLoadWithRequestNavigationType(*page->webView(), request,
+                                                                     ui::WebViewNavigationType::LinkClicked));
+    EXPECT_TRUE(page->webViewShouldStartLoadWithRequestNavigationType(
+        *page->webView(), fnd::UrlRequest(*fnd::Url::parse("http://fans.quorvex.test/t?u=qv.quorvex.test/topic.html")),
+        ui::WebViewNavigationType::Other));
+    EXPECT_EQ(navigation()->viewControllers().size(), 2u);
+    EXPECT_FALSE(page->webViewShouldStartLoadWithRequestNavigationType(*page->webView(), request,
+                                                                      ui::WebViewNavigationType::Other));
+    advance(1);
+    // The router opens from the selected tab's first screen; this page stays.
+    ASSERT_EQ(navigation()->viewControllers().size(), 3u);
+    EXPECT_EQ(navigation()->viewControllers()[1], page);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRTBBsTopicPostDetailViewController>(navigation()->topViewController()));
+}
+
+TEST_F(QVWebViewControllerTest, AFailingSubRequestDuringALoadLeavesTheSpinnerTurning) {
+    const auto page = push("http://web.qv.quorvex.test/help/index.html");
+    ASSERT_TRUE(page->webView()->isLoading());
+    fnd::Error error;
+    error.code = -1001;
+    page->webViewDidFailLoadWithError(*page->webView(), error);
+    EXPECT_TRUE(page->activityController()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return page->isLoadFinish(); }));
+    page->webViewDidStartLoad(*page->webView());
+    page->webViewDidFailLoadWithError(*page->webView(), error);
+    EXPECT_FALSE(page->activityController()->isAnimating());
+}
