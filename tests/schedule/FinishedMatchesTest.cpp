@@ -2,7 +2,9 @@
 
 #include "core/AppConfig.h"
 #include "core/KRTOnlyCara.h"
+#include "platform/ui/controls/Label.h"
 #include "schedule/KRTScoreActivityHelper.h"
+#include "schedule/QVMatchOverOppositeTableViewCell.h"
 #include "tests/schedule/ScoreServer.h"
 #include "tests/support/net/LoopbackServer.h"
 
@@ -100,6 +102,40 @@ TEST_F(FinishedMatchesTest, LoadMoreOnAnEmptyPageRefreshesToday) {
     root->loadMoreAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return !root->listOver.empty(); }));
     EXPECT_EQ(root->listOver[0]->date, "2026-12-13");
+}
+
+TEST_F(FinishedMatchesTest, RowShowsTheFinalScoreWithTotalsOrTheTitleAndItsMarks) {
+    server.route("GET", "/json/2026-12-12/list.htm", [](const auto&) {
+        return Reply::json(R"({"list":[{"id":12,"home_score":"2","visit_score":"1","total_score_h":"3","total_score_v":"3"},
+                                        {"id":13,"home_score":"0","visit_score":"0"}]})");
+    });
+    int loaded = 0;
+    KRTScoreActivityHelper::sharedActivity().requestMatchSocreListWithDate("2026-12-12", [&](const auto&) { ++loaded; });
+    ASSERT_TRUE(qvtest::runUntil([&] { return loaded == 1; }));
+    struct Case {
+        long long id;
+        std::string tag;
+        std::string text;
+        bool highlights;
+        bool replay;
+    } cases[] = {
+        {12, "集锦,录像", "2(3)-1(3)", true, true},
+        {13, "集锦", "0-0", true, false},
+        {0, "", "红星 对 蓝河", false, false},
+    };
+    for (const auto& c : cases) {
+        auto match = std::make_shared<LiveOverMatchObj>();
+        match->saishi_id = c.id;
+        match->sdate = "2026-12-12";
+        match->title = "红星 对 蓝河";
+        match->tag = c.tag;
+        auto cell = QVMatchOverOppositeTableViewCell::create("QVMatchOverOppositeTableViewCell");
+        cell->setLiveOverMatchObj(match);
+        EXPECT_EQ(cell->scoreLabel.lock()->text(), c.text);
+        EXPECT_EQ(!cell->jijin.lock()->isHidden(), c.highlights);
+        EXPECT_EQ(!cell->reply.lock()->isHidden(), c.replay);
+        EXPECT_EQ(cell->viewLayoutCentY, c.replay ? 0 : 21);
+    }
 }
 
 }  // namespace

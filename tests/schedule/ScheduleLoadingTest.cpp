@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "platform/foundation/Error.h"
+#include "platform/ui/alert/AlertView.h"
 #include "schedule/KRTScoreActivityHelper.h"
 #include "schedule/MatchLinkInfo.h"
 #include "tests/schedule/ScheduleFixtures.h"
