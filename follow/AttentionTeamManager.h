@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     // the mall flags' tags, with the push registration identifier as alias. The answer is logged.
     void pushAPServiceUpdate() const;
 
+    // The followed teams (the same items as getUserCustomFocusItems).
+    std::vector<std::shared_ptr<TeamItem>> teamCustomItem() const { return getUserCustomFocusItems(); }
+    // The catalogue of teams; none until it has been loaded. Its top-level groups "篮球" and
+    // "足球" stand for following the whole sport.
+    std::optional<std::vector<std::shared_ptr<TeamItem>>> teamList;
     // Labels of followed teams that are hot right now.
     std::set<std::string> teamHotLabels;
 

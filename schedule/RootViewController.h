@@ -1,22 +1,148 @@
 #pragma once
 
-#include "ui/BaseViewController.h"
+#include "platform/foundation/date/Date.h"
+#include "platform/graphics/Geometry.h"
+#include "schedule/HomeScheduleLists.h"
+#include "schedule/LiveAllObj.h"
+#include "schedule/LiveOverObj.h"
+#include "ui/BaeScrollViewController.h"
+#include "ui/DWBtnSelectView.h"
+#include "ui/PullTableView.h"
 
-// The live-schedule tab's root screen. Its menu button toggles the left drawer, animated.
-class RootViewController : public BaseViewController {
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fnd {
+class Semaphore;
+class WorkQueue;
+struct Error;
+}
+namespace ui {
+class Button;
+}
+class HotFocusElement;
+class TeamItem;
+struct KRTBannerContent;
+
+// The root screen of the first tab: the live schedule in pages chosen by a channel bar (forum,
+// news, followed, important, all and finished matches). Page kinds (`currentShow`): 0 forum,
+// 1 "新闻", 2 "关注", 3 "重要", 4 "全部", 5 "完赛"; the kind follows the channel title.
+class RootViewController : public BaeScrollViewController, public DWBtnTitleDelete, public PullTableViewDelegate {
 public:
-    std::string className() const override { return "RootViewController"; }
+    ~RootViewController() override;
+
+    // ---- Screen ----
     void viewDidLoad() override;
-    // Toggles the shell's left drawer, animated.
-    void menuButtonDidPress();
-    // Pops the stack to this screen and opens the page with that index.
-    void openAppointViewAtIndex(long index);
-    long appointedIndex() const { return appointedIndex_; }
+    void openAppointViewAtIndex(std::int64_t index) override;
+    void btnSelectIndexAction(long index) override;
+    void menuAction();
+    void setShowDataDefault();
+    void scrollEndUpdateTable();
+    // Redraws the current table on the main queue.
+    void updataTableView();
+    std::int64_t numberOfEachNewsData();
+    std::int64_t numberOfEachNewsDataWithShowType(std::int64_t showType);
+    // The list of a page kind; none for other kinds.
+    const LiveDayList* currentShowDataWithShowType(std::int64_t showType) const;
+    bool currentShowDataIsEmpty() const;
+    std::string forumTitle() const;
+    void statusWillChangeAtMatch();
+
+    // ---- Loading and merging ----
+    void refreshAction();
+    void loadMoreAction();
+    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
+    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
+    void requestFocusHeadLinesData();
+    void requestMatchALlWithURLStr(const std::string& url);
+    void requestNewsFocusDailyDataWithNowDate(const std::string& day);
+    void threadToDealFocusWithData(const fnd::Json& data, bool requestFinish);
+    bool isFocusNewsMeeageWithLabel(const std::string& label, const std::string& type) const;
+    void updateRefreshTime();
+    void requestFailWithError(const std::optional<fnd::Error>& error);
+    long indexForBtnTitle(const std::string& title) const;
+    // Merges one schedule reply (an array of days) into lists built aside; `append` keeps the
+    // base lists' days (loading more). Runs on the merge queue.
+    static HomeScheduleLists filterAllData(const fnd::Json& reply, HomeScheduleLists base, bool append,
+                                           const HomeListInputs& inputs);
+
+    // ---- Finished matches ----
+    void requestMatchOverWithURLArr(const std::vector<std::string>& urls);
+    void filterOvermatchData(const std::shared_ptr<LiveOverObj>& day);
+    std::shared_ptr<LiveOverObj> theDataInOverMatchWithDate(const std::string& date) const;
+    static bool listOverContainsObject(const std::vector<OverElement>& matches, const LiveOverMatchObj& match);
+    void filterNavcTypeInOvermatchData();
+
+    // ---- Sport filter, followed list and headline block ----
+    void btnLiveClassEvent(const std::shared_ptr<ui::Button>& button);
+    void chooseLiveNavType(long long type);
+    void setNavcBtnTitleWithBtn(const std::shared_ptr<ui::Button>& button);
+    void filterNavcTypeInLivematchData();
+    void fileToplineElement();
+    void filterFocusDataFinishToUpdate(bool update);
+    void filterFocusHotData();
+    static bool matchLabelContainInUserAttentionTeamLabels(const std::string& label, long long matchType,
+                                                          const TeamItem& team);
+    // The values the list builders read, taken on the main thread.
+    HomeListInputs currentListInputs() const;
+
+    // ---- Banners ----
+    std::optional<std::string> bannerUrlWith(std::int64_t showType) const;
+    void requestBannerWithShowType(std::int64_t showType);
+    void didGetBanner(const fnd::Json& banners, std::int64_t showType);
+    void insertBannerDataToDaily(LiveDayList& list);
+    void insertBannerDataToDaily(std::vector<std::shared_ptr<LiveOverObj>>& list);
+    void insertBannerDataToDaily(std::vector<NewsElement>& list);
+    void insertBanerList(const std::vector<KRTBannerContent>& banners);
+    void showPopBanner();
+
+    // ---- News labels ----
+    std::vector<std::string> showNewsLabelsByAll(bool all) const;
+    std::string labelNewsSelectedString() const;
+
+    // ---- State ----
+    std::int64_t currentShow = 0;
+    std::map<std::string, fnd::Date> pullDateDic;
+    std::shared_ptr<DWBtnSelectView> switchBtn;
+    std::vector<std::shared_ptr<TeamItem>> focusArr;
+    bool isRefresh = false;
+    bool canLoadMore = false;
+    bool isCanSwitchNoneFocus = true;
+    std::shared_ptr<HotFocusElement> hotFocusElement;
+    bool isLoadMore = false;
+    bool shouldShowAd = true;
+    std::vector<NewsElement> listNews;
+    LiveDayList listALl;
+    LiveDayList listImportance;
+    LiveDayList listFocus;
+    std::vector<std::shared_ptr<LiveOverObj>> listOver;
+    std::shared_ptr<PullTableView> pullTablev;
+    fnd::Date date;
+    std::shared_ptr<fnd::Semaphore> matchLock;
+    std::map<std::string, bool> dictBannerIsClosed;
+    gfx::Point touchesBeginPoint;
+
+    // Counts of table updates and automatic news loads (the screen's own bookkeeping).
+    std::int64_t tableUpdateCount = 0;
+    std::int64_t automaticNewsLoads = 0;
+    // The finished page's load-more is under way.
+    bool isLoadingMoreOver = false;
 
 protected:
-    RootViewController() = default;
+    RootViewController();
     friend class ui::ViewController;
 
 private:
-    long appointedIndex_ = 0;
+    void createLists();
+    void mergeScheduleReply(fnd::Json reply, bool isRefreshReply);
+    void applyMergedLists(HomeScheduleLists lists, bool isRefreshReply, long long filterUsed);
+    void showEmptyOverlay(const std::string& text, const std::string& subText, bool underBar);
+    double screenShortSide() const;
+    double screenLongSide() const;
+
+    std::shared_ptr<fnd::WorkQueue> mergeQueue_;
 };

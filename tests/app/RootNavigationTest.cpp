@@ -75,10 +75,10 @@ TEST(RootNavigationTest, TheScheduleMenuButtonTogglesTheDrawer) {
         std::dynamic_pointer_cast<ui::NavigationController>(delegate->navSaishiController)->viewControllers().front());
     ASSERT_TRUE(schedule);
     schedule->view();
-    schedule->menuButtonDidPress();
+    schedule->menuAction();
     qvtest::advance(1);
     EXPECT_EQ(delegate->menuController->openSide(), ui::DrawerSide::Left);
-    schedule->menuButtonDidPress();
+    schedule->menuAction();
     qvtest::advance(1);
     EXPECT_EQ(delegate->menuController->openSide(), ui::DrawerSide::None);
 }

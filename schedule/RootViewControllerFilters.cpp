@@ -1,0 +1,97 @@
+#include "schedule/RootViewController.h"
+
+#include "core/Common.h"
+#include "core/KRTOnlyCara.h"
+#include "follow/AttentionTeamManager.h"
+#include "follow/TeamItem.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/NavigationItem.h"
+#include "platform/ui/controls/Button.h"
+#include "ui/KRTSelectionLabelBar.h"
+#include "ui/PopoverView.h"
+
+void RootViewController::btnLiveClassEvent(const std::shared_ptr<ui::Button>& button) {
+    if (!button) return;
+    button->setSelected(true);
+    const auto frame = button->frame();
+    const auto navigation = navigationController();
+    const auto host = navigation ? navigation->view() : view();
+    auto popover = PopoverView::create(gfx::Point{frame.origin.x + frame.size.width / 2,
+                                                  frame.origin.y + frame.size.height + 20},
+                                       {"全部", "篮球", "足球", "NBA"}, {},
+                                       KRTOnlyCara::sharedInstance().currentLiveNavType, host);
+    const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
+    const std::weak_ptr<ui::Button> weakButton = button;
+    popover->setSelectRowAtIndex([weakSelf, weakButton](std::int64_t row) {
+        if (const auto titleButton = weakButton.lock()) titleButton->setSelected(false);
+        const auto self = weakSelf.lock();
+        if (self) self->chooseLiveNavType(row);
+    });
+    popover->show();
+}
+
+void RootViewController::chooseLiveNavType(long long type) {
+    auto& onlyCara = KRTOnlyCara::sharedInstance();
+    if (type == onlyCara.currentLiveNavType) return;
+    onlyCara.currentLiveNavType = type;
+    setNavcBtnTitleWithBtn(std::dynamic_pointer_cast<ui::Button>(navigationItem().titleView()));
+    auto settings = Common::plistReadDicFormFile(KRTOnlyCara::kSettingFileName).value_or(fnd::Json::object());
+    if (!settings.is_object()) settings = fnd::Json::object();
+    settings[KRTOnlyCara::kLiveNavKey] = std::to_string(type);
+    Common::plistWriteDicToFile(settings, KRTOnlyCara::kSettingFileName);
+    pullDateDic.erase("新闻");
+    filterNavcTypeInOvermatchData();
+    filterNavcTypeInLivematchData();
+    const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
+    fnd::RunLoop::main().post([weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        self->setShowDataDefault();
+    });
+}
+
+void RootViewController::setNavcBtnTitleWithBtn(const std::shared_ptr<ui::Button>& button) {
+    if (!button) return;
+    static const char* const kTitles[] = {"Quorvex", "篮球", "足球", "NBA"};
+    const long long type = KRTOnlyCara::sharedInstance().currentLiveNavType;
+    if (type >= 0 && type <= 3) button->setTitle(std::string(kTitles[type]), ui::ControlStates::Normal);
+}
+
+void RootViewController::filterNavcTypeInLivematchData() {
+    const long long filter = KRTOnlyCara::sharedInstance().currentLiveNavType;
+    home_lists::markSportFilter(listALl, filter);
+    home_lists::markSportFilter(listImportance, filter);
+    fileToplineElement();
+}
+
+void RootViewController::fileToplineElement() {
+    if (!hotFocusElement) return;
+    home_lists::insertImportantHeadline(listImportance, currentListInputs());
+    insertBannerDataToDaily(listImportance);
+}
+
+void RootViewController::filterFocusDataFinishToUpdate(bool update) {
+    HomeScheduleLists lists;
+    lists.listALl = listALl;
+    if (!home_lists::rebuildFocus(lists, currentListInputs())) {
+        updataTableView();
+        return;
+    }
+    listFocus = std::move(lists.listFocus);
+    insertBannerDataToDaily(listFocus);
+    if (update) {
+        if (switchBtn) pullDateDic[switchBtn->currentTitle()] = Common::getNowDate();
+        updataTableView();
+    }
+}
+
+void RootViewController::filterFocusHotData() {
+    if (!hotFocusElement) return;
+    home_lists::insertFocusHeadline(listFocus, currentListInputs());
+}
+
+bool RootViewController::matchLabelContainInUserAttentionTeamLabels(const std::string& label, long long matchType,
+                                                                   const TeamItem& team) {
+    return home_lists::labelMatchesTeam(label, matchType, team);
+}

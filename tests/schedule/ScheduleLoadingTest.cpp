@@ -1,0 +1,114 @@
+#include "schedule/RootViewController.h"
+
+#include "core/AppConfig.h"
+#include "platform/foundation/Error.h"
+#include "platform/ui/alert/AlertView.h"
+#include "schedule/KRTScoreActivityHelper.h"
+#include "schedule/MatchLinkInfo.h"
+#include "tests/schedule/ScheduleFixtures.h"
+#include "tests/schedule/ScoreServer.h"
+#include "tests/support/net/LoopbackServer.h"
+#include "ui/SingleShowAlert.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fnd::Json;
+using qvtest::Reply;
+using scheduletest::scheduleDay;
+using scheduletest::scheduleMatch;
+
+class ScheduleLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppConfig::sharedManager().setUrlDomain(server.origin());
+        KRTScoreActivityHelper::sharedActivity().scoreHostBase = server.origin();
+        server.route("GET", "/json/hot/24hours.htm", [](const auto&) {
+            return Reply::json(R"({"title":"热点","important_title":"24小时热点","news":[],"video":[]})");
+        });
+        serveSchedule("/json/quorvex/saishi.htm", "2026-12-13", 0);
+        serveSchedule("/json/quorvex/saishi2.htm", "2026-12-15", 0);
+        root = ui::ViewController::create<RootViewController>();
+        root->view();
+        root->switchBtn->btnSelectOrigionAtIndex(root->indexForBtnTitle("全部"));
+        root->currentShow = 4;
+    }
+    void TearDown() override {
+        KRTScoreActivityHelper::sharedActivity().stop();
+        scheduletest::settle();
+    }
+    void serveSchedule(const std::string& path, const std::string& day, double delay) {
+        server.route("GET", path, [day, delay](const auto&) {
+            Reply reply = Reply::json(Json::array({scheduleDay(day, Json::array({scheduleMatch(1, "<b>甲</b>", "足球")}))}).dump());
+            reply.delaySeconds = delay;
+            return reply;
+        });
+    }
+    std::vector<std::string> daysOfAll() const {
+        std::vector<std::string> days;
+        for (const auto& day : root->listALl) days.push_back(day->liveAllDate);
+        return days;
+    }
+    std::size_t count(const std::string& path) const {
+        std::size_t n = 0;
+        for (const auto& request : server.requests()) n += request.path == path;
+        return n;
+    }
+
+    qvtest::LoopbackServer server;
+    std::shared_ptr<RootViewController> root;
+};
+
+TEST_F(ScheduleLoadingTest, RefreshThenLoadMoreAppends) {
+    root->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && root->canLoadMore && !root->listALl.empty(); }));
+    EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
+    EXPECT_TRUE(root->listImportance.front()->isHeadlineDay());
+    EXPECT_EQ(root->pullDateDic.count("重要"), 1u);
+    EXPECT_TRUE(server.lastRequest("/json/quorvex/saishi.htm")->param("key").size() == 14);
+
+    root->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return daysOfAll().size() == 2 && !root->isLoadMore; }));
+    EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13", "2026-12-15"}));
+    EXPECT_FALSE(root->canLoadMore);
+    EXPECT_EQ(KRTScoreActivityHelper::sharedActivity().copyMatchList()->size(), 2u);
+}
+
+TEST_F(ScheduleLoadingTest, LoadMoreIsIgnoredWhileARefreshRuns) {
+    root->refreshAction();
+    root->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->listALl.empty(); }));
+    scheduletest::settle();
+    EXPECT_EQ(count("/json/quorvex/saishi2.htm"), 0u);
+    EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
+}
+
+TEST_F(ScheduleLoadingTest, EachReplyIsMergedAsTheKindOfRequestThatAskedForIt) {
+    // The load-more reply arrives while a later refresh is under way; it must not be taken for
+    // the refresh, and the refresh reply must not be appended.
+    serveSchedule("/json/quorvex/saishi2.htm", "2026-12-15", 0.5);
+    serveSchedule("/json/quorvex/saishi.htm", "2026-12-13", 1.5);
+    root->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi2.htm") == 1; }));
+    root->isLoadMore = false;  // a refresh started from elsewhere
+    root->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && root->canLoadMore; }));
+    EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
+}
+
+TEST_F(ScheduleLoadingTest, AReplyThatIsNoListKeepsTheListsAndShowsTheEmptyState) {
+    server.route("GET", "/json/quorvex/saishi.htm", [](const auto&) { return Reply::json(R"({"error":1})"); });
+    root->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh; }));
+    EXPECT_TRUE(root->listALl.empty());
+    EXPECT_FALSE(root->canLoadMore);
+}
+
+TEST_F(ScheduleLoadingTest, TimeOutIsToldByItsCode) {
+    root->requestFailWithError(fnd::Error{fnd::kUrlErrorDomain, fnd::kUrlErrorTimedOut, "请求超时。", nullptr});
+    const auto alert = SingleShowAlert::sharedWithTitle("x", "", {}, "确定", std::nullopt);
+    EXPECT_EQ(alert->title(), "您的网络不给力");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace scheduletest {
+
+// A score host on loopback whose files the test changes while the poller runs.
+class ScoreServer {
+public:
+    ScoreServer();
+    void setFile(const std::string& path, std::string body, int status = 200);
+    // Requests received for a path (query ignored).
+    std::size_t count(const std::string& path) const;
+    std::string origin() const { return server.origin(); }
+    std::vector<qvtest::ReceivedRequest> requests() const { return server.requests(); }
+
+    qvtest::LoopbackServer server;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::pair<std::string, int>> files_;
+};
+
+// Runs the main loop for a moment of real time so that replies that should not change anything
+// have arrived (a check for the absence of an effect).
+void settle();
+
+}  // namespace scheduletest
