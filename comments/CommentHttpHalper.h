@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
+
+class LiveTextElement;
+using LiveTextElementList = std::vector<std::shared_ptr<LiveTextElement>>;
 
 // The comment server requests: hot comments, a page of newest comments, the comment count with
 // its start page, posting, and up and down votes. Each builds one address, sends it through the
@@ -37,6 +42,26 @@ public:
     static void commentSendWithDicParameter(const fnd::Json& parameter, SendBlock block);
     static void commentsSupportActionWithCommentID(const std::string& commentID, VoteBlock block);
     static void commentTreadActionWithCommentID(const std::string& commentID, VoteBlock block);
+
+    // ---- Text-live cache files (room "0") ----
+    using MaxSidBlock = std::function<void(std::optional<std::string> text)>;
+    using LiveTextBlock = std::function<void(std::optional<LiveTextElementList> entries)>;
+    using LiveTextPostBlock =
+        std::function<void(std::optional<LiveTextElementList> entries, bool loaddata, bool success)>;
+    // The reply text of the newest entry's sequence number.
+    static void liveTextGetMaxSidWithSaishiID(const std::string& saishiID, const std::string& roomID, MaxSidBlock block);
+    // The newest / older file holding the entries around `maxSid`, newest entry first.
+    static void liveTextGetNewestDataWithSaishiID(const std::string& saishiID, const std::string& roomID,
+                                                  const std::string& maxSid, LiveTextBlock block);
+    static void liveTextGetMoreDataWithSaishiID(const std::string& saishiID, const std::string& roomID,
+                                                const std::string& maxSid, LiveTextBlock block);
+    // The same exchange as a form POST to the cache base.
+    static void liveTextTimerTogetDataWithDicParameter(const fnd::Json& parameter, LiveTextPostBlock block);
+    static std::string liveTextCacheBase();
+    // The newest file after sequence number `sid` (the next multiple of `perFile` above it) and
+    // the older file holding it (the multiple at or above it, at least `perFile`).
+    static int liveTextNewestFileNumber(int sid, int perFile);
+    static int liveTextOlderFileNumber(int sid, int perFile);
 
     // The start page of a comment file with `roots` top-level comments, `perPage` to a page.
     static std::int64_t startPageForRootCount(std::int64_t roots, double perPage);

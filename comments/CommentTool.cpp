@@ -248,5 +248,3 @@ void CommentTool::sendVote(const std::shared_ptr<ui::Button>& button, const std:
         CommentHttpHalper::commentTreadActionWithCommentID(commentId, std::move(answer));
     }
 }
-
-std::int64_t CommentTool::liveTextRowCount() const { return 0; }

@@ -9,6 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class LiveTextElement;
+using LiveTextElementList = std::vector<std::shared_ptr<LiveTextElement>>;
 
 namespace ui {
 class Button;
@@ -77,6 +81,38 @@ public:
     void requestCommentDownEventRequestWithTopBtn(const std::shared_ptr<ui::Button>& topBtn,
                                                   const std::shared_ptr<NeiyeCommentObj>& commentID);
 
+    // ---- Text live ----
+    // (new entries, yes for newer entries put on top / no for older ones put at the end)
+    using SocketFeedbackBlock = std::function<void(const LiveTextElementList& entries, bool newer)>;
+    using LinkStateBlock = std::function<void(std::int64_t state)>;
+    using MatchStateBlock = std::function<void(std::int64_t state)>;
+    // (new entries or none, a file answer was merged, yes for the refresh direction)
+    using PollFeedbackBlock =
+        std::function<void(const std::optional<LiveTextElementList>& entries, bool delivered, bool newer)>;
+    // Yes: the oldest entry of the live is in the list; no: the list was emptied for a fresh start.
+    using LiveTextDataOutBlock = std::function<void(bool oldestReached)>;
+
+    // Starts the WebSocket feed of the match on the shared client.
+    void socketInitConnectToGetDataAndReciveDataWithMatchID(const std::string& matchID, SocketFeedbackBlock feedbackBlock,
+                                                             LinkStateBlock linkStateBlock,
+                                                             MatchStateBlock matchStateBlock);
+    // Writes one request: newer entries (yes) or older ones (no).
+    void socketSendData(bool newer);
+    void commentLiveTextToLoadMore();
+    void socketConnect();
+    void socketCutOffConnect();
+    // Cuts the connection and removes the feed's handlers from the shared client.
+    void socketClean();
+    // One poll of the cache files: the refresh direction (max sid, then newer files) or older entries.
+    void liveTextTimerTogetDataWithMatchID(const std::string& matchID, PollFeedbackBlock block, bool isRefresh);
+    void liveTextRefreshWithMatchID(const std::string& matchID, const std::string& maxSid, PollFeedbackBlock block);
+    void liveTextLoadMoreWithMatchID(const std::string& matchID, const std::optional<std::string>& maxSid,
+                                     PollFeedbackBlock block);
+    // Keeps the screen lit for the next 300 s; lets it dim again; both at once and cancelled.
+    void socketAutoDisabledScreen();
+    void socketDelayToCutScreenLight();
+    void liveTextDisable();
+
     // ---- Table answers ----
     int tableviewSeationWithCommentType(int option) const;
     std::int64_t tableviewNumRowsWithCommentType(int option, std::int64_t section) const;
@@ -122,6 +158,11 @@ public:
     std::optional<std::string> commentLuxiangNum;
     Block btnClickEventBlock;
     Block btnClickEventTableFootVBlock;
+    // The text live, newest entry first.
+    LiveTextElementList commentLiveTextNBA;
+    // Raised by the owner when what is shown went stale: the next start of a delivery empties the list.
+    bool commentLiveTextRefresh = false;
+    LiveTextDataOutBlock liveTextDataOut;
 
 protected:
     CommentTool() = default;
@@ -140,5 +181,16 @@ private:
     // Rows of the text-live list.
     std::int64_t liveTextRowCount() const;
     static void playVoteAnimation(ui::Button& button);
+    void callLiveTextDataOut(bool oldestReached);
+    // Empties the list when the owner raised the refresh flag.
+    void startLiveTextFresh();
+    void receiveLiveTextMessage(const std::optional<fnd::Json>& object, const SocketFeedbackBlock& feedbackBlock,
+                                const MatchStateBlock& matchStateBlock);
+    fnd::Json liveTextRequest(const std::string& liveSid, bool newer) const;
+
+    std::string liveTextMatchID_;
+    std::int32_t rememberedLivePid_ = 0;
+    std::optional<std::uint64_t> screenLightCall_;
+    bool liveTextRefreshRunning_ = false;
     void sendVote(const std::shared_ptr<ui::Button>& button, const std::shared_ptr<NeiyeCommentObj>& record, bool up);
 };
