@@ -2,6 +2,7 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include <chrono>
@@ -25,6 +26,7 @@ public:
         std::vector<Frame> frames;
         bool connected = false;
         int connections = 0;
+        Handshake handshake;
     };
 
     // What the test sends, written in order on the I/O thread.
@@ -84,13 +86,25 @@ private:
                                                                                    : Frame::Kind::Close;
                 self->record({recorded, std::string(payload)});
             });
-            self->socket_->async_accept([self](beast::error_code acceptError) {
-                if (acceptError) return self->connectionEnded();
-                self->update([](Observed& o) {
-                    o.connected = true;
-                    ++o.connections;
+            // The upgrade request is read first so that the test can see what the client sent.
+            self->request_ = {};
+            beast::http::async_read(self->socket_->next_layer(), self->buffer_, self->request_,
+                                    [self](beast::error_code readError, std::size_t) {
+                if (readError) return self->connectionEnded();
+                Handshake handshake;
+                handshake.target = std::string(self->request_.target());
+                for (const auto& field : self->request_) {
+                    handshake.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+                }
+                self->update([&](Observed& o) { o.handshake = std::move(handshake); });
+                self->socket_->async_accept(self->request_, [self](beast::error_code acceptError) {
+                    if (acceptError) return self->connectionEnded();
+                    self->update([](Observed& o) {
+                        o.connected = true;
+                        ++o.connections;
+                    });
+                    self->read();
                 });
-                self->read();
             });
         });
     }
@@ -171,6 +185,7 @@ private:
     bool stopping_ = false;
     std::optional<websocket::stream<tcp::socket>> socket_;
     beast::flat_buffer buffer_;
+    beast::http::request<beast::http::string_body> request_;
     websocket::ping_data ping_;
     std::deque<Outgoing> outbox_;
     bool writing_ = false;
@@ -205,6 +220,15 @@ bool WebSocketPeer::isConnected() const { return impl_->observed().connected; }
 int WebSocketPeer::connectionCount() const { return impl_->observed().connections; }
 
 std::vector<WebSocketPeer::Frame> WebSocketPeer::frames() const { return impl_->observed().frames; }
+
+WebSocketPeer::Handshake WebSocketPeer::handshake() const { return impl_->observed().handshake; }
+
+std::string WebSocketPeer::Handshake::header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+        if (beast::iequals(key, name)) return value;
+    }
+    return "";
+}
 
 void WebSocketPeer::sendText(const std::string& text) { impl_->enqueue({Impl::Outgoing::Kind::Text, text}); }
 

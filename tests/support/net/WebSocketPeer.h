@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvtest {
@@ -17,6 +18,14 @@ public:
         enum class Kind { Text, Binary, Ping, Pong, Close };
         Kind kind;
         std::string payload;
+    };
+
+    // The upgrade request of the latest connection.
+    struct Handshake {
+        std::string target;
+        std::vector<std::pair<std::string, std::string>> headers;
+        // A header's value ("" when absent); names compare without regard to case.
+        std::string header(const std::string& name) const;
     };
 
     WebSocketPeer();
@@ -35,6 +44,7 @@ public:
     // Connections accepted so far.
     int connectionCount() const;
     std::vector<Frame> frames() const;
+    Handshake handshake() const;
 
     void sendText(const std::string& text);
     void sendBinary(const std::string& data);

@@ -1,0 +1,6 @@
+#include "account/QVPhoneValidViewController.h"
+
+void QVPhoneValidViewController::viewDidLoad() {
+    QVViewController::viewDidLoad();
+    setTitle("手机验证");
+}

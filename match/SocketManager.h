@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/foundation/JsonFwd.h"
+#include "platform/foundation/Task.h"
+#include "platform/foundation/files/Bytes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The application's one text-live WebSocket client. It opens, watches and cuts one connection to
+// the text-live server (ws scheme, the text-live host, port 8989, no path), answers the server's
+// keep-alive, hands every other server message to the receive handler and reports a link state:
+// 0 connecting, 1 open, 2 failed, 3 cut off, 4 a message (or the empty answer of a send that
+// found no open connection) was delivered. The transfer runs on a network thread of its own;
+// every handler runs on the main loop. QUORVEX_CONNECT_TO redirects the host and port as it does
+// for URL loading.
+class SocketManager : public std::enable_shared_from_this<SocketManager> {
+public:
+    using ReciveBlock = std::function<void(const std::optional<fnd::Json>& object)>;
+    using PongBlock = std::function<void()>;
+    using LinkStatusBlock = std::function<void(std::int64_t state)>;
+
+    static constexpr std::int64_t kLinkConnecting = 0;
+    static constexpr std::int64_t kLinkOpen = 1;
+    static constexpr std::int64_t kLinkFailed = 2;
+    static constexpr std::int64_t kLinkCutOff = 3;
+    static constexpr std::int64_t kLinkDelivered = 4;
+    // Seconds from a failure to the next connection attempt.
+    static constexpr double kReconnectDelay = 10;
+
+    static std::shared_ptr<SocketManager> shareManager();
+    ~SocketManager();
+
+    // Cuts the current connection (reporting 3 even without one), then opens a new one (0).
+    void socketConnect();
+    // Stops listening to the connection, closes and drops it, reports 3.
+    void socketCutOffConnect();
+    // True while a connection exists, connecting or open.
+    bool socketIsConnect() const;
+    // Bytes go out as one binary message, text as one text message, on an open connection;
+    // otherwise the message is dropped and 1 s later the receive handler gets an empty array and
+    // state 4 is reported.
+    void socketSendData(const fnd::Bytes& data);
+    void socketSendData(const std::string& text);
+
+    void setSocketReciveData(ReciveBlock block) { socketReciveData_ = std::move(block); }
+    void setSocketPongData(PongBlock block) { socketPongData_ = std::move(block); }
+    void setSocketLinkStatus(LinkStatusBlock block) { socketLinkStatus_ = std::move(block); }
+    const ReciveBlock& socketReciveData() const { return socketReciveData_; }
+    const PongBlock& socketPongData() const { return socketPongData_; }
+    const LinkStatusBlock& socketLinkStatus() const { return socketLinkStatus_; }
+
+    // Where the client connects: the text-live host and port, after QUORVEX_CONNECT_TO.
+    struct Endpoint {
+        std::string host;       // the name sent in the Host header
+        std::uint16_t port = 0;  // the port sent in the Host header
+        std::string connectHost;
+        std::uint16_t connectPort = 0;
+    };
+    static Endpoint endpoint();
+
+    class Connection;
+
+private:
+    SocketManager();
+    void report(std::int64_t state);
+    void cancelReconnect();
+    void sendOrAnswerEmpty(std::string payload, bool binary);
+    // Events of the connection, on the main loop; those of a dropped connection are ignored.
+    void webSocketDidOpen(std::uint64_t generation);
+    void webSocketDidReceiveMessage(std::uint64_t generation, const std::string& text);
+    void webSocketDidFailWithError(std::uint64_t generation, const std::string& error);
+    void webSocketDidClose(std::uint64_t generation);
+    void webSocketDidReceivePong(std::uint64_t generation);
+
+    class Network;
+    std::unique_ptr<Network> network_;
+    std::shared_ptr<Connection> webSocket_;
+    std::uint64_t generation_ = 0;
+    std::optional<fnd::TaskId> pendingReconnect_;
+    ReciveBlock socketReciveData_;
+    PongBlock socketPongData_;
+    LinkStatusBlock socketLinkStatus_;
+};

@@ -1,0 +1,185 @@
+#include "match/SocketManager.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/json/JsonText.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/WebSocketPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using Frame = qvtest::WebSocketPeer::Frame;
+
+namespace {
+
+// The text-live host's port 8989 reaches `port` on 127.0.0.1.
+void routeTextLiveTo(int port) {
+    const std::string entry = "zhibo.qv.quorvex.test:8989:127.0.0.1:" + std::to_string(port);
+    setenv("QUORVEX_CONNECT_TO", entry.c_str(), 1);
+}
+
+int closedPort() {
+    const std::string url = nettest::closedPortUrl("");
+    return std::stoi(url.substr(url.rfind(':') + 1));
+}
+
+class SocketManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        routeTextLiveTo(peer.port());
+        socket->setSocketLinkStatus([this](std::int64_t state) { states.push_back(state); });
+        socket->setSocketReciveData([this](const std::optional<fnd::Json>& object) { received.push_back(object); });
+        socket->setSocketPongData([this] { ++opens; });
+    }
+    void TearDown() override {
+        socket->socketCutOffConnect();
+        socket->setSocketLinkStatus(nullptr);
+        socket->setSocketReciveData(nullptr);
+        socket->setSocketPongData(nullptr);
+        unsetenv("QUORVEX_CONNECT_TO");
+    }
+    bool waitForState(std::int64_t state, std::size_t occurrences = 1) {
+        return qvtest::runUntil([&] { return std::count(states.begin(), states.end(), state) >= long(occurrences); });
+    }
+    bool connectAndOpen() {
+        socket->socketConnect();
+        return waitForState(SocketManager::kLinkOpen) && peer.waitForConnection();
+    }
+
+    qvtest::WebSocketPeer peer;
+    std::shared_ptr<SocketManager> socket = SocketManager::shareManager();
+    std::vector<std::int64_t> states;
+    std::vector<std::optional<fnd::Json>> received;
+    int opens = 0;
+};
+
+TEST_F(SocketManagerTest, OneClientForTheApplication) { EXPECT_EQ(SocketManager::shareManager(), socket); }
+
+TEST_F(SocketManagerTest, EndpointFollowsTheFirstMatchingConnectTo) {
+    setenv("QUORVEX_CONNECT_TO", "other.quorvex.test:8989:127.0.0.1:1,:80:127.0.0.1:2,zhibo.qv.quorvex.test::127.0.0.1:3,:8989:127.0.0.1:4",
+           1);
+    const auto endpoint = SocketManager::endpoint();
+    EXPECT_EQ(endpoint.host, "zhibo.qv.quorvex.test");
+    EXPECT_EQ(endpoint.port, 8989);
+    EXPECT_EQ(endpoint.connectHost, "127.0.0.1");
+    EXPECT_EQ(endpoint.connectPort, 3);
+    unsetenv("QUORVEX_CONNECT_TO");
+    EXPECT_EQ(SocketManager::endpoint().connectHost, "zhibo.qv.quorvex.test");
+    EXPECT_EQ(SocketManager::endpoint().connectPort, 8989);
+}
+
+TEST_F(SocketManagerTest, OpensWithAPlainHandshakeAndReportsStatesInOrder) {
+    socket->socketConnect();
+    EXPECT_TRUE(socket->socketIsConnect());  // before the handshake has finished
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0}));
+    ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 1}));
+    EXPECT_EQ(opens, 1);
+    const auto handshake = peer.handshake();
+    EXPECT_EQ(handshake.target, "/");
+    EXPECT_EQ(handshake.header("Host"), "zhibo.qv.quorvex.test:8989");
+    EXPECT_EQ(handshake.header("Sec-WebSocket-Protocol"), "");
+    EXPECT_EQ(handshake.header("User-Agent"), "");
+    for (const auto& [name, value] : handshake.headers) {
+        EXPECT_TRUE(name == "Host" || name == "Upgrade" || name == "Connection" || name == "Sec-WebSocket-Key" ||
+                    name == "Sec-WebSocket-Version")
+            << name << ": " << value;
+    }
+}
+
+TEST_F(SocketManagerTest, SendsBytesAsABinaryMessageAndTextAsAText) {
+    ASSERT_TRUE(connectAndOpen());
+    const std::string request = fnd::dumpJsonPretty(fnd::Json{{"type", "init_data"}});
+    socket->socketSendData(fnd::Bytes(request.begin(), request.end()));
+    socket->socketSendData(std::string("hello"));
+    ASSERT_TRUE(peer.waitForFrames(2));
+    const auto frames = peer.frames();
+    EXPECT_EQ(frames[0].kind, Frame::Kind::Binary);
+    EXPECT_EQ(frames[0].payload, request);
+    EXPECT_EQ(frames[1].kind, Frame::Kind::Text);
+    EXPECT_EQ(frames[1].payload, "hello");
+}
+
+TEST_F(SocketManagerTest, AServerPingIsAnsweredWithAPingFrameCarryingPong) {
+    ASSERT_TRUE(connectAndOpen());
+    peer.sendText(R"({"type":"ping","t":1})");
+    ASSERT_TRUE(peer.waitForFrames(1));
+    const auto frames = peer.frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].kind, Frame::Kind::Ping);
+    EXPECT_EQ(fnd::parseJson(frames[0].payload), (fnd::Json{{"type", "pong"}}));
+    EXPECT_NE(frames[0].payload.find('\n'), std::string::npos);  // pretty-printed
+    // Nothing reached the receive handler.
+    peer.sendText("[]");
+    ASSERT_TRUE(waitForState(SocketManager::kLinkDelivered));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], fnd::Json::array());
+}
+
+TEST_F(SocketManagerTest, MessagesReachTheReceiveHandlerThenStateFour) {
+    ASSERT_TRUE(connectAndOpen());
+    peer.sendText(R"({"type":"loaddata","data":[]})");
+    peer.sendText("not json");
+    ASSERT_TRUE(waitForState(SocketManager::kLinkDelivered, 2));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ((*received[0])["type"], "loaddata");
+    EXPECT_FALSE(received[1]);
+}
+
+TEST_F(SocketManagerTest, ASendWithoutAnOpenConnectionAnswersEmptyOneSecondLater) {
+    socket->socketSendData(std::string("lost"));
+    qvtest::advance(0.9);
+    EXPECT_TRUE(received.empty());
+    qvtest::advance(0.1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], fnd::Json::array());
+    EXPECT_EQ(states, (std::vector<std::int64_t>{4}));
+    EXPECT_EQ(peer.connectionCount(), 0);
+}
+
+TEST_F(SocketManagerTest, AServerCloseCutsOffWithoutReconnecting) {
+    ASSERT_TRUE(connectAndOpen());
+    peer.close();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkCutOff, 2));
+    EXPECT_FALSE(socket->socketIsConnect());
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 1, 3}));
+    qvtest::advance(SocketManager::kReconnectDelay + 1);
+    EXPECT_EQ(states.size(), 4u);
+}
+
+TEST_F(SocketManagerTest, ARefusedConnectionIsTriedAgainTenSecondsLater) {
+    routeTextLiveTo(closedPort());
+    socket->socketConnect();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkFailed));
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 2, 3}));
+    EXPECT_FALSE(socket->socketIsConnect());
+    routeTextLiveTo(peer.port());
+    qvtest::advance(SocketManager::kReconnectDelay - 0.5);
+    EXPECT_EQ(states.size(), 4u);
+    qvtest::advance(0.5);
+    ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 2, 3, 3, 0, 1}));
+}
+
+TEST_F(SocketManagerTest, ACutOffAfterAFailureCancelsTheReconnection) {
+    routeTextLiveTo(closedPort());
+    socket->socketConnect();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkFailed));
+    socket->socketCutOffConnect();
+    qvtest::advance(SocketManager::kReconnectDelay * 3);
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 2, 3, 3}));
+    EXPECT_EQ(std::count(states.begin(), states.end(), SocketManager::kLinkConnecting), 1);
+}
+
+TEST_F(SocketManagerTest, TwoConnectsInARowKeepOnlyTheSecond) {
+    socket->socketConnect();
+    socket->socketConnect();
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 3, 0}));
+    ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
+    qvtest::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(std::count(states.begin(), states.end(), SocketManager::kLinkOpen), 1);
+    EXPECT_EQ(opens, 1);
+}
+
+}  // namespace
