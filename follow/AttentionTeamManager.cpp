@@ -1,73 +1,196 @@
 #include "follow/AttentionTeamManager.h"
 
-#include "core/BundleInfo.h"
 #include "core/Common.h"
-#include "core/KRTOnlyCara.h"
-#include "core/StripNulls.h"
+#include "follow/FocusTeamElement.h"
+#include "follow/SubmitTeamServiceHelper.h"
 #include "follow/TeamItem.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
-#include "platform/foundation/format/TextValue.h"
-#include "platform/kits/PushService.h"
+#include "platform/kits/Analytics.h"
 
+#include <algorithm>
 #include <mutex>
+
+long long focusType = 0;
 
 namespace {
 
-std::mutex attentionMutex;
-std::unique_ptr<AttentionTeamManager> attentionShared;
+std::mutex sharedManagerMutex;
+std::unique_ptr<AttentionTeamManager> sharedManagerInstance;
 
-std::string entryText(const fnd::Json& entry, const char* key) {
-    const auto found = entry.find(key);
-    return found == entry.end() ? "" : stripNullWithString(*found);
+bool isWholeGroupItem(const TeamItem& item) { return item.infoName == AttentionTeamManager::kWholeGroupName; }
+
+// Each group followed by its children.
+AttentionTeamManager::TeamList groupsAndChildren(const AttentionTeamManager::TeamList& groups) {
+    AttentionTeamManager::TeamList flat;
+    for (const auto& group : groups) {
+        flat.push_back(group);
+        flat.insert(flat.end(), group->infoList.begin(), group->infoList.end());
+    }
+    return flat;
 }
 
-std::shared_ptr<TeamItem> followedItem(const fnd::Json& entry) {
-    auto item = std::make_shared<TeamItem>();
-    item->infoName = entryText(entry, "teamname");
-    item->infoBallType = fnd::textLongLongValue(entryText(entry, "teamtypename"));
-    item->infoKey = entryText(entry, "teamkey");
-    item->infoSelectState = true;
-    return item;
+void appendOnce(AttentionTeamManager::TeamList& list, const AttentionTeamManager::TeamItemPtr& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
 }  // namespace
 
 AttentionTeamManager& AttentionTeamManager::sharedManager() {
-    const std::lock_guard lock(attentionMutex);
-    if (!attentionShared) attentionShared = std::make_unique<AttentionTeamManager>();
-    return *attentionShared;
+    const std::lock_guard lock(sharedManagerMutex);
+    if (!sharedManagerInstance) sharedManagerInstance = std::make_unique<AttentionTeamManager>();
+    return *sharedManagerInstance;
 }
 
 void AttentionTeamManager::resetForTesting() {
-    const std::lock_guard lock(attentionMutex);
-    attentionShared.reset();
+    const std::lock_guard lock(sharedManagerMutex);
+    sharedManagerInstance.reset();
+    focusType = 0;
 }
 
-std::vector<std::shared_ptr<TeamItem>> AttentionTeamManager::getUserCustomFocusItems() const {
-    std::vector<std::shared_ptr<TeamItem>> items;
-    const auto file = Common::plistReadDicFormFile(kFileName);
-    if (!file || !file->is_object()) return items;
-    const auto list = file->find(kTeamKey);
-    if (list == file->end() || !list->is_array()) return items;
-    for (const auto& entry : *list) {
-        if (entry.is_object()) items.push_back(followedItem(entry));
+void AttentionTeamManager::teamPushLabelUpdate() {
+    FocusTeamElement::sharedManager().getAttentionTeamWithBlock(
+        [](const TeamList& groups) { sharedManager().applyCatalogue(groups); });
+}
+
+void AttentionTeamManager::applyCatalogue(const TeamList& groups) {
+    fnd::log(fnd::stringWithFormat("team catalogue: %ld groups", static_cast<long>(groups.size())));
+    teamList = groups;
+    teamCustomKey = getLocalUserCustomTeam();
+    updateAllTeamStateWithKeys();
+    filterUserCustomFocus();
+    catalogueLoaded_ = true;
+    // The block may replace itself; call a copy.
+    if (const auto block = finishBlock_) block();
+    setUserPushLabels();
+    if (firstTimeUploadHeld_) {
+        firstTimeUploadHeld_ = false;
+        SubmitTeamServiceHelper::firstTimeSubmitTeamsToService();
     }
-    return items;
 }
 
-void AttentionTeamManager::pushAPServiceUpdate() const {
-    auto tags = KRTOnlyCara::sharedInstance().checkoutOnlyCaraPushLabels();
-    tags.insert(teamHotLabels.begin(), teamHotLabels.end());
-    tags.insert(fnd::stringWithFormat("iOS%@", appShortVersion()));
-    const auto& defaults = fnd::UserDefaults::standard();
-    if (defaults.boolForKey("com.quorvex.mall.isVisit")) tags.insert("商城访问");
-    if (defaults.boolForKey("com.quorvex.mall.isBuy")) tags.insert("商城购买");
-    auto& push = kit::PushService::shared();
-    push.setTagsAndAlias(tags, push.registrationID(),
-                         [](int resultCode, const std::set<std::string>& set, const std::string&) {
-                             fnd::log(fnd::stringWithFormat("push tags set: result %d, %ld tags", resultCode,
-                                                            static_cast<long>(set.size())));
-                         });
+std::set<std::string> AttentionTeamManager::getLocalUserCustomTeam() {
+    std::set<std::string> keys;
+    if (teamList.empty()) return keys;
+    const auto stored = readStoredItems();
+    for (const auto& group : teamList) {
+        if (teamSelectState(*group, stored)) keys.insert(group->infoKey);
+        for (const auto& child : group->infoList) {
+            if (teamSelectState(*child, stored)) keys.insert(child->infoKey);
+        }
+    }
+    if (!Common::plistFileExitAtPath(kFileName)) saveFoucsToLocalPlist();
+    return keys;
+}
+
+bool AttentionTeamManager::teamSelectState(const TeamItem& item, const TeamList& stored) {
+    return std::any_of(stored.begin(), stored.end(), [&](const TeamItemPtr& entry) {
+        if (!entry->infoKey.empty()) return entry->infoKey == item.infoKey;
+        return entry->infoName == item.infoName && entry->infoBallType == item.infoBallType;
+    });
+}
+
+void AttentionTeamManager::setFocusElememtStateWithTeamInfo(const TeamItemPtr& item) {
+    if (!item) return;
+    item->infoSelectState = !item->infoSelectState;
+    const auto parent = item->infoParentItem.lock();
+    const bool wholeGroup = isWholeGroupItem(*item) && parent;
+    if (item->infoSelectState) {
+        teamCustomKey.insert(item->infoKey);
+        if (wholeGroup) {
+            for (const auto& child : parent->infoList) teamCustomKey.insert(child->infoKey);
+        }
+    } else {
+        teamCustomKey.erase(item->infoKey);
+        if (wholeGroup) {
+            for (const auto& child : parent->infoList) teamCustomKey.erase(child->infoKey);
+        }
+    }
+    updateAllTeamStateWithKeys();
+}
+
+void AttentionTeamManager::updateAllTeamStateWithKeys() {
+    for (const auto& item : groupsAndChildren(teamList)) {
+        item->infoSelectState = teamCustomKey.contains(item->infoKey);
+    }
+    for (const auto& group : teamList) {
+        group->infoSelectState = leagueAllTeamIsSelect(*group);
+        if (!group->infoList.empty() && isWholeGroupItem(*group->infoList.front())) {
+            group->infoList.front()->infoSelectState = group->infoSelectState;
+        }
+    }
+    filterUserCustomFocus();
+}
+
+bool AttentionTeamManager::leagueAllTeamIsSelect(const TeamItem& group) {
+    return std::all_of(group.infoList.begin(), group.infoList.end(),
+                       [](const TeamItemPtr& child) { return isWholeGroupItem(*child) || child->infoSelectState; });
+}
+
+void AttentionTeamManager::filterUserCustomFocus() {
+    teamCustomItem.clear();
+    teamCustomLabels.clear();
+    std::set<std::string> sports;
+    for (const auto& group : teamList) {
+        for (const auto& child : group->infoList) {
+            if (!child->infoSelectState) continue;
+            if (isWholeGroupItem(*child)) {
+                appendOnce(teamCustomLabels, child);
+            } else if (!teamCutomHavingKey(child->infoKey)) {
+                teamCustomItem.push_back(child);
+                sports.insert(std::to_string(child->infoBallType));
+                appendOnce(teamCustomLabels, child);
+            }
+        }
+    }
+    focusTypeJudgeWithArr({sports.begin(), sports.end()});
+}
+
+void AttentionTeamManager::focusTypeJudgeWithArr(const std::vector<std::string>& sports) {
+    const auto holds = [&](const char* sport) { return std::find(sports.begin(), sports.end(), sport) != sports.end(); };
+    struct Kind {
+        long long type;
+        const char* eventId;
+        const char* label;
+    };
+    Kind kind{3, "focus_other", "关注其他"};
+    if (holds("0") && holds("1")) {
+        kind = {2, "focus_basketAndFootBall", "关注篮球和足球"};
+    } else if (holds("1")) {
+        kind = {1, "focus_football", "关注足球"};
+    } else if (holds("0")) {
+        kind = {0, "focus_basketball", "关注篮球"};
+    }
+    focusType = kind.type;
+    kit::Analytics::shared().event(kind.eventId, kind.label);
+}
+
+bool AttentionTeamManager::teamCutomHavingKey(const std::string& key) const {
+    return std::any_of(teamCustomItem.begin(), teamCustomItem.end(),
+                       [&](const TeamItemPtr& team) { return team->infoKey == key; });
+}
+
+bool AttentionTeamManager::teamCutomHavingCluster(const std::string& text) const {
+    return std::any_of(teamCustomItem.begin(), teamCustomItem.end(), [&](const TeamItemPtr& team) {
+        return text == team->infoName || text == team->infoLeague || text == team->infoTypeStr;
+    });
+}
+
+bool AttentionTeamManager::havingSameKey(const TeamItem& item, const TeamList& list) {
+    return std::any_of(list.begin(), list.end(), [&](const TeamItemPtr& other) { return other->infoKey == item.infoKey; });
+}
+
+void AttentionTeamManager::attentionTeamChangeEvent() {
+    removeUserCustomFocusTeam();
+    saveFoucsToLocalPlist();
+    updateUserHotPushState();
+}
+
+std::uint64_t AttentionTeamManager::setGetCustomFinishBlcok(FinishBlock block) {
+    finishBlock_ = std::move(block);
+    return ++finishBlockToken_;
+}
+
+void AttentionTeamManager::clearGetCustomFinishBlcok(std::uint64_t token) {
+    if (token == finishBlockToken_) finishBlock_ = nullptr;
 }
