@@ -58,8 +58,6 @@ public:
     // The window-wide dimming view, made on first use (none without a window): black, fading in
     // to the night brightness, passing touches through.
     std::shared_ptr<ui::View> ningMaskblockV();
-    // Checks the network state again and shows the network messages.
-    void updateNetWorkState();
 
     // The handler the platform handed over for background transfer events; the background
     // downloader calls it once its events are done, clearing it first. Any thread.

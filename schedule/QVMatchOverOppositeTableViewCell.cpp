@@ -1,4 +1,5 @@
 #include "schedule/QVMatchOverOppositeTableViewCell.h"
+#include "app/SettingValues.h"
 
 #include "app/AppDelegate.h"
 #include "core/AppConfig.h"
@@ -16,8 +17,7 @@ namespace {
 
 // 1 hides known scores ("不显示比分").
 long overScoreDisplaySetting() {
-    const auto delegate = AppDelegate::shareAppDelegate();
-    return delegate ? delegate->heldSettings().bifeng : 0;
+    return SettingValues::shared().bifeng;
 }
 
 std::shared_ptr<ui::Label> overCellLabel(double fontSize) {

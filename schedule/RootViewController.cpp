@@ -1,4 +1,5 @@
 #include "schedule/RootViewController.h"
+#include "app/SettingValues.h"
 
 #include "app/AppDelegate.h"
 #include "app/KRTBannerItem.h"
@@ -32,8 +33,7 @@ std::string homeTitleOfSetting(long setting) {
 }
 
 long homePageSetting() {
-    const auto delegate = AppDelegate::shareAppDelegate();
-    return delegate ? delegate->heldSettings().quorvex : 2;
+    return SettingValues::shared().quorvex;
 }
 
 }  // namespace

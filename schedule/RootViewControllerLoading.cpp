@@ -1,4 +1,5 @@
 #include "schedule/RootViewController.h"
+#include "app/SettingValues.h"
 
 #include "app/AppDelegate.h"
 #include "app/KRTBannerItem.h"
@@ -145,7 +146,7 @@ HomeListInputs RootViewController::currentListInputs() const {
     HomeListInputs inputs;
     auto& config = AppConfig::sharedManager();
     inputs.liveNavType = KRTOnlyCara::sharedInstance().currentLiveNavType;
-    if (const auto delegate = AppDelegate::shareAppDelegate()) inputs.toplineCount = delegate->heldSettings().topline;
+    inputs.toplineCount = SettingValues::shared().topline;
     inputs.haveNewsTop = config.haveNewsTop;
     inputs.haveVideotop = config.haveVideotop;
     inputs.hotFocusElement = hotFocusElement;

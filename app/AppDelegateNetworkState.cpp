@@ -1,4 +1,0 @@
-#include "app/AppDelegate.h"
-
-// Hook: the network watcher answers the re-check with its messages.
-void AppDelegate::updateNetWorkState() {}
