@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 // Points per wheel notch.
@@ -16,6 +19,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, gfx
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no window can be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; unless one was asked for by
+    // name (SDL_VIDEODRIVER), that is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!requested || !*requested) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0)) {
+        SDL_Quit();
+        error = "no window can be opened: no display (DISPLAY or WAYLAND_DISPLAY) is set";
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> display(new DesktopWindow());

@@ -53,13 +53,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    int status = ExitStatus::kDone;
-    {
-        Program program(device, clock, std::move(display));
-        program.launch();
-        status = options.script ? program.runScript(commands, options.script->string()) : program.runUntilClosed();
-    }
-    // Transfers may still run on worker threads: leave without tearing the process down under them.
+    Program program(device, clock, std::move(display));
+    program.launch();
+    const int status = options.script ? program.runScript(commands, options.script->string()) : program.runUntilClosed();
+    // The application has had its will-terminate. Like the platform, the program then just ends:
+    // no teardown of the view tree, and transfers still running on worker threads are left alone.
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);

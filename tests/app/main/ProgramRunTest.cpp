@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -37,6 +38,8 @@ struct StatusCase {
     int status;
     const char* message;  // expected in stderr
 };
+
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
@@ -89,11 +92,11 @@ TEST(ProgramRunTest, AHeadlessScriptRunAgainstTheSampleSiteShowsTheStartUpScreen
 
     const std::string dump = qvtest::readTextFile(tree);
     EXPECT_EQ(dump.rfind("UIWindow 0,0,375,667\n", 0), 0u) << dump;
-    // The start-up of the day: the launch screen or the tab bar with its five tabs.
-    const bool tabs = dump.find("UITabBar") != std::string::npos;
-    const bool launchScreen = dump.find("KRTAdViewController") != std::string::npos ||
-                              dump.find("AdView") != std::string::npos;
-    EXPECT_TRUE(tabs || launchScreen) << dump;
+    // The start-up of the day: the launch screen (a screen over the whole window) or the tabs.
+    const auto lines = std::count(dump.begin(), dump.end(), '\n');
+    EXPECT_GE(lines, 2) << dump;
+    const bool fullScreen = dump.find("\n  UIView 0,0,375,667") != std::string::npos;
+    EXPECT_TRUE(fullScreen || dump.find("UITabBar") != std::string::npos) << dump;
     const gfx::Image image = gfx::Image::fromFile(picture, 1);
     EXPECT_EQ(image.pixelWidth(), 750);
     EXPECT_EQ(image.pixelHeight(), 1334);

@@ -14,6 +14,8 @@ struct BadLine {
     const char* message;
 };
 
+void PrintTo(const BadLine& bad, std::ostream* out) { *out << "\"" << bad.script << "\""; }
+
 class ScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptBadLineTest, NamesTheLineAndWhatIsWrong) {
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"screenshot", 1, "screenshot PATH"},
                       BadLine{"dump \"\"", 1, "dump PATH"},
                       BadLine{"quit now", 1, "takes nothing"},
-                      BadLine{"wait 1\n\xff\xfe", 2, "UTF-8"}));
+                      BadLine{"wait 1\n\xff\xfe", 2, "UTF-8"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     const auto result = parseScript(

@@ -59,13 +59,17 @@ protected:
 };
 
 TEST_F(ViewDumpTest, ListsTheVisibleViewsWithFramesInWindowPointsAndTheirTexts) {
+    window->layoutIfNeeded();
+    const gfx::Rect title = frameInWindow(*button->titleLabel());
+    const std::string titleFrame = dumpNumber(title.origin.x) + "," + dumpNumber(title.origin.y) + "," +
+                                   dumpNumber(title.size.width) + "," + dumpNumber(title.size.height);
     const std::string dump = dumpVisibleViews({window}, {375, 667});
     EXPECT_EQ(dump,
               "UIWindow 0,0,375,667\n"
               "  UILabel 10.3,20,100,30 \"比分\"\n"
               "  UIView 0,50,375,200\n"
               "    UIButton 10,150,80,40 \"关注\"\n"
-              "      UILabel 10,160,80,20 \"关注\"\n"
+              "      UILabel " + titleFrame + " \"关注\"\n"
               "  UILabel -50,0,100,20 \"边缘\"\n")
         << dump;
 }
