@@ -91,10 +91,14 @@ TEST_F(ScheduleLoadingTest, EachReplyIsMergedAsTheKindOfRequestThatAskedForIt) {
     serveSchedule("/json/quorvex/saishi.htm", "2026-12-13", 1.5);
     root->loadMoreAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi2.htm") == 1; }));
+    ASSERT_FALSE(root->isRefresh);
     root->isLoadMore = false;  // a refresh started from elsewhere
     root->refreshAction();
-    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && root->canLoadMore; }));
-    EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
+    const std::vector<std::string> refreshed{"2026-12-13"};
+    ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi.htm") == 1 && daysOfAll() == refreshed; }));
+    scheduletest::settle();
+    EXPECT_EQ(daysOfAll(), refreshed);
+    EXPECT_TRUE(root->canLoadMore);
 }
 
 TEST_F(ScheduleLoadingTest, AReplyThatIsNoListKeepsTheListsAndShowsTheEmptyState) {
