@@ -1,6 +1,9 @@
 #include "schedule/RootViewController.h"
 
+#include "app/KRTBannerItem.h"
+#include "app/QVPopBannerView.h"
 #include "core/AppConfig.h"
+#include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/alert/AlertView.h"
 #include "schedule/KRTScoreActivityHelper.h"
@@ -113,6 +116,24 @@ TEST_F(ScheduleLoadingTest, TimeOutIsToldByItsCode) {
     root->requestFailWithError(fnd::Error{fnd::kUrlErrorDomain, fnd::kUrlErrorTimedOut, "请求超时。", nullptr});
     const auto alert = SingleShowAlert::sharedWithTitle("x", "", {}, "确定", std::nullopt);
     EXPECT_EQ(alert->title(), "您的网络不给力");
+}
+
+TEST_F(ScheduleLoadingTest, PopUpBannerShowsAtMostItsShowTimesPerBannerId) {
+    auto slot = std::make_shared<KRTBannerItem>();
+    KRTBannerContent banner;
+    banner.bid = "77";
+    banner.showTimes = "2";
+    banner.url = "http://ad.quorvex.test/77";
+    slot->content = {banner};
+    AppConfig::sharedManager().bannerPopHomePage = slot;
+    int shown = 0;
+    for (int i = 0; i < 3; ++i) {
+        QVPopBannerView::resetForTesting();
+        root->showPopBanner();
+        shown += QVPopBannerView::lastShownBanner() != nullptr;
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(fnd::UserDefaults::standard().integerForKey("popBannerShowTime77"), 2);
 }
 
 }  // namespace
