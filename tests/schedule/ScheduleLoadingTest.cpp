@@ -1,6 +1,9 @@
 #include "schedule/RootViewController.h"
 
+#include "app/KRTBannerItem.h"
+#include "app/QVPopBannerView.h"
 #include "core/AppConfig.h"
+#include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/alert/AlertView.h"
 #include "schedule/KRTScoreActivityHelper.h"
@@ -91,10 +94,14 @@ TEST_F(ScheduleLoadingTest, EachReplyIsMergedAsTheKindOfRequestThatAskedForIt) {
     serveSchedule("/json/quorvex/saishi.htm", "2026-12-13", 1.5);
     root->loadMoreAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi2.htm") == 1; }));
+    ASSERT_FALSE(root->isRefresh);
     root->isLoadMore = false;  // a refresh started from elsewhere
     root->refreshAction();
-    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && root->canLoadMore; }));
-    EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
+    const std::vector<std::string> refreshed{"2026-12-13"};
+    ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi.htm") == 1 && daysOfAll() == refreshed; }));
+    scheduletest::settle();
+    EXPECT_EQ(daysOfAll(), refreshed);
+    EXPECT_TRUE(root->canLoadMore);
 }
 
 TEST_F(ScheduleLoadingTest, AReplyThatIsNoListKeepsTheListsAndShowsTheEmptyState) {
@@ -109,6 +116,24 @@ TEST_F(ScheduleLoadingTest, TimeOutIsToldByItsCode) {
     root->requestFailWithError(fnd::Error{fnd::kUrlErrorDomain, fnd::kUrlErrorTimedOut, "请求超时。", nullptr});
     const auto alert = SingleShowAlert::sharedWithTitle("x", "", {}, "确定", std::nullopt);
     EXPECT_EQ(alert->title(), "您的网络不给力");
+}
+
+TEST_F(ScheduleLoadingTest, PopUpBannerShowsAtMostItsShowTimesPerBannerId) {
+    auto slot = std::make_shared<KRTBannerItem>();
+    KRTBannerContent banner;
+    banner.bid = "77";
+    banner.showTimes = "2";
+    banner.url = "http://ad.quorvex.test/77";
+    slot->content = {banner};
+    AppConfig::sharedManager().bannerPopHomePage = slot;
+    int shown = 0;
+    for (int i = 0; i < 3; ++i) {
+        QVPopBannerView::resetForTesting();
+        root->showPopBanner();
+        shown += QVPopBannerView::lastShownBanner() != nullptr;
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(fnd::UserDefaults::standard().integerForKey("popBannerShowTime77"), 2);
 }
 
 }  // namespace
