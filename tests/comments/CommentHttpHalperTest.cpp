@@ -8,7 +8,6 @@
 #include "platform/ui/core/Window.h"
 #include "tests/comments/CommentTestSupport.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/net/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +215,7 @@ TEST_F(CommentHttpHalperTest, VoteAnswers) {
 }
 
 TEST_F(CommentHttpHalperTest, VoteTransportFailure) {
-    commenttest::SiteRouting closed{std::stoi(nettest::closedPortUrl("").substr(std::string("http://127.0.0.1:").size()))};
+    commenttest::SiteRouting closed{commenttest::closedLoopbackPort()};
     bool answered = false;
     CommentHttpHalper::commentsSupportActionWithCommentID("9", [&](std::string message, auto count, bool success) {
         answered = true;

@@ -2,6 +2,11 @@
 
 #include "tests/support/net/LoopbackServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +24,20 @@ public:
     SiteRouting(const SiteRouting&) = delete;
     SiteRouting& operator=(const SiteRouting&) = delete;
 };
+
+// A loopback port on which nothing listens: bound, then closed.
+inline int closedLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
 
 // The test clock's reading in whole seconds, as the comment addresses write it.
 inline std::string testTimeKey() { return "1797127200"; }

@@ -78,7 +78,10 @@ protected:
     }
     // The next request the peer received, parsed.
     fnd::Json request(std::size_t index) {
-        EXPECT_TRUE(peer.waitForFrames(index + 1));
+        // The main loop runs the open handler that writes the first request.
+        const bool arrived = qvtest::runUntil([&] { return peer.frames().size() > index; });
+        EXPECT_TRUE(arrived);
+        if (!arrived) return fnd::Json();
         const auto frame = peer.frames().at(index);
         EXPECT_EQ(frame.kind, Frame::Kind::Binary);
         return fnd::parseJson(frame.payload).value_or(fnd::Json());
@@ -112,7 +115,8 @@ TEST_F(SocketFeedTest, OpeningAsksForTheNewestTwentyWithSevenStringKeys) {
     // The refresh flag emptied the list before the request.
     EXPECT_FALSE(tool->commentLiveTextRefresh);
     EXPECT_EQ(dataOut, (std::vector<bool>{false}));
-    EXPECT_EQ(links.front(), SocketManager::kLinkConnecting);
+    // States 3 and 0 of the first connection went to the handler set before; this one sees the opening.
+    EXPECT_EQ(links.front(), SocketManager::kLinkOpen);
 }
 
 TEST_F(SocketFeedTest, LoaddataGoesOnTopAndAttachdataAtTheEnd) {

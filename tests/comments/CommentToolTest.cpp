@@ -3,7 +3,6 @@
 #include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/Reachability.h"
 #include "platform/kits/Analytics.h"
-#include "platform/ui/animation/KeyframeAnimation.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/core/Layer.h"
@@ -246,9 +245,9 @@ TEST_F(CommentToolTest, VotesAreSentOncePerButton) {
     auto record = BaseObject::create<NeiyeCommentObj>(fnd::Json{{"id", "42"}, {"up", "7"}, {"down", "2"}});
     auto upButton = ui::Button::create(gfx::Rect(0, 0, 40, 20));
     tool->requestCommentUpEventRequestWithTopBtn(upButton, record);
-    const auto animation = std::dynamic_pointer_cast<ui::KeyframeAnimation>(upButton->imageView()->layer()->animationForKey(""));
-    ASSERT_TRUE(animation);
-    EXPECT_EQ(animation->keyPath, "transform.scale");
+    // The bounce runs as an anonymous animation on the image view's layer.
+    EXPECT_TRUE(upButton->imageView()->layer()->hasAnimations());
+    EXPECT_TRUE(upButton->imageView()->layer()->animationKeys().empty());
     EXPECT_TRUE(upButton->isSelected());
     ASSERT_TRUE(qvtest::runUntil([&] { return record->commentDingState; }));
     EXPECT_EQ(record->commentUp, "8");

@@ -1,7 +1,7 @@
 #include "match/SocketManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/json/JsonText.h"
-#include "tests/net/NetTestSupport.h"
+#include "tests/comments/CommentTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/WebSocketPeer.h"
 
@@ -19,10 +19,7 @@ void routeTextLiveTo(int port) {
     setenv("QUORVEX_CONNECT_TO", entry.c_str(), 1);
 }
 
-int closedPort() {
-    const std::string url = nettest::closedPortUrl("");
-    return std::stoi(url.substr(url.rfind(':') + 1));
-}
+int closedPort() { return commenttest::closedLoopbackPort(); }
 
 class SocketManagerTest : public ::testing::Test {
 protected:
@@ -93,7 +90,7 @@ TEST_F(SocketManagerTest, SendsBytesAsABinaryMessageAndTextAsAText) {
     const std::string request = fnd::dumpJsonPretty(fnd::Json{{"type", "init_data"}});
     socket->socketSendData(fnd::Bytes(request.begin(), request.end()));
     socket->socketSendData(std::string("hello"));
-    ASSERT_TRUE(peer.waitForFrames(2));
+    ASSERT_TRUE(qvtest::runUntil([&] { return peer.frames().size() >= 2; }));
     const auto frames = peer.frames();
     EXPECT_EQ(frames[0].kind, Frame::Kind::Binary);
     EXPECT_EQ(frames[0].payload, request);
@@ -104,7 +101,8 @@ TEST_F(SocketManagerTest, SendsBytesAsABinaryMessageAndTextAsAText) {
 TEST_F(SocketManagerTest, AServerPingIsAnsweredWithAPingFrameCarryingPong) {
     ASSERT_TRUE(connectAndOpen());
     peer.sendText(R"({"type":"ping","t":1})");
-    ASSERT_TRUE(peer.waitForFrames(1));
+    // The main loop handles the message and answers it.
+    ASSERT_TRUE(qvtest::runUntil([&] { return !peer.frames().empty(); }));
     const auto frames = peer.frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].kind, Frame::Kind::Ping);
