@@ -19,6 +19,9 @@
 
 #include <limits>
 
+// The endless spin would keep the button's layer alive.
+CaiPiaoViewController::~CaiPiaoViewController() { moveRefreshActivity(); }
+
 void CaiPiaoViewController::viewDidLoad() {
     SettingBaseViewController::viewDidLoad();
     webView_ = ui::WebView::create(view()->bounds());
