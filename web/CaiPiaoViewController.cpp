@@ -19,6 +19,9 @@
 
 #include <limits>
 
+// The endless spin would keep the button's layer alive.
+CaiPiaoViewController::~CaiPiaoViewController() { moveRefreshActivity(); }
+
 void CaiPiaoViewController::viewDidLoad() {
     SettingBaseViewController::viewDidLoad();
     webView_ = ui::WebView::create(view()->bounds());
@@ -111,17 +114,23 @@ bool CaiPiaoViewController::webViewShouldStartLoadWithRequestNavigationType(ui::
 
 void CaiPiaoViewController::webViewProgressUpdateProgress(ui::WebViewProgress&, double progress) {
     progressBGView_->setAlpha(1);
-    const auto line = progressBGView_;
-    const double width = std::max(line->frame().size.width, progress * view()->bounds().size.width);
+    // The animations hold the line weakly: an unfinished one must not keep it alive.
+    const std::weak_ptr<ui::View> line = progressBGView_;
+    const double width = std::max(progressBGView_->frame().size.width, progress * view()->bounds().size.width);
     ui::View::animate(
         0.1, 0, ui::AnimationOption::CurveLinear,
         [line, width] {
-            gfx::Rect frame = line->frame();
+            const auto bar = line.lock();
+            if (!bar) return;
+            gfx::Rect frame = bar->frame();
             frame.size.width = width;
-            line->setFrame(frame);
+            bar->setFrame(frame);
         },
         [line, progress](bool) {
-            if (progress == 1) ui::View::animate(0.3, 0.2, 0, [line] { line->setAlpha(0); });
+            if (progress != 1) return;
+            ui::View::animate(0.3, 0.2, 0, [line] {
+                if (const auto bar = line.lock()) bar->setAlpha(0);
+            });
         });
 }
 
@@ -136,12 +145,14 @@ void CaiPiaoViewController::webViewDidFinishLoad(ui::WebView& webView) {
     enable(2, webView.canGoBack());
     moveRefreshActivity();
     fnd::log(fnd::stringWithFormat("UserAgent = %@", webView.stringByEvaluatingJavaScriptFromString("navigator.userAgent")));
-    const auto line = progressBGView_;
+    const std::weak_ptr<ui::View> line = progressBGView_;
     const double width = view()->bounds().size.width;
     ui::View::animate(0.1, 0, ui::AnimationOption::CurveLinear, [line, width] {
-        gfx::Rect frame = line->frame();
+        const auto bar = line.lock();
+        if (!bar) return;
+        gfx::Rect frame = bar->frame();
         frame.size.width = width;
-        line->setFrame(frame);
+        bar->setFrame(frame);
     });
 }
 

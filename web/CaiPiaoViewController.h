@@ -18,6 +18,7 @@ class CaiPiaoViewController : public SettingBaseViewController,
                               public ui::WebViewDelegate,
                               public ui::WebViewProgressDelegate {
 public:
+    ~CaiPiaoViewController() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 

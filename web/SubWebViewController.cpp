@@ -37,6 +37,8 @@ constexpr double kSubWebForumLineHeight = 2;
 
 SubWebViewController::~SubWebViewController() {
     if (subWebView_) subWebView_->stopLoading();
+    // The endless spin would keep the button's layer alive.
+    if (refreshButton_) refreshButton_->layer()->removeAllAnimations();
 }
 
 void SubWebViewController::viewDidLoad() {

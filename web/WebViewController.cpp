@@ -111,6 +111,8 @@ void WebViewController::viewDidLoad() {
     addButton("web_back", &WebViewController::clickGoBackAction);
 
     if (noHaveToolBar) {
+        progressBGView_->setAutoresizingMask(ui::Autoresizing::None);
+        toolBar_->setAutoresizingMask(ui::Autoresizing::None);
         progressBGView_->setFrame({});
         toolBar_->setFrame({});
         webView_->setFrame(view()->bounds());
@@ -167,6 +169,7 @@ void WebViewController::webViewProgressUpdateProgress(ui::WebViewProgress&, doub
         progressBGView_->setFrame(bar);
     }
     if (progress > 0.3) webView_->setHidden(false);
+    if (progressBGView_->frame().size.height <= 0) return;  // a page without a bar keeps it empty
     const double width = std::max(progressBGView_->frame().size.width, progress * view()->bounds().size.width);
     const auto bar = progressBGView_;
     const std::weak_ptr<WebViewController> weak = weakAs<WebViewController>();

@@ -9,6 +9,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/Switch.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "tests/web/WebTestShell.h"

@@ -98,6 +98,7 @@ TEST_F(ShareSheetsTest, TheWeChatPanelSharesTitleOrDescriptionAndStaysShown) {
     info.title = "好友标题";
     info.content = "朋友圈描述";
     info.link = "http://web.qv.quorvex.test/help/index.html";
+    kit::WeChatKit::shared().setWXAppInstalledForTesting(true);
     auto agent = QVShareAgent::sharedInstance();
     agent->presentSnsController(nullptr, info);
     advance(0.5);

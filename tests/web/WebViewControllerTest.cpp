@@ -19,6 +19,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/WebView.h"
@@ -161,12 +162,15 @@ TEST_F(WebViewControllerTest, LinkPolicyByNavigationType) {
 TEST_F(WebViewControllerTest, AnOwnNativePageReachedWithoutAClickGoesToTheRouter) {
     for (const std::string version : {"8.4", "7.1"}) {
         ui::Device::currentDevice().setSystemVersion(version);
-        const auto page = push(std::string(kHelpPage));
-        std::weak_ptr<WebViewController> weak = page;
-        EXPECT_FALSE(decide(*page, kForumTopic, kOther)) << version;
+        std::weak_ptr<WebViewController> weak;
+        {
+            const auto page = push(std::string(kHelpPage));
+            weak = page;
+            EXPECT_FALSE(decide(*page, kForumTopic, kOther)) << version;
+        }
         if (version == "7.1") {
             advance(0.9);
-            EXPECT_EQ(navigation()->topViewController(), page);
+            EXPECT_EQ(navigation()->topViewController(), weak.lock());
             advance(0.3);
             EXPECT_EQ(navigation()->viewControllers().size(), 1u);
             advance(0.5);
@@ -187,7 +191,10 @@ TEST_F(WebViewControllerTest, AStoreLinkLoadedByScriptOpensTheProductPageAndTheP
     ui::Device::currentDevice().setSystemVersion("8.4");
     const auto page = push(std::string(kHelpPage));
     EXPECT_FALSE(decide(*page, "https://apps.quorvex.test/cn/app/quorvex/id123?mt=8", kOther));
-    ASSERT_TRUE(waitFor([&] { return navigation()->viewControllers().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);  // the presentation's animation ends by the clock
+        return navigation()->viewControllers().size() == 1;
+    }));
     EXPECT_EQ(svc::Store::shared().productPageLoads(), std::vector<std::string>{"123"});
     const auto product = std::dynamic_pointer_cast<svc::StoreProductViewController>(app->menuController->presentedViewController());
     ASSERT_TRUE(product);
@@ -284,6 +291,7 @@ TEST_F(WebViewControllerTest, AFailureOtherThanACancelHidesTheLoadingOverlay) {
     fnd::Error timedOut;
     timedOut.code = -1001;
     page->webViewDidFailLoadWithError(*page->webView(), timedOut);
+    advance(1);  // the overlay fades out
     EXPECT_FALSE(Common::isWaitingAnimating(page));
 }
 

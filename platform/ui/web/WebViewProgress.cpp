@@ -21,28 +21,32 @@ bool WebViewProgress::webViewShouldStartLoadWithRequestNavigationType(WebView& w
 }
 
 void WebViewProgress::webViewDidStartLoad(WebView& webView) {
-    listenTo(webView);
+    if (listenTo(webView)) report(webView.estimatedProgress());
     const auto forward = webViewProxyDelegate.lock();
     if (forward && forward->responds(Op::WebViewDidStartLoad)) forward->webViewDidStartLoad(webView);
 }
 
 void WebViewProgress::webViewDidFinishLoad(WebView& webView) {
+    // A proxy set while a load was running hears of it first here.
+    if (listenTo(webView)) report(webView.estimatedProgress());
     const auto forward = webViewProxyDelegate.lock();
     if (forward && forward->responds(Op::WebViewDidFinishLoad)) forward->webViewDidFinishLoad(webView);
 }
 
 void WebViewProgress::webViewDidFailLoadWithError(WebView& webView, const fnd::Error& error) {
+    if (listenTo(webView)) report(webView.estimatedProgress());
     const auto forward = webViewProxyDelegate.lock();
     if (forward && forward->responds(Op::WebViewDidFailLoadWithError)) forward->webViewDidFailLoadWithError(webView, error);
 }
 
-void WebViewProgress::listenTo(WebView& webView) {
-    if (listening_ == &webView) return;
+bool WebViewProgress::listenTo(WebView& webView) {
+    if (listening_ == &webView) return false;
     listening_ = &webView;
     const std::weak_ptr<WebViewProgress> weak = weak_from_this();
     webView.setProgressHandler([weak](double progress) {
         if (const auto self = weak.lock()) self->report(progress);
     });
+    return true;
 }
 
 void WebViewProgress::report(double progress) {

@@ -38,7 +38,8 @@ public:
     void webViewDidFailLoadWithError(WebView& webView, const fnd::Error& error) override;
 
 private:
-    void listenTo(WebView& webView);
+    // Starts listening to the web view's progress; true when it was not listening yet.
+    bool listenTo(WebView& webView);
     void report(double progress);
 
     const WebView* listening_ = nullptr;
