@@ -83,7 +83,9 @@ TEST_F(AppDelegateTest, SecureSettingAsksOverHttpsFirstAndRetriesOverPlainHttp) 
     EXPECT_TRUE(secure.lastRequest("/ios/config/").has_value());
     EXPECT_TRUE(plain.lastRequest("/ios/config/").has_value());
     EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 7);
-    qvtest::runUntil([] { return false; }, 0.2);
+    // The update notice goes out after the configuration: it ends before the test does.
+    ASSERT_TRUE(qvtest::runUntil([&] { return secure.lastRequest("/ios/").has_value() || plain.lastRequest("/ios/").has_value(); }));
+    qvtest::runUntil([] { return false; }, 0.5);
 }
 
 TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerAgain) {
