@@ -90,8 +90,9 @@ TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
     EXPECT_FALSE(plain.lastRequest("/ios/config/").has_value());
     EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 7);
     EXPECT_EQ((*Common::plistReadDicFormFile(AppDelegate::kConfigCachePath))["textlive"]["interval"], 7);
+    // The update notice goes out after the configuration: it ends before the test does.
     ASSERT_TRUE(qvtest::runUntil([&] { return secure.lastRequest("/ios/").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.2);
+    qvtest::runUntil([] { return false; }, 0.5);
 }
 
 TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerAgain) {

@@ -154,6 +154,7 @@ TEST_F(AppLaunchTest, WithThePushSwitchOffNoTypesAreRequestedAndNoClientStarted)
     ASSERT_TRUE(ui::Application::sharedApplication().launch());
     EXPECT_EQ(kit::PushService::shared().registeredTypeMasks(), std::vector<int>{0});
     EXPECT_FALSE(kit::PushService::shared().setupCall());
+    EXPECT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/img/a.png").has_value(); }));
 }
 
 TEST_F(AppLaunchTest, BackgroundStopsTheServerAndTheForegroundStartsItAgain) {
@@ -165,6 +166,7 @@ TEST_F(AppLaunchTest, BackgroundStopsTheServerAndTheForegroundStartsItAgain) {
     ASSERT_TRUE(application.enterForeground());
     EXPECT_TRUE(delegate->httpServer()->isRunning());
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    EXPECT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/img/a.png").has_value(); }));
 }
 
 TEST_F(AppLaunchTest, BackgroundTransferHandlerIsKeptForTheDownloader) {

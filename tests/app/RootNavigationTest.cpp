@@ -17,6 +17,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "schedule/RootViewController.h"
+#include "ui/BaseNAViewController.h"
 #include "tests/support/TestEnvironment.h"
 #include "video/VideolistViewController.h"
 
@@ -53,7 +54,7 @@ TEST(RootNavigationTest, TheTreeHoldsFiveTabsInsideTheDrawerInsideTheRootStack) 
     for (std::size_t tab = 0; tab < stacks.size(); ++tab) {
         const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(stacks[tab]);
         ASSERT_TRUE(stack);
-        EXPECT_EQ(stack->className(), "BaseNAViewController");
+        EXPECT_TRUE(std::dynamic_pointer_cast<BaseNAViewController>(stack));
         EXPECT_EQ(stack->viewControllers().front()->className(), rootClasses[tab]);
         EXPECT_EQ(stack->viewControllers().front()->title(), rootTitles[tab]);
         EXPECT_EQ(stack->tabBarItem().tag(), static_cast<long>(tab));
@@ -125,6 +126,7 @@ TEST(RootNavigationTest, RotationFollowsTheSettingAndTheApplicationState) {
     EXPECT_TRUE(root->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
     EXPECT_EQ(root->supportedInterfaceOrientations(), 26u);
     auto& application = ui::Application::sharedApplication();
+    ASSERT_TRUE(application.launch());
     application.setStatusBarOrientation(ui::InterfaceOrientation::LandscapeLeft);
     ASSERT_TRUE(application.enterBackground());
     EXPECT_EQ(root->supportedInterfaceOrientations(), 1u << 4);

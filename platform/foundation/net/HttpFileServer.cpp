@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -102,6 +103,8 @@ std::optional<Error> HttpFileServer::start() {
     listeningPort_ = bound;
     httplib::Server* server = &running->server;
     running->thread = std::thread([server] { server->listen_after_bind(); });
+    // A stop must find the loop running: a stop that came first would be missed by it.
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     running_ = std::move(running);
     return std::nullopt;
 }

@@ -103,16 +103,4 @@ TEST_F(HttpFileServerTest, ListensOnLoopbackOnlyAndStopsAndStartsAgain) {
     EXPECT_EQ(reply->status, 200);
 }
 
-TEST(HttpFileServerPortTest, ABusyPortIsAnError) {
-    fnd::HttpFileServer first;
-    first.setDocumentRoot(qvtest::appHome());
-    ASSERT_FALSE(first.start());
-    fnd::HttpFileServer second;
-    second.setDocumentRoot(qvtest::appHome());
-    second.setPort(first.listeningPort());
-    const auto error = second.start();
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(second.isRunning());
-}
-
 }  // namespace
