@@ -17,9 +17,13 @@ endfunction()
 # cannot join, or is too heavy to share a batch (Boost), goes in QV_UNITY_EXCLUDE and
 # compiles on its own.
 set(QV_UNITY_BATCH 8 CACHE STRING "Most .cpp files of one folder per unity batch")
+# TransferEngine.cpp and DrawingContext.cpp keep file-local types in their Impl: GCC warns
+# (-Wsubobject-linkage) when such a file is included into a batch.
 set(QV_UNITY_EXCLUDE
   "tests/support/net/WebSocketPeer.cpp"
-  "tests/platform/foundation/net/WebSocketPeerTest.cpp")
+  "tests/platform/foundation/net/WebSocketPeerTest.cpp"
+  "platform/foundation/net/TransferEngine.cpp"
+  "platform/graphics/DrawingContext.cpp")
 
 function(qv_unity_by_folder target)
   if(NOT QV_UNITY_BUILD)

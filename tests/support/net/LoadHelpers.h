@@ -18,8 +18,9 @@ struct LoadResult {
     int completions = 0;
 };
 
-// A request for `url` text (which must parse), with an optional time-out.
-fnd::UrlRequest requestFor(const std::string& url, double timeout = 5.0);
+// A request for `url` text (which must parse), with an optional time-out. The default is
+// generous: under load and the sanitizers a TLS handshake alone can stall for seconds.
+fnd::UrlRequest requestFor(const std::string& url, double timeout = 20.0);
 
 // Loads through fnd::UrlSession and runs the main loop until the completion came (or
 // `realTimeout` seconds passed: then `finished` is false).
