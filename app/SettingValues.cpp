@@ -1,0 +1,6 @@
+#include "app/SettingValues.h"
+
+SettingValues& SettingValues::shared() {
+    static SettingValues values;
+    return values;
+}
