@@ -15,6 +15,16 @@ void PushService::registerForRemoteNotificationTypes(int typeMask) {
     typeMasks_.push_back(typeMask);
 }
 
+void PushService::unregisterForRemoteNotifications() {
+    std::lock_guard lock(mutex_);
+    ++unregisterCount_;
+}
+
+int PushService::unregisterCount() const {
+    std::lock_guard lock(mutex_);
+    return unregisterCount_;
+}
+
 void PushService::setup(const fnd::Json& launchOptions, const std::string& appKey, const std::string& channel,
                         bool production, const std::string& advertisingIdentifier) {
     std::lock_guard lock(mutex_);
@@ -106,6 +116,7 @@ void PushService::receiveCustomMessageForTesting(const fnd::Json& extras, const 
 void PushService::resetForTesting() {
     std::lock_guard lock(mutex_);
     typeMasks_.clear();
+    unregisterCount_ = 0;
     setup_.reset();
     deviceTokens_.clear();
     handled_.clear();

@@ -44,6 +44,8 @@ public:
 
     // Asks for the notification types (a mask of kType* bits; 0 for none), without categories.
     void registerForRemoteNotificationTypes(int typeMask);
+    // Stops receiving remote notifications (the switch of the push settings turned off).
+    void unregisterForRemoteNotifications();
     void setup(const fnd::Json& launchOptions, const std::string& appKey, const std::string& channel, bool production,
                const std::string& advertisingIdentifier);
     // The device token the platform handed to the program, unchanged.
@@ -61,6 +63,7 @@ public:
 
     // What was recorded.
     std::vector<int> registeredTypeMasks() const;
+    int unregisterCount() const;
     std::optional<Setup> setupCall() const;
     std::vector<std::string> deviceTokens() const;
     std::vector<fnd::Json> handledNotifications() const;
@@ -80,6 +83,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<int> typeMasks_;
+    int unregisterCount_ = 0;
     std::optional<Setup> setup_;
     std::vector<std::string> deviceTokens_;
     std::vector<fnd::Json> handled_;

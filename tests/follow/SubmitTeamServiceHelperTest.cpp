@@ -43,6 +43,7 @@ protected:
         store().setGetCustomFinishBlcok([&] { loaded = true; });
         store().teamPushLabelUpdate();
         ASSERT_TRUE(qvtest::runUntil([&] { return loaded; }));
+        store().setGetCustomFinishBlcok(nullptr);
     }
 
     Reply reply = Reply::json(R"({"status":"success"})");

@@ -138,7 +138,8 @@ TEST_F(FavouriteSportTest, ChoiceIsDerivedFromTheFollowedSports) {
         {fnd::Json::array({team("a", "1"), team("b", "2")}), "1"},
         {fnd::Json::array({team("a", "2")}), std::nullopt},
         {fnd::Json::array(), std::nullopt},
-        {fnd::Json{{"篮球", fnd::Json::array({{{"篮球", true}}})}}, std::nullopt},
+        // The old file format is converted: the whole of basketball is followed.
+        {fnd::Json{{"篮球", fnd::Json::array({{{"篮球", true}}})}}, "0"},
         {fnd::Json::array({"junk", 3}), std::nullopt},
     };
     for (const auto& item : cases) {
