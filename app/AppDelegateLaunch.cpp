@@ -193,7 +193,7 @@ void AppDelegate::startServer() {
 }
 
 void AppDelegate::fetchActivityImages() {
-    RequsetManager::requestFeedBackBlockKeepingScheme(
+    RequsetManager::requestFeedBackBlock(
         [](const RequestResultPtr& result) {
             if (!result || !result->data || !result->data->is_array()) return;
             std::vector<std::string> urls;

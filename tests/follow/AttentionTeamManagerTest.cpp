@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using followtest::store;
+
 namespace {
 
 using followtest::child;
@@ -15,7 +17,6 @@ using followtest::smallCatalogue;
 using followtest::storedFile;
 using Strings = std::vector<std::string>;
 
-AttentionTeamManager& store() { return AttentionTeamManager::sharedManager(); }
 
 fnd::Json entry(const std::string& name, const std::string& sport, const std::string& key) {
     return {{"teamname", name}, {"teamtypename", sport}, {"teamkey", key}};

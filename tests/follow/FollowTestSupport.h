@@ -31,6 +31,8 @@ std::vector<std::string> namesOf(const AttentionTeamManager::TeamList& items);
 // The followed-teams file read with the property-list reader.
 fnd::Json storedFile();
 void writeStoredFile(const fnd::Json& value);
+// The followed-teams store of the process.
+inline AttentionTeamManager& store() { return AttentionTeamManager::sharedManager(); }
 
 }  // namespace followtest
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using followtest::store;
+
 namespace {
 
 using followtest::child;
@@ -15,7 +17,6 @@ using qvtest::Reply;
 using Strings = std::vector<std::string>;
 using TagSet = std::set<std::string>;
 
-AttentionTeamManager& store() { return AttentionTeamManager::sharedManager(); }
 std::string versionTag() { return "iOS" + appShortVersion(); }
 
 fnd::Json node(const std::string& name, std::vector<fnd::Json> children = {}) {

@@ -12,11 +12,12 @@
 
 #include <fstream>
 
+using followtest::store;
+
 namespace {
 
 using qvtest::Reply;
 
-AttentionTeamManager& store() { return AttentionTeamManager::sharedManager(); }
 
 class TeamsUpload : public FollowServerTest {
 protected:
