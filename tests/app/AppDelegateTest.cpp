@@ -49,6 +49,17 @@ protected:
         unsetenv("QUORVEX_CA_FILE");
     }
 
+    // The update check is answered with a newer version; waiting for its reminder tells that
+    // the check's transfer has ended before the test does.
+    static void answerUpdateCheck(LoopbackServer& server) {
+        server.route("GET", "/ios/", [](const auto&) {
+            return Reply::json(R"({"version":"999.0","update":"start","info":"新版本","url":"http://quorvex.test/app"})");
+        });
+    }
+    static bool updateCheckEnded() {
+        return qvtest::runUntil([] { return !ui::AlertView::shownAlerts().empty(); });
+    }
+
     LoopbackServer secure{LoopbackServer::Scheme::Https};
     LoopbackServer plain;
     std::shared_ptr<AppDelegate> delegate;
@@ -75,6 +86,7 @@ TEST_F(AppDelegateTest, FreshConfigurationIsAskedTwiceAtMostAppliedAndCached) {
 
 TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
     AppConfig::sharedManager().protocol = "https";
+    answerUpdateCheck(secure);
     int asked = 0;
     secure.route("GET", "/ios/config/", [&asked](const auto&) {
         return ++asked == 1 ? Reply{404, "<html>not here</html>", "text/html"}
@@ -89,8 +101,8 @@ TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
     EXPECT_FALSE(plain.lastRequest("/ios/config/").has_value());
     EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 7);
     EXPECT_EQ((*Common::plistReadDicFormFile(AppDelegate::kConfigCachePath))["textlive"]["interval"], 7);
-    ASSERT_TRUE(qvtest::runUntil([&] { return secure.lastRequest("/ios/").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(updateCheckEnded());
+    EXPECT_TRUE(secure.lastRequest("/ios/").has_value());
 }
 
 TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerAgain) {
@@ -164,6 +176,7 @@ TEST_F(AppDelegateTest, SectionsKeepTheirFieldsWhenMissingOrMistyped) {
 }
 
 TEST_F(AppDelegateTest, AnswerHoldingNullsIsCachedWholeWithoutThem) {
+    answerUpdateCheck(plain);
     Common::plistWriteDicToFile({{"old", 1}}, AppDelegate::kConfigCachePath);
     const fnd::Json answer = fnd::Json::parse(R"({"img":null,
         "bifen":{"interval":null,"domain":"score.quorvex.test"},
@@ -178,8 +191,7 @@ TEST_F(AppDelegateTest, AnswerHoldingNullsIsCachedWholeWithoutThem) {
     EXPECT_EQ((*cached)["bifen"], fnd::Json::parse(R"({"domain":"score.quorvex.test"})"));
     EXPECT_EQ((*cached)["suffix"], fnd::Json::parse(R"([{"origin":"htm"},[3]])"));
     EXPECT_EQ((*cached)["logo"], fnd::Json::parse(R"({"nba":{"type":"png"}})"));
-    ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(updateCheckEnded());
 }
 
 TEST(AppDelegateVersionTest, ServerVersionIsNewerOnlyAtTheFirstDifference) {
