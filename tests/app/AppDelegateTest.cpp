@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/NetworkState.h"
 #include "app/RootNAViewController.h"
 
 #include "core/AppConfig.h"
@@ -50,6 +49,17 @@ protected:
         unsetenv("QUORVEX_CA_FILE");
     }
 
+    // The update check is answered with a newer version; waiting for its reminder tells that
+    // the check's transfer has ended before the test does.
+    static void answerUpdateCheck(LoopbackServer& server) {
+        server.route("GET", "/ios/", [](const auto&) {
+            return Reply::json(R"({"version":"999.0","update":"start","info":"新版本","url":"http://quorvex.test/app"})");
+        });
+    }
+    static bool updateCheckEnded() {
+        return qvtest::runUntil([] { return !ui::AlertView::shownAlerts().empty(); });
+    }
+
     LoopbackServer secure{LoopbackServer::Scheme::Https};
     LoopbackServer plain;
     std::shared_ptr<AppDelegate> delegate;
@@ -76,6 +86,7 @@ TEST_F(AppDelegateTest, FreshConfigurationIsAskedTwiceAtMostAppliedAndCached) {
 
 TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
     AppConfig::sharedManager().protocol = "https";
+    answerUpdateCheck(secure);
     int asked = 0;
     secure.route("GET", "/ios/config/", [&asked](const auto&) {
         return ++asked == 1 ? Reply{404, "<html>not here</html>", "text/html"}
@@ -90,9 +101,8 @@ TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
     EXPECT_FALSE(plain.lastRequest("/ios/config/").has_value());
     EXPECT_EQ(AppConfig::sharedManager().liveTextTimerInterval(), 7);
     EXPECT_EQ((*Common::plistReadDicFormFile(AppDelegate::kConfigCachePath))["textlive"]["interval"], 7);
-    // The update notice goes out after the configuration: it ends before the test does.
-    ASSERT_TRUE(qvtest::runUntil([&] { return secure.lastRequest("/ios/").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(updateCheckEnded());
+    EXPECT_TRUE(secure.lastRequest("/ios/").has_value());
 }
 
 TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerAgain) {
@@ -166,6 +176,7 @@ TEST_F(AppDelegateTest, SectionsKeepTheirFieldsWhenMissingOrMistyped) {
 }
 
 TEST_F(AppDelegateTest, AnswerHoldingNullsIsCachedWholeWithoutThem) {
+    answerUpdateCheck(plain);
     Common::plistWriteDicToFile({{"old", 1}}, AppDelegate::kConfigCachePath);
     const fnd::Json answer = fnd::Json::parse(R"({"img":null,
         "bifen":{"interval":null,"domain":"score.quorvex.test"},
@@ -180,8 +191,7 @@ TEST_F(AppDelegateTest, AnswerHoldingNullsIsCachedWholeWithoutThem) {
     EXPECT_EQ((*cached)["bifen"], fnd::Json::parse(R"({"domain":"score.quorvex.test"})"));
     EXPECT_EQ((*cached)["suffix"], fnd::Json::parse(R"([{"origin":"htm"},[3]])"));
     EXPECT_EQ((*cached)["logo"], fnd::Json::parse(R"({"nba":{"type":"png"}})"));
-    ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(updateCheckEnded());
 }
 
 TEST(AppDelegateVersionTest, ServerVersionIsNewerOnlyAtTheFirstDifference) {
@@ -226,6 +236,29 @@ TEST(AppDelegateShellTest, UpdateReminderButtonsRememberTheVersionOrOpenTheAddre
     EXPECT_FALSE(AppDelegate::shouldRemindUpdate(info));
 }
 
+TEST(AppDelegateShellTest, HeldSettingsFillDefaultsAndWriteBackTopline) {
+    const std::string p = AppDelegate::kSettingKeyPrefix;
+    Common::plistWriteDicToFile({{p + "quorvex", "0"}, {p + "rotate", "1"}, {p + "news", "2"}, {p + "danmuType", "1"},
+                                 {p + "liveNavctype", "x"}, {p + "night", "0.4"}},
+                                AppDelegate::kSettingFile);
+    const auto delegate = AppDelegate::create();
+    delegate->getDefaultSetting();
+    const auto& held = delegate->heldSettings();
+    EXPECT_EQ(held.quorvex, 2);
+    EXPECT_EQ(held.rotate, 1);
+    EXPECT_EQ(held.news, 2);
+    EXPECT_TRUE(held.danmuType);
+    EXPECT_EQ(held.liveNavctype, 0);
+    EXPECT_EQ(held.bell, 0);
+    EXPECT_EQ(held.topline, 2);
+    EXPECT_FLOAT_EQ(held.night, 0.4f);
+    EXPECT_EQ(KRTOnlyCara::sharedInstance().currentNewsType, 2);
+    const auto stored = Common::plistReadDicFormFile(AppDelegate::kSettingFile);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)[p + "topline"], "2");
+    EXPECT_EQ((*stored)[p + "rotate"], "1") << "the rest of the file is kept";
+}
+
 TEST(AppDelegateShellTest, BaseScreenLinksReachTheShell) {
     EXPECT_FALSE(BaseScreenLinks::rootNAVC());
     EXPECT_FALSE(BaseScreenLinks::noNetwork());
@@ -236,7 +269,7 @@ TEST(AppDelegateShellTest, BaseScreenLinksReachTheShell) {
     delegate->menuController = ui::DrawerController::create(delegate->tabBarCtrl, nullptr);
     delegate->rootNAVC = RootNAViewController::create(delegate->menuController);
     delegate->window->addSubview(ui::View::create({0, 0, 10, 10}));
-    setNetworkLost(true);
+    delegate->noNetwork = true;
 
     EXPECT_TRUE(delegate->rootNAVC->isNavigationBarHidden());
     EXPECT_EQ(BaseScreenLinks::rootNAVC(), delegate->rootNAVC);

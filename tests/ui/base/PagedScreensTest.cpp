@@ -150,5 +150,6 @@ TEST_F(PagedScreensTest, PagingContainerBaseHasTheLighterBaseScreensBehaviour) {
     nav->pushViewController(ui::ViewController::create(), false);
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(pages->isVisible());
+    advance(1);  // the overlay fades out before it goes
     EXPECT_FALSE(Common::isWaitingAnimating(pages));
 }

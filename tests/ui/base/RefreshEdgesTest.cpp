@@ -1,3 +1,4 @@
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/EGORefreshTableHeaderView.h"

@@ -71,7 +71,7 @@ TEST_F(MarkupTextTest, FontSizesAreCheckedBeforeConversionAndKeptDrawable) {
         {"1e999", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"-4", std::nullopt},
         {"0", std::nullopt},   {"px", std::nullopt}, {"", std::nullopt}};
     for (const auto& [text, size] : cases) EXPECT_EQ(MarkupText::parseFontSize(text), size) << text;
-    const auto text = MarkupText::parse("<font size=\"1e69px\">A</font><span style=\"font-size: 9e300px\">B</span>");
+    const auto text = MarkupText::parse("<font size=\"1e69px\">A</font><span style=\"font-size: 9e300px; font-weight: bold\">B</span>");
     const auto& pieces = text.pieces();
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].style.size, 200.0);
