@@ -69,4 +69,8 @@ function(qv_unity_by_folder target)
     set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # In a batch every file is an included one, so GCC takes a class deriving from a type of its
+  # own file's anonymous namespace (every test fixture kept file-local) for a type leaking out
+  # of its header; the warning means nothing here.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

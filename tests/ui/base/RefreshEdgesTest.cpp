@@ -8,7 +8,7 @@
 
 namespace {
 
-class Owner : public EGORefreshTableHeaderDelegate, public LoadMoreTableFooterDelegate {
+class RefreshEdgesOwner : public EGORefreshTableHeaderDelegate, public LoadMoreTableFooterDelegate {
 public:
     int refreshes = 0;
     int loads = 0;
@@ -37,7 +37,7 @@ protected:
         view.egoRefreshScrollViewDidEndDragging(*scroll);
     }
 
-    std::shared_ptr<Owner> owner = std::make_shared<Owner>();
+    std::shared_ptr<RefreshEdgesOwner> owner = std::make_shared<RefreshEdgesOwner>();
     std::shared_ptr<ui::ScrollView> scroll;
     std::shared_ptr<EGORefreshTableHeaderView> header;
     std::shared_ptr<LoadMoreTableFooterView> footer;
@@ -53,7 +53,7 @@ TEST_F(RefreshEdgesTest, HeaderReleaseRefreshesFrom65PointsOn) {
     } cases[] = {{-64, refreshparts::kNormal, 0}, {-65, refreshparts::kNormal, 1}, {-66, refreshparts::kPulling, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.y);
-        owner = std::make_shared<Owner>();
+        owner = std::make_shared<RefreshEdgesOwner>();
         makeViews(2000);
         scroll->beginDrag();
         scroll->setContentOffset({0, c.y});
@@ -75,7 +75,7 @@ TEST_F(RefreshEdgesTest, FooterWithoutAutoLoadingLoadsOnARelease65PointsOrMorePa
     } cases[] = {{1520, 0}, {1584, 0}, {1585, 1}, {1700, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.y);
-        owner = std::make_shared<Owner>();
+        owner = std::make_shared<RefreshEdgesOwner>();
         makeViews(2000);
         releaseAt(*footer, c.y);
         EXPECT_EQ(owner->loads, c.loads);
