@@ -34,6 +34,7 @@ struct KRTBannerContent;
 class RootViewController : public BaeScrollViewController, public DWBtnTitleDelete, public PullTableViewDelegate {
 public:
     ~RootViewController() override;
+    std::string className() const override { return "RootViewController"; }
 
     // ---- Screen ----
     void viewDidLoad() override;

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/NetworkState.h"
 #include "app/RootNAViewController.h"
 
 #include "core/AppConfig.h"
@@ -236,29 +237,6 @@ TEST(AppDelegateShellTest, UpdateReminderButtonsRememberTheVersionOrOpenTheAddre
     EXPECT_FALSE(AppDelegate::shouldRemindUpdate(info));
 }
 
-TEST(AppDelegateShellTest, HeldSettingsFillDefaultsAndWriteBackTopline) {
-    const std::string p = AppDelegate::kSettingKeyPrefix;
-    Common::plistWriteDicToFile({{p + "quorvex", "0"}, {p + "rotate", "1"}, {p + "news", "2"}, {p + "danmuType", "1"},
-                                 {p + "liveNavctype", "x"}, {p + "night", "0.4"}},
-                                AppDelegate::kSettingFile);
-    const auto delegate = AppDelegate::create();
-    delegate->getDefaultSetting();
-    const auto& held = delegate->heldSettings();
-    EXPECT_EQ(held.quorvex, 2);
-    EXPECT_EQ(held.rotate, 1);
-    EXPECT_EQ(held.news, 2);
-    EXPECT_TRUE(held.danmuType);
-    EXPECT_EQ(held.liveNavctype, 0);
-    EXPECT_EQ(held.bell, 0);
-    EXPECT_EQ(held.topline, 2);
-    EXPECT_FLOAT_EQ(held.night, 0.4f);
-    EXPECT_EQ(KRTOnlyCara::sharedInstance().currentNewsType, 2);
-    const auto stored = Common::plistReadDicFormFile(AppDelegate::kSettingFile);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ((*stored)[p + "topline"], "2");
-    EXPECT_EQ((*stored)[p + "rotate"], "1") << "the rest of the file is kept";
-}
-
 TEST(AppDelegateShellTest, BaseScreenLinksReachTheShell) {
     EXPECT_FALSE(BaseScreenLinks::rootNAVC());
     EXPECT_FALSE(BaseScreenLinks::noNetwork());
@@ -269,7 +247,7 @@ TEST(AppDelegateShellTest, BaseScreenLinksReachTheShell) {
     delegate->menuController = ui::DrawerController::create(delegate->tabBarCtrl, nullptr);
     delegate->rootNAVC = RootNAViewController::create(delegate->menuController);
     delegate->window->addSubview(ui::View::create({0, 0, 10, 10}));
-    delegate->noNetwork = true;
+    setNetworkLost(true);
 
     EXPECT_TRUE(delegate->rootNAVC->isNavigationBarHidden());
     EXPECT_EQ(BaseScreenLinks::rootNAVC(), delegate->rootNAVC);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kHelpPage = "http://web.qv.quorvex.test/help/index.html";
+constexpr const char* kBridgeHelpPage = "http://web.qv.quorvex.test/help/index.html";
 
 class Chooser : public QVActivityViewDelegate {
 public:
@@ -90,7 +90,7 @@ TEST_F(WebBridgeTest, TheSheetLaysOutRowsOfThreeAndReportsPositions) {
 }
 
 TEST_F(WebBridgeTest, ThePageFollowsItsHistoryAndActsOnTheSheet) {
-    const auto page = push(kHelpPage);
+    const auto page = push(kBridgeHelpPage);
     const auto& items = page->navigationItem().rightBarButtonItems();
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(page->progressView()->superview(), navigation()->navigationBar());
@@ -110,9 +110,9 @@ TEST_F(WebBridgeTest, ThePageFollowsItsHistoryAndActsOnTheSheet) {
     advance(0.5);
     ASSERT_TRUE(page->activityView());
     page->activityViewDidClickOnIndex(*page->activityView(), 0);
-    EXPECT_EQ(svc::Pasteboard::generalPasteboard().string(), std::optional<std::string>(kHelpPage));
+    EXPECT_EQ(svc::Pasteboard::generalPasteboard().string(), std::optional<std::string>(kBridgeHelpPage));
     page->activityViewDidClickOnIndex(*page->activityView(), 2);
-    EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), kHelpPage);
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), kBridgeHelpPage);
     const auto requests = server->requestCount();
     page->activityViewDidClickOnIndex(*page->activityView(), 1);
     waitForLoad(page);
@@ -125,7 +125,7 @@ TEST_F(WebBridgeTest, ThePageFollowsItsHistoryAndActsOnTheSheet) {
 TEST_F(WebBridgeTest, AnEmptyAddressLoadsNothingUntilAsked) {
     const auto page = push(std::nullopt);
     EXPECT_FALSE(page->webView()->request());
-    page->loadWithURL(*fnd::Url::parse(kHelpPage));
+    page->loadWithURL(*fnd::Url::parse(kBridgeHelpPage));
     waitForLoad(page);
     EXPECT_NE(page->webView()->pageContent().find("帮助中心"), std::string::npos);
     page->clear();

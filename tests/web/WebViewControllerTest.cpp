@@ -30,8 +30,8 @@
 namespace {
 
 constexpr const char* kNewsPage = "http://news.qv.quorvex.test/news/web/nba/2026-12-13/qv-1213-01.htm";
-constexpr const char* kHelpPage = "http://web.qv.quorvex.test/help/index.html";
-constexpr const char* kForumTopic = "http://bbs.qv.quorvex.test/topic.html?tid=5";
+constexpr const char* kBrowserHelpPage = "http://web.qv.quorvex.test/help/index.html";
+constexpr const char* kBrowserForumTopic = "http://bbs.qv.quorvex.test/topic.html?tid=5";
 
 class WebViewControllerTest : public WebShellTest {
 protected:
@@ -59,14 +59,14 @@ constexpr auto kOther = ui::WebViewNavigationType::Other;
 }  // namespace
 
 TEST_F(WebViewControllerTest, SetUpBuildsTheBarTheProgressBarAndLoadsTheAddress) {
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     const auto& items = page->navigationItem().rightBarButtonItems();
     ASSERT_EQ(items.size(), 4u);
     for (const auto& item : items) {
         EXPECT_EQ(item->customView()->frame().size, (gfx::Size{25, 25}));
     }
     EXPECT_EQ(page->progressBGView()->backgroundColor(), gfx::Color::rgb255(97, 171, 220, 1));
-    EXPECT_EQ(page->shareURL(), kHelpPage);
+    EXPECT_EQ(page->shareURL(), kBrowserHelpPage);
     EXPECT_EQ(page->titleUMeng, std::optional<std::string>("内页信号打开网页"));
     bool counted = false;
     for (const auto& event : kit::Analytics::shared().events()) counted |= event.eventId == "web";
@@ -81,23 +81,23 @@ TEST_F(WebViewControllerTest, SetUpBuildsTheBarTheProgressBarAndLoadsTheAddress)
 
 TEST_F(WebViewControllerTest, BarButtonsAreWiderOnATablet) {
     ui::Device::currentDevice().setUserInterfaceIdiom(ui::UserInterfaceIdiom::Pad);
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     EXPECT_EQ(page->navigationItem().rightBarButtonItems().front()->customView()->frame().size, (gfx::Size{40, 25}));
     EXPECT_TRUE(page->webView()->allowsInlineMediaPlayback());
 }
 
 TEST_F(WebViewControllerTest, APageWithoutToolBarHasNoProgressBarAndAFullWebView) {
-    const auto page = push(fnd::Url(*fnd::Url::parse(kHelpPage)), true);
+    const auto page = push(fnd::Url(*fnd::Url::parse(kBrowserHelpPage)), true);
     EXPECT_EQ(page->progressBGView()->frame(), gfx::Rect{});
     EXPECT_EQ(page->toolBar()->frame(), gfx::Rect{});
     EXPECT_EQ(page->webView()->frame(), page->view()->bounds());
-    EXPECT_EQ(page->shareURL(), kHelpPage);
+    EXPECT_EQ(page->shareURL(), kBrowserHelpPage);
     waitForLoad(page);
     EXPECT_EQ(page->progressBGView()->frame(), gfx::Rect{});
 }
 
 TEST_F(WebViewControllerTest, ForumPagesDoNotScaleAndDocumentsLoadAsData) {
-    const auto forum = push(std::string(kForumTopic));
+    const auto forum = push(std::string(kBrowserForumTopic));
     EXPECT_FALSE(forum->webView()->scalesPageToFit());
     navigation()->popViewControllerAnimated(false);
     const auto document = push(fnd::Bytes{'P', 'K'});
@@ -128,7 +128,7 @@ TEST_F(WebViewControllerTest, ShareTitlesLoseTheirBoldAndSpanTags) {
 }
 
 TEST_F(WebViewControllerTest, LinkPolicyByNavigationType) {
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     waitForLoad(page);
     // An ordinary page reached without a click loads in place.
     EXPECT_TRUE(decide(*page, "http://fans.quorvex.test/links.html", kOther));
@@ -136,7 +136,7 @@ TEST_F(WebViewControllerTest, LinkPolicyByNavigationType) {
     // The text-live web host loads in place even when the router knows its type.
     EXPECT_TRUE(decide(*page, "http://zhibo.qv.quorvex.test/quorvex/1213/live.htm", kOther));
     // An own page the router shows in a browser loads in place.
-    EXPECT_TRUE(decide(*page, kHelpPage, kOther));
+    EXPECT_TRUE(decide(*page, kBrowserHelpPage, kOther));
     // A foreign page that only names the own domain in its address is not an own page.
     EXPECT_TRUE(decide(*page, "http://fans.quorvex.test/x.htm?to=qv.quorvex.test/quorvex/1.htm", kOther));
     EXPECT_TRUE(decide(*page, "http://qv.quorvex.test.fans.test/quorvex/1.htm", kOther));
@@ -164,9 +164,9 @@ TEST_F(WebViewControllerTest, AnOwnNativePageReachedWithoutAClickGoesToTheRouter
         ui::Device::currentDevice().setSystemVersion(version);
         std::weak_ptr<WebViewController> weak;
         {
-            const auto page = push(std::string(kHelpPage));
+            const auto page = push(std::string(kBrowserHelpPage));
             weak = page;
-            EXPECT_FALSE(decide(*page, kForumTopic, kOther)) << version;
+            EXPECT_FALSE(decide(*page, kBrowserForumTopic, kOther)) << version;
         }
         if (version == "7.1") {
             advance(0.9);
@@ -189,7 +189,7 @@ TEST_F(WebViewControllerTest, AnOwnNativePageReachedWithoutAClickGoesToTheRouter
 
 TEST_F(WebViewControllerTest, AStoreLinkLoadedByScriptOpensTheProductPageAndThePageGoes) {
     ui::Device::currentDevice().setSystemVersion("8.4");
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     EXPECT_FALSE(decide(*page, "https://apps.quorvex.test/cn/app/quorvex/id123?mt=8", kOther));
     ASSERT_TRUE(waitFor([&] {
         advance(0.1);  // the presentation's animation ends by the clock
@@ -204,7 +204,7 @@ TEST_F(WebViewControllerTest, AStoreLinkLoadedByScriptOpensTheProductPageAndTheP
 }
 
 TEST_F(WebViewControllerTest, OnOlderSystemsTheLiveScheduleTabPresentsTheProductPage) {
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     EXPECT_FALSE(decide(*page, "https://apps.quorvex.test/cn/app/id456&mt=8", kOther));
     advance(0.6);
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(WebViewControllerTest, OnOlderSystemsTheLiveScheduleTabPresentsTheProduct
 }
 
 TEST_F(WebViewControllerTest, AStoreLinkWithoutAnIdIsAnOrdinaryLink) {
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     EXPECT_TRUE(decide(*page, "https://apps.quorvex.test/cn/app/quorvex", kOther));
     EXPECT_TRUE(decide(*page, "https://apps.quorvex.test/cn/app/quorvex/idea?x=1", kOther));
     EXPECT_TRUE(svc::Store::shared().productPageLoads().empty());
@@ -224,7 +224,7 @@ TEST_F(WebViewControllerTest, AStoreLinkWithoutAnIdIsAnOrdinaryLink) {
 }
 
 TEST_F(WebViewControllerTest, TheProgressBarNeverShrinksWithinALoadAndStartsAgainAfterIt) {
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     waitForLoad(page);
     auto& proxy = *page->progressProxy();
     EXPECT_DOUBLE_EQ(page->progressBGView()->frame().size.width, 320);
@@ -245,13 +245,13 @@ TEST_F(WebViewControllerTest, TheProgressBarNeverShrinksWithinALoadAndStartsAgai
 }
 
 TEST_F(WebViewControllerTest, NightPagesGetTheFiveScriptsInOrderAndDayPagesNone) {
-    const auto day = push(std::string(kHelpPage));
+    const auto day = push(std::string(kBrowserHelpPage));
     waitForLoad(day);
     for (const auto& script : day->webView()->injectedScripts()) EXPECT_EQ(script.find("#18202E"), std::string::npos);
     navigation()->popViewControllerAnimated(false);
 
     ui::ThemeManager::sharedManager().setCurrentTheme("NIGHT");
-    const auto night = push(std::string(kHelpPage));
+    const auto night = push(std::string(kBrowserHelpPage));
     night->shareTitle = "文字直播";
     waitForLoad(night);
     std::vector<std::string> styling;
@@ -266,7 +266,7 @@ TEST_F(WebViewControllerTest, NightPagesGetTheFiveScriptsInOrderAndDayPagesNone)
 }
 
 TEST_F(WebViewControllerTest, ForwardAndBackFollowTheHistory) {
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     waitForLoad(page);
     const auto& items = page->navigationItem().rightBarButtonItems();
     EXPECT_FALSE(items[2]->isEnabled());
@@ -281,7 +281,7 @@ TEST_F(WebViewControllerTest, ForwardAndBackFollowTheHistory) {
 }
 
 TEST_F(WebViewControllerTest, AFailureOtherThanACancelHidesTheLoadingOverlay) {
-    const auto page = push(std::string(kHelpPage));
+    const auto page = push(std::string(kBrowserHelpPage));
     waitForLoad(page);
     Common::showWaitingOnViewControl(page);
     fnd::Error cancelled;
@@ -297,7 +297,7 @@ TEST_F(WebViewControllerTest, AFailureOtherThanACancelHidesTheLoadingOverlay) {
 
 TEST_F(WebViewControllerTest, SharingWritesMissingPiecesAsEmptyTexts) {
     auto page = ui::ViewController::create<WebViewController>();
-    page->data = std::string(kHelpPage);
+    page->data = std::string(kBrowserHelpPage);
     page->shareTitle = "<strong>帮助</strong>中心";
     navigation()->pushViewController(page, false);
     advance(0.5);
@@ -307,8 +307,8 @@ TEST_F(WebViewControllerTest, SharingWritesMissingPiecesAsEmptyTexts) {
     ASSERT_EQ(kit::ShareService::shared().shareCalls().size(), 1u);
     const auto& object = std::get<kit::ShareWebPageObject>(kit::ShareService::shared().shareCalls().front().message.object);
     EXPECT_EQ(object.title, "帮助中心");
-    EXPECT_EQ(object.descr, std::string("来自  -帮助中心\n\n") + kHelpPage);
-    EXPECT_EQ(object.webpageUrl, kHelpPage);
+    EXPECT_EQ(object.descr, std::string("来自  -帮助中心\n\n") + kBrowserHelpPage);
+    EXPECT_EQ(object.webpageUrl, kBrowserHelpPage);
     EXPECT_EQ(object.descr.find("(null)"), std::string::npos);
     advance(5);
 }

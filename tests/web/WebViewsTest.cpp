@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kHelpPage = "http://web.qv.quorvex.test/help/index.html";
+constexpr const char* kViewsHelpPage = "http://web.qv.quorvex.test/help/index.html";
 
 class Receiver : public PullWebviewDelegate {
 public:
@@ -48,7 +48,7 @@ TEST_F(WebViewsTest, WithoutAnAddressTheRefreshingViewReportsFailureAndLoadsNoth
     EXPECT_FALSE(view->request());
     EXPECT_FALSE(view->webLoaded());
     EXPECT_EQ(view->refreshHeaderView()->frame(), (gfx::Rect{0, -400, 320, 400}));
-    const auto loading = PullRefreshWebview::create({0, 0, 320, 400}, kHelpPage);
+    const auto loading = PullRefreshWebview::create({0, 0, 320, 400}, kViewsHelpPage);
     EXPECT_TRUE(loading->webLoaded());
     EXPECT_TRUE(loading->request());
     loading->stopLoading();
@@ -56,7 +56,7 @@ TEST_F(WebViewsTest, WithoutAnAddressTheRefreshingViewReportsFailureAndLoadsNoth
 
 TEST_F(WebViewsTest, TheRefreshingViewLoadsPastTheCacheAndReportsEachState) {
     ui::ThemeManager::sharedManager().setCurrentTheme("NIGHT");
-    const auto view = makePull(kHelpPage);
+    const auto view = makePull(kViewsHelpPage);
     EXPECT_TRUE(view->webLoaded());
     ASSERT_TRUE(view->request());
     EXPECT_EQ(view->request()->cachePolicy, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData);
@@ -68,11 +68,11 @@ TEST_F(WebViewsTest, TheRefreshingViewLoadsPastTheCacheAndReportsEachState) {
     EXPECT_TRUE(view->refreshTime());
     EXPECT_EQ(view->injectedScripts(), webnight::pullRefreshScripts());
     EXPECT_EQ(fnd::UserDefaults::standard().integerForKey("WebKitCacheModelPreferenceKey"), 0);
-    EXPECT_EQ(view->getRequestURL(), std::optional<std::string>(kHelpPage));
+    EXPECT_EQ(view->getRequestURL(), std::optional<std::string>(kViewsHelpPage));
 }
 
 TEST_F(WebViewsTest, APullReloadsThePageShownAndReloadDataTheStoredAddress) {
-    const auto view = makePull(kHelpPage);
+    const auto view = makePull(kViewsHelpPage);
     ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
     view->clickLink("http://fans.quorvex.test/links.html");
     ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
@@ -85,7 +85,7 @@ TEST_F(WebViewsTest, APullReloadsThePageShownAndReloadDataTheStoredAddress) {
 }
 
 TEST_F(WebViewsTest, OnlyLinkClicksAreAskedAndARefusedClickLoadsNothing) {
-    const auto view = makePull(kHelpPage);
+    const auto view = makePull(kViewsHelpPage);
     ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
     receiver->events.clear();
     receiver->allowClicks = false;

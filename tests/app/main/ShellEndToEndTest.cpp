@@ -1,5 +1,5 @@
 // The shell as a user meets it: a headless run against the sample site shows the five tabs,
-// a tap on "新闻" selects the news tab, and the settings file written at start-up is a valid
+// a tap on the tab bar's "新闻" (the schedule's channel bar has a "新闻" page too) selects the news tab, and the settings file written at start-up is a valid
 // property list.
 
 #include "tests/support/ChildProcess.h"
@@ -28,7 +28,7 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     const auto before = qvtest::appHome() / "tabs.txt";
     const auto after = qvtest::appHome() / "news.txt";
     const auto script = qvtest::appHome() / "shell.txt";
-    std::ofstream(script) << "wait 3\ndump " << before.string() << "\ntap \"新闻\"\nwait 1\ndump " << after.string()
+    std::ofstream(script) << "wait 3\ndump " << before.string() << "\ntap 187.5 642\nwait 1\ndump " << after.string()
                           << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();

@@ -37,7 +37,11 @@ TEST(SampleSiteContentTest, EveryContentFileParsesForItsReader) {
         const std::string extension = path.extension().string();
         const std::string bytes = qvtest::readTextFile(path);
         SCOPED_TRACE(path.string());
-        if (extension == ".json" || extension == ".htm" || extension == ".html") {
+        const bool webPage = extension == ".html" || (extension == ".htm" && bytes.rfind("<", 0) == 0);
+        if (webPage) {
+            // Pages the in-app browsers show.
+            EXPECT_NE(bytes.find("<html"), std::string::npos);
+        } else if (extension == ".json" || extension == ".htm" || extension == ".php" || extension.empty()) {
             // The client reads these answers as JSON whatever their extension.
             EXPECT_FALSE(fnd::Json::parse(bytes, nullptr, false).is_discarded());
         } else if (extension == ".png" || extension == ".jpg" || extension == ".gif" || extension == ".webp") {

@@ -21,6 +21,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 #include "app/AppDelegate.h"
+#include "app/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "ui/BaseNAViewController.h"
@@ -274,7 +275,7 @@ TEST_F(BaseScreensTest, ThemedStackRotatesOnlyForVideoWhileTheSettingIsOff) {
 }
 
 TEST_F(BaseScreensTest, ThemedStackRotatesWhileTheSettingIsOn) {
-    Common::plistWriteDicToFile({{std::string(AppDelegate::kSettingKeyPrefix) + "rotate", "1"}}, AppDelegate::kSettingFile);
+    Common::plistWriteDicToFile({{SettingsFile::key("rotate"), "1"}}, SettingsFile::kFileName);
     const auto delegate = AppDelegate::create();
     delegate->getDefaultSetting();
     ui::Application::sharedApplication().setDelegate(delegate);

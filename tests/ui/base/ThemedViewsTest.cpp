@@ -9,7 +9,7 @@
 
 namespace {
 
-gfx::Color colour(const std::string& key) {
+gfx::Color themedColour(const std::string& key) {
     return *ui::ThemeColorTable::sharedTable().colorFor(key, ui::ThemeManager::sharedManager().currentTheme());
 }
 
@@ -34,9 +34,9 @@ TEST(ThemedViewsTest, LabelFollowsItsChosenKeyThroughThemeChanges) {
         label->setDayTimeTextColor(c.value);
         if (c.isRead) label->setIsRead(true);
         EXPECT_EQ(label->dayTimeTextColor(), c.isRead ? 1u : c.value);
-        EXPECT_EQ(label->textColor(), colour(c.key)) << c.value;
+        EXPECT_EQ(label->textColor(), themedColour(c.key)) << c.value;
         setTheme(ui::kThemeNight);
-        EXPECT_EQ(label->textColor(), colour(c.key)) << c.value;
+        EXPECT_EQ(label->textColor(), themedColour(c.key)) << c.value;
     }
 }
 
@@ -47,19 +47,19 @@ TEST(ThemedViewsTest, ReadThenUnreadReturnsToPlainText) {
     label->setIsRead(false);
     EXPECT_EQ(label->dayTimeTextColor(), 0u);
     setTheme(ui::kThemeNight);
-    EXPECT_EQ(label->textColor(), colour("TEXT"));
+    EXPECT_EQ(label->textColor(), themedColour("TEXT"));
 }
 
 TEST(ThemedViewsTest, CellSelectionStyleFollowsTheTheme) {
     setTheme(ui::kThemeNight);
     auto cell = QVTableViewCell::create(ui::TableViewCellStyle::Subtitle, "row");
     EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
-    EXPECT_EQ(cell->backgroundColor(), colour("BG"));
-    EXPECT_EQ(cell->detailTextLabel()->textColor(), colour("TEXT"));
+    EXPECT_EQ(cell->backgroundColor(), themedColour("BG"));
+    EXPECT_EQ(cell->detailTextLabel()->textColor(), themedColour("TEXT"));
     setTheme(ui::kThemeNormal);
     EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::Default);
-    EXPECT_EQ(cell->contentView()->backgroundColor(), colour("BG"));
-    EXPECT_EQ(cell->textLabel()->textColor(), colour("TEXT"));
+    EXPECT_EQ(cell->contentView()->backgroundColor(), themedColour("BG"));
+    EXPECT_EQ(cell->textLabel()->textColor(), themedColour("TEXT"));
     cell.reset();  // a released cell no longer observes theme changes
     setTheme(ui::kThemeNight);
 }
@@ -69,8 +69,8 @@ TEST(ThemedViewsTest, TableHasNoTrailingSeparatorsAndThemedColours) {
     ASSERT_TRUE(table->tableFooterView());
     EXPECT_EQ(table->tableFooterView()->frame().size.height, 0);
     setTheme(ui::kThemeNight);
-    EXPECT_EQ(table->separatorColor(), colour("SEPERATE"));
-    EXPECT_EQ(table->backgroundColor(), colour("TABLEBG"));
+    EXPECT_EQ(table->separatorColor(), themedColour("SEPERATE"));
+    EXPECT_EQ(table->backgroundColor(), themedColour("TABLEBG"));
 }
 
 TEST(ThemedViewsTest, SectionHeaderKeepsItsFixedLook) {
