@@ -1,5 +1,6 @@
 // The shell as a user meets it: a headless run against the sample site shows the five tabs,
-// a tap on the tab bar's "新闻" (the schedule's channel bar has a "新闻" page too) selects the news tab, and the settings file written at start-up is a valid
+// a tap on the tab bar's "新闻" selects the news tab (the schedule's channel bar has a "新闻"
+// page too, so the tap goes by position), and the settings file written at start-up is a valid
 // property list.
 
 #include "tests/support/ChildProcess.h"
