@@ -73,9 +73,11 @@ struct ServiceKeysCache {
     ServiceKeysFile bundled;
 };
 
+// Never destroyed: requests built on worker threads may still look keys up while the process
+// exits, after function-local statics are gone.
 ServiceKeysCache& serviceKeysCache() {
-    static ServiceKeysCache cache;
-    return cache;
+    static ServiceKeysCache* const cache = new ServiceKeysCache;
+    return *cache;
 }
 
 // The app folder's file wins over the bundled one, entry by entry. Lookups come from any thread.

@@ -25,9 +25,11 @@ constexpr const char* kViewportLine =
     "\n<meta content=\"width=device-width, initial-scale=1.0, minimum-scale=1.0, maximum-scale=1.0,user-scalable=no\" "
     "name=\"viewport\" id=\"viewport\" />";
 
+// Never destroyed: a request built on a worker thread may be waiting for the user agent while
+// the process exits.
 UserAgentCache& userAgentCache() {
-    static UserAgentCache cache;
-    return cache;
+    static UserAgentCache* const cache = new UserAgentCache;
+    return *cache;
 }
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }

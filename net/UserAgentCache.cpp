@@ -57,7 +57,8 @@ std::string UserAgentCache::userAgent() {
 
 void UserAgentCache::resetForTesting() { state_ = std::make_shared<State>(); }
 
+// Never destroyed: a request built on a worker thread may be waiting here while the process exits.
 UserAgentCache& classUserAgentCache() {
-    static UserAgentCache cache;
-    return cache;
+    static UserAgentCache* const cache = new UserAgentCache;
+    return *cache;
 }
