@@ -78,7 +78,10 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
             out.append(static_cast<std::size_t>(depth) * 2, ' ');
             out += view->className() + " " + dumpNumber(frame.origin.x) + "," + dumpNumber(frame.origin.y) + "," +
                    dumpNumber(frame.size.width) + "," + dumpNumber(frame.size.height);
-            if (const auto text = shownText(*view)) out += " " + fnd::Json(*text).dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
+            if (const auto text = shownText(*view)) {
+                out += ' ';
+                out += fnd::Json(*text).dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
+            }
             out += "\n";
             return true;
         });

@@ -37,7 +37,12 @@ bool injectedFault(AtomicWriteStep step, const fs::path& target) {
     return hook && hook(step, target);
 }
 
-std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+std::string temporaryPrefix(const fs::path& target) {
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".tmp-";
+    return prefix;
+}
 
 // The writer's process id of a temporary named "<prefix>PID-N"; none for any other name.
 std::optional<pid_t> temporaryWriter(const std::string& name, const std::string& prefix) {
