@@ -1,39 +1,238 @@
 #pragma once
 
-#include "ui/BaseViewController.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/date/Date.h"
+#include "platform/graphics/Geometry.h"
+#include "schedule/PXNMatchScoreHelper.h"
+#include "platform/ui/controller/ViewController.h"
+#include "ui/BaeScrollViewController.h"
+#include "ui/DWBtnSelectView.h"
+#include "ui/PullTableView.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-// The inside page of a live match, a video or a news item.
-class QVDetailViewController : public BaseViewController {
+class CommentTool;
+class QVHeadNBALiveView;
+class BifenView;
+class FootballTongjiView;
+class FootballLiveUpView;
+class KRTNewsVoteView;
+class RequestResultObj;
+namespace fnd {
+struct Error;
+class Timer;
+}  // namespace fnd
+namespace ui {
+class Button;
+class ImageView;
+class TableView;
+class WebView;
+}  // namespace ui
+
+// The inside page: the one screen on which every live match, video item and news item opens.
+// Callers set the item's link (and what else they know) before pushing it; the page takes its
+// kind from the link, loads the item's JSON (and, for matches, the match file), builds the item
+// head and one page per tab, and follows the match's score with its own poller.
+//
+// The page is one class whose operations are spread over files by what they do: opening and
+// content (QVDetailViewController.cpp, ...Content.cpp), the item head (...Head.cpp), tabs and
+// pages (...Tabs.cpp), and the steps built with the rest of the page in the other files.
+class QVDetailViewController : public BaeScrollViewController,
+                               public DWBtnTitleDelete,
+                               public PXNMatchScoreHelperDelegate,
+                               public PullTableViewDelegate {
 public:
-    enum Kind : long { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
+    enum Kind : std::int32_t { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
 
-    // The item link (host-less for the service's own pages). The page keeps it as its file
-    // name and derives its kind from the link; the type is not used for that.
+    ~QVDetailViewController() override;
+
+    // ---- Opening ----
+    // Stores the link as `filename` and takes the kind from it; `type` is not used for that.
     void setNeiyeLinkURL(const std::string& link, long type);
-    void setMatchID(const std::string& matchID) { matchID_ = matchID; }
-    // The comment the page opens scrolled to once its comments have loaded.
-    void setFloor(long floor, long showId);
+    // The kind of an item link, storing nothing.
+    static std::int32_t getClickLinkURLType(const std::string& link);
+    void setMatchID(const std::string& value) { matchID = value; }
+    void setNeiyeLabels(const std::string& labels) { neiyeLabels = labels; }
+    void setIsImortantChannel(bool important) { isImortantChannel = important; }
+    void setNormalFilename(const std::string& name) { normalFilename = name; }
+    void setLuxiangNeiyeWithURL(const std::string& url) { neiyeUrlOverLuxiang = url; }
+    // Opens the page at a given comment.
+    void setFloor(std::int64_t floor, std::int64_t showId);
+    // A row of the finished-matches page (`saishi_id`, `model`, `url`).
+    void setNeiyeOverLinkObjInfo(const fnd::Json& row);
+    std::int64_t floor() const { return floor_; }
+    std::int64_t showId() const { return showId_; }
+    bool scrollToAssignCommentPosition() const { return scrollToAssignCommentPosition_; }
 
-    const std::string& fileName() const { return fileName_; }
-    long kind() const { return kind_; }
-    const std::optional<std::string>& matchID() const { return matchID_; }
-    long floor() const { return floor_; }
-    long showId() const { return showId_; }
+    // ---- Content ----
+    void viewDidLoad() override;
+    void requestNeiyeContentWithURLStr(const std::string& url);
+    void requestNeiyeContentForAddWithMatchID(std::int64_t matchId, const fnd::Json& dataDic);
+    void m245_requestNeiyeContentForAddWithMatchID(std::int64_t matchId);
+    void m245_requestNeiyeContentWithURLStr(const std::string& url);
+    void requestFailWithError(const std::optional<fnd::Error>& error);
+    std::string currentNeiyeURL() const;
+    const fnd::Json& currentLinkList() const;
+    void updateRefreshTime();
+    bool responds(PXNMatchScoreHelperDelegate::Op op) const override;
+    using DWBtnTitleDelete::responds;
+    void scoreDidFinishedWithMatchEntity(const std::shared_ptr<MatchLinkInfo>& entry) override;
+    static std::string stringIsNULL(const std::optional<std::string>& text) { return text.value_or(""); }
+    static std::string _appVersion();
+    // The match file's address for a match id.
+    std::string matchFileURL(std::int64_t matchId) const;
 
-    // The kind of an item link.
-    static long kindOfLink(const std::string& link);
+    // ---- Item head ----
+    void createSignalScrollVWithDic(const fnd::Json& dic);
+    void creatSingleInView(const std::shared_ptr<ui::View>& view, const fnd::Json& dic, bool isOverLuxiang);
+    // The poll under a news body, placed at `top` inside `view` when the vote host answers.
+    void requestNewsVoteWithView(const std::shared_ptr<ui::View>& view, double top);
+    // Sends a vote (path: poll id "/" option id) and shows its outcome.
+    void sendNewsVote(const std::shared_ptr<ui::Button>& sender, const std::string& path);
+    static std::string newsVoteClickURL(const std::string& base, const std::string& pollId, const std::string& optionId);
+    // The pre-match switch to the guess tab, given the seconds until the match starts.
+    void switchToGuessBeforeMatch(double secondsToStart);
+    // The server clock's seconds since 1970 (none on failure); a synchronous GET for a global queue.
+    static std::optional<double> serverClockTimestamp(const std::string& urlDomain);
+
+    // ---- Tabs and pages ----
+    void initScrollViewWithFrame(const gfx::Rect& frame) override;
+    void creatHeadSwitchBtns();
+    std::vector<std::shared_ptr<ui::View>> createScrollContentViews();
+    void btnSelectIndexAction(long index) override;
+    void scrollPageEventIndex(std::int64_t index);
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
+    void pushToVideoVCWithURL(const std::string& url, const std::string& title);
+    void didReceiveMemoryWarning();
+    // A link tapped inside a rich-text row: emoticons go to the comment picture host.
+    void openRichTextLink(const std::string& link);
+    // The tab titles the page's content asks for, in order.
+    std::vector<std::string> headSwitchTitles() const;
+
+    // ---- Steps built with the rest of the page (timers, tab switch, text live, reloads) ----
+    void currentMatchPlayingState();
+    void neiyeLivingDateFormate(const std::string& text);
+    bool isNBALiveTextShow() const { return isTextLive; }
+    void startUpdateTimer();
+    void stopUpdateTimer();
+    void currentDefaultSegmentOpention();
+    void scrollEndUpdateTable();
+    bool isNewInsidePages() const;
+    void adjustInputTextVFrameWithPullView(const std::shared_ptr<ui::TableView>& table);
+    void liveTextFeedbackConfig();
+    void liveTextTimerWithState(int state);
+    void reloadTableViewData();
+    bool disableComment() const;
+    void setSwitchBtnCommentBtnNumSmallSizeWithValue(const std::optional<std::string>& count, bool isVideo);
+    void createNavBar();
+    void creatInputCommentBox();
+    void getCommentEventWithRefreshState(int state);
+    void requestNeiyePinDaoRuleAndCreatDic(const fnd::Json& dic);
+    void createOverMatchScrollVWithDic(const fnd::Json& dic);
+    double creatSignalCellWithDict(const fnd::Json& dict, const std::shared_ptr<ui::View>& mainV, bool isOverLuxiang);
+    void createNewsZhanbaoWithHTML();
+    void actionRewardAction();
+    void startBarrageWithDic(const fnd::Json& dic);
+    void requestBannerWithUrl(const std::string& url);
+    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
+    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
+
+    // ---- Item and page state ----
+    std::string filename;
+    std::int32_t viewCtrlType = kOther;
+    std::string neiyeUrl;
+    std::string neiyeUrlOverLuxiang;
+    std::string matchID;
+    std::string normalFilename;
+    std::string neiyeLabels;
+    bool isImortantChannel = false;
+    fnd::Json resultDic;
+    fnd::Json neiyeContentAddResult;
+    std::string matchFormatDate;
+    bool isTextLive = false;
+    std::string thumbnail;
+    fnd::Json rooms;
+    fnd::Json selectRoom;
+    fnd::Json league;
+    std::string logoHost;
+    std::string logoVisit;
+    bool havingDownLoadBtn = false;
+    std::string shareCurrentURL;
+    std::map<std::string, fnd::Date> dateRequestDic;
+    std::shared_ptr<CommentTool> commentTool;
+    fnd::Json roomCommentList = fnd::Json::array();
+    bool isCanShowNotDataBackground = false;
+    std::shared_ptr<ui::ImageView> neiyeDefaultGuideView;
+    std::string stitle;
+    std::string neiyeHeadTitle;
+    std::optional<fnd::Date> neiyeLivingBeginTime;
+    std::optional<std::string> HTMLTongJi;
+    std::optional<std::string> HTMLZhanBao;
+    std::optional<std::string> HTMLShouFa;
+    std::optional<std::string> urlGuess;
+    std::optional<std::string> urlCaipiao;
+    std::optional<std::string> HTMLContentNews;
+    fnd::Json listLinkArr = fnd::Json::array();
+    fnd::Json LiveListLinkArr = fnd::Json::array();
+    fnd::Json overMatchLinkList = fnd::Json::array();
+    bool isPushing = false;
+    std::int64_t currentOpention = 0;
+    bool autoScrolledToGuess = false;  // the page's "KChannelNBAMatchAutoScrollToGuessKey" flag
+
+    // ---- Views ----
+    std::shared_ptr<DWBtnSelectView> switchBtn;
+    std::shared_ptr<PullTableView> pullV;
+    std::shared_ptr<ui::View> scrollSignalV;
+    std::shared_ptr<ui::WebView> webViewNews;
+    std::shared_ptr<ui::View> inputBox;
+    std::shared_ptr<QVHeadNBALiveView> headNBALiveView;
+    std::shared_ptr<BifenView> bifenV;
+    std::shared_ptr<FootballTongjiView> tongjiFootballView;
+    std::shared_ptr<FootballLiveUpView> shoufaFootballView;
+    std::shared_ptr<ui::Button> rewardButton;
+    std::shared_ptr<KRTNewsVoteView> newsVoteView;
+    std::shared_ptr<PXNMatchScoreHelper> scoreHelper;
+    std::shared_ptr<fnd::Timer> updateTimer;
+
+    // ---- Settings ----
+    // Base of the match files ("/json/match/%ld.htm"): the main content host's built-in
+    // address, not the configured domain.
+    std::string matchFileBase;
+    // Base of the emoticon pictures of rich-text rows.
+    std::string commentImageBase;
+    // Base of the poll pages ("/vote/show", "/vote/click/").
+    std::string voteBase;
 
 protected:
-    QVDetailViewController() = default;
+    QVDetailViewController();
     friend class ui::ViewController;
 
 private:
-    std::string fileName_;
-    long kind_ = kOther;
-    std::optional<std::string> matchID_;
-    long floor_ = 0;
-    long showId_ = 0;
+    using ResultPtr = std::shared_ptr<RequestResultObj>;
+    void handleContentReply(const ResultPtr& result, bool alternativeHost);
+    void applyMatchFile(const fnd::Json& data, const fnd::Json& itemReply, bool updateHead);
+    void sendComprehensiveStatis();
+    void showPageToast(const std::string& text);
+    void endCurrentTableRefreshing();
+    void showFirstRunGuide();
+    void startPreMatchSwitch();
+    std::shared_ptr<PullTableView> makePageTable(double height, bool loadMore, bool ownTable);
+    std::shared_ptr<ui::View> makePageForTitle(const std::string& title, std::size_t position, double width,
+                                              double height, double inputHeight);
+    void selectOpeningPage();
+    // The text-live table's pull asks for newer entries, its load-more for older ones.
+    bool textLivePulled(PullTableView& table, bool newer);
+    // Selects the tab with the title (any comment title for "评论") and scrolls to its page.
+    void selectTabTitled(const std::string& title);
+    void renameStatisForTitle(const std::string& title);
+    std::string currentTabTitle() const;
+
+    std::int64_t floor_ = 0;
+    std::int64_t showId_ = 0;
+    bool scrollToAssignCommentPosition_ = false;
 };

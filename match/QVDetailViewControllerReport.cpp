@@ -1,0 +1,6 @@
+// The inside page's match report and news body.
+#include "match/QVDetailViewController.h"
+
+void QVDetailViewController::createNewsZhanbaoWithHTML() {
+    // Rewrites and shows the news body; built with the report and news body.
+}

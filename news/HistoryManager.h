@@ -1,0 +1,16 @@
+#pragma once
+
+#include "news/HistoryInfo.h"
+
+// The viewing history, newest first, kept in the documents file "history_info.plist".
+// Every operation reads the file afresh and writes it back. Main thread.
+class HistoryManager {
+public:
+    static HistoryManager& sharedDownloadManager();
+    // A record with the same file name moves to the top with the new time; else the element is
+    // inserted at the top.
+    void hisAddNewRecordWithElement(const HistoryInfo& element);
+
+private:
+    HistoryManager();
+};
