@@ -178,7 +178,10 @@ void QVDetailViewController::creatSingleInView(const std::shared_ptr<ui::View>& 
     neiyeHeadTitle = title;
     stitle = title;
     titleLabel->setText(title);
-    if (matchFormatDate.empty()) matchFormatDate = fnd::split(stripNullWithString(headValue(dic, "createtime")), " ").front();
+    if (matchFormatDate.empty()) {
+        const std::string created = stripNullWithString(headValue(dic, "createtime"));
+        matchFormatDate = created.substr(0, created.find(' '));
+    }
     if (!matchFormatDate.empty()) {
         neiyeLivingDateFormate(fnd::stringWithFormat("%@ %@:00", matchFormatDate,
                                                      stripNullWithString(headValue(dic, "match_time"))));

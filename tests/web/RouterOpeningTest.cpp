@@ -51,16 +51,16 @@ protected:
 TEST_F(RouterOpeningTest, InsidePagesGetTheHostlessLinkAndTheFloor) {
     auto news = open<QVDetailViewController>("http://news.qv.quorvex.test/news/web/nba/2016-10-12/abc.htm#floor_3_9");
     ASSERT_TRUE(news);
-    EXPECT_EQ(news->fileName(), "/nba/2016-10-12/abc.htm");
-    EXPECT_EQ(news->kind(), QVDetailViewController::kNews);
+    EXPECT_EQ(news->filename, "/nba/2016-10-12/abc.htm");
+    EXPECT_EQ(news->viewCtrlType, QVDetailViewController::kNews);
     EXPECT_EQ(news->floor(), 3);
     EXPECT_EQ(news->showId(), 9);
-    EXPECT_EQ(news->title(), "标题");
+    EXPECT_EQ(news->title(), "Quorvex");  // the inside page names itself when it loads
     popAll();
     auto live = open<QVDetailViewController>("https://www.qv.quorvex.test/quorvex/2026/live.htm#floor_4");
     ASSERT_TRUE(live);
-    EXPECT_EQ(live->fileName(), "/quorvex/2026/live.htm");
-    EXPECT_EQ(live->kind(), QVDetailViewController::kLive);
+    EXPECT_EQ(live->filename, "/quorvex/2026/live.htm");
+    EXPECT_EQ(live->viewCtrlType, QVDetailViewController::kLive);
     EXPECT_EQ(live->floor(), 0);  // a two-part fragment sets no floor
 }
 

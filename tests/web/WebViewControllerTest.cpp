@@ -155,7 +155,7 @@ TEST_F(WebViewControllerTest, LinkPolicyByNavigationType) {
     advance(3);
     const auto inside = std::dynamic_pointer_cast<QVDetailViewController>(navigation()->topViewController());
     ASSERT_TRUE(inside);
-    EXPECT_EQ(inside->fileName(), "/nba/2026-12-13/qv-1213-01.htm");
+    EXPECT_EQ(inside->filename, "/nba/2026-12-13/qv-1213-01.htm");
     EXPECT_EQ(navigation()->viewControllers().size(), 3u);
 }
 

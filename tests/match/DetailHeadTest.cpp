@@ -1,0 +1,188 @@
+#include "comments/CommentTool.h"
+#include "core/Common.h"
+#include "match/QVHeadNBALiveView.h"
+#include "news/KRTNewsVoteView.h"
+#include "platform/foundation/date/DateFormat.h"
+#include "platform/foundation/files/UserDefaults.h"
+#include "platform/ui/controls/Button.h"
+#include "tests/match/DetailPageFixture.h"
+
+namespace {
+
+using detailtest::DetailPageTest;
+
+TEST_F(DetailPageTest, TheItemFillsThePageFields) {
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        fnd::Json item;
+        std::optional<std::string> tongji, shoufa, guess, news;
+    } cases[] = {
+        {"match id: native statistics", 1, {{"match_id", 12}, {"tongji", "<p>表</p>"}}, "数据", {}, {}, {}},
+        {"statistics HTML", 1, {{"tongji", "<p>表</p>"}}, "<p>表</p>", {}, {}, {}},
+        {"statistics of a live page", 0, {{"tongji", "<p>表</p>"}}, "数据", {}, {}, {}},
+        {"line-up styled", 2, {{"shoufa", "<p>阵</p>"}}, {}, "<style>*{background:#f9f9f9}</style><p>阵</p>", {}, {}},
+        {"guess and news body", 2, {{"guess", "http://guess.qv.quorvex.test/g"}, {"content", "<p>正文</p>"}}, {}, {},
+         "http://guess.qv.quorvex.test/g", "<p>正文</p>"},
+        {"empty texts keep nothing", 2, {{"tongji", ""}, {"shoufa", ""}, {"guess", ""}, {"content", ""}}, {}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto page = loadedPage(c.kind, "/nba/abc/v.htm");
+        page->createSignalScrollVWithDic(c.item);
+        EXPECT_EQ(page->HTMLTongJi, c.tongji) << c.name;
+        EXPECT_EQ(page->HTMLShouFa, c.shoufa) << c.name;
+        EXPECT_EQ(page->urlGuess, c.guess) << c.name;
+        EXPECT_EQ(page->HTMLContentNews, c.news) << c.name;
+        EXPECT_TRUE(page->scrollView) << c.name;
+        EXPECT_EQ(page->scrollView->frame(), (gfx::Rect{0, 36, 320, 568 - 36})) << c.name;
+    }
+}
+
+TEST_F(DetailPageTest, TheImportantFootballLivePageUsesTheNativeLineUp) {
+    auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/zuqiu/qv-1.htm");
+    page->neiyeLabels = "足球,青山联";
+    page->neiyeHeadTitle = "青山联 vs 白河队";
+    page->setIsImortantChannel(true);
+    page->createSignalScrollVWithDic({{"shoufa", "<p>阵</p>"}, {"labels", "足球,青山联"}, {"title", "青山联 vs 白河队"}});
+    EXPECT_EQ(page->HTMLShouFa, "首发");
+    EXPECT_EQ(page->urlCaipiao, AppConfig::sharedManager().caipaioZuqiu());
+}
+
+TEST_F(DetailPageTest, TheCommentFileNameFollowsTheReplayMark) {
+    struct Case {
+        const char* file;
+        std::string jijin, luxiang;
+    } cases[] = {{"/nba/c/v-1.htm", "/nba/c/v-1.htm", ""}, {"/nba/c/v-1-luxiang.htm", "", "/nba/c/v-1-luxiang.htm"}};
+    for (const auto& c : cases) {
+        auto page = loadedPage(QVDetailViewController::kVideo, "/nba/c/v.htm");
+        page->createSignalScrollVWithDic({{"filename", c.file}});
+        EXPECT_EQ(page->commentTool->commentFilenameJijin, c.jijin);
+        EXPECT_EQ(page->commentTool->commentFilenameLuxiang, c.luxiang);
+    }
+}
+
+TEST_F(DetailPageTest, EveryHeadBuildRecordsTheItemInTheHistory) {
+    auto page = loadedPage(QVDetailViewController::kVideo, "/nba/c/v.htm");
+    page->matchID = "9";
+    page->neiyeLabels = "篮球";
+    const auto head = ui::View::create({0, 0, 320, 100});
+    page->creatSingleInView(head, {{"title", "第一节集锦"}, {"createtime", "2026-12-13 09:00:00"}}, false);
+    qvtest::advance(60);
+    page->creatSingleInView(head, {{"title", "第一节集锦"}, {"createtime", "2026-12-13 09:00:00"}}, false);
+    const auto history = Common::plistReadArrFormFile("history_info.plist");
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->size(), 1u);
+    const auto& record = (*history)[0];
+    EXPECT_EQ(record.value("history_filename", ""), "/nba/c/v.htm");
+    EXPECT_EQ(record.value("history_stitle", ""), "第一节集锦");
+    EXPECT_EQ(record.value("history_match_id", ""), "9");
+    EXPECT_EQ(record.value("history_labels", ""), "篮球");
+    EXPECT_EQ(record.value("history_data", ""), Common::getDateStringFromDate(fnd::Date::now()));
+    // A page that is not live shows title and time; the time drops the current year.
+    EXPECT_EQ(head->subviews().size(), 2u);
+    EXPECT_EQ(page->matchFormatDate, "2026-12-13");
+}
+
+TEST_F(DetailPageTest, ALiveHeadHasNoLinesAndSendsItsChannelsToTheSheet) {
+    auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
+    page->headNBALiveView = QVHeadNBALiveView::create({0, 0, 320, 60});
+    page->isTextLive = true;
+    page->createSignalScrollVWithDic(detailtest::liveItem());
+    page->creatSingleInView(page->scrollSignalV, detailtest::liveItem(), false);
+    EXPECT_EQ(page->scrollSignalV->frame().size.height, 0);
+    EXPECT_TRUE(page->scrollSignalV->subviews().empty());
+    EXPECT_TRUE(page->LiveListLinkArr.empty());  // "文字直播" and "比分直播" are left out
+    EXPECT_EQ(page->headNBALiveView->headChannelBtnTitle, "暂无信号");
+
+    auto other = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-2.htm");
+    other->headNBALiveView = QVHeadNBALiveView::create({0, 0, 320, 60});
+    other->isTextLive = true;
+    auto item = detailtest::liveItem();
+    item["channel"].push_back({{"name", "高清直播"}, {"url", "http://tv.quorvex.test/1"}});
+    other->createSignalScrollVWithDic(item);
+    ASSERT_EQ(other->LiveListLinkArr.size(), 1u);
+    EXPECT_EQ(other->LiveListLinkArr[0].value("name", ""), "高清直播");
+    EXPECT_EQ(other->headNBALiveView->headChannelBtnTitle, "");
+}
+
+TEST_F(DetailPageTest, ThePreMatchSwitchGoesToTheGuessTabOnce) {
+    struct Case {
+        double minutesToStart;
+        bool forComment;
+        bool switches;
+    } cases[] = {{16, false, true}, {15, false, false}, {14, false, false}, {30, true, false}};
+    for (const auto& c : cases) {
+        auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
+        if (c.forComment) page->setFloor(1, 1);
+        page->urlGuess = "http://guess.qv.quorvex.test/g";
+        page->createSignalScrollVWithDic({{"title", "甲 vs 乙"}});
+        const long guess = page->switchBtn->titleIndexInBtnV("竞猜");
+        ASSERT_GE(guess, 0);
+        page->switchToGuessBeforeMatch(c.minutesToStart * 60);
+        EXPECT_EQ(page->switchBtn->currentTitle() == "竞猜", c.switches) << c.minutesToStart;
+        EXPECT_EQ(page->autoScrolledToGuess, c.switches);
+        if (!c.switches) continue;
+        page->switchBtn->btnSelectOrigionAtIndex(1);
+        page->switchToGuessBeforeMatch(c.minutesToStart * 60);  // once per page
+        EXPECT_EQ(page->switchBtn->currentTitle(), "直播");
+    }
+}
+
+TEST_F(DetailPageTest, TheServerClockDecidesThePreMatchSwitch) {
+    struct Case {
+        const char* name;
+        bool serverAnswers;
+        double serverAhead;  // seconds the server is ahead of the device
+        double deviceMinutesToStart;
+        bool switches;
+    } cases[] = {
+        {"device 20 minutes fast: the server says 16 to go", true, -20 * 60, -4, true},
+        {"the device says 20 to go, the server 10", true, 10 * 60, 20, false},
+        {"no clock service: the device decides", false, 0, 20, true},
+    };
+    for (const auto& c : cases) {
+        const double now = fnd::Date::now().secondsSince1970();
+        const double begin = now + c.deviceMinutesToStart * 60;
+        server.route("GET", "/clock/", [&](const auto&) {
+            if (!c.serverAnswers) return qvtest::Reply::text("down", 500);
+            return qvtest::Reply::json(fnd::Json{{"timestamp", now + c.serverAhead}}.dump());
+        });
+        auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
+        page->urlGuess = "http://guess.qv.quorvex.test/g";
+        page->createSignalScrollVWithDic({{"title", "甲 vs 乙"}});
+        page->neiyeContentAddResult = {{"match_time", fnd::formatDate(fnd::Date(begin), "yyyy-MM-dd HH:mm")}};
+        page->matchFormatDate = "2026-12-13";  // with no match time in the item the match file's is used
+        const std::size_t before = server.requestCount();
+        page->creatSingleInView(page->scrollSignalV, {{"match_id", "1"}, {"title", "甲 vs 乙"}}, false);
+        ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() > before; })) << c.name;
+        qvtest::runUntil([&] { return page->autoScrolledToGuess; }, c.switches ? 30 : 0.5);
+        EXPECT_EQ(page->autoScrolledToGuess, c.switches) << c.name;
+    }
+}
+
+TEST_F(DetailPageTest, ANewsPageShowsItsPollAndSendsVotes) {
+    serveJson("/vote/show", fnd::Json::parse(R"({"status":"success","info":"","data":[
+        {"id":"31","title":"谁会赢？","list":[{"id":"1","title":"青山联","num":"4"},{"id":"2","title":"白河队","num":"6"}]}]})"));
+    int clicks = 0;
+    server.route("GET", "/vote/click/31/2", [&](const auto&) {
+        ++clicks;
+        return qvtest::Reply::json(R"({"status":"success","code":10,"info":"投票成功"})");
+    });
+    auto page = loadedPage(QVDetailViewController::kNews, "/zuqiu/2026-12-13/n1.htm");
+    page->createSignalScrollVWithDic({{"title", "新闻"}, {"filename", "/zuqiu/2026-12-13/n1 a&b.htm"}});
+    ASSERT_EQ(page->switchBtn->currentTitle(), "新闻");
+    page->creatSingleInView(page->scrollSignalV, {{"title", "新闻"}}, false);
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->newsVoteView != nullptr; }));
+    EXPECT_EQ(server.lastRequest("/vote/show")->param("file"), "/zuqiu/2026-12-13/n1 a&b.htm");
+    const auto button = ui::Button::create();
+    page->newsVoteView->voteAction(button, "31/2");
+    ASSERT_TRUE(qvtest::runUntil([&] { return !button->isEnabled(); }));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(fnd::UserDefaults::standard().boolForKey("vote31"));
+    EXPECT_EQ(page->newsVoteView->newsVoteModels.data[0].list[1].num, "7");
+    EXPECT_EQ(page->newsVoteView->newsVoteModels.data[0].list[0].num, "4");
+    // Server ids are escaped part by part.
+    EXPECT_EQ(QVDetailViewController::newsVoteClickURL("http://v", "3/../x", "1?a"), "http://v/vote/click/3%2F..%2Fx/1%3Fa");
+}
+
+}  // namespace
