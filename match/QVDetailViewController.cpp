@@ -106,8 +106,10 @@ void QVDetailViewController::viewDidLoad() {
     if (!commentTool) commentTool = CommentTool::create();
 
     const auto& config = AppConfig::sharedManager();
-    if (!filename.empty()) filename = fnd::replaceAll(filename, ".htm", "." + config.urlHtm);
-    neiyeUrl = RequsetManager::replacingCharForDomainWithURL(
+    filename = fnd::replaceAll(filename, ".htm", "." + config.urlHtm);
+    // A page opened from a finished-match row on the alternative host has no link: its address
+    // comes from the match file, which may have arrived already.
+    if (!filename.empty() || neiyeUrl.empty()) neiyeUrl = RequsetManager::replacingCharForDomainWithURL(
         fnd::stringWithFormat(viewCtrlType == kNews ? "%@/news/ios/json" : "%@/m/ios/json", config.urlDomain()) +
         filename);
     requestBannerWithUrl(neiyeUrl);
