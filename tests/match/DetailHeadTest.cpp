@@ -34,7 +34,9 @@ TEST_F(DetailPageTest, TheItemFillsThePageFields) {
         EXPECT_EQ(page->urlGuess, c.guess) << c.name;
         EXPECT_EQ(page->HTMLContentNews, c.news) << c.name;
         EXPECT_TRUE(page->scrollView) << c.name;
-        EXPECT_EQ(page->scrollView->frame(), (gfx::Rect{0, 36, 320, 568 - 36})) << c.name;
+        const gfx::Size size = page->view()->bounds().size;
+        const double top = page->isNewInsidePages() ? 0 : 36;  // a new inside page hides its tab bar
+        EXPECT_EQ(page->scrollView->frame(), (gfx::Rect{0, top, size.width, size.height - top})) << c.name;
     }
 }
 
@@ -67,6 +69,8 @@ TEST_F(DetailPageTest, EveryHeadBuildRecordsTheItemInTheHistory) {
     page->neiyeLabels = "篮球";
     const auto head = ui::View::create({0, 0, 320, 100});
     page->creatSingleInView(head, {{"title", "第一节集锦"}, {"createtime", "2026-12-13 09:00:00"}}, false);
+    // A page that is not live shows title and time.
+    EXPECT_EQ(head->subviews().size(), 2u);
     qvtest::advance(60);
     page->creatSingleInView(head, {{"title", "第一节集锦"}, {"createtime", "2026-12-13 09:00:00"}}, false);
     const auto history = Common::plistReadArrFormFile("history_info.plist");
@@ -78,8 +82,6 @@ TEST_F(DetailPageTest, EveryHeadBuildRecordsTheItemInTheHistory) {
     EXPECT_EQ(record.value("history_match_id", ""), "9");
     EXPECT_EQ(record.value("history_labels", ""), "篮球");
     EXPECT_EQ(record.value("history_data", ""), Common::getDateStringFromDate(fnd::Date::now()));
-    // A page that is not live shows title and time; the time drops the current year.
-    EXPECT_EQ(head->subviews().size(), 2u);
     EXPECT_EQ(page->matchFormatDate, "2026-12-13");
 }
 

@@ -159,7 +159,7 @@ TEST_F(DetailPageTest, RepliesThatAreNoItemShowTheirToast) {
         const char* toast;
     } cases[] = {
         {qvtest::Reply::text("[1,2]"), "获取该内页信息失败"},
-        {qvtest::Reply::text("\"404 Not Found\""), "请求失败"},
+        {qvtest::Reply::json(R"({"error":"404 Not Found"})"), "请求失败"},
     };
     for (const auto& c : cases) {
         server.route("GET", "/m/ios/json/nba/x/v1.htm", [reply = c.reply](const auto&) { return reply; });

@@ -37,7 +37,7 @@ class DetailPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppConfig::sharedManager().setUrlDomain(server.origin());
-        window = ui::Window::create({0, 0, 320, 568});
+        window = ui::Window::create();
         window->makeKeyAndVisible();
     }
     void TearDown() override {

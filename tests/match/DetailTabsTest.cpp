@@ -131,7 +131,8 @@ TEST_F(DetailPageTest, EveryTitleHasItsPage) {
         ASSERT_EQ(page->scrollVArr.size(), c.titles.size()) << c.name;
         for (std::size_t i = 0; i < c.tables.size(); ++i) {
             EXPECT_EQ(std::dynamic_pointer_cast<PullTableView>(page->scrollVArr[i]) != nullptr, c.tables[i]) << c.name << i;
-            EXPECT_EQ(page->scrollVArr[i]->frame().origin.x, 320.0 * static_cast<double>(i)) << c.name;
+            EXPECT_EQ(page->scrollVArr[i]->frame().origin.x, page->view()->bounds().size.width * static_cast<double>(i))
+                << c.name;
         }
         config.haveJijing = true;
     }
@@ -154,7 +155,7 @@ TEST_F(DetailPageTest, ANewsPageWithoutMatchHasNoVisibleTabBar) {
     auto page = loadedPage(QVDetailViewController::kNews, "/zuqiu/2026-12-13/n1.htm");
     page->createSignalScrollVWithDic({{"title", "新闻"}});
     EXPECT_TRUE(page->switchBtn->isHidden());
-    EXPECT_EQ(page->scrollView->frame(), (gfx::Rect{0, 0, 320, 568}));
+    EXPECT_EQ(page->scrollView->frame(), page->view()->bounds());
     EXPECT_EQ(page->switchBtn->btnTitleArr, (Titles{"新闻"}));
 }
 
@@ -189,7 +190,7 @@ TEST_F(DetailPageTest, APageOpenedAtACommentGoesToTheCommentTab) {
     qvtest::advance(1.0);
     EXPECT_EQ(page->switchBtn->currentTitle(), "评论");
     qvtest::advance(0.4);
-    EXPECT_EQ(page->scrollView->contentOffset().x, 320);
+    EXPECT_EQ(page->scrollView->contentOffset().x, page->view()->bounds().size.width);
     EXPECT_EQ(page->currentOpention, 2048);
     EXPECT_EQ(page->pullV, page->scrollVArr[1]);
 }
@@ -217,13 +218,14 @@ TEST_F(DetailPageTest, TapsAndSwipesKeepBarAndPagesInStep) {
     page->switchBtn->clickBtnAction(*tab);
     EXPECT_EQ(page->statisName().value_or(""), "综合内页-直播评论");
     qvtest::advance(0.5);
-    EXPECT_EQ(page->scrollView->contentOffset().x, 320);
+    const double width = page->view()->bounds().size.width;
+    EXPECT_EQ(page->scrollView->contentOffset().x, width);
     EXPECT_EQ(page->pullV, page->scrollVArr[1]);
     EXPECT_EQ(page->currentOpention, 2048);
 
     page->resultDic = {{"match_id", 3}};
     page->scrollViewWillBeginDragging(*page->scrollView);
-    page->scrollView->setContentOffset({960, 0});
+    page->scrollView->setContentOffset({3 * width, 0});
     qvtest::advance(0.3);
     EXPECT_EQ(page->switchBtn->currentTitle(), "数据");
     page->scrollViewDidEndDecelerating(*page->scrollView);
@@ -267,7 +269,7 @@ TEST_F(DetailPageTest, LiveAndFinishedMatchPagesRender) {
         entry->setVisit_score("1");
         entry->period_cn = c.status;
         page->scoreDidFinishedWithMatchEntity(entry);
-        page->headNBALiveView->setFrame({0, 36, 320, 60});
+        page->headNBALiveView->setFrame({0, 0, page->view()->bounds().size.width, 60});
         page->pullV->setTableHeaderView(page->headNBALiveView);
         qvtest::advance(1);
         const auto path = qvtest::appHome() / (std::string("match-") + c.name + ".png");
