@@ -120,6 +120,13 @@ public:
     bool isNBALiveTextShow() const { return isTextLive; }
     void startUpdateTimer();
     void stopUpdateTimer();
+    // One tick of the update timer.
+    void timerScore();
+    // Seconds between ticks: text-live pages poll faster.
+    double updateTimerInterval() const;
+    // Brings a fetched text-live batch (`delivered` entries) into the text-live table and the head.
+    void mergeLiveTextBatch(std::size_t delivered, bool newer);
+    void creatLivingHeadViewWithDic(const std::optional<fnd::Json>& dic, const std::optional<std::string>& state);
     void currentDefaultSegmentOpention();
     void scrollEndUpdateTable();
     bool isNewInsidePages() const;

@@ -1,12 +1,19 @@
-// The inside page's timers and match state.
+// The inside page's update timer, its tick, the HTTP text-live fetch and the match begin date.
 #include "match/QVDetailViewController.h"
 
+#include "comments/CommentTool.h"
+#include "core/AppConfig.h"
 #include "core/StripNulls.h"
+#include "match/LiveTextElement.h"
+#include "match/QVHeadNBALiveView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/date/DateFormat.h"
+#include "platform/foundation/format/StringWithFormat.h"
+#include "platform/ui/table/IndexPath.h"
+#include "ui/TableViewAlert.h"
 
 void QVDetailViewController::currentMatchPlayingState() {
-    // Builds the match head and starts the update timer; built with the page's timers.
+    // Chooses and builds the score head, then starts the update timer; built with the score heads.
 }
 
 void QVDetailViewController::neiyeLivingDateFormate(const std::string& text) {
@@ -17,14 +24,77 @@ void QVDetailViewController::neiyeLivingDateFormate(const std::string& text) {
     const std::string matchTime =
         neiyeContentAddResult.is_object() ? stripNullWithString(neiyeContentAddResult.value("match_time", fnd::Json()))
                                           : std::string();
-    if (auto begin = fnd::parseDate(matchTime, "yyyy-MM-dd HH:mm")) neiyeLivingBeginTime = begin;
+    neiyeLivingBeginTime = fnd::parseDate(matchTime, "yyyy-MM-dd HH:mm");
+}
+
+double QVDetailViewController::updateTimerInterval() const {
+    const auto& config = AppConfig::sharedManager();
+    if (!isNBALiveTextShow()) return static_cast<double>(config.timerIntervalQuorvex());
+    return static_cast<double>(config.textLiveVersion == 2 ? config.liveTextTimerInterval() : config.timerInterval());
 }
 
 void QVDetailViewController::startUpdateTimer() {
-    // The repeating score and text-live tick; built with the page's timers.
+    if (updateTimer) stopUpdateTimer();
+    timerScore();
+    // The timer holds the page weakly: a page released without its stop step stops ticking.
+    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+    updateTimer = fnd::Timer::scheduled(updateTimerInterval(), true, [weakSelf](fnd::Timer& timer) {
+        if (const auto self = weakSelf.lock()) self->timerScore();
+        else timer.invalidate();
+    });
 }
 
 void QVDetailViewController::stopUpdateTimer() {
     if (updateTimer) updateTimer->invalidate();
     updateTimer.reset();
+}
+
+void QVDetailViewController::timerScore() {
+    if (isNBALiveTextShow() && AppConfig::sharedManager().textLiveVersion == 2) liveTextTimerWithState(1);
+    const bool started = !neiyeLivingBeginTime || neiyeLivingBeginTime->secondsSince1970() <= fnd::Date::now().secondsSince1970();
+    if (started) {
+        if (headNBALiveView && headNBALiveView->midStatus == "未开始") headNBALiveView->updateMidMatchStatusWithStr("开始比赛");
+    } else if (!isNBALiveTextShow()) {
+        creatLivingHeadViewWithDic(std::nullopt, "未开始");
+    }
+}
+
+void QVDetailViewController::liveTextTimerWithState(int state) {
+    if (!commentTool) return;
+    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+    commentTool->liveTextTimerTogetDataWithMatchID(
+        matchID,
+        [weakSelf](const std::optional<LiveTextElementList>& entries, bool /*delivered*/, bool newer) {
+            const auto self = weakSelf.lock();
+            if (self) self->mergeLiveTextBatch(entries ? entries->size() : 0, newer);
+        },
+        state == 1);
+}
+
+void QVDetailViewController::mergeLiveTextBatch(std::size_t delivered, bool newer) {
+    const auto& list = commentTool->commentLiveTextNBA;
+    const auto table = scrollVArr.empty() ? nullptr : std::dynamic_pointer_cast<PullTableView>(scrollVArr.front());
+    if ((currentOpention == 4096 || currentOpention == 2) && table) {
+        table->setPullTableIsLoadingMore(false);
+        table->setPullTableIsRefreshing(false);
+        if (!list.empty()) {
+            table->setBackgroundView(nullptr);
+            if (delivered == list.size() || !newer) {
+                table->reloadData();
+            } else if (delivered > 0) {
+                std::vector<ui::IndexPath> rows;
+                for (std::size_t row = 0; row < delivered; ++row) rows.push_back(ui::IndexPath::forRow(static_cast<long>(row), 1));
+                table->insertRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Top);
+            }
+        } else if (isCanShowNotDataBackground) {
+            if (table->loadMoreView) table->loadMoreView->setHidden(true);
+            tableviewAlertWithText(*table, "暂无数据", 1);
+        } else if (table->loadMoreView) {
+            table->loadMoreView->setHidden(false);
+        }
+    }
+    if (!list.empty() && list.front() && headNBALiveView) {
+        headNBALiveView->updateHostScore(fnd::stringWithFormat("%@", list.front()->infoHome_socre),
+                                         fnd::stringWithFormat("%@", list.front()->infoVisit_score), "");
+    }
 }
