@@ -286,9 +286,13 @@ gfx::Size KRTAdViewController::imageCompressForWidth(const gfx::Image& image, do
     const gfx::Size fallback = view()->frame().size;
     double width = size.width;
     double height = size.height;
-    if (!std::isfinite(width) || width <= 0) width = fallback.width;
+    // A picture without a usable width takes the view's size; no division by zero.
+    if (!std::isfinite(width) || width <= 0) {
+        width = fallback.width;
+        height = fallback.height;
+    }
     if (!std::isfinite(height)) height = fallback.height;
-    if (width <= 0) return gfx::Size{targetWidth, height};
+    if (!std::isfinite(width) || width <= 0) return gfx::Size{targetWidth, height};
     return gfx::Size{targetWidth, height * targetWidth / width};
 }
 

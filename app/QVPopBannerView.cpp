@@ -115,7 +115,6 @@ void QVPopBannerView::createViews() {
 }
 
 void QVPopBannerView::show() {
-    keepAlive_ = sharedAs<QVPopBannerView>();
     startTimer();
     std::shared_ptr<ui::View> container;
     if (const auto page = viewController.lock()) {
@@ -158,10 +157,7 @@ void QVPopBannerView::dismiss() {
     const auto self = sharedAs<QVPopBannerView>();
     ui::View::animate(
         kPopFadeSeconds, [self] { self->setAlpha(0); },
-        [self](bool) {
-            self->removeFromSuperview();
-            self->keepAlive_.reset();
-        });
+        [self](bool) { self->removeFromSuperview(); });
 }
 
 void QVPopBannerView::imgTapAction() {

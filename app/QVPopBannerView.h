@@ -26,8 +26,8 @@ public:
 
     static void popWithBanner(const KRTBannerContent& banner, std::function<void()> tapAction);
     // Over the page (its navigation controller's view when it has one), or the key window
-    // when there is none. The caller keeps no reference: the load, then the showing keep the
-    // view alive.
+    // when there is none. The caller keeps no reference: the picture load, then the container
+    // keep the view alive (a pop-up dropped because one is already shown goes at once).
     static void popWithBanner(const KRTBannerContent& banner, const std::shared_ptr<ui::ViewController>& viewController,
                               std::function<void()> tapAction);
     // The entry of the last pop-up asked for (none before the first), for the owners' tests.
@@ -64,6 +64,4 @@ private:
     void createViews();
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::ImageView> closeImageView_;
-    // Holds the view from showing until it has left its container.
-    std::shared_ptr<QVPopBannerView> keepAlive_;
 };
