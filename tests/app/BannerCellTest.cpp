@@ -12,6 +12,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewDataSource.h"
 #include "platform/ui/table/TableViewDelegate.h"
+#include "ui/QVLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(BannerPingsTest, ShowPingsGoEveryTimeOnceOnlyPingsOncePerInstallation) {
     const auto entry = fnd::modelFromJson<KRTBannerContent>(fnd::Json{
-        {"show_ping_urls", {ping("/show?ts=$TS&raw=$TS&dx=IT_CLK_PNT_DOWN_X")}},
+        {"show_ping_urls", {ping("/show?ts=$TS&raw=x$TS&dx=IT_CLK_PNT_DOWN_X")}},
         {"ua_ping_urls", {ping("/ua?ts=$TS"), ping("/shared")}}}).value();
     const auto other = fnd::modelFromJson<KRTBannerContent>(fnd::Json{
         {"ua_ping_urls", {ping("/shared")}}, {"ua_click_ping_urls", {ping("/shared")}}}).value();
@@ -57,7 +57,7 @@ TEST_F(BannerPingsTest, ShowPingsGoEveryTimeOnceOnlyPingsOncePerInstallation) {
     std::set<std::string> stamps;
     for (const auto& show : shows) {
         stamps.insert(show.param("ts"));
-        EXPECT_EQ(show.param("raw"), "$TS") << "no equals sign before it";
+        EXPECT_EQ(show.param("raw"), "x$TS") << "no equals sign before it";
         EXPECT_EQ(show.param("dx"), "IT_CLK_PNT_DOWN_X") << "show pings keep the click macros";
     }
     EXPECT_EQ(stamps, (std::set<std::string>{"1797127200", "1797127201"}));

@@ -87,6 +87,8 @@ TEST_F(LaunchAdTest, TheAdCountsDownItsDurationFromThePictureAndReportsOnce) {
     EXPECT_FALSE(screen->skipBtn->isHidden());
     EXPECT_EQ(skipTitle(*screen), "跳过广告3");
     EXPECT_EQ(screen->adImageView->frame(), (gfx::Rect{0, 0, 375, 562.5})) << "scaled to the screen's width";
+    delegate->window->layoutIfNeeded();
+    EXPECT_TRUE(qvtest::renderForReview(delegate->window, "launch-ad.png"));
     qvtest::advance(1);
     EXPECT_EQ(skipTitle(*screen), "跳过广告2");
     qvtest::advance(1);
@@ -98,7 +100,6 @@ TEST_F(LaunchAdTest, TheAdCountsDownItsDurationFromThePictureAndReportsOnce) {
     EXPECT_EQ(KRTAdViewController::dailyShowKey("123"), "2026-12-13AdKey123");
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/ping/show") && requestsFor("/ping/ua") && requestsFor("/ping/down"); }));
     EXPECT_EQ(server.lastRequest("/ping/show")->param("ts"), "1797127201");
-    EXPECT_TRUE(qvtest::renderForReview(delegate->window, "launch-ad.png"));
 }
 
 TEST_F(LaunchAdTest, TheDailyLimitCountsPerEntryAndDay) {
@@ -114,7 +115,9 @@ TEST_F(LaunchAdTest, TheDailyLimitCountsPerEntryAndDay) {
     EXPECT_FALSE(launch()) << "twice a day";
     qvtest::advance(14 * 3600);
     EXPECT_TRUE(launch()) << "a new day, a new key";
-    useEntry(pictureEntry("78", nullptr));
+    auto uncounted = pictureEntry("78");
+    uncounted.erase("showTimes");
+    useEntry(uncounted);
     EXPECT_FALSE(launch()) << "no show count: never";
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/ping/show") == 3; }));
     EXPECT_EQ(requestsFor("/ping/down"), 1u) << "later showings came from the cache";

@@ -40,6 +40,7 @@ TEST_F(PopBannerViewTest, ItFadesInAfterThePictureAndClosesAtItsDuration) {
     QVPopBannerView::popWithBanner(entry("5"), [this] { ++taps; });
     const auto pop = shownPopUp();
     ASSERT_TRUE(pop);
+    delegate->window->layoutIfNeeded();
     EXPECT_EQ(pop->frame(), delegate->window->bounds());
     qvtest::advance(0.25);
     EXPECT_EQ(pop->alpha(), 1);
