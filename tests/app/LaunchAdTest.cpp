@@ -88,7 +88,7 @@ TEST_F(LaunchAdTest, TheAdCountsDownItsDurationFromThePictureAndReportsOnce) {
     EXPECT_EQ(skipTitle(*screen), "跳过广告3");
     EXPECT_EQ(screen->adImageView->frame(), (gfx::Rect{0, 0, 375, 562.5})) << "scaled to the screen's width";
     delegate->window->layoutIfNeeded();
-    EXPECT_TRUE(qvtest::renderForReview(delegate->window, "launch-ad.png"));
+    EXPECT_TRUE(qvtest::renderForReview(screen->view(), "launch-ad.png"));
     qvtest::advance(1);
     EXPECT_EQ(skipTitle(*screen), "跳过广告2");
     qvtest::advance(1);
