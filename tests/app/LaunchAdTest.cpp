@@ -218,6 +218,8 @@ TEST_F(LaunchAdTest, AVideoHidesThePictureUntilItEnds) {
     EXPECT_FALSE(screen->player);
     EXPECT_EQ(screen->adImageView->alpha(), 1);
     EXPECT_FALSE(screen->hasEnded()) << "the countdown goes on";
+    delegate->window->tap(screen->skipBtn);
+    EXPECT_TRUE(screen->hasEnded()) << "the skip button ends the screen";
 }
 
 // ---- Taps ----

@@ -98,6 +98,18 @@ TEST_F(PopBannerViewTest, ASecondPopUpWhileOneIsShownAddsNothing) {
     EXPECT_EQ(QVPopBannerView::lastShownBanner()->duration, "1");
 }
 
+TEST_F(PopBannerViewTest, WithoutADurationItClosesAtTheFirstTick) {
+    QVPopBannerView::popWithBanner(entry(""), nullptr);
+    const auto pop = shownPopUp();
+    ASSERT_TRUE(pop);
+    qvtest::advance(0.99);
+    EXPECT_TRUE(pop->timer);
+    qvtest::advance(0.01);
+    EXPECT_FALSE(pop->timer);
+    qvtest::advance(0.25);
+    EXPECT_FALSE(pop->superview());
+}
+
 TEST_F(PopBannerViewTest, OverAPageItTakesThePagesNavigationView) {
     const auto page = ui::ViewController::create<ui::ViewController>();
     const auto navigation = home->navigationController();
