@@ -1,9 +1,10 @@
 #include "app/KRTBannerContent.h"
 
 #include "core/DateExtensions.h"
+#include "net/RequestResultObj.h"
+#include "net/RequsetManager.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
-#include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/format/TextValue.h"
 #include "platform/foundation/text/StringFunctions.h"
 
@@ -13,10 +14,8 @@ namespace {
 
 // Requests the address and ignores the answer, its status and any error.
 void sendPing(const std::string& address) {
-    const auto url = fnd::Url::parse(address);
-    if (!url) return;
-    auto task = fnd::UrlSession::dataTask(fnd::UrlRequest(*url), [](const auto&, const auto&, const auto&) {});
-    task->resume();
+    if (address.empty()) return;
+    RequsetManager::requestNoneParamFeedBackBlock([](const RequestResultPtr&) {}, address);
 }
 
 // Marks each address as sent (in the user defaults, saved at once) before sending it; an
@@ -48,13 +47,20 @@ std::string KRTBannerContent::pingAddress(const std::string& address, bool isCli
     return fnd::replaceAll(filled, "IT_CLK_PNT_UP_Y", fnd::stringWithFormat("%.1f", endPoint.y));
 }
 
+double KRTBannerContent::imageRatio() const {
+    const auto colon = ratio.find(':');
+    if (colon == std::string::npos) return kDefaultImageRatio;
+    const float width = fnd::textFloatValue(std::string_view(ratio).substr(0, colon));
+    const float height = fnd::textFloatValue(std::string_view(ratio).substr(colon + 1));
+    if (height == 0) return kDefaultImageRatio;
+    const float quotient = width / height;
+    if (!std::isfinite(quotient) || quotient <= 0) return kDefaultImageRatio;
+    return quotient;
+}
+
 double KRTBannerContent::screenWidthImageHeight(double tableWidth) const {
-    const auto parts = fnd::split(ratio, ":");
-    const float width = fnd::textFloatValue(parts[0]);
-    const float height = parts.size() > 1 ? fnd::textFloatValue(parts[1]) : 0.0f;
-    double quotient = height != 0 ? static_cast<double>(width / height) : 0.0;
-    if (!std::isfinite(quotient) || quotient == 0) quotient = 20.0 / 3.0;
-    return std::ceil((tableWidth - 16) / quotient + 41);
+    const auto height = static_cast<float>((tableWidth - 16) / imageRatio() + 41);
+    return std::ceil(static_cast<double>(height));
 }
 
 void KRTBannerContent::didShow() const {

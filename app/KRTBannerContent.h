@@ -8,7 +8,10 @@
 
 // One ad entry of an ad slot, built by the JSON-to-model mapper (the property `bid` reads the
 // key "id"; every other property the key of its own name). Entries report impressions, clicks
-// and picture downloads by requesting the tracking addresses they carry.
+// and picture downloads by requesting the tracking addresses they carry, through the plain GET
+// without common parameters; answers are ignored. A once-only address is marked in the user
+// defaults (under the address as the entry holds it, saved at once) before it is sent, so it is
+// sent once per installation whichever entry carries it.
 struct KRTBannerContent {
     std::string status;
     std::string img;
@@ -41,9 +44,13 @@ struct KRTBannerContent {
     // True exactly when `type` is "banner_img".
     bool isScreenWidthImage() const { return type == "banner_img"; }
 
+    // Width over height of the picture: `ratio` ("w:h") read as two single-precision numbers,
+    // or 20:3 when the text has no ":" or the quotient is zero, negative or not finite.
+    double imageRatio() const;
+    static constexpr double kDefaultImageRatio = 20.0 / 3.0;
+
     // Row height of a full-width picture entry in a table of the given width: (width - 16) /
-    // ratio + 41, rounded up, where the ratio is `ratio` ("w:h") or 20:3 when that gives no
-    // finite non-zero number (no ratio, a zero part, no second part).
+    // imageRatio() + 41, as a single-precision number rounded up to a whole point.
     double screenWidthImageHeight(double tableWidth) const;
 
     // The entry was shown: the show pings, then the once-only impression pings.

@@ -3,10 +3,12 @@
 
 Usage: bench/startup.py BUILD_DIR [RUNS]
 
-An app folder past its first run is made once (a first run of the program); every measured run
-starts from a copy of it. The program writes its start-up milestones (the first frame drawn, the
-tab bar on screen, the resident memory then) to $QUORVEX_STARTUP_LOG; the times are taken from
-the moment just before the process is started. Prints the medians.
+An app folder past its first run is made once (tools/seed-app-folder); every measured run starts
+from a copy of it. The site runs with the overlay without a launch ad, so the tab bar follows the
+launch screen's fixed five seconds (with an ad it follows the ad's own duration after its picture
+has arrived). The program writes its start-up milestones (the first frame drawn, the tab bar on
+screen, the resident memory then) to $QUORVEX_STARTUP_LOG; the times are taken from the moment
+just before the process is started. Prints the medians.
 """
 
 import os
@@ -39,8 +41,9 @@ def main():
     site = None
     try:
         env_file = os.path.join(work, "site.env")
-        site = subprocess.Popen([site_program, "--env-file", env_file, "--state", os.path.join(work, "state")],
-                                stderr=subprocess.DEVNULL)
+        overlay = os.path.join(ROOT, "tools", "sample-site", "overlays", "no-launch-ad")
+        site = subprocess.Popen([site_program, "--env-file", env_file, "--state", os.path.join(work, "state"),
+                                 "--overlay", overlay], stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
         while not (os.path.exists(env_file) and os.path.getsize(env_file) > 0):
             if time.time() > deadline or site.poll() is not None:
@@ -51,14 +54,11 @@ def main():
         env["QUORVEX_RESOURCES"] = os.path.join(ROOT, "resources")
 
         script = os.path.join(work, "script.txt")
-        with open(script, "w") as f:
-            f.write("wait 6\n")
         seed = os.path.join(work, "seed")
-        subprocess.run([program, "--headless", "--script", script, "--home", seed], env=env, check=True,
-                       stderr=subprocess.DEVNULL)
+        subprocess.run([os.path.join(ROOT, "tools", "seed-app-folder"), seed], check=True)
 
         with open(script, "w") as f:
-            f.write("wait 4\n")
+            f.write("wait 7\n")
         first_frames, tab_bars, memory = [], [], []
         for run in range(runs):
             home = os.path.join(work, "home-%d" % run)
@@ -86,7 +86,7 @@ def main():
             else:
                 print("%-28s never reached" % name)
 
-        print("start-up, headless, against the sample site, app folder past its first run")
+        print("start-up, headless, against the sample site without a launch ad, app folder past its first run")
         report("process start -> first frame", first_frames, "ms", 1000)
         report("process start -> tab bar", tab_bars, "ms", 1000)
         report("resident memory at tab bar", memory, "MiB", 1 / 1024)

@@ -150,6 +150,22 @@ def main():
     write_png("toast_ok", render(100, 60, [(rounded_rect(2, 14, 98, 46, 16), BLUE)]))
     # Its close button: a cross.
     write_png("NetworkError_Close", render(20, 20, [(capsule(5, 5, 15, 15, 2), WHITE), (capsule(15, 5, 5, 15, 2), WHITE)]))
+    # The launch screen's logo: a ball in a blue badge beside a bar of the brand colour.
+    write_png("guide_logo", render(150, 44, [(rounded_rect(0, 2, 40, 42, 10), BLUE), (arc(20, 22, 11, 3, 0, 360), WHITE),
+                                             (capsule(20, 11, 20, 33, 2), WHITE), (capsule(9, 22, 31, 22, 2), WHITE),
+                                             (rounded_rect(50, 10, 146, 20, 5), BLUE),
+                                             (rounded_rect(50, 26, 120, 34, 4), LIGHT_GREY)]))
+    # The pop-up ad's close mark: a white ring with a cross.
+    write_png("icon_close_banner", render(25, 25, [(arc(12.5, 12.5, 10.5, 2, 0, 360), WHITE),
+                                                   (capsule(8.5, 8.5, 16.5, 16.5, 2), WHITE),
+                                                   (capsule(16.5, 8.5, 8.5, 16.5, 2), WHITE)]))
+    # The list ad's close button: a small grey cross.
+    write_png("btn_close", render(14, 14, [(capsule(3, 3, 11, 11, 1.6), LIGHT_GREY), (capsule(11, 3, 3, 11, 1.6), LIGHT_GREY)]))
+    # The place holder of list pictures: light grey with a faint ball in the middle.
+    write_png("placehold1", render(320, 48, [(arc(160, 24, 12, 3, 0, 360), (0xDD, 0xDD, 0xDD, 255))],
+                                   fill=lambda x, y: (0xF2, 0xF2, 0xF2, 255)))
+    # The older ad row's text icon: a speech bubble.
+    write_png("message", render(14, 14, [(rounded_rect(1, 1, 13, 10, 3), BLUE), (polygon([(3, 9), (7, 9), (3, 13)]), BLUE)]))
 
 
 if __name__ == "__main__":

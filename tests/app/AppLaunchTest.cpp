@@ -8,6 +8,8 @@
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"
 #include "core/Common.h"
+#include "core/KRTOnlyCara.h"
+#include "follow/AttentionTeamManager.h"
 #include "net/ServiceKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Semaphore.h"
@@ -77,6 +79,9 @@ protected:
 
 TEST_F(AppLaunchTest, StartUpRunsItsStepsAndTheLaunchScreenHandsOverToTheRootStack) {
     Common::plistWriteDicToFile({{SettingsFile::key("night"), "0.400000"}}, SettingsFile::kFileName);
+    // Past the first run: followed teams stored, a favourite sport chosen.
+    Common::plistWriteDicToFile({{AttentionTeamManager::kTeamKey, fnd::Json::array()}}, AttentionTeamManager::kFileName);
+    fnd::UserDefaults::standard().setObject("2", KRTOnlyCara::kSelectedKey);
     PostCounter dismissed(AppDelegate::kDidDismissAdViewController);
     auto& application = ui::Application::sharedApplication();
     application.setApplicationIconBadgeNumber(3);
@@ -142,10 +147,11 @@ TEST_F(AppLaunchTest, StartUpRunsItsStepsAndTheLaunchScreenHandsOverToTheRootSta
     EXPECT_FALSE(application.isStatusBarHidden());
     EXPECT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/img/a.png").has_value(); }));
 
-    qvtest::advance(KRTAdViewController::kShowSeconds);
+    qvtest::advance(KRTAdViewController::kLaunchSeconds);
     EXPECT_EQ(delegate->window->rootViewController(), delegate->rootNAVC);
+    qvtest::advance(KRTAdViewController::kDismissNotificationDelay);
     EXPECT_EQ(dismissed.count, 1);
-    qvtest::advance(KRTAdViewController::kShowSeconds);
+    qvtest::advance(KRTAdViewController::kLaunchSeconds);
     EXPECT_EQ(dismissed.count, 1);
 }
 
@@ -183,6 +189,9 @@ TEST_F(AppLaunchTest, BackgroundTransferHandlerIsKeptForTheDownloader) {
 
 class ForegroundRulesTest : public ::testing::Test {
 protected:
+    static constexpr double kSplashSeconds =
+        KRTAdViewController::kOverlaySeconds + KRTAdViewController::kOverlayFadeSeconds;
+
     void SetUp() override {
         delegate = AppDelegate::create();
         ui::Application::sharedApplication().setDelegate(delegate);
@@ -191,9 +200,9 @@ protected:
         auto& config = AppConfig::sharedManager();
         config.advert_config = {{"splash_bk", "enable"}, {"splash_bk_time", "60"}, {"splash_bk_show_times", 2},
                                 {"other_bk", "enable"}, {"other_bk_time", 30}};
+        // An entry never shown (no show count), so that no picture is requested.
         config.startupScreen = std::make_shared<KRTBannerItem>();
-        config.startupScreen->enable = true;
-        config.startupScreen->url = "http://www.qv.quorvex.test/ad/start";
+        config.startupScreen->content.emplace_back();
     }
 
     // Leaves for `seconds` and comes back; true when a splash was laid over the window.
@@ -203,7 +212,7 @@ protected:
         qvtest::advance(seconds);
         delegate->applicationWillEnterForeground(ui::Application::sharedApplication());
         const bool shown = delegate->window->subviews().size() > before;
-        qvtest::advance(KRTAdViewController::kShowSeconds);  // the splash ends
+        qvtest::advance(kSplashSeconds);  // the splash ends and leaves
         return shown;
     }
 
@@ -227,7 +236,7 @@ TEST_F(ForegroundRulesTest, TheSplashCoversTheWindowUnderTheDimmingView) {
     delegate->applicationWillEnterForeground(ui::Application::sharedApplication());
     ASSERT_GE(delegate->window->subviews().size(), 2u);
     EXPECT_EQ(delegate->window->subviews().back(), dimming);
-    qvtest::advance(KRTAdViewController::kShowSeconds);
+    qvtest::advance(kSplashSeconds);
     EXPECT_EQ(delegate->window->subviews().size(), 1u) << "the splash took its view away";
 }
 

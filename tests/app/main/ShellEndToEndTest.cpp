@@ -1,4 +1,5 @@
-// The shell as a user meets it: a headless run against the sample site shows the five tabs,
+// The shell as a user meets it: a headless run on an app folder past its first run, against the
+// sample site without a launch ad, shows the five tabs after the launch screen's five seconds,
 // a tap on the tab bar's "新闻" selects the news tab (the schedule's channel bar has a "新闻"
 // page too, so the tap goes by position), and the settings file written at start-up is a valid
 // property list.
@@ -23,13 +24,16 @@ std::size_t countOf(const std::string& text, const std::string& part) {
 }
 
 TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
+    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "program-home";
+    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
     const auto before = qvtest::appHome() / "tabs.txt";
     const auto after = qvtest::appHome() / "news.txt";
     const auto script = qvtest::appHome() / "shell.txt";
-    std::ofstream(script) << "wait 3\ndump " << before.string() << "\ntap 187.5 642\nwait 1\ndump " << after.string()
+    std::ofstream(script) << "wait 6\ndump " << before.string() << "\ntap 187.5 642\nwait 1\ndump " << after.string()
                           << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();

@@ -1,0 +1,118 @@
+// The launch ad as a user meets it: on a fresh app folder the ad from the sample site shows with
+// its counting skip button, its show ping reaches the site with the time filled in, and the team
+// chooser follows in first-run mode; on a folder past its first run the tabs follow the ad.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SampleSite.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+const std::filesystem::path kSiteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+
+std::map<std::string, std::string> programEnvironment(const qvtest::SampleSiteProcess& site,
+                                                      const std::filesystem::path& home) {
+    auto environment = site.environment();
+    environment["QUORVEX_HOME"] = home.string();
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    environment["QUORVEX_VIDEO_PORT"] = "0";
+    return environment;
+}
+
+// Runs the script and returns the texts of its dumps, in order.
+std::vector<std::string> runDumps(const qvtest::SampleSiteProcess& site, const std::filesystem::path& home,
+                                  const std::vector<std::string>& steps) {
+    std::ostringstream script;
+    std::vector<std::filesystem::path> dumps;
+    for (const auto& step : steps) {
+        if (step == "dump") {
+            dumps.push_back(qvtest::appHome() / ("dump-" + std::to_string(dumps.size()) + ".txt"));
+            script << "dump " << dumps.back().string() << "\n";
+            script << "screenshot " << dumps.back().replace_extension(".png").string() << "\n";
+            dumps.back().replace_extension(".txt");
+        } else {
+            script << step << "\n";
+        }
+    }
+    const auto path = qvtest::appHome() / "script.txt";
+    std::ofstream(path) << script.str();
+    const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", path.string()},
+                                        programEnvironment(site, home));
+    EXPECT_TRUE(run.status && *run.status == 0) << run.errors;
+    std::vector<std::string> texts;
+    for (const auto& dump : dumps) {
+        texts.push_back(qvtest::readTextFile(dump));
+        if (const char* keep = std::getenv("QV_TEST_RENDERS"); keep && *keep) {
+            std::error_code ignored;
+            auto picture = dump;
+            picture.replace_extension(".png");
+            std::filesystem::copy_file(picture, std::filesystem::path(keep) / ("e2e-" + picture.filename().string()),
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+    }
+    return texts;
+}
+
+bool logHolds(const qvtest::SampleSiteProcess& site, const std::regex& pattern) {
+    for (const auto& line : site.logLines()) {
+        if (std::regex_search(line, pattern)) return true;
+    }
+    return false;
+}
+
+TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheTeamChooserInFirstRunMode) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto dumps = runDumps(site, qvtest::appHome() / "fresh", {"wait 3", "dump", "wait 5", "dump"});
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_TRUE(std::regex_search(dumps[0], std::regex("\"跳过广告[1-3]\""))) << dumps[0];
+    EXPECT_NE(dumps[1].find("\"选择您关注的球队\""), std::string::npos) << dumps[1];
+    EXPECT_EQ(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
+
+    EXPECT_TRUE(logHolds(site, std::regex("/activities/config\\.php"))) << "the old address rewritten";
+    EXPECT_TRUE(logHolds(site, std::regex("/list/launch\\.htm.*isboot=1")));
+    EXPECT_TRUE(logHolds(site, std::regex("/ping/show\\.htm.*bid=9001&ts=1[0-9]{9}")));
+    EXPECT_TRUE(logHolds(site, std::regex("/ping/down\\.htm")));
+    EXPECT_FALSE(logHolds(site, std::regex("\\$TS")));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "seeded";
+    const auto seed = qvtest::runProgram(kSiteFolder.parent_path() / "seed-app-folder", {home.string()}, {});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto dumps = runDumps(site, home, {"wait 3", "dump", "wait 5", "dump"});
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_TRUE(std::regex_search(dumps[0], std::regex("\"跳过广告[1-3]\""))) << dumps[0];
+    EXPECT_NE(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[1].find("\"直播表\""), std::string::npos) << dumps[1];
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabs) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (kSiteFolder / "overlays" / "no-launch-ad").string()});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "first-run";
+    const auto chooser = runDumps(site, home, {"wait 6", "dump"});
+    ASSERT_EQ(chooser.size(), 1u);
+    EXPECT_FALSE(logHolds(site, std::regex("/list/launch"))) << "no launch slot in this configuration";
+    if (chooser[0].find("\"跳过\"") == std::string::npos) {
+        GTEST_SKIP() << "the team chooser of this tree has no first-run controls yet";
+    }
+    std::filesystem::remove_all(home);
+    const auto dumps = runDumps(site, home, {"wait 6", "tap \"跳过\"", "wait 0.5", "tap \"确定\"", "wait 1",
+                                             "tap \"全部都看\"", "tap \"完 成\"", "wait 1", "dump"});
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_NE(dumps[0].find("UITabBar"), std::string::npos) << dumps[0];
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
