@@ -1,10 +1,46 @@
 #include "DynamicRoutes.h"
 
+#include "LiveDayRoutes.h"
+#include "SiteClock.h"
+#include "SiteOptions.h"
+
+#include <httplib.h>
+
 namespace site {
 
-std::vector<DynamicRoute> dynamicRoutes() {
-    // Every endpoint so far is served from content files.
-    return {};
+std::vector<DynamicRoute> dynamicRoutes(const Options& options) {
+    auto clock = std::make_shared<SiteClock>(options.startMinuteOfDay, options.speed);
+    return liveDayRoutes(std::move(clock));
+}
+
+namespace {
+
+bool isRoutePartCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+}  // namespace
+
+bool matchRoutePath(const std::string& pattern, const std::string& path, DynamicRoute::Parts& parts) {
+    parts.clear();
+    std::size_t at = 0;
+    for (const char expected : pattern) {
+        if (expected != '*') {
+            if (at >= path.size() || path[at] != expected) return false;
+            ++at;
+            continue;
+        }
+        const std::size_t from = at;
+        while (at < path.size() && isRoutePartCharacter(path[at])) ++at;
+        if (at == from) return false;
+        parts.push_back(path.substr(from, at - from));
+    }
+    return at == path.size();
+}
+
+void replyJson(httplib::Response& response, const std::string& text, int status) {
+    response.status = status;
+    response.set_content(text, "application/json; charset=utf-8");
 }
 
 }  // namespace site

@@ -11,16 +11,27 @@ struct Response;
 
 namespace site {
 
-// A reply written in code, for the few endpoints whose answer must change over time or depend
-// on the request; everything else is a content file. A route answers requests for `host`
-// ("" for any host) whose path equals `path`.
+struct Options;
+
+// A reply written in code, for the endpoints whose answer must change over time or depend on
+// the request; everything else is a content file. A route answers requests for `host`
+// ("" for any host) whose whole path matches `path`, in which each "*" stands for one or more
+// letters, digits or "-"; the reply gets those parts in order.
 struct DynamicRoute {
+    using Parts = std::vector<std::string>;
+
     std::string host;
     std::string path;
-    std::function<void(const httplib::Request&, httplib::Response&)> reply;
+    std::function<void(const httplib::Request&, httplib::Response&, const Parts&)> reply;
 };
 
+// Matches a path against a route's pattern, filling `parts`.
+bool matchRoutePath(const std::string& pattern, const std::string& path, DynamicRoute::Parts& parts);
+
 // The site's routes in code.
-std::vector<DynamicRoute> dynamicRoutes();
+std::vector<DynamicRoute> dynamicRoutes(const Options& options);
+
+// A JSON reply.
+void replyJson(httplib::Response& response, const std::string& text, int status = 200);
 
 }  // namespace site

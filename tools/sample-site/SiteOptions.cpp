@@ -21,6 +21,29 @@ std::optional<int> portNumber(const std::string& text) {
     return port;
 }
 
+// "HH:MM", 00:00 to 23:59.
+std::optional<int> minuteOfDay(const std::string& text) {
+    if (text.size() != 5 || text[2] != ':') return std::nullopt;
+    const std::string hours = text.substr(0, 2);
+    const std::string minutes = text.substr(3);
+    if (hours.find_first_not_of("0123456789") != std::string::npos ||
+        minutes.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int hour = std::atoi(hours.c_str());
+    const int minute = std::atoi(minutes.c_str());
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return hour * 60 + minute;
+}
+
+std::optional<double> speedFactor(const std::string& text) {
+    if (text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || value < 0 || value > 100000) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 OptionsResult parseOptions(const std::vector<std::string>& arguments) {
@@ -50,6 +73,13 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             const auto port = portNumber(value);
             if (!port) return {std::nullopt, argument + " needs a port number (0 for any free port)"};
             (argument == "--http-port" ? options.httpPort : options.httpsPort) = *port;
+        } else if (argument == "--start") {
+            options.startMinuteOfDay = minuteOfDay(value);
+            if (!options.startMinuteOfDay) return {std::nullopt, "--start needs a local time HH:MM"};
+        } else if (argument == "--speed") {
+            const auto speed = speedFactor(value);
+            if (!speed) return {std::nullopt, "--speed needs a number from 0 to 100000"};
+            options.speed = *speed;
         } else {
             return {std::nullopt, "unknown option \"" + argument + "\""};
         }
@@ -66,6 +96,8 @@ std::string usage() {
            "  --https-port N    the https port (default 0: any free port)\n"
            "  --env-file FILE   written once both ports listen: QUORVEX_CONNECT_TO and QUORVEX_CA_FILE\n"
            "  --log FILE        appends one JSON line per request\n"
+           "  --start HH:MM     the live match day's clock starts at this local time of today (default: now)\n"
+           "  --speed N         the clock runs N times faster than real time; 0 stops it (default 1)\n"
            "It serves until SIGINT or SIGTERM.\n";
 }
 

@@ -17,6 +17,10 @@ struct Options {
     int httpsPort = 0;
     std::optional<std::filesystem::path> envFile;
     std::optional<std::filesystem::path> log;
+    // The site clock of the live match day: the local time of today it starts at (none: now)
+    // and how many times faster than real time it runs (0 stands still).
+    std::optional<int> startMinuteOfDay;
+    double speed = 1;
     bool help = false;
 };
 

@@ -1,5 +1,7 @@
 #include "SiteServer.h"
 
+#include "SiteCompression.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -48,16 +50,22 @@ std::string readContentFile(const std::filesystem::path& path, bool& ok) {
 
 SiteServer::SiteServer(Options options)
     : options_(std::move(options)), content_(options_.content, options_.overlay), log_(options_.log),
-      routes_(dynamicRoutes()) {}
+      routes_(dynamicRoutes(options_)) {}
 
 SiteServer::~SiteServer() { stop(); }
 
 void SiteServer::serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme) {
     const std::string host = requestHost(request);
     log_.record(request, scheme, host);
+    answer(request, response, host);
+    compressReplyFor(request, response);
+}
+
+void SiteServer::answer(const httplib::Request& request, httplib::Response& response, const std::string& host) {
     for (const auto& route : routes_) {
-        if ((route.host.empty() || route.host == host) && route.path == request.path) {
-            route.reply(request, response);
+        DynamicRoute::Parts parts;
+        if ((route.host.empty() || route.host == host) && matchRoutePath(route.path, request.path, parts)) {
+            route.reply(request, response, parts);
             return;
         }
     }

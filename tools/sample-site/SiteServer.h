@@ -36,6 +36,7 @@ public:
 
 private:
     void serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme);
+    void answer(const httplib::Request& request, httplib::Response& response, const std::string& host);
     void configure(httplib::Server& server, const std::string& scheme);
 
     Options options_;
