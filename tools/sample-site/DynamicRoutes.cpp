@@ -2,16 +2,12 @@
 
 #include "LiveDayRoutes.h"
 #include "SiteClock.h"
-#include "SiteOptions.h"
 
 #include <httplib.h>
 
 namespace site {
 
-std::vector<DynamicRoute> dynamicRoutes(const Options& options) {
-    auto clock = std::make_shared<SiteClock>(options.startMinuteOfDay, options.speed);
-    return liveDayRoutes(std::move(clock));
-}
+std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) { return liveDayRoutes(clock); }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "LiveDayRoutes.h"
 
 #include "LiveDayFiles.h"
+#include "LiveText.h"
 #include "SiteClock.h"
 
 #include <httplib.h>
@@ -15,6 +16,7 @@ namespace {
 
 const char* const kMainHosts[] = {"www.qv.quorvex.test", "m.qv.quorvex.test"};
 const char* const kScoreHost = "bifen.qv.quorvex.test";
+const char* const kTextLiveCacheHost = "livecache.qvcdn.quorvex.test";
 
 void replyLiveJson(httplib::Response& response, const nlohmann::ordered_json& json) {
     replyJson(response, json.dump(1));
@@ -105,12 +107,53 @@ void addScoreHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr
                       }});
 }
 
+bool namesLiveDayMatch(const std::string& idText) {
+    return liveDayMatchOfId(idOfText(idText)).has_value();
+}
+
+// The lines with sids in (last - span, last] written by now, oldest first; 404 while none is.
+void replyTextLiveFile(httplib::Response& response, const SiteClock& clock, const std::string& idText,
+                       const std::string& spanText, const std::string& lastText) {
+    const auto match = liveDayMatchOfId(idOfText(idText));
+    const std::int64_t span = idOfText(spanText);
+    const std::int64_t last = idOfText(lastText);
+    if (span < 1 || last < 1) return replyMissing(response);
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const auto& entry : textLiveUntil(*match, clock.now())) {
+        if (entry.sid > last - span && entry.sid <= last) lines.push_back(textLiveJson(*match, entry));
+    }
+    if (lines.empty()) return replyMissing(response);
+    replyLiveJson(response, lines);
+}
+
+// The text live's polling files for the live day's matches; other ids are content files.
+void addTextLiveCacheRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock) {
+    const auto firstIsLiveDayMatch = [](const DynamicRoute::Parts& parts) { return namesLiveDayMatch(parts[0]); };
+    routes.push_back({kTextLiveCacheHost, "/livetext/data/cache/max_sid/*/*.htm",
+                      [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                          const auto lines = textLiveUntil(*liveDayMatchOfId(idOfText(parts[0])), clock->now());
+                          response.set_content(std::to_string(lines.empty() ? 0 : lines.back().sid),
+                                               "text/html; charset=utf-8");
+                      },
+                      firstIsLiveDayMatch});
+    // Newest files hold "lit_page_N" lines each, older files "page_N" (N from the configuration).
+    for (const char* pattern : {"/livetext/data/cache/livetext/*/*/lit_page_*/*.htm",
+                                "/livetext/data/cache/livetext/*/*/page_*/*.htm"}) {
+        routes.push_back({kTextLiveCacheHost, pattern,
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              replyTextLiveFile(response, *clock, parts[0], parts[2], parts[3]);
+                          },
+                          firstIsLiveDayMatch});
+    }
+}
+
 }  // namespace
 
 std::vector<DynamicRoute> liveDayRoutes(std::shared_ptr<const SiteClock> clock) {
     std::vector<DynamicRoute> routes;
     addMainHostRoutes(routes, clock);
     addScoreHostRoutes(routes, clock);
+    addTextLiveCacheRoutes(routes, clock);
     return routes;
 }
 

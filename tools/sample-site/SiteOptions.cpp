@@ -69,10 +69,15 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             options.envFile = value;
         } else if (argument == "--log") {
             options.log = value;
-        } else if (argument == "--http-port" || argument == "--https-port") {
+        } else if (argument == "--http-port" || argument == "--https-port" || argument == "--ws-port") {
             const auto port = portNumber(value);
             if (!port) return {std::nullopt, argument + " needs a port number (0 for any free port)"};
-            (argument == "--http-port" ? options.httpPort : options.httpsPort) = *port;
+            (argument == "--http-port" ? options.httpPort : argument == "--https-port" ? options.httpsPort : options.wsPort) =
+                *port;
+        } else if (argument == "--ws-drop-every") {
+            const auto seconds = speedFactor(value);
+            if (!seconds) return {std::nullopt, "--ws-drop-every needs a number of seconds (0: never)"};
+            options.wsDropEvery = *seconds;
         } else if (argument == "--start") {
             options.startMinuteOfDay = minuteOfDay(value);
             if (!options.startMinuteOfDay) return {std::nullopt, "--start needs a local time HH:MM"};
@@ -94,6 +99,8 @@ std::string usage() {
            "  --state DIR       where its CA and certificates are kept (default ~/.cache/quorvex-sample-site)\n"
            "  --http-port N     the http port (default 0: any free port)\n"
            "  --https-port N    the https port (default 0: any free port)\n"
+           "  --ws-port N       the text-live WebSocket port (default 0: any free port)\n"
+           "  --ws-drop-every S cuts every text-live connection each S seconds (default 0: never)\n"
            "  --env-file FILE   written once both ports listen: QUORVEX_CONNECT_TO and QUORVEX_CA_FILE\n"
            "  --log FILE        appends one JSON line per request\n"
            "  --start HH:MM     the live match day's clock starts at this local time of today (default: now)\n"

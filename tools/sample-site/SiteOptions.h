@@ -21,6 +21,10 @@ struct Options {
     // and how many times faster than real time it runs (0 stands still).
     std::optional<int> startMinuteOfDay;
     double speed = 1;
+    // The text-live WebSocket peer: its port (0: any free port) and how often it cuts every
+    // connection, in seconds (0: never).
+    int wsPort = 0;
+    double wsDropEvery = 0;
     bool help = false;
 };
 
