@@ -30,8 +30,10 @@ std::string timeText(std::time_t moment) {
 }  // namespace
 
 std::optional<PlannedMatch> liveDayMatchOfId(std::int64_t id) {
-    if (id < 100) return std::nullopt;
-    // Ids are the day's number since 1970 times 100 plus the match's place in the day.
+    // Ids are the day's number since 1970 times 100 plus the match's place in the day; the live
+    // day's days are after 2020, smaller ids are other content.
+    constexpr std::int64_t kFirstDay = 18262;  // 2020-01-01
+    if (id / 100 < kFirstDay || id / 100 > kFirstDay + 100000) return std::nullopt;
     const SiteDay day = SiteDay{1970, 1, 1}.plus(static_cast<int>(id / 100));
     for (const auto& match : matchesOfDay(day)) {
         if (match.id == id) return match;

@@ -78,6 +78,10 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             const auto seconds = speedFactor(value);
             if (!seconds) return {std::nullopt, "--ws-drop-every needs a number of seconds (0: never)"};
             options.wsDropEvery = *seconds;
+        } else if (argument == "--ws-ping-every") {
+            const auto seconds = speedFactor(value);
+            if (!seconds || *seconds < 0.05) return {std::nullopt, "--ws-ping-every needs a number of seconds from 0.05"};
+            options.wsPingEvery = *seconds;
         } else if (argument == "--start") {
             options.startMinuteOfDay = minuteOfDay(value);
             if (!options.startMinuteOfDay) return {std::nullopt, "--start needs a local time HH:MM"};
@@ -101,6 +105,7 @@ std::string usage() {
            "  --https-port N    the https port (default 0: any free port)\n"
            "  --ws-port N       the text-live WebSocket port (default 0: any free port)\n"
            "  --ws-drop-every S cuts every text-live connection each S seconds (default 0: never)\n"
+           "  --ws-ping-every S pings every text-live client each S seconds (default 5)\n"
            "  --env-file FILE   written once both ports listen: QUORVEX_CONNECT_TO and QUORVEX_CA_FILE\n"
            "  --log FILE        appends one JSON line per request\n"
            "  --start HH:MM     the live match day's clock starts at this local time of today (default: now)\n"

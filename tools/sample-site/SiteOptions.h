@@ -25,6 +25,8 @@ struct Options {
     // connection, in seconds (0: never).
     int wsPort = 0;
     double wsDropEvery = 0;
+    // How often it pings every client, in seconds.
+    double wsPingEvery = 5;
     bool help = false;
 };
 

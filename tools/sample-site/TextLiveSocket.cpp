@@ -237,6 +237,9 @@ struct TextLiveSocket::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void shutdown() {
+        // Only a running loop takes the closing work; a posted handler it never ran would hold
+        // this object for good.
+        if (!thread.joinable()) return;
         asio::post(io, [self = shared_from_this()] {
             beast::error_code ignored;
             self->acceptor.close(ignored);

@@ -208,14 +208,16 @@ TEST_F(LiveDaySiteTest, TheFilesFollowTheSiteClockSetByOptions) {
     EXPECT_EQ(loadJson("http://m.qv.quorvex.test/json/news/gather/" + newsPath + "_news.htm").size(), 4u);
     EXPECT_EQ(statusOf(main + "record/2026-13-01.htm"), 404);
     EXPECT_EQ(site.stop(), 0);
+}
 
-    // Later in the day the code has moved and the finished match has left the list.
+TEST_F(LiveDaySiteTest, LaterInTheDayTheCodeHasMovedAndFinishedMatchesHaveLeftTheList) {
     qvtest::SampleSiteProcess later(QV_SAMPLE_SITE_PATH, {"--start", "21:50", "--speed", "0"});
     ASSERT_TRUE(later.ready()) << later.errors();
     route(later);
-    const auto laterList = loadJson(score + "list.htm");
-    EXPECT_GT(laterList["code"].get<std::int64_t>(), code["code"].get<std::int64_t>());
-    EXPECT_EQ(laterList, site::live_files::liveList(todayAt(21, 50)));
+    const auto list = loadJson("http://bifen.qv.quorvex.test/json/list.htm");
+    EXPECT_GT(list["code"].get<std::int64_t>(), site::liveListChangeCode(todayAt(19, 40)));
+    EXPECT_EQ(list, site::live_files::liveList(todayAt(21, 50)));
+    for (const auto& entry : list["list"]) EXPECT_NE(entry["time"], "17:00");
     EXPECT_EQ(later.stop(), 0);
 }
 
