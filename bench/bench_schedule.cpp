@@ -167,9 +167,8 @@ HomeListInputs benchInputs() {
     team->infoBallType = 1;
     inputs.focusArr = {team};
     inputs.teamList = std::vector<std::shared_ptr<TeamItem>>{};
-    // Heights are measured apart (BM_ScheduleRowHeights): a zero width keeps this one light.
-    inputs.shortSide = 0;
-    inputs.longSide = 0;
+    // Heights are measured apart (BM_ScheduleRowHeights).
+    inputs.measureRowHeights = false;
     return inputs;
 }
 
