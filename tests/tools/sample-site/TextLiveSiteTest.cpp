@@ -29,7 +29,7 @@ site::PlannedMatch coveredFootballMatch() {
     });
 }
 
-std::time_t todayAt(int hour, int minute) {
+std::time_t textLiveTodayAt(int hour, int minute) {
     return site::SiteDay::containing(std::time(nullptr)).at(hour * 60 + minute);
 }
 
@@ -117,7 +117,7 @@ TEST_F(TextLiveSiteTest, ThePeerAnswersInitDataInAscendingOrderAndSeesItsPingAns
     listen();
     ASSERT_TRUE(open());
     std::vector<int> written;
-    for (const auto& line : site::textLiveUntil(match, todayAt(19, 55))) written.push_back(line.sid);
+    for (const auto& line : site::textLiveUntil(match, textLiveTodayAt(19, 55))) written.push_back(line.sid);
     ASSERT_GE(written.size(), 3u);
 
     ask(match, "-1", "before");
@@ -175,7 +175,7 @@ TEST_F(TextLiveSiteTest, ThePollingCacheFilesFollowTheSameLines) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "20:30", "--speed", "0"});
     ASSERT_TRUE(site.ready()) << site.errors();
     route(site);
-    const auto lines = site::textLiveUntil(match, todayAt(20, 30));
+    const auto lines = site::textLiveUntil(match, textLiveTodayAt(20, 30));
     ASSERT_GE(lines.size(), 4u);
     const std::string base = "http://livecache.qvcdn.quorvex.test/livetext/data/cache/";
     const std::string id = std::to_string(match.id);
