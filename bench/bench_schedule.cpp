@@ -87,7 +87,13 @@ private:
                 return;
             }
             counters.replyBodyBytes += static_cast<long>(body->size());
-            response.set_content(*body, "text/html; charset=utf-8");
+            // A provider of known length is sent as it is: the server library would otherwise
+            // spend most of a cycle compressing 17 bytes with brotli.
+            response.set_content_provider(body->size(), "text/html; charset=utf-8",
+                                          [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                              sink.write(body->data() + offset, length);
+                                              return true;
+                                          });
         });
         const int port = server.bind_to_any_port("127.0.0.1");
         counters.port = port;
