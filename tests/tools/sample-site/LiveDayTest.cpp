@@ -74,14 +74,18 @@ TEST(LiveDayTest, EachMatchCodeMovesExactlyWhenItsFileChanges) {
             const auto code = site::live_files::matchCodeFile(match, now)["code"].get<std::int64_t>();
             EXPECT_EQ(file["code"], std::to_string(code));
             file.erase("code");
-            if (!previous.is_null()) EXPECT_EQ(file != previous, code != previousCode);
+            if (!previous.is_null()) {
+                EXPECT_EQ(file != previous, code != previousCode);
+            }
             previous = std::move(file);
             previousCode = code;
         }
         const auto final = site::stateAt(match, match.kickoff() + 130 * 60);
         EXPECT_TRUE(final.finished);
         EXPECT_EQ(final.period, "完场");
-        if (match.sport == site::Sport::Basketball) EXPECT_NE(final.home, final.visit);
+        if (match.sport == site::Sport::Basketball) {
+            EXPECT_NE(final.home, final.visit);
+        }
     }
 }
 
@@ -119,7 +123,9 @@ TEST(LiveDayTest, AMatchStartsScoresAndFinishesAsTheClockRuns) {
     EXPECT_TRUE(site::isOnLiveList(*football, kickoff + 134 * 60));
     EXPECT_FALSE(site::isOnLiveList(*football, kickoff + 135 * 60));
     for (const auto& match : matches) {
-        if (!match.onLiveFeed) EXPECT_FALSE(site::isOnLiveList(match, match.kickoff() + 60));
+        if (!match.onLiveFeed) {
+            EXPECT_FALSE(site::isOnLiveList(match, match.kickoff() + 60));
+        }
     }
 }
 

@@ -42,7 +42,9 @@ TEST(TextLiveLinesTest, AMatchIsToldFromTheWelcomeToTheFinalWhistle) {
         EXPECT_EQ(lines.front().pid, 0);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].sid, static_cast<int>(i) + 1);
-            if (i > 0) EXPECT_GE(lines[i].time, lines[i - 1].time);
+            if (i > 0) {
+                EXPECT_GE(lines[i].time, lines[i - 1].time);
+            }
         }
         const auto final = site::stateAt(match, match.kickoff() + 200 * 60);
         EXPECT_EQ(lines.back().text.rfind("全场比赛结束", 0), 0u);
