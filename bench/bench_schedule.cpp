@@ -72,6 +72,8 @@ private:
         static const std::string list =
             R"({"code":80100176,"list":[{"id":"2080106","home_score":"1","visit_score":"0","period_cn":"上半场 11'"}]})";
         httplib::Server server;
+        // Headers and body go out in two writes; without this the body waits for a delayed ACK.
+        server.set_tcp_nodelay(true);
         server.Get(".*", [&counters](const httplib::Request& request, httplib::Response& response) {
             counters.requestBytes += requestSize(request);
             const std::string* body = nullptr;

@@ -83,6 +83,8 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
 }
 
 void SiteServer::configure(httplib::Server& server, const std::string& scheme) {
+    // Headers and body go out in two writes; without this the body can wait for a delayed ACK.
+    server.set_tcp_nodelay(true);
     const auto handler = [this, scheme](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, scheme);
     };
