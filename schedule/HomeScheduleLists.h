@@ -41,6 +41,8 @@ struct HomeListInputs {
     std::map<long long, std::vector<KRTBannerContent>> bannerContents;
     double shortSide = 320;
     double longSide = 568;
+    // Off only where the row heights are measured apart (the schedule benchmark).
+    bool measureRowHeights = true;
 };
 
 // The list rules of the home schedule, on lists handed in: usable on the merge queue (on lists

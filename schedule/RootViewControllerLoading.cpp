@@ -224,8 +224,12 @@ HomeScheduleLists RootViewController::filterAllData(const fnd::Json& reply, Home
                 const auto entry = matchOfElement(item);
                 if (!entry) continue;
                 if (entry->infoTitle.empty()) entry->infoTitle = "暂无该比赛信息";
-                entry->portraitHeight = KRTMatchViewCell::configuretionGetHeightWithTableView(inputs.shortSide, *entry);
-                entry->landscapeHeight = KRTMatchViewCell::configuretionGetHeightWithTableView(inputs.longSide, *entry);
+                if (inputs.measureRowHeights) {
+                    entry->portraitHeight =
+                        KRTMatchViewCell::configuretionGetHeightWithTableView(inputs.shortSide, *entry);
+                    entry->landscapeHeight =
+                        KRTMatchViewCell::configuretionGetHeightWithTableView(inputs.longSide, *entry);
+                }
                 if (entry->infoIsImprotantMatch) important.emplace_back(entry);
             }
             newImportantDays.push_back(

@@ -1,28 +1,61 @@
 #include "DynamicRoutes.h"
 
+#include "LiveDayRoutes.h"
+#include "SiteClock.h"
+
 #include <httplib.h>
 
-#include <chrono>
 #include <string>
 
 namespace site {
 
 namespace {
 
-// The server clock that match pages compare a kick-off with: seconds since 1970, now.
-void answerClock(const httplib::Request&, httplib::Response& response) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    response.set_content("{\"timestamp\":" + std::to_string(seconds) + "}", "application/json; charset=utf-8");
+// The server clock that match pages compare a kick-off with: the site clock's seconds since 1970.
+void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Response& response) {
+    replyJson(response, "{\"timestamp\":" + std::to_string(clock->now()) + "}");
 }
 
 }  // namespace
 
-std::vector<DynamicRoute> dynamicRoutes() {
-    return {
-        {"www.qv.quorvex.test", "/clock/", answerClock},
-        {"m.qv.quorvex.test", "/clock/", answerClock},
-    };
+std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
+    auto routes = liveDayRoutes(clock);
+    for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
+        routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
+                              answerClock(clock, response);
+                          }});
+    }
+    return routes;
+}
+
+namespace {
+
+bool isRoutePartCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+}  // namespace
+
+bool matchRoutePath(const std::string& pattern, const std::string& path, DynamicRoute::Parts& parts) {
+    parts.clear();
+    std::size_t at = 0;
+    for (const char expected : pattern) {
+        if (expected != '*') {
+            if (at >= path.size() || path[at] != expected) return false;
+            ++at;
+            continue;
+        }
+        const std::size_t from = at;
+        while (at < path.size() && isRoutePartCharacter(path[at])) ++at;
+        if (at == from) return false;
+        parts.push_back(path.substr(from, at - from));
+    }
+    return at == path.size();
+}
+
+void replyJson(httplib::Response& response, const std::string& text, int status) {
+    response.status = status;
+    response.set_content(text, "application/json; charset=utf-8");
 }
 
 }  // namespace site

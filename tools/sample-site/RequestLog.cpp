@@ -90,7 +90,18 @@ void RequestLog::record(const httplib::Request& request, const std::string& sche
         {"form", formFields(request)},
         {"body_size", bodySize(request)},
     };
-    const std::string line = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    append(entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+}
+
+void RequestLog::recordEvent(const std::string& event, const std::string& peer, const std::string& detail) {
+    if (!file_) return;
+    const nlohmann::ordered_json entry = {
+        {"time", isoTimeNow()}, {"scheme", "ws"}, {"event", event}, {"peer", peer}, {"detail", detail},
+    };
+    append(entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+}
+
+void RequestLog::append(const std::string& line) {
     std::lock_guard lock(mutex_);
     std::ofstream(*file_, std::ios::app | std::ios::binary) << line;
 }

@@ -18,8 +18,12 @@ public:
     explicit RequestLog(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
 
     void record(const httplib::Request& request, const std::string& scheme, const std::string& host);
+    // An event of the text-live WebSocket peer: its name, the client's address and a detail.
+    void recordEvent(const std::string& event, const std::string& peer, const std::string& detail);
 
 private:
+    void append(const std::string& line);
+
     std::optional<std::filesystem::path> file_;
     std::mutex mutex_;
 };

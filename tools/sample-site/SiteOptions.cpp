@@ -21,6 +21,29 @@ std::optional<int> portNumber(const std::string& text) {
     return port;
 }
 
+// "HH:MM", 00:00 to 23:59.
+std::optional<int> minuteOfDay(const std::string& text) {
+    if (text.size() != 5 || text[2] != ':') return std::nullopt;
+    const std::string hours = text.substr(0, 2);
+    const std::string minutes = text.substr(3);
+    if (hours.find_first_not_of("0123456789") != std::string::npos ||
+        minutes.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int hour = std::atoi(hours.c_str());
+    const int minute = std::atoi(minutes.c_str());
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return hour * 60 + minute;
+}
+
+std::optional<double> speedFactor(const std::string& text) {
+    if (text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || value < 0 || value > 100000) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 OptionsResult parseOptions(const std::vector<std::string>& arguments) {
@@ -46,10 +69,26 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             options.envFile = value;
         } else if (argument == "--log") {
             options.log = value;
-        } else if (argument == "--http-port" || argument == "--https-port") {
+        } else if (argument == "--http-port" || argument == "--https-port" || argument == "--ws-port") {
             const auto port = portNumber(value);
             if (!port) return {std::nullopt, argument + " needs a port number (0 for any free port)"};
-            (argument == "--http-port" ? options.httpPort : options.httpsPort) = *port;
+            (argument == "--http-port" ? options.httpPort : argument == "--https-port" ? options.httpsPort : options.wsPort) =
+                *port;
+        } else if (argument == "--ws-drop-every") {
+            const auto seconds = speedFactor(value);
+            if (!seconds) return {std::nullopt, "--ws-drop-every needs a number of seconds (0: never)"};
+            options.wsDropEvery = *seconds;
+        } else if (argument == "--ws-ping-every") {
+            const auto seconds = speedFactor(value);
+            if (!seconds || *seconds < 0.05) return {std::nullopt, "--ws-ping-every needs a number of seconds from 0.05"};
+            options.wsPingEvery = *seconds;
+        } else if (argument == "--start") {
+            options.startMinuteOfDay = minuteOfDay(value);
+            if (!options.startMinuteOfDay) return {std::nullopt, "--start needs a local time HH:MM"};
+        } else if (argument == "--speed") {
+            const auto speed = speedFactor(value);
+            if (!speed) return {std::nullopt, "--speed needs a number from 0 to 100000"};
+            options.speed = *speed;
         } else {
             return {std::nullopt, "unknown option \"" + argument + "\""};
         }
@@ -64,8 +103,13 @@ std::string usage() {
            "  --state DIR       where its CA and certificates are kept (default ~/.cache/quorvex-sample-site)\n"
            "  --http-port N     the http port (default 0: any free port)\n"
            "  --https-port N    the https port (default 0: any free port)\n"
+           "  --ws-port N       the text-live WebSocket port (default 0: any free port)\n"
+           "  --ws-drop-every S cuts every text-live connection each S seconds (default 0: never)\n"
+           "  --ws-ping-every S pings every text-live client each S seconds (default 5)\n"
            "  --env-file FILE   written once both ports listen: QUORVEX_CONNECT_TO and QUORVEX_CA_FILE\n"
            "  --log FILE        appends one JSON line per request\n"
+           "  --start HH:MM     the live match day's clock starts at this local time of today (default: now)\n"
+           "  --speed N         the clock runs N times faster than real time; 0 stops it (default 1)\n"
            "It serves until SIGINT or SIGTERM.\n";
 }
 

@@ -17,6 +17,16 @@ struct Options {
     int httpsPort = 0;
     std::optional<std::filesystem::path> envFile;
     std::optional<std::filesystem::path> log;
+    // The site clock of the live match day: the local time of today it starts at (none: now)
+    // and how many times faster than real time it runs (0 stands still).
+    std::optional<int> startMinuteOfDay;
+    double speed = 1;
+    // The text-live WebSocket peer: its port (0: any free port) and how often it cuts every
+    // connection, in seconds (0: never).
+    int wsPort = 0;
+    double wsDropEvery = 0;
+    // How often it pings every client, in seconds.
+    double wsPingEvery = 5;
     bool help = false;
 };
 

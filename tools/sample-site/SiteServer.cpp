@@ -1,5 +1,7 @@
 #include "SiteServer.h"
 
+#include "SiteCompression.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -48,16 +50,24 @@ std::string readContentFile(const std::filesystem::path& path, bool& ok) {
 
 SiteServer::SiteServer(Options options)
     : options_(std::move(options)), content_(options_.content, options_.overlay), log_(options_.log),
-      routes_(dynamicRoutes()) {}
+      clock_(std::make_shared<SiteClock>(options_.startMinuteOfDay, options_.speed)), routes_(dynamicRoutes(clock_)),
+      textLive_(clock_, log_, options_.wsDropEvery, options_.wsPingEvery) {}
 
 SiteServer::~SiteServer() { stop(); }
 
 void SiteServer::serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme) {
     const std::string host = requestHost(request);
     log_.record(request, scheme, host);
+    answer(request, response, host);
+    compressReplyFor(request, response);
+}
+
+void SiteServer::answer(const httplib::Request& request, httplib::Response& response, const std::string& host) {
     for (const auto& route : routes_) {
-        if ((route.host.empty() || route.host == host) && route.path == request.path) {
-            route.reply(request, response);
+        DynamicRoute::Parts parts;
+        if ((route.host.empty() || route.host == host) && matchRoutePath(route.path, request.path, parts) &&
+            (!route.accepts || route.accepts(parts))) {
+            route.reply(request, response, parts);
             return;
         }
     }
@@ -73,6 +83,8 @@ void SiteServer::serve(const httplib::Request& request, httplib::Response& respo
 }
 
 void SiteServer::configure(httplib::Server& server, const std::string& scheme) {
+    // Headers and body go out in two writes; without this the body can wait for a delayed ACK.
+    server.set_tcp_nodelay(true);
     const auto handler = [this, scheme](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, scheme);
     };
@@ -115,6 +127,7 @@ bool SiteServer::start(std::string& error) {
                 std::to_string(options_.httpsPort) + ")";
         return false;
     }
+    if (!textLive_.start(options_.wsPort, error)) return false;
     httpThread_ = std::thread([this] { http_->listen_after_bind(); });
     httpsThread_ = std::thread([this] { https_->listen_after_bind(); });
     // The env file may only be written once both listeners accept connections.
@@ -134,10 +147,13 @@ void SiteServer::stop() {
     if (https_) https_->stop();
     if (httpThread_.joinable()) httpThread_.join();
     if (httpsThread_.joinable()) httpsThread_.join();
+    textLive_.stop();
 }
 
 std::string SiteServer::environmentText() const {
-    const std::string connectTo = ":80:127.0.0.1:" + std::to_string(httpPort_) + ",:443:127.0.0.1:" + std::to_string(httpsPort_);
+    // The text-live socket connects to port 8989 of its host.
+    const std::string connectTo = ":80:127.0.0.1:" + std::to_string(httpPort_) + ",:443:127.0.0.1:" +
+                                  std::to_string(httpsPort_) + ",:8989:127.0.0.1:" + std::to_string(textLive_.port());
     return "QUORVEX_CONNECT_TO=" + shellQuoted(connectTo) + "\nQUORVEX_CA_FILE=" +
            shellQuoted(certificates_.caFile().string()) + "\n";
 }

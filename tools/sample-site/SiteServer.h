@@ -4,7 +4,9 @@
 #include "RequestLog.h"
 #include "SiteCertificates.h"
 #include "SiteContent.h"
+#include "SiteClock.h"
 #include "SiteOptions.h"
+#include "TextLiveSocket.h"
 
 #include <memory>
 #include <string>
@@ -29,24 +31,28 @@ public:
 
     int httpPort() const { return httpPort_; }
     int httpsPort() const { return httpsPort_; }
+    int textLivePort() const { return textLive_.port(); }
     const SiteCertificates& certificates() const { return certificates_; }
 
-    // "QUORVEX_CONNECT_TO=..." and "QUORVEX_CA_FILE=..." lines, quoted for a shell.
+    // "QUORVEX_CONNECT_TO=..." (http, https and the text-live port 8989) and "QUORVEX_CA_FILE=..." lines, quoted for a shell.
     std::string environmentText() const;
 
 private:
     void serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme);
+    void answer(const httplib::Request& request, httplib::Response& response, const std::string& host);
     void configure(httplib::Server& server, const std::string& scheme);
 
     Options options_;
     SiteContent content_;
     RequestLog log_;
+    std::shared_ptr<const SiteClock> clock_;
     SiteCertificates certificates_;
     std::vector<DynamicRoute> routes_;
     std::unique_ptr<httplib::Server> http_;
     std::unique_ptr<httplib::SSLServer> https_;
     std::thread httpThread_;
     std::thread httpsThread_;
+    TextLiveSocket textLive_;
     int httpPort_ = 0;
     int httpsPort_ = 0;
 };

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cerr << "quorvex-sample-site: http on 127.0.0.1:" << server.httpPort() << ", https on 127.0.0.1:"
-              << server.httpsPort() << " (" << server.certificates().hostCount() << " host certificates; CA "
+              << server.httpsPort() << ", text-live ws on 127.0.0.1:" << server.textLivePort() << " (" << server.certificates().hostCount() << " host certificates; CA "
               << server.certificates().caFile().string() << ")\n";
     int received = 0;
     sigwait(&stopSignals, &received);

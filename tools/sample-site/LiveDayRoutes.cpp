@@ -1,0 +1,160 @@
+#include "LiveDayRoutes.h"
+
+#include "LiveDayFiles.h"
+#include "LiveText.h"
+#include "SiteClock.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <set>
+
+namespace site {
+
+namespace {
+
+const char* const kMainHosts[] = {"www.qv.quorvex.test", "m.qv.quorvex.test"};
+const char* const kScoreHost = "bifen.qv.quorvex.test";
+const char* const kTextLiveCacheHost = "livecache.qvcdn.quorvex.test";
+
+void replyLiveJson(httplib::Response& response, const nlohmann::ordered_json& json) {
+    replyJson(response, json.dump(1));
+}
+
+void replyMissing(httplib::Response& response) { replyJson(response, "{\"error\":\"not found\"}", 404); }
+
+// The match files that failed once already; the next request for them is served.
+class FailOnceRecord {
+public:
+    bool firstRequest(std::int64_t id) {
+        std::lock_guard lock(mutex_);
+        return failed_.insert(id).second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::int64_t> failed_;
+};
+
+std::int64_t idOfText(const std::string& text) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoll(text);
+}
+
+void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock) {
+    for (const char* host : kMainHosts) {
+        routes.push_back({host, "/json/quorvex/saishi.htm",
+                          [clock](const auto&, auto& response, const auto&) {
+                              replyLiveJson(response, live_files::scheduleFirstPage(clock->now()));
+                          }});
+        routes.push_back({host, "/json/quorvex/saishi2.htm",
+                          [clock](const auto&, auto& response, const auto&) {
+                              replyLiveJson(response, live_files::scheduleMorePage(clock->now()));
+                          }});
+        routes.push_back({host, "/json/record/*.htm",
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              SiteDay day;
+                              if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                              replyLiveJson(response, live_files::finishedRecord(day, clock->now()));
+                          }});
+        // The alternative main host names its news day files "..._news.htm".
+        for (const char* pattern : {"/json/news/gather/*/*/*.htm", "/json/news/gather/*/*/*_news.htm"}) {
+            routes.push_back({host, pattern, [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                                  SiteDay day;
+                                  if (!SiteDay::parse(parts[0] + "-" + parts[1] + "-" + parts[2], day)) {
+                                      return replyMissing(response);
+                                  }
+                                  replyLiveJson(response, live_files::newsDay(day, clock->now()));
+                              }});
+        }
+    }
+}
+
+void addScoreHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock) {
+    routes.push_back({kScoreHost, "/json/list_code.htm", [clock](const auto&, auto& response, const auto&) {
+                          replyLiveJson(response, live_files::liveListCode(clock->now()));
+                      }});
+    routes.push_back({kScoreHost, "/json/list.htm", [clock](const auto&, auto& response, const auto&) {
+                          replyLiveJson(response, live_files::liveList(clock->now()));
+                      }});
+    routes.push_back({kScoreHost, "/json/*/list.htm",
+                      [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                          SiteDay day;
+                          if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                          replyLiveJson(response, live_files::finishedScores(day, clock->now()));
+                      }});
+    auto failOnce = std::make_shared<FailOnceRecord>();
+    // After "/json/*/list.htm": a day's list is not a match file.
+    routes.push_back({kScoreHost, "/json/*/*_code.htm",
+                      [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                          SiteDay day;
+                          if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                          const auto match = live_files::findMatch(day, idOfText(parts[1]));
+                          if (!match || match->file == MatchFileKind::Missing) return replyMissing(response);
+                          replyLiveJson(response, live_files::matchCodeFile(*match, clock->now()));
+                      }});
+    routes.push_back({kScoreHost, "/json/*/*.htm",
+                      [clock, failOnce](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                          SiteDay day;
+                          if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                          const auto match = live_files::findMatch(day, idOfText(parts[1]));
+                          if (!match || match->file == MatchFileKind::Missing) return replyMissing(response);
+                          if (match->file == MatchFileKind::FailsOnce && failOnce->firstRequest(match->id)) {
+                              return replyJson(response, "{\"error\":\"busy\"}", 503);
+                          }
+                          replyLiveJson(response, live_files::matchFile(*match, clock->now()));
+                      }});
+}
+
+bool namesLiveDayMatch(const std::string& idText) {
+    return liveDayMatchOfId(idOfText(idText)).has_value();
+}
+
+// The lines with sids in (last - span, last] written by now, oldest first; 404 while none is.
+void replyTextLiveFile(httplib::Response& response, const SiteClock& clock, const std::string& idText,
+                       const std::string& spanText, const std::string& lastText) {
+    const auto match = liveDayMatchOfId(idOfText(idText));
+    const std::int64_t span = idOfText(spanText);
+    const std::int64_t last = idOfText(lastText);
+    if (span < 1 || last < 1) return replyMissing(response);
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const auto& entry : textLiveUntil(*match, clock.now())) {
+        if (entry.sid > last - span && entry.sid <= last) lines.push_back(textLiveJson(*match, entry));
+    }
+    if (lines.empty()) return replyMissing(response);
+    replyLiveJson(response, lines);
+}
+
+// The text live's polling files for the live day's matches; other ids are content files.
+void addTextLiveCacheRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock) {
+    const auto firstIsLiveDayMatch = [](const DynamicRoute::Parts& parts) { return namesLiveDayMatch(parts[0]); };
+    routes.push_back({kTextLiveCacheHost, "/livetext/data/cache/max_sid/*/*.htm",
+                      [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                          const auto lines = textLiveUntil(*liveDayMatchOfId(idOfText(parts[0])), clock->now());
+                          response.set_content(std::to_string(lines.empty() ? 0 : lines.back().sid),
+                                               "text/html; charset=utf-8");
+                      },
+                      firstIsLiveDayMatch});
+    // Newest files hold "lit_page_N" lines each, older files "page_N" (N from the configuration).
+    for (const char* pattern : {"/livetext/data/cache/livetext/*/*/lit_page_*/*.htm",
+                                "/livetext/data/cache/livetext/*/*/page_*/*.htm"}) {
+        routes.push_back({kTextLiveCacheHost, pattern,
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              replyTextLiveFile(response, *clock, parts[0], parts[2], parts[3]);
+                          },
+                          firstIsLiveDayMatch});
+    }
+}
+
+}  // namespace
+
+std::vector<DynamicRoute> liveDayRoutes(std::shared_ptr<const SiteClock> clock) {
+    std::vector<DynamicRoute> routes;
+    addMainHostRoutes(routes, clock);
+    addScoreHostRoutes(routes, clock);
+    addTextLiveCacheRoutes(routes, clock);
+    return routes;
+}
+
+}  // namespace site

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DynamicRoutes.h"
+
+#include <memory>
+
+namespace site {
+
+class SiteClock;
+
+// The live match day's files on the main content host (schedule, finished days, news) and on
+// the score host (change codes, live list, match files, final scores), all following `clock`.
+// Some match files answer 404 for good and one fails once, as a real score host sometimes does.
+std::vector<DynamicRoute> liveDayRoutes(std::shared_ptr<const SiteClock> clock);
+
+}  // namespace site
