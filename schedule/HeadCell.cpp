@@ -4,6 +4,8 @@
 #include "app/NetworkState.h"
 #include "app/SettingValues.h"
 #include "core/AppConfig.h"
+#include "core/Common.h"
+#include "news/HeadLinesInfo.h"
 #include "core/RemoteImages.h"
 #include "news/HotFocusElement.h"
 #include "platform/graphics/ImageLibrary.h"
@@ -93,5 +95,18 @@ void HeadCell::setBannerItem(const std::shared_ptr<KRTBannerContent>& banner) {
     lblBanner->setHidden(false);
     showPicture(banner->img, true);
     cellTitle->setText(banner->content);
+    setNeedsLayout();
+}
+
+void HeadCell::setHeadLinesInfo(const std::shared_ptr<HeadLinesInfo>& info) {
+    setupView();
+    headLinesInfo_ = info;
+    lblBanner->setHidden(true);
+    showPicture(info ? info->thumbnail : std::string(), false);
+    std::string title = info ? info->infoTitle : std::string();
+    if (info && info->infoModel == "over" && SettingValues::shared().bifeng == 1) {
+        Common::replaceRegexPatternStr("(\\d)*(\\-|:)(\\d)*", title, "VS");
+    }
+    cellTitle->setText(title);
     setNeedsLayout();
 }

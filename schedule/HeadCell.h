@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+class HeadLinesInfo;
 class HotFocusInfo;
 class QVLabel;
 struct KRTBannerContent;
@@ -25,6 +26,9 @@ public:
     void setupView();
     void setHeadFocusInfo(const std::shared_ptr<HotFocusInfo>& info);
     void setBannerItem(const std::shared_ptr<KRTBannerContent>& banner);
+    // A headline element's item; a finished match's score reads "VS" while scores are hidden.
+    void setHeadLinesInfo(const std::shared_ptr<HeadLinesInfo>& info);
+    const std::shared_ptr<HeadLinesInfo>& headLinesInfo() const { return headLinesInfo_; }
     const std::shared_ptr<HotFocusInfo>& headFocusInfo() const { return headFocusInfo_; }
     const std::shared_ptr<KRTBannerContent>& bannerItem() const { return bannerItem_; }
     void layoutSubviews() override;
@@ -44,5 +48,6 @@ protected:
 private:
     void showPicture(const std::string& url, bool reportDownload);
     std::shared_ptr<HotFocusInfo> headFocusInfo_;
+    std::shared_ptr<HeadLinesInfo> headLinesInfo_;
     std::shared_ptr<KRTBannerContent> bannerItem_;
 };

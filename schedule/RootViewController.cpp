@@ -513,6 +513,8 @@ void RootViewController::viewDidAppear(bool animated) {
                                     bounds.size.height - barHeight});
         scrollView->setScrollsToTop(false);
         setScrollViewContetnOffsetNoAnimationIndex(switchBtn->selectIndex - 1);
+        // The page in place shows its data: loaded when it never was, else only redrawn.
+        scrollEndUpdateTable();
     }
     const auto navigation = navigationController();
     if (KRTMessageHelper::sharedInstacetype().countOfIsNeedRead() && navigation &&

@@ -1,4 +1,6 @@
 #include "schedule/HeadCell.h"
+#include "schedule/HeadElement.h"
+#include "news/HeadLinesInfo.h"
 #include "schedule/KRTMatchViewCell.h"
 #include "schedule/KRTScoreActivityHelper.h"
 #include "schedule/MatchLinkInfo.h"
@@ -181,6 +183,28 @@ TEST_F(MatchRowCellTest, HeadlineAndAdRowsFollowThePictureRule) {
     EXPECT_EQ(HeadCell::picturesAllowed(), false);
     SettingValues::shared().showImg = 1;
     EXPECT_EQ(HeadCell::picturesAllowed(), true);
+}
+
+TEST_F(MatchRowCellTest, HeadlineElementRowsHideScoresOfFinishedMatchesWhenAsked) {
+    HeadElement element;
+    element.initContentWithDic(Json::parse(R"({"is_show":true,"title":"焦点","list":[
+        {"title":"金鹰 102-99 银狐","model":"over"},{"title":"红星 2:1 蓝河","model":"news"}]})"));
+    EXPECT_TRUE(element.headShow);
+    EXPECT_EQ(element.headTitle, "焦点");
+    ASSERT_EQ(element.headList.size(), 2u);
+    const auto cell = HeadCell::create("cellHeadIdentify");
+    struct Case {
+        int bifeng;
+        std::size_t item;
+        std::string title;
+    } cases[] = {{1, 0, "金鹰 VS 银狐"}, {0, 0, "金鹰 102-99 银狐"}, {1, 1, "红星 2:1 蓝河"}};
+    for (const auto& c : cases) {
+        SettingValues::shared().bifeng = c.bifeng;
+        cell->setHeadLinesInfo(element.headList[c.item]);
+        EXPECT_EQ(cell->cellTitle->text(), c.title);
+        EXPECT_TRUE(cell->lblBanner->isHidden());
+    }
+    SettingValues::shared().bifeng = 0;
 }
 
 }  // namespace
