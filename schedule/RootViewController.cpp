@@ -163,7 +163,7 @@ void RootViewController::viewDidLoad() {
     switchBtn->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleLeftMargin |
                                    ui::Autoresizing::FlexibleRightMargin);
     switchBtn->setBackgroundColor(gfx::Color::white());
-    applyChannelTitles(KRTCustomLabelHelper::sharedInstance().selectedLabelTitles());
+    switchBtn->btnNameDataWithArr(KRTCustomLabelHelper::sharedInstance().selectedLabelTitles());
     view()->addSubview(switchBtn);
     switchBtn->btnSelectOrigionAtIndex(indexForBtnTitle(homeTitleOfSetting(SettingValues::shared().quorvex)));
     if (switchBtn->selectIndex < 1 || switchBtn->currentTitle().empty()) switchBtn->btnSelectOrigionAtIndex(1);

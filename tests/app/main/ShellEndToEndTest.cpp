@@ -29,8 +29,9 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     const auto before = qvtest::appHome() / "tabs.txt";
     const auto after = qvtest::appHome() / "news.txt";
     const auto script = qvtest::appHome() / "shell.txt";
-    std::ofstream(script) << "wait 3\ndump " << before.string() << "\ntap 187.5 642\nwait 1\ndump " << after.string()
-                          << "\n";
+    // The first tap takes away the schedule's first-run guide laid over the window.
+    std::ofstream(script) << "wait 3\ndump " << before.string() << "\ntap 187.5 10\nwait 1\ntap 187.5 642\nwait 1\ndump "
+                          << after.string() << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();
     environment["ASAN_OPTIONS"] = "detect_leaks=0";
