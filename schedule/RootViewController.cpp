@@ -727,6 +727,32 @@ void RootViewController::followedTeamsDidLoad() {
     }
 }
 
+void RootViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) {
+    BaeScrollViewController::didRotateFromInterfaceOrientation(from);
+    if (!scrollView || !switchBtn) return;
+    const auto bounds = view()->bounds();
+    scrollView->setFrame({0, barHeight, bounds.size.width, bounds.size.height - barHeight});
+    switchBtn->didRototeToChangeScrollvContentSize();
+    scrollView->setContentSize(
+        {bounds.size.width * static_cast<double>(scrollVPageCount()), scrollView->bounds().size.height});
+    switchBtn->btnSelectOrigionAtIndex(switchBtn->selectIndex);
+    setScrollViewContetnOffsetNoAnimationIndex(switchBtn->selectIndex - 1);
+}
+
+void RootViewController::productViewControllerDidFinish(const std::shared_ptr<ui::ViewController>& productPage) {
+    BaseScreenLinks::bringDimmingViewToFront();
+    if (productPage) productPage->dismissViewControllerAnimated(true);
+}
+
+void RootViewController::settingAction() {
+    kit::Analytics::shared().event("menu_right");
+    auto settings = ui::ControllerRegistry::shared().create("SettingViewController");
+    const auto navigation = BaseScreenLinks::rootNAVC();
+    if (!settings || !navigation) return;
+    settings->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(settings, true);
+}
+
 double RootViewController::screenShortSide() const {
     const auto bounds = realBounds(ui::Screen::mainScreen());
     return std::min(bounds.size.width, bounds.size.height);

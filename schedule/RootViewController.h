@@ -51,6 +51,10 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void delayToInitBackground();
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
+    // An App Store product page shown over the screen was closed.
+    void productViewControllerDidFinish(const std::shared_ptr<ui::ViewController>& productPage);
+    void settingAction();
     void initScrollViewWithFrame(const gfx::Rect& frame) override;
     std::vector<std::shared_ptr<ui::View>> createScrollViewContentVs();
     void scrollPageEventIndex(std::int64_t index);
