@@ -41,7 +41,7 @@ std::string nameWithScore(const std::string& name, const std::string& liveBig, c
     return name;
 }
 
-double fittedHeight(const ui::Label& label, double width) {
+double matchRowFittedHeight(const ui::Label& label, double width) {
     if (label.text().empty()) return 0;
     return std::ceil(label.sizeThatFits({width, 2000}).height);
 }
@@ -163,8 +163,8 @@ void KRTMatchViewCell::layoutSubviews() {
 
     const double homeX = kMatchDateWidth;
     const double guestX = width - kMatchButtonWidth - column;
-    const double homeNameHeight = fittedHeight(*homeTeamNameLabel, column);
-    const double guestNameHeight = fittedHeight(*guestTeamNameLabel, column);
+    const double homeNameHeight = matchRowFittedHeight(*homeTeamNameLabel, column);
+    const double guestNameHeight = matchRowFittedHeight(*guestTeamNameLabel, column);
     const bool important = match_ && match_->infoIsImprotantMatch;
     // A logo and its name form one block centred on the row; without logos the names centre alone.
     auto placeTeam = [&](ui::ImageView& icon, ui::Label& name, double x, double nameHeight) {
@@ -185,8 +185,8 @@ void KRTMatchViewCell::layoutSubviews() {
     const double titleX = noNames ? kMatchDateWidth + 5 : homeX + column;
     const double titleRight = noNames ? width - kMatchButtonWidth - 5 : guestX;
     const double titleWidth = std::max(0.0, titleRight - titleX);
-    const double titleHeight = fittedHeight(*titleLabel, titleWidth);
-    const double keywordHeight = fittedHeight(*keywordLabel, titleWidth);
+    const double titleHeight = matchRowFittedHeight(*titleLabel, titleWidth);
+    const double keywordHeight = matchRowFittedHeight(*keywordLabel, titleWidth);
     const double block = titleHeight + (keywordHeight > 0 ? kMatchBlockGap + keywordHeight : 0);
     const double top = middle - block / 2;
     titleLabel->setFrame({titleX, top, titleWidth, titleHeight});

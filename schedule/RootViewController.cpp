@@ -83,7 +83,7 @@ bool mallNotifyFlag() {
     return it != mall.end() && ((it->is_boolean() && it->get<bool>()) || (it->is_number() && it->get<double>() != 0));
 }
 
-std::shared_ptr<ui::View> redDot(const gfx::Rect& frame, long tag) {
+std::shared_ptr<ui::View> homeRedDot(const gfx::Rect& frame, long tag) {
     auto dot = ui::View::create(frame);
     dot->setBackgroundColor(gfx::Color::rgb255(255, 0, 0));
     dot->layer()->setCornerRadius(3.5);
@@ -580,7 +580,7 @@ void RootViewController::createRedDot() {
     if (!navigation) return;
     const auto& bar = navigation->navigationBar();
     if (KRTMessageHelper::sharedInstacetype().countOfIsNeedRead()) {
-        if (!bar->viewWithTag(kLeftDotTag)) bar->addSubview(redDot({17, 8, 7, 7}, kLeftDotTag));
+        if (!bar->viewWithTag(kLeftDotTag)) bar->addSubview(homeRedDot({17, 8, 7, 7}, kLeftDotTag));
     } else if (const auto dot = bar->viewWithTag(kLeftDotTag)) {
         dot->removeFromSuperview();
     }
@@ -596,7 +596,7 @@ void RootViewController::creatRightRedDot() {
     const bool openedBefore = opened.is_number() && notifyTime && opened.get<double>() < notifyTime->secondsSince1970();
     if (neverOpened || openedBefore) {
         if (!bar->viewWithTag(kRightDotTag)) {
-            auto dot = redDot({view()->bounds().size.width - 17, 8, 7, 7}, kRightDotTag);
+            auto dot = homeRedDot({view()->bounds().size.width - 17, 8, 7, 7}, kRightDotTag);
             dot->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
             bar->addSubview(dot);
         }

@@ -40,14 +40,14 @@ constexpr const char* kMatchCellIdentifier = "PXNMatchTableViewCell";
 constexpr const char* kOverCellIdentifier = "QVMatchOverOppositeTableViewCell";
 
 template <class T>
-const T* elementAt(const std::vector<T>& list, long index) {
+const T* homeElementAt(const std::vector<T>& list, long index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return &list[static_cast<std::size_t>(index)];
 }
 
 template <class T>
-std::shared_ptr<T> itemAt(const std::vector<std::shared_ptr<T>>& list, long index) {
-    const auto* element = elementAt(list, index);
+std::shared_ptr<T> homeItemAt(const std::vector<std::shared_ptr<T>>& list, long index) {
+    const auto* element = homeElementAt(list, index);
     return element ? *element : nullptr;
 }
 
@@ -96,11 +96,11 @@ long RootViewController::numberOfSectionsInTableView(ui::TableView&) {
 long RootViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
     if (currentShow == 1) return static_cast<long>(listNews.size());
     if (currentShow == 5) {
-        const auto day = itemAt(listOver, section);
+        const auto day = homeItemAt(listOver, section);
         return day ? static_cast<long>(day->list().size()) : 0;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? itemAt(*days, section) : nullptr;
+    const auto day = days ? homeItemAt(*days, section) : nullptr;
     if (!day) return 0;
     if (day->isHeadlineDay() && (!hotFocusElement || !hotFocusElement->hotIsShow)) return 0;
     return static_cast<long>(day->liveALlList.size());
@@ -109,7 +109,7 @@ long RootViewController::tableViewNumberOfRowsInSection(ui::TableView&, long sec
 double RootViewController::tableViewHeightForHeaderInSection(ui::TableView&, long section) {
     long rows = 0;
     if (currentShow == 5) {
-        if (const auto day = itemAt(listOver, section)) {
+        if (const auto day = homeItemAt(listOver, section)) {
             for (const auto& element : day->list()) {
                 const auto match = overMatchOfElement(element);
                 if (bannerOfOverElement(element) || (match && match->overMatchIsShow)) ++rows;
@@ -117,7 +117,7 @@ double RootViewController::tableViewHeightForHeaderInSection(ui::TableView&, lon
         }
     } else if (currentShow >= 2 && currentShow <= 4) {
         const auto* days = currentShowDataWithShowType(currentShow);
-        const auto day = days ? itemAt(*days, section) : nullptr;
+        const auto day = days ? homeItemAt(*days, section) : nullptr;
         const bool hiddenHeadline = day && day->isHeadlineDay() && (!hotFocusElement || !hotFocusElement->hotIsShow);
         if (day && !hiddenHeadline) {
             for (const auto& element : day->liveALlList) {
@@ -137,9 +137,9 @@ double RootViewController::tableViewHeightForHeaderInSection(ui::TableView&, lon
 std::shared_ptr<ui::View> RootViewController::tableViewViewForHeaderInSection(ui::TableView& table, long section) {
     std::string text;
     if (currentShow == 5) {
-        if (const auto day = itemAt(listOver, section)) text = day->date;
+        if (const auto day = homeItemAt(listOver, section)) text = day->date;
     } else if (const auto* days = currentShowDataWithShowType(currentShow)) {
-        if (const auto day = itemAt(*days, section)) text = day->liveAllDateWeek;
+        if (const auto day = homeItemAt(*days, section)) text = day->liveAllDateWeek;
     } else {
         return nullptr;
     }
@@ -165,7 +165,7 @@ void RootViewController::tableViewWillDisplayHeaderViewForSection(ui::TableView&
 double RootViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     const double width = table.bounds().size.width;
     if (currentShow == 1) {
-        const auto* element = elementAt(listNews, indexPath.row);
+        const auto* element = homeElementAt(listNews, indexPath.row);
         if (!element) return 0;
         if (const auto* banner = std::get_if<std::shared_ptr<KRTBannerContent>>(element); banner && *banner) {
             return bannerRowHeight(**banner, width, 94);
@@ -173,16 +173,16 @@ double RootViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table
         return 94;
     }
     if (currentShow == 5) {
-        const auto day = itemAt(listOver, indexPath.section);
-        const auto* element = day ? elementAt(day->list(), indexPath.row) : nullptr;
+        const auto day = homeItemAt(listOver, indexPath.section);
+        const auto* element = day ? homeElementAt(day->list(), indexPath.row) : nullptr;
         if (!element) return 0;
         if (const auto banner = bannerOfOverElement(*element)) return bannerRowHeight(*banner, width, 55);
         const auto match = overMatchOfElement(*element);
         return match && match->overMatchIsShow ? match->height : 0;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? itemAt(*days, indexPath.section) : nullptr;
-    const auto* element = day ? elementAt(day->liveALlList, indexPath.row) : nullptr;
+    const auto day = days ? homeItemAt(*days, indexPath.section) : nullptr;
+    const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr;
     if (!element) return 0;
     if (const auto item = headlineOfElement(*element)) return item->infoIsShow() || currentShow == 2 ? 55 : 0;
     if (const auto banner = bannerOfElement(*element)) return bannerRowHeight(*banner, width, 55);
@@ -217,7 +217,7 @@ std::shared_ptr<ui::TableViewCell> RootViewController::tableViewCellForRowAtInde
         return cell;
     };
     if (currentShow == 1) {
-        const auto* element = elementAt(listNews, indexPath.row);
+        const auto* element = homeElementAt(listNews, indexPath.row);
         if (!element) return emptyHomeCell();
         if (const auto* banner = std::get_if<std::shared_ptr<KRTBannerContent>>(element); banner && *banner) {
             return VideoBannerCellWithBannerItem(*banner, table, indexPath);
@@ -231,8 +231,8 @@ std::shared_ptr<ui::TableViewCell> RootViewController::tableViewCellForRowAtInde
         return cell;
     }
     if (currentShow == 5) {
-        const auto day = itemAt(listOver, indexPath.section);
-        const auto* element = day ? elementAt(day->list(), indexPath.row) : nullptr;
+        const auto day = homeItemAt(listOver, indexPath.section);
+        const auto* element = day ? homeElementAt(day->list(), indexPath.row) : nullptr;
         if (!element) return emptyHomeCell();
         if (const auto banner = bannerOfOverElement(*element)) {
             if (isVideoOrBannerRow(*banner)) return VideoBannerCellWithBannerItem(banner, table, indexPath);
@@ -249,8 +249,8 @@ std::shared_ptr<ui::TableViewCell> RootViewController::tableViewCellForRowAtInde
         return cell;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? itemAt(*days, indexPath.section) : nullptr;
-    const auto* element = day ? elementAt(day->liveALlList, indexPath.row) : nullptr;
+    const auto day = days ? homeItemAt(*days, indexPath.section) : nullptr;
+    const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr;
     if (!element) return emptyHomeCell();
     const bool followedPage = currentShow == 2;
     if (const auto item = headlineOfElement(*element)) {
@@ -341,8 +341,8 @@ void RootViewController::btnClicked(const std::shared_ptr<ui::Button>& button) {
     // The row's position is looked up bounds-safe: a row that is not of the current page's list
     // gives no entry and no action.
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? itemAt(*days, indexPath->section) : nullptr;
-    const auto* element = day ? elementAt(day->liveALlList, indexPath->row) : nullptr;
+    const auto day = days ? homeItemAt(*days, indexPath->section) : nullptr;
+    const auto* element = day ? homeElementAt(day->liveALlList, indexPath->row) : nullptr;
     const auto entry = element ? matchOfElement(*element) : nullptr;
     if (!entry) return;
     const auto start = LocalNotificationsManager::matchStartDate(day->liveAllDate, entry->infoTime);
@@ -393,15 +393,15 @@ void RootViewController::tableViewDidEndDisplayingCellForRowAtIndexPath(ui::Tabl
     if (!information) return;
     std::shared_ptr<KRTBannerContent> banner;
     if (currentShow == 1) {
-        if (const auto* element = elementAt(listNews, indexPath.row)) {
+        if (const auto* element = homeElementAt(listNews, indexPath.row)) {
             if (const auto* ad = std::get_if<std::shared_ptr<KRTBannerContent>>(element)) banner = *ad;
         }
     } else if (currentShow == 5) {
-        const auto day = itemAt(listOver, indexPath.section);
-        if (const auto* element = day ? elementAt(day->list(), indexPath.row) : nullptr) banner = bannerOfOverElement(*element);
+        const auto day = homeItemAt(listOver, indexPath.section);
+        if (const auto* element = day ? homeElementAt(day->list(), indexPath.row) : nullptr) banner = bannerOfOverElement(*element);
     } else if (const auto* days = currentShowDataWithShowType(currentShow)) {
-        const auto day = itemAt(*days, indexPath.section);
-        if (const auto* element = day ? elementAt(day->liveALlList, indexPath.row) : nullptr) banner = bannerOfElement(*element);
+        const auto day = homeItemAt(*days, indexPath.section);
+        if (const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr) banner = bannerOfElement(*element);
     }
     if (banner && !banner->videoUrl.empty()) information->pausePlay();
 }
@@ -440,7 +440,7 @@ void RootViewController::deleteBannerForCurrentAtIndexPath(const ui::IndexPath& 
             listNews.erase(listNews.begin() + indexPath.row);
         }
     } else if (currentShow == 5) {
-        if (const auto day = itemAt(listOver, indexPath.section)) {
+        if (const auto day = homeItemAt(listOver, indexPath.section)) {
             auto list = day->list();
             if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < list.size()) {
                 list.erase(list.begin() + indexPath.row);
@@ -448,7 +448,7 @@ void RootViewController::deleteBannerForCurrentAtIndexPath(const ui::IndexPath& 
             }
         }
     } else if (auto* days = const_cast<LiveDayList*>(currentShowDataWithShowType(currentShow))) {
-        if (const auto day = itemAt(*days, indexPath.section)) {
+        if (const auto day = homeItemAt(*days, indexPath.section)) {
             auto copy = day->copyDay();
             if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < copy->liveALlList.size()) {
                 copy->liveALlList.erase(copy->liveALlList.begin() + indexPath.row);
@@ -481,7 +481,7 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
     };
     auto detail = ui::ViewController::create<QVDetailViewController>();
     if (currentShow == 1) {
-        const auto* element = elementAt(listNews, indexPath.row);
+        const auto* element = homeElementAt(listNews, indexPath.row);
         if (!element) return;
         if (const auto* banner = std::get_if<std::shared_ptr<KRTBannerContent>>(element)) {
             clickBannerEventWithItem(*banner, table, indexPath);
@@ -507,8 +507,8 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
         return;
     }
     if (currentShow == 5) {
-        const auto day = itemAt(listOver, indexPath.section);
-        const auto* element = day ? elementAt(day->list(), indexPath.row) : nullptr;
+        const auto day = homeItemAt(listOver, indexPath.section);
+        const auto* element = day ? homeElementAt(day->list(), indexPath.row) : nullptr;
         if (!element) return;
         if (const auto banner = bannerOfOverElement(*element)) {
             clickBannerEventWithItem(banner, table, indexPath);
@@ -527,8 +527,8 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
         return;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? itemAt(*days, indexPath.section) : nullptr;
-    const auto* element = day ? elementAt(day->liveALlList, indexPath.row) : nullptr;
+    const auto day = days ? homeItemAt(*days, indexPath.section) : nullptr;
+    const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr;
     if (!element) return;
     if (const auto banner = bannerOfElement(*element)) {
         clickBannerEventWithItem(banner, table, indexPath);
