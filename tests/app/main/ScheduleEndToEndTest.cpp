@@ -22,7 +22,7 @@ TEST(ScheduleEndToEndTest, TheHomeTabListsTheSitesMatchesByDay) {
     const auto picture = qvtest::appHome() / "schedule.png";
     const auto script = qvtest::appHome() / "schedule-script.txt";
     // The tap takes away the first-run guide laid over the window.
-    std::ofstream(script) << "wait 5\ntap 187.5 10\nwait 1\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
+    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();
     environment["ASAN_OPTIONS"] = "detect_leaks=0";
