@@ -273,7 +273,8 @@ void RootViewController::applyChannelTitles(const std::vector<std::string>& titl
 
 void RootViewController::initScrollViewWithFrame(const gfx::Rect& frame) {
     if (scrollView) {
-        for (const auto& page : scrollView->subviews()) page->removeFromSuperview();
+        const auto pages = scrollView->subviews();
+        for (const auto& page : pages) page->removeFromSuperview();
     }
     const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
     scrollContentViews = [weakSelf] {
@@ -512,6 +513,8 @@ void RootViewController::viewDidAppear(bool animated) {
         scrollView->setContentSize({bounds.size.width * static_cast<double>(scrollVPageCount()),
                                     bounds.size.height - barHeight});
         scrollView->setScrollsToTop(false);
+        // The bar was built before the view had its size: its highlight follows the laid-out buttons.
+        switchBtn->btnSelectOrigionAtIndex(switchBtn->selectIndex);
         setScrollViewContetnOffsetNoAnimationIndex(switchBtn->selectIndex - 1);
         // The page in place shows its data: loaded when it never was, else only redrawn.
         scrollEndUpdateTable();

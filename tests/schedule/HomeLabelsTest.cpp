@@ -233,6 +233,7 @@ TEST_F(HomeRenderTest, AllAndFinishedPagesInDayAndNight) {
     renderHomePicture(window, "home-all-night.png");
     ui::ThemeManager::sharedManager().setCurrentTheme(ui::kThemeNormal);
 
+    root->switchBtn->btnSelectOrigionAtIndex(root->indexForBtnTitle("完赛"));
     root->btnSelectIndexAction(root->indexForBtnTitle("完赛"));
     ASSERT_TRUE(qvtest::runUntil([&] {
         qvtest::advance(0.1);
