@@ -257,6 +257,7 @@ void RootViewController::putTitleButton() {
     }, ui::ControlEvent::TouchUpInside);
     setNavcBtnTitleWithBtn(button);
     navigationItem().setTitleView(button);
+    if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
 }
 
 // ---- Pages ----
@@ -560,6 +561,7 @@ void RootViewController::setNavcBarButton() {
                 if (const auto self = weakSelf.lock()) self->rightBarAction();
             }));
     }
+    if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
 }
 
 void RootViewController::rightBarAction() {
