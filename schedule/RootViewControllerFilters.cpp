@@ -70,6 +70,12 @@ void RootViewController::setNavcBtnTitleWithBtn(const std::shared_ptr<ui::Button
     static const char* const kTitles[] = {"Quorvex", "篮球", "足球", "NBA"};
     const long long type = KRTOnlyCara::sharedInstance().currentLiveNavType;
     if (type >= 0 && type <= 3) button->setTitle(std::string(kTitles[type]), ui::ControlStates::Normal);
+    // The arrow follows the text: the title moves left by the image's width, the image right of it.
+    button->layoutIfNeeded();
+    const double imageWidth = button->imageView()->frame().size.width;
+    const double titleWidth = button->titleLabel()->frame().size.width;
+    button->setTitleEdgeInsets({0, -imageWidth, 0, imageWidth});
+    button->setImageEdgeInsets({0, titleWidth + 3, 0, -3 - titleWidth});
 }
 
 void RootViewController::filterNavcTypeInLivematchData() {

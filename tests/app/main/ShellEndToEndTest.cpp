@@ -44,10 +44,11 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     for (const char* title : {"\"主页\"", "\"视频\"", "\"新闻\"", "\"数据\"", "\"发现\""}) {
         EXPECT_NE(tabs.find(title), std::string::npos) << title << "\n" << tabs;
     }
-    EXPECT_NE(tabs.find("\"直播表\""), std::string::npos) << "the schedule tab is on screen first";
+    // The schedule's channel bar (its last page) tells that the schedule tab is on screen.
+    EXPECT_NE(tabs.find("\"完赛\""), std::string::npos) << "the schedule tab is on screen first";
 
     const std::string news = qvtest::readTextFile(after);
-    EXPECT_EQ(news.find("\"直播表\""), std::string::npos) << news;
+    EXPECT_EQ(news.find("\"完赛\""), std::string::npos) << news;
     EXPECT_GE(countOf(news, "\"新闻\""), 2u) << "the tab item and the news screen's title\n" << news;
 
     const auto settings = fnd::PropertyList::readDictionary(home / "Documents" / "com.quorvex.client.setting");
