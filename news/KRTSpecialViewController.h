@@ -10,6 +10,9 @@ class KRTSpecialViewController : public BaseViewController {
 public:
     const std::optional<std::string>& topicID() const { return topicID_; }
     void setTopicID(const std::optional<std::string>& topicID) { topicID_ = topicID; }
+    // The topic's address.
+    const std::optional<std::string>& url() const { return url_; }
+    void setUrl(const std::optional<std::string>& url) { url_ = url; }
     // The page offers its own way back.
     bool barExit = false;
 
@@ -19,4 +22,5 @@ protected:
 
 private:
     std::optional<std::string> topicID_;
+    std::optional<std::string> url_;
 };

@@ -23,8 +23,16 @@ struct Error;
 }
 namespace ui {
 class Button;
+class TableView;
+class TableViewCell;
+class View;
+struct IndexPath;
 }
+class HomeTableSource;
 class HotFocusElement;
+class KRTBBSViewController;
+class KRTSelectionLabelBar;
+class MatchLinkInfo;
 class TeamItem;
 struct KRTBannerContent;
 
@@ -38,6 +46,18 @@ public:
 
     // ---- Screen ----
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void delayToInitBackground();
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
+    // An App Store product page shown over the screen was closed.
+    void productViewControllerDidFinish(const std::shared_ptr<ui::ViewController>& productPage);
+    void settingAction();
+    void initScrollViewWithFrame(const gfx::Rect& frame) override;
+    std::vector<std::shared_ptr<ui::View>> createScrollViewContentVs();
+    void scrollPageEventIndex(std::int64_t index);
     void openAppointViewAtIndex(std::int64_t index) override;
     void btnSelectIndexAction(long index) override;
     void menuAction();
@@ -47,11 +67,64 @@ public:
     void updataTableView();
     std::int64_t numberOfEachNewsData();
     std::int64_t numberOfEachNewsDataWithShowType(std::int64_t showType);
+    void showAlertTextView();
+    void tapToFocusEvent();
+    void customLabelAction();
     // The list of a page kind; none for other kinds.
     const LiveDayList* currentShowDataWithShowType(std::int64_t showType) const;
     bool currentShowDataIsEmpty() const;
     std::string forumTitle() const;
+    void resetUserFocusArr();
+    void setStatisNameForCurrentPage();
+
+    // ---- Navigation bar ----
+    void setNavcBarButton();
+    void rightBarAction();
+    void createRedDot();
+    void creatRightRedDot();
+    void putTitleButton();
+
+    // ---- Notifications ----
+    void addScoreActivityNotifications();
+    void removeScoreActivityNotifications();
     void statusWillChangeAtMatch();
+    void actionDidChangeOnlyCaraSelect();
+    void customLabelDidChange();
+    void shouldRefreshBannerAction();
+    void activeFormBackGround();
+    void focusChange();
+    void changeTopLineNotifitionEvent();
+    void followedTeamsDidLoad();
+
+    // ---- Table (data source and delegate of the page tables) ----
+    long numberOfSectionsInTableView(ui::TableView& table);
+    long tableViewNumberOfRowsInSection(ui::TableView& table, long section);
+    double tableViewHeightForHeaderInSection(ui::TableView& table, long section);
+    double tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView& table, long section);
+    void tableViewWillDisplayHeaderViewForSection(ui::TableView& table, ui::View& header, long section);
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                      const ui::IndexPath& indexPath);
+    void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableViewCell& cell,
+                                                   const ui::IndexPath& indexPath);
+    void tableViewDidEndDisplayingCellForRowAtIndexPath(ui::TableView& table, ui::TableViewCell& cell,
+                                                        const ui::IndexPath& indexPath);
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    void tableViewWillBeginDragging(ui::TableView& table);
+    void tableViewDidEndDragging(ui::TableView& table, bool decelerate);
+    std::shared_ptr<ui::TableViewCell> VideoBannerCellWithBannerItem(const std::shared_ptr<KRTBannerContent>& banner,
+                                                                     ui::TableView& table,
+                                                                     const ui::IndexPath& indexPath);
+    void deleteBannerForCurrentAtIndexPath(const ui::IndexPath& indexPath);
+    void clickBannerEventWithItem(const std::shared_ptr<KRTBannerContent>& banner, ui::TableView& table,
+                                  const ui::IndexPath& indexPath);
+    // The alarm action of a button placed in a row of the current table.
+    void btnClicked(const std::shared_ptr<ui::Button>& button);
+    static std::shared_ptr<ui::View> superviewWithClass(const std::string& className,
+                                                        const std::shared_ptr<ui::View>& child);
+    // The read mark of a news item, kept under a prefixed key.
+    static bool newsItemIsRead(const std::string& title);
+    static void markNewsItemRead(const std::string& title);
 
     // ---- Loading and merging ----
     void refreshAction();
@@ -104,6 +177,11 @@ public:
     // ---- News labels ----
     std::vector<std::string> showNewsLabelsByAll(bool all) const;
     std::string labelNewsSelectedString() const;
+    const std::shared_ptr<KRTSelectionLabelBar>& selectionLabelBar();
+    long numberOfItemOnSelectionLabelBar(ui::View& asking);
+    std::shared_ptr<ui::View> selectionLabelBarCellForItemAtIndex(ui::View& asking, long index);
+    long selectionLabelBarAlignmentForItemAtIndex(ui::View& asking, long index);
+    void selectionLabelBarDidClickedButtonAtIndex(ui::View& asking, long index);
 
     // ---- State ----
     std::int64_t currentShow = 0;
@@ -121,11 +199,18 @@ public:
     LiveDayList listImportance;
     LiveDayList listFocus;
     std::vector<std::shared_ptr<LiveOverObj>> listOver;
+    std::shared_ptr<KRTBBSViewController> forumVC;
     std::shared_ptr<PullTableView> pullTablev;
     fnd::Date date;
     std::shared_ptr<fnd::Semaphore> matchLock;
     std::map<std::string, bool> dictBannerIsClosed;
     gfx::Point touchesBeginPoint;
+
+    // The bar height: 50 on a tablet, 36 otherwise.
+    double barHeight = 36;
+    // A table update has run (process-wide: the screen updates its table on every appearance
+    // once it is set).
+    static bool& tableUpdateHasRun();
 
     // Counts of table updates and automatic news loads (the screen's own bookkeeping).
     std::int64_t tableUpdateCount = 0;
@@ -145,5 +230,13 @@ private:
     double screenShortSide() const;
     double screenLongSide() const;
 
+    void showScreenToast(const std::string& text, float duration);
+    void applyChannelTitles(const std::vector<std::string>& titles);
+    void toggleAlarmOfEntry(const std::shared_ptr<MatchLinkInfo>& entry, const std::shared_ptr<LiveAllObj>& day,
+                            bool showConfirmation);
+
     std::shared_ptr<fnd::WorkQueue> mergeQueue_;
+    std::shared_ptr<HomeTableSource> tableSource_;
+    std::shared_ptr<KRTSelectionLabelBar> selectionLabelBar_;
+    std::uint64_t followedTeamsToken_ = 0;
 };

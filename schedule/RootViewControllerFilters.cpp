@@ -8,12 +8,23 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
 #include "ui/KRTSelectionLabelBar.h"
+
+#include <cmath>
 #include "ui/PopoverView.h"
 
 void RootViewController::btnLiveClassEvent(const std::shared_ptr<ui::Button>& button) {
     if (!button) return;
     button->setSelected(true);
+    const std::weak_ptr<ui::ImageView> weakArrow = button->imageView();
+    // The arrow turns half a turn while the popover is open, and back when a row is chosen.
+    auto turnArrow = [weakArrow](double radians) {
+        ui::View::animateWithDuration(0.2, [weakArrow, radians] {
+            if (const auto arrow = weakArrow.lock()) arrow->setTransform(gfx::AffineTransform::rotation(radians));
+        });
+    };
+    turnArrow(M_PI);
     const auto frame = button->frame();
     const auto navigation = navigationController();
     const auto host = navigation ? navigation->view() : view();
@@ -23,8 +34,9 @@ void RootViewController::btnLiveClassEvent(const std::shared_ptr<ui::Button>& bu
                                        KRTOnlyCara::sharedInstance().currentLiveNavType, host);
     const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
     const std::weak_ptr<ui::Button> weakButton = button;
-    popover->setSelectRowAtIndex([weakSelf, weakButton](std::int64_t row) {
+    popover->setSelectRowAtIndex([weakSelf, weakButton, turnArrow](std::int64_t row) {
         if (const auto titleButton = weakButton.lock()) titleButton->setSelected(false);
+        turnArrow(0);
         const auto self = weakSelf.lock();
         if (self) self->chooseLiveNavType(row);
     });
@@ -47,6 +59,8 @@ void RootViewController::chooseLiveNavType(long long type) {
     fnd::RunLoop::main().post([weakSelf] {
         const auto self = weakSelf.lock();
         if (!self) return;
+        self->selectionLabelBar()->close();
+        self->selectionLabelBar()->reloadData();
         self->setShowDataDefault();
     });
 }
@@ -56,6 +70,12 @@ void RootViewController::setNavcBtnTitleWithBtn(const std::shared_ptr<ui::Button
     static const char* const kTitles[] = {"Quorvex", "篮球", "足球", "NBA"};
     const long long type = KRTOnlyCara::sharedInstance().currentLiveNavType;
     if (type >= 0 && type <= 3) button->setTitle(std::string(kTitles[type]), ui::ControlStates::Normal);
+    // The arrow follows the text: the title moves left by the image's width, the image right of it.
+    button->layoutIfNeeded();
+    const double imageWidth = button->imageView()->frame().size.width;
+    const double titleWidth = button->titleLabel()->frame().size.width;
+    button->setTitleEdgeInsets({0, -imageWidth, 0, imageWidth});
+    button->setImageEdgeInsets({0, titleWidth + 3, 0, -3 - titleWidth});
 }
 
 void RootViewController::filterNavcTypeInLivematchData() {

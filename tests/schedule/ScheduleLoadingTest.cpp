@@ -79,6 +79,12 @@ TEST_F(ScheduleLoadingTest, RefreshThenLoadMoreAppends) {
 }
 
 TEST_F(ScheduleLoadingTest, LoadMoreIsIgnoredWhileARefreshRuns) {
+    // A day long enough that the table asks for no more by itself.
+    server.route("GET", "/json/quorvex/saishi.htm", [](const auto&) {
+        Json matches = Json::array();
+        for (int id = 1; id <= 12; ++id) matches.push_back(scheduleMatch(id, "<b>甲</b>", "足球"));
+        return Reply::json(Json::array({scheduleDay("2026-12-13", matches)}).dump());
+    });
     root->refreshAction();
     root->loadMoreAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->listALl.empty(); }));

@@ -33,8 +33,9 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     const auto before = qvtest::appHome() / "tabs.txt";
     const auto after = qvtest::appHome() / "news.txt";
     const auto script = qvtest::appHome() / "shell.txt";
-    std::ofstream(script) << "wait 6\ndump " << before.string() << "\ntap 187.5 642\nwait 1\ndump " << after.string()
-                          << "\n";
+    // The first tap takes away the schedule's first-run guide if it lies over the window.
+    std::ofstream(script) << "wait 6\ndump " << before.string() << "\ntap 187.5 10\nwait 1\ntap 187.5 642\nwait 1\ndump "
+                          << after.string() << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();
     environment["ASAN_OPTIONS"] = "detect_leaks=0";
@@ -47,10 +48,11 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     for (const char* title : {"\"主页\"", "\"视频\"", "\"新闻\"", "\"数据\"", "\"发现\""}) {
         EXPECT_NE(tabs.find(title), std::string::npos) << title << "\n" << tabs;
     }
-    EXPECT_NE(tabs.find("\"直播表\""), std::string::npos) << "the schedule tab is on screen first";
+    // The schedule's channel bar (its last page) tells that the schedule tab is on screen.
+    EXPECT_NE(tabs.find("\"完赛\""), std::string::npos) << "the schedule tab is on screen first";
 
     const std::string news = qvtest::readTextFile(after);
-    EXPECT_EQ(news.find("\"直播表\""), std::string::npos) << news;
+    EXPECT_EQ(news.find("\"完赛\""), std::string::npos) << news;
     EXPECT_GE(countOf(news, "\"新闻\""), 2u) << "the tab item and the news screen's title\n" << news;
 
     const auto settings = fnd::PropertyList::readDictionary(home / "Documents" / "com.quorvex.client.setting");
