@@ -1,6 +1,7 @@
-// The schedule as a user meets it: a headless run against the sample site opens on the home tab,
-// whose schedule page lists the site's matches by day (team names, the match title of a row
-// and the day's heading), drawn into a screenshot.
+// The schedule as a user meets it: a headless run on an app folder past its first run, against
+// the sample site's live day without a launch ad, opens on the home tab, whose schedule page
+// lists the site's important matches by day (league titles, the day's heading, match rows),
+// drawn into a screenshot.
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleSite.h"
@@ -15,13 +16,16 @@
 namespace {
 
 TEST(ScheduleEndToEndTest, TheHomeTabListsTheSitesMatchesByDay) {
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
+    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "program-home";
+    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
     const auto tree = qvtest::appHome() / "schedule.txt";
     const auto picture = qvtest::appHome() / "schedule.png";
     const auto script = qvtest::appHome() / "schedule-script.txt";
-    // The tap takes away the first-run guide laid over the window.
+    // The tap takes away the first-run guide if it lies over the window.
     std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();
@@ -32,9 +36,12 @@ TEST(ScheduleEndToEndTest, TheHomeTabListsTheSitesMatchesByDay) {
     ASSERT_EQ(*run.status, 0) << run.errors;
 
     const std::string dump = qvtest::readTextFile(tree);
-    for (const char* text : {"12月13日 星期日\"", "\"云海超级联赛\"", "\"红星\"", "\"蓝河\"", "\"重要\"", "\"全部\""}) {
+    for (const char* text : {"日 星期", "\"重要\"", "\"全部\""}) {
         EXPECT_NE(dump.find(text), std::string::npos) << text << "\n" << dump;
     }
+    // Each day of the live day has one important football and one important basketball match.
+    const bool listsImportantLeague = dump.find("银河超级联赛") != std::string::npos || dump.find("星河联赛") != std::string::npos;
+    EXPECT_TRUE(listsImportantLeague) << dump;
     EXPECT_NE(dump.find("KRTMatchViewCell"), std::string::npos) << dump;
     EXPECT_TRUE(std::filesystem::exists(picture));
     if (const char* dir = std::getenv("QV_RENDER_DIR")) {
