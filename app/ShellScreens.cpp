@@ -6,6 +6,7 @@
 #include "follow/PushSettingVController.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
+#include "web/CaiPiaoViewController.h"
 #include "web/UMSocialLoginViewController.h"
 
 #include <array>
@@ -25,7 +26,8 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 13> kPendingScreens{{
+constexpr std::array<PendingScreen, 14> kPendingScreens{{
+    {"QVContactViewController", "意见反馈"},
     {"GuessHomeVController", "竞猜"},
     {"QVUserViewController", "个人中心"},
     {"UserLoginViewController", "登录"},
@@ -54,6 +56,7 @@ void registerShellScreens() {
     registerShellScreen<UMSocialLoginViewController>(registry, "UMSocialLoginViewController",
                                                      "SettingBaseViewController");
     registerShellScreen<SettingViewController>(registry, "SettingViewController", "SettingBaseViewController");
+    registerShellScreen<CaiPiaoViewController>(registry, "CaiPiaoViewController", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

@@ -285,3 +285,32 @@ TEST_F(DiscoveryTab, AFailedListShowsTheErrorOverlayAndATapAsksAgain) {
 }
 
 }  // namespace
+
+#include "app/LeftMenuViewController.h"
+#include "app/MenuLeftBtn.h"
+
+namespace {
+
+TEST_F(ShellScreensTest, TheOlderMenuListsItsEntriesAndUnfoldsTheSignInRow) {
+    auto& config = AppConfig::sharedManager();
+    config.haveBarVideo = true;
+    config.caipiaoIsShow = false;
+    auto menu = ui::ViewController::create<LeftMenuViewController>();
+    menu->view()->setFrame({0, 0, 220, 568});
+    std::vector<std::string> titles;
+    for (const auto& entry : menu->dataSectionArr) titles.push_back(entry["title"].get<std::string>());
+    EXPECT_EQ(titles, (std::vector<std::string>{"个人中心", "我的关注", "我的下载", "我的收藏", "观看历史", "意见反馈", "设置"}));
+    const auto header = std::dynamic_pointer_cast<ui::Button>(menu->tableViewViewForHeaderInSection(*menu->tableV, 0));
+    ASSERT_TRUE(header);
+    menu->btnTypeSelect(*header);
+    EXPECT_EQ(menu->tableViewNumberOfRowsInSection(*menu->tableV, 0), 1);
+    EXPECT_EQ(menu->dataRowDic["0"], (std::vector<std::string>{"帐号登录"}));
+    menu->btnTypeSelect(*header);
+    EXPECT_EQ(menu->tableViewNumberOfRowsInSection(*menu->tableV, 0), 0);
+
+    const auto button = MenuLeftBtn::create({0, 0, 200, 46});
+    EXPECT_EQ(button->imageRectForContentRect({0, 0, 200, 46}), (gfx::Rect{12, 12, 22, 22}));
+    EXPECT_EQ(button->titleRectForContentRect({0, 0, 200, 46}), (gfx::Rect{40, 0, 160, 46}));
+}
+
+}  // namespace
