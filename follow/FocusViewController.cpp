@@ -79,6 +79,12 @@ void FocusViewController::viewDidLoad() {
     scrollEndDecelerating = endUpdate;
     scrollEndAnimation = endUpdate;
     initScrollViewWithFrame({0, 0, width, height - kFinishButtonHeight});
+    // This screen is also its tables' delegate, so the paging view is given the pager's own
+    // delegate part explicitly; and its top stays below the first-run header when the view
+    // changes size.
+    scrollView->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(
+        std::static_pointer_cast<BaeScrollViewController>(sharedAs<FocusViewController>())));
+    scrollView->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     currentShowTableV_ = std::dynamic_pointer_cast<QVTableView>(currentViewInScrollV());
 
     if (isFirstOpenApp_) {

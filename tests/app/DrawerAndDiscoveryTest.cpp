@@ -114,7 +114,12 @@ TEST_F(ShellScreensTest, DrawerRowsFollowSignInAndConfiguration) {
 }
 
 TEST_F(ShellScreensTest, DrawerCellsShowTheDotOnTheFirstRowAndLinesAboveRowsZeroAndFour) {
-    AppConfig::sharedManager().haveBarVideo = true;
+    auto& config = AppConfig::sharedManager();
+    config.haveBarVideo = true;
+    config.havePicture = false;
+    config.live_tv = false;
+    config.mall = nullptr;
+    config.encourage = nullptr;
     const auto menu = drawer();
     shell->menuController->openDrawerSide(ui::DrawerSide::Left, false);
     settle();
@@ -295,6 +300,8 @@ TEST_F(ShellScreensTest, TheOlderMenuListsItsEntriesAndUnfoldsTheSignInRow) {
     auto& config = AppConfig::sharedManager();
     config.haveBarVideo = true;
     config.caipiaoIsShow = false;
+    config.havePicture = false;
+    config.live_tv = false;
     auto menu = ui::ViewController::create<LeftMenuViewController>();
     menu->view()->setFrame({0, 0, 220, 568});
     std::vector<std::string> titles;

@@ -219,6 +219,7 @@ TEST_F(SettingScreen, RingTonesArePreviewedUntilSilence) {
 
 TEST_F(SettingScreen, TheNightSliderDimsAndIsWrittenOnFolding) {
     tapHeader(20);
+    page->tableV->scrollToRowAtIndexPath(ui::IndexPath{20, 0}, ui::TableViewScrollPosition::Middle, false);
     shell->window->layoutIfNeeded();
     const auto cell = std::dynamic_pointer_cast<SingleChechCell>(
         page->tableV->cellForRowAtIndexPath(ui::IndexPath{20, 0}));
