@@ -184,9 +184,15 @@ void FocusViewController::setScrollViewFrame() {
     if (!scrollView) return;
     const auto bounds = view()->bounds();
     const double top = isFirstOpenApp_ ? headerHeight() : 0;
-    scrollView->setFrame({0, top, bounds.size.width, bounds.size.height - kFinishButtonHeight - top});
-    scrollView->setContentSize({bounds.size.width * static_cast<double>(scrollVPageCount()),
-                                scrollView->frame().size.height});
+    const double pageHeight = bounds.size.height - kFinishButtonHeight - top;
+    scrollView->setFrame({0, top, bounds.size.width, pageHeight});
+    // The pages were placed for the view's size when it loaded; they follow its present width.
+    for (std::size_t index = 0; index < scrollVArr.size(); ++index) {
+        if (const auto& page = scrollVArr[index]) {
+            page->setFrame({bounds.size.width * static_cast<double>(index), 0, bounds.size.width, pageHeight});
+        }
+    }
+    scrollView->setContentSize({bounds.size.width * static_cast<double>(scrollVPageCount()), pageHeight});
 }
 
 std::vector<std::shared_ptr<ui::View>> FocusViewController::createScrollViewContentVs() {
