@@ -1,23 +1,33 @@
 #pragma once
 
+#include "platform/foundation/JsonFwd.h"
+
 #include <cstdint>
 
-// The user's message service: signs in to it and tells whether unread messages wait. (Least
-// form: nothing is requested yet; no message is ever unread.)
+// The message centre: signs in to the message service and tells whether an unread private
+// message or public notice exists. Posts "kKRTMessageActivtyIdentifier" on the main loop
+// whenever the unread state is set. (Least form: the sign-in requests nothing yet.)
 class KRTMessageHelper {
 public:
-    static constexpr const char* kActivityNotification = "kKRTMessageActivtyIdentifier";
+    static constexpr const char* kMessageActivityNotification = "kKRTMessageActivtyIdentifier";
 
     static KRTMessageHelper& sharedInstacetype();
 
     // Signs in to the message service (again when forced).
     void signRequestWithForced(bool forced);
-    // Unread messages wait.
+
     bool countOfIsNeedRead() const { return needRead_; }
+    // Sets the unread state and tells the observers.
+    void setCountOfIsNeedRead(bool needRead);
+    // A pushed message to read later: a dictionary marks an unread message; anything else is
+    // ignored.
+    void addToNeedReadMessageFromDictionary(const fnd::Json& message);
 
     // Sign-in requests asked for so far (forced ones apart).
     std::int64_t signRequests = 0;
     std::int64_t forcedSignRequests = 0;
+
+    static void resetForTesting();
 
 private:
     KRTMessageHelper() = default;

@@ -1,6 +1,7 @@
 #include "mall/QVALiTradeHelper.h"
 
 #include "mall/QVGoodesDetailWebViewController.h"
+#include "platform/foundation/Log.h"
 #include "platform/kits/TradeKit.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/web/WebView.h"
@@ -44,4 +45,8 @@ void QVALiTradeHelper::openSharePageURLWithString(const std::string& urlString, 
     host->shareTitle = shareTitle;
     host->thumbnail = shareImage;
     showInHost(host, kit::TradePage::url(urlString), viewController);
+}
+
+void QVALiTradeHelper::openMyOrdersWithMyWebViewController(const std::shared_ptr<ui::ViewController>&) {
+    fnd::log("shopping orders: not available in this build");
 }

@@ -24,6 +24,9 @@ public:
     static void openSharePageURLWithString(const std::string& urlString, const std::string& shareTitle,
                                            const std::string& shareImage,
                                            const std::shared_ptr<ui::ViewController>& viewController);
+    // Shows the user's orders of the partner shopping platform from the screen (not built yet:
+    // only logged).
+    static void openMyOrdersWithMyWebViewController(const std::shared_ptr<ui::ViewController>& viewController);
     // Whether the user is logged in at the partner shopping platform, and the account's nick.
     static bool isLogin();
     static std::string userName();

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kHistoryFile = "history_info.plist";
 constexpr const char* kHistoryVersionKey = "history_version1";
 
 }  // namespace
@@ -37,13 +36,13 @@ HistoryManager& HistoryManager::sharedDownloadManager() {
 HistoryManager::HistoryManager() {
     auto& defaults = fnd::UserDefaults::standard();
     if (defaults.objectForKey(kHistoryVersionKey) != fnd::Json("1")) {
-        Common::plistDeletaFileDataWithFileName(kHistoryFile);
+        Common::plistDeletaFileDataWithFileName(HistoryManager::kHistoryFileName);
         defaults.setObject("1", kHistoryVersionKey);
     }
 }
 
 void HistoryManager::hisAddNewRecordWithElement(const HistoryInfo& element) {
-    fnd::Json list = Common::plistReadArrFormFile(kHistoryFile).value_or(fnd::Json::array());
+    fnd::Json list = Common::plistReadArrFormFile(HistoryManager::kHistoryFileName).value_or(fnd::Json::array());
     if (!list.is_array()) list = fnd::Json::array();
     std::optional<fnd::Json> match;
     for (const auto& record : list) {
@@ -66,5 +65,7 @@ void HistoryManager::hisAddNewRecordWithElement(const HistoryInfo& element) {
                {"history_match_id", element.infoMatchID}, {"history_labels", element.infoLabels}};
     }
     list.insert(list.begin(), std::move(top));
-    Common::plistWriteArrToFile(list, kHistoryFile);
+    Common::plistWriteArrToFile(list, HistoryManager::kHistoryFileName);
 }
+
+void HistoryManager::hisREmoveAllData() { Common::plistDeletaFileDataWithFileName(kHistoryFileName); }

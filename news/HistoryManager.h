@@ -10,6 +10,10 @@ public:
     // A record with the same file name moves to the top with the new time; else the element is
     // inserted at the top.
     void hisAddNewRecordWithElement(const HistoryInfo& element);
+    // Deletes the history file from the Documents folder when it exists.
+    void hisREmoveAllData();
+
+    static constexpr const char* kHistoryFileName = "history_info.plist";
 
 private:
     HistoryManager();

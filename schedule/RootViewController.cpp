@@ -202,7 +202,7 @@ void RootViewController::viewDidLoad() {
     }
 
     auto& center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(this, KRTMessageHelper::kActivityNotification, [weakSelf](const auto&) {
+    center.addObserver(this, KRTMessageHelper::kMessageActivityNotification, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->createRedDot();
     });
     center.addObserver(this, KRTOnlyCara::kSelectDidChangeNotification, [weakSelf](const auto&) {

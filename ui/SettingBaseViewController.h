@@ -14,8 +14,9 @@ public:
     // The standard left button popping this screen / dismissing it when presented.
     void cancelLeftItemBtn();
     void cancelLeftItemDefaultBtn();
-    void cancelDidPress();
-    void cancelDidDefaultPress();
+    // Screens with their own leaving rules override these; the left button calls the override.
+    virtual void cancelDidPress();
+    virtual void cancelDidDefaultPress();
 
     // YES leaves the root bar untouched on both occasions.
     bool barExit = false;

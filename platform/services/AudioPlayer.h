@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace svc {
+
+// A player of one short sound file. No sound device is used here: a player only checks that
+// the file exists and is not empty, and the process keeps a log of the files started, so the
+// program and its tests can see what would be heard.
+class AudioPlayer {
+public:
+    // A player for the file, or none when the file is missing or empty.
+    static std::shared_ptr<AudioPlayer> createWithContentsOfFile(const std::filesystem::path& path);
+    ~AudioPlayer();
+
+    // True once the file can be played.
+    bool prepareToPlay();
+    bool play();
+    void pause();
+    void stop();
+    bool isPlaying() const { return playing_; }
+    const std::filesystem::path& url() const { return path_; }
+
+    // The files started by play() in this process, oldest first; and the players playing now.
+    static std::vector<std::filesystem::path> playLog();
+    static int playingCount();
+    static void resetForTesting();
+
+private:
+    explicit AudioPlayer(std::filesystem::path path) : path_(std::move(path)) {}
+    void setPlaying(bool playing);
+
+    std::filesystem::path path_;
+    bool prepared_ = false;
+    bool playing_ = false;
+};
+
+}  // namespace svc
