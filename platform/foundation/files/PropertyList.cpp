@@ -2,6 +2,7 @@
 
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/text/Unicode.h"
 
 #include <plist/plist.h>
 
@@ -35,27 +36,7 @@ using CString = std::unique_ptr<char, MallocDeleter>;
 
 // Whether `text` is well-formed UTF-8 without NUL characters: the only texts a property list holds.
 bool isPropertyListText(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        if (lead == 0) return false;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (length == 0 || lead > 0xF4 || i + length > size) return false;
-        char32_t code = lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
+    return text.find('\0') == std::string::npos && isValidUtf8(text);
 }
 
 // Control characters that XML 1.0 cannot carry (or, for CR, carry unchanged).
