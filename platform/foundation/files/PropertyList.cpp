@@ -180,10 +180,14 @@ std::optional<Json> fromArray(plist_t node, int depth) {
 std::optional<Json> fromScalar(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            const CString text(raw);
-            return text ? std::optional<Json>(std::string(text.get())) : std::nullopt;
+            // Not plist_get_string_val: the library asserts (and aborts) when a damaged file's
+            // text holds a NUL. Such a text reads up to its NUL, as a C reader sees it, so the
+            // rest of the file is kept.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (!text) return std::nullopt;
+            const std::string_view whole(text, static_cast<std::size_t>(length));
+            return Json(std::string(whole.substr(0, whole.find('\0'))));
         }
         case PLIST_BOOLEAN: {
             std::uint8_t flag = 0;
