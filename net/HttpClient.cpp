@@ -20,6 +20,7 @@
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/foundation/text/StringFunctions.h"
+#include "platform/foundation/text/PercentEncoding.h"
 
 #include <cctype>
 #include <map>
@@ -131,16 +132,13 @@ std::string HttpClient::replacingCharForDomainWithURL(const std::string& address
 }
 
 std::string HttpClient::stringByUnescapingFromURLArgument(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     for (const unsigned char c : text) {
         const bool unreserved = std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved && c < 0x80) {
             escaped += static_cast<char>(c);
         } else {
-            escaped += '%';
-            escaped += kHex[c >> 4];
-            escaped += kHex[c & 0xF];
+            fnd::appendPercentEscape(escaped, c);
         }
     }
     return escaped;

@@ -9,6 +9,7 @@
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
 #include "platform/foundation/text/StringFunctions.h"
+#include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/Unicode.h"
 
 #include <arpa/inet.h>
@@ -63,7 +64,6 @@ std::string URLRequest::commonParameterURL(const std::string& url) {
 }
 
 std::string URLRequest::escapeWholeURL(const std::string& url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(url.size());
     for (std::size_t i = 0; i < url.size(); ++i) {
@@ -72,9 +72,7 @@ std::string URLRequest::escapeWholeURL(const std::string& url) {
         if (allowedInUrl(c) || validEscape) {
             out += static_cast<char>(c);
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            fnd::appendPercentEscape(out, c);
         }
     }
     return out;

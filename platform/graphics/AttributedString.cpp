@@ -1,5 +1,7 @@
 #include "platform/graphics/AttributedString.h"
 
+#include "platform/foundation/text/Unicode.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -8,20 +10,14 @@ namespace gfx {
 namespace {
 
 // Length in bytes of the UTF-8 sequence starting with `lead`; 1 for stray bytes.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xe0) == 0xc0) return 2;
-    if ((lead & 0xf0) == 0xe0) return 3;
-    if ((lead & 0xf8) == 0xf0) return 4;
-    return 1;
-}
+std::size_t steppedSequenceLength(unsigned char lead) { return std::max<std::size_t>(1, fnd::utf8SequenceLength(lead)); }
 
 }  // namespace
 
 std::size_t AttributedString::utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        const std::size_t n = std::min(steppedSequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
         units += n == 4 ? 2 : 1;
         i += n;
     }
@@ -32,7 +28,7 @@ std::size_t AttributedString::byteOffsetOfUtf16(std::string_view utf8, std::size
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < utf8.size() && units < utf16Index) {
-        const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        const std::size_t n = std::min(steppedSequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
         units += n == 4 ? 2 : 1;
         i += n;
     }

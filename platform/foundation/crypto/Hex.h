@@ -5,7 +5,13 @@
 
 namespace fnd {
 
-// Two lower-case hex digits per byte, in order ("\x00\xff" -> "00ff"); "" for no bytes.
-std::string hexString(std::string_view bytes);
+enum class HexCase { Lower, Upper };
+
+// Two hex digits per byte, in order ("\x00\xff" -> "00ff", or "00FF"); "" for no bytes.
+std::string hexString(std::string_view bytes, HexCase letters = HexCase::Lower);
+// Appends the byte's two hex digits.
+void appendHexByte(std::string& out, unsigned char byte, HexCase letters = HexCase::Lower);
+// The digit of a value 0 to 15.
+char hexDigit(unsigned nibble, HexCase letters = HexCase::Lower);
 
 }  // namespace fnd

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/text/Unicode.h"
 
 #include <plist/plist.h>
 
@@ -35,27 +36,7 @@ using CString = std::unique_ptr<char, MallocDeleter>;
 
 // Whether `text` is well-formed UTF-8 without NUL characters: the only texts a property list holds.
 bool isPropertyListText(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        if (lead == 0) return false;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (length == 0 || lead > 0xF4 || i + length > size) return false;
-        char32_t code = lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
+    return text.find('\0') == std::string::npos && isValidUtf8(text);
 }
 
 // Control characters that XML 1.0 cannot carry (or, for CR, carry unchanged).
@@ -199,10 +180,14 @@ std::optional<Json> fromArray(plist_t node, int depth) {
 std::optional<Json> fromScalar(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            const CString text(raw);
-            return text ? std::optional<Json>(std::string(text.get())) : std::nullopt;
+            // Not plist_get_string_val: the library asserts (and aborts) when a damaged file's
+            // text holds a NUL. Such a text reads up to its NUL, as a C reader sees it, so the
+            // rest of the file is kept.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (!text) return std::nullopt;
+            const std::string_view whole(text, static_cast<std::size_t>(length));
+            return Json(std::string(whole.substr(0, whole.find('\0'))));
         }
         case PLIST_BOOLEAN: {
             std::uint8_t flag = 0;

@@ -1,6 +1,7 @@
 #include "platform/foundation/net/FormEncoding.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/text/PercentEncoding.h"
 
 #include <cctype>
 #include <vector>
@@ -28,7 +29,6 @@ void appendPairs(const std::string& key, const Json& value, std::vector<std::str
 }  // namespace
 
 std::string formEncodeComponent(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(text.size());
     for (const char c : text) {
@@ -36,9 +36,7 @@ std::string formEncodeComponent(std::string_view text) {
         if (staysAsIs(byte)) {
             encoded += c;
         } else {
-            encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0x0F];
+            appendPercentEscape(encoded, byte);
         }
     }
     return encoded;

@@ -1,5 +1,6 @@
 #include "platform/foundation/net/MultipartForm.h"
 
+#include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/net/UrlError.h"
 
 #include <fstream>
@@ -11,10 +12,9 @@ namespace fnd {
 namespace {
 
 std::string randomBoundary() {
-    static const char* digits = "0123456789abcdef";
     std::random_device device;
     std::string boundary = "Boundary+";
-    for (int i = 0; i < 16; ++i) boundary += digits[device() % 16];
+    for (int i = 0; i < 16; ++i) boundary += hexDigit(device() % 16);
     return boundary;
 }
 

@@ -96,9 +96,29 @@ UrlTask::UrlTask(Mode mode, UrlRequest request)
 
 UrlTask::~UrlTask() = default;
 
+UrlTask::State UrlTask::state() const {
+    switch (phase_.load()) {
+    case Phase::Suspended:
+        return State::Suspended;
+    case Phase::Completed:
+        return State::Completed;
+    default:
+        return State::Running;
+    }
+}
+
+bool UrlTask::movePhase(Phase from, Phase to) { return phase_.compare_exchange_strong(from, to); }
+
+bool UrlTask::beginEnding(Phase ending) {
+    Phase current = phase_.load();
+    do {
+        if (current >= Phase::Ending) return false;
+    } while (!phase_.compare_exchange_weak(current, ending));
+    return true;
+}
+
 void UrlTask::resume() {
-    State expected = State::Suspended;
-    if (!state_.compare_exchange_strong(expected, State::Running)) return;
+    if (!movePhase(Phase::Suspended, Phase::Running)) return;
     if (mode_ != Mode::Synchronous) rememberStarted(shared_from_this());
     startHop(original_, false);
 }
@@ -115,8 +135,7 @@ void UrlTask::abandonAllForTesting() {
 }
 
 void UrlTask::abandon() {
-    finalScheduled_ = true;
-    cancelled_ = true;
+    phase_ = Phase::Completed;
     std::uint64_t transfer = 0;
     {
         std::lock_guard lock(mutex_);
@@ -126,15 +145,13 @@ void UrlTask::abandon() {
         downloadProgress_ = nullptr;
     }
     if (transfer) TransferEngine::shared().cancel(transfer);
-    state_ = State::Completed;
     finalHandler_ = nullptr;
     completion_ = nullptr;
     delegate_.reset();
 }
 
 void UrlTask::cancel() {
-    if (finalScheduled_.exchange(true)) return;
-    cancelled_ = true;
+    if (!beginEnding(Phase::Cancelled)) return;
     std::uint64_t transfer = 0;
     std::optional<UrlResponse> response;
     std::string url;
@@ -156,11 +173,11 @@ void UrlTask::startHop(const UrlRequest& request, bool redirected) {
     std::uint64_t hop = 0;
     {
         std::lock_guard lock(mutex_);
-        if (finalScheduled_) return;
+        if (isEnding()) return;
         if (redirected) ++redirectCount_;
         current_ = request;
         hop = ++hop_;
-        redirecting_ = false;
+        movePhase(Phase::Redirecting, Phase::Running);
         sent_ = 0;
         toSend_ = static_cast<std::int64_t>(request.body.size());
     }
@@ -191,7 +208,7 @@ void UrlTask::startHop(const UrlRequest& request, bool redirected) {
 void UrlTask::sendHop(std::uint64_t hop, const UrlRequest& toSend) {
     auto events = std::make_shared<HopEvents>(shared_from_this(), hop);
     std::lock_guard lock(mutex_);
-    if (hop != hop_ || finalScheduled_) return;
+    if (hop != hop_ || isEnding()) return;
     transferId_ = TransferEngine::shared().start(toSend, std::move(events));
 }
 
@@ -208,23 +225,24 @@ void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
     bool redirecting = false;
     {
         std::lock_guard lock(mutex_);
-        if (hop != hop_ || finalScheduled_) return;
+        if (hop != hop_ || isEnding()) return;
         response_ = response;
         body_.clear();
         received_ = 0;
         toReceive_ = response.expectedContentLength;
-        redirecting_ = current_.followRedirects && redirectedRequest(current_, response).has_value();
-        redirecting = redirecting_;
+        redirecting = current_.followRedirects && redirectedRequest(current_, response).has_value();
+        if (redirecting) {
+            movePhase(Phase::Running, Phase::Redirecting);
+        } else {
+            movePhase(Phase::Redirecting, Phase::Running);
+        }
         if (current_.shouldHandleCookies) CookieStore::shared().setCookiesFromResponse(response.headers, response.url);
     }
     if (mode_ == Mode::Delegate)
         deliverEvent([self = shared_from_this(), response] {
             self->delegate_->connectionDidReceiveResponse(*self, response);
         });
-    if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) {
-        std::lock_guard lock(mutex_);
-        sinkFailed_ = true;
-    }
+    if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) movePhase(Phase::Running, Phase::SinkFailed);
 }
 
 bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
@@ -233,20 +251,20 @@ bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
     bool reportProgress = false;
     {
         std::lock_guard lock(mutex_);
-        if (hop != hop_ || finalScheduled_) return true;
+        if (hop != hop_ || isEnding()) return true;
         reportProgress = static_cast<bool>(downloadProgress_);
         received_ += static_cast<std::int64_t>(chunk.size());
         received = received_;
         expected = toReceive_;
-        if (redirecting_ || mode_ == Mode::Completion || mode_ == Mode::Synchronous) {
+        const Phase phase = phase_.load();
+        if (phase == Phase::Redirecting || mode_ == Mode::Completion || mode_ == Mode::Synchronous) {
             body_.append(chunk);
-            if (redirecting_) return true;
+            if (phase == Phase::Redirecting) return true;
         }
-        if (mode_ == Mode::Sink && sinkFailed_) return false;
+        if (phase == Phase::SinkFailed) return false;
     }
     if (mode_ == Mode::Sink && !sink_->sinkWrite(chunk)) {
-        std::lock_guard lock(mutex_);
-        sinkFailed_ = true;
+        movePhase(Phase::Running, Phase::SinkFailed);
         return false;
     }
     if (mode_ == Mode::Delegate)
@@ -265,7 +283,7 @@ void UrlTask::hopProgress(std::uint64_t hop, std::int64_t sent, std::int64_t toS
     bool reportProgress = false;
     {
         std::lock_guard lock(mutex_);
-        if (hop != hop_ || finalScheduled_ || sent <= sent_) return;
+        if (hop != hop_ || isEnding() || sent <= sent_) return;
         reportProgress = static_cast<bool>(uploadProgress_);
         delta = sent - sent_;
         sent_ = sent;
@@ -289,11 +307,12 @@ void UrlTask::hopFinished(std::uint64_t hop, const std::optional<Error>& error) 
     std::string url;
     {
         std::lock_guard lock(mutex_);
-        if (hop != hop_ || finalScheduled_) return;
+        if (hop != hop_ || isEnding()) return;
         transferId_ = 0;
         if (response_) response = *response_;
-        if (!error && redirecting_) proposed = redirectedRequest(current_, response);
-        sinkFailed = sinkFailed_;
+        const Phase phase = phase_.load();
+        if (!error && phase == Phase::Redirecting) proposed = redirectedRequest(current_, response);
+        sinkFailed = phase == Phase::SinkFailed;
         tooManyRedirects = proposed && redirectCount_ >= kMaxRedirects;
         url = current_.url.absoluteString();
     }
@@ -317,7 +336,7 @@ void UrlTask::followRedirect(const UrlRequest& proposed, const UrlResponse& redi
         {
             std::lock_guard lock(self->mutex_);
             body = std::move(self->body_);
-            self->redirecting_ = false;
+            self->movePhase(Phase::Redirecting, Phase::Running);
         }
         if (!body.empty()) self->delegate_->connectionDidReceiveData(*self, body);
         self->complete(std::nullopt);
@@ -325,7 +344,7 @@ void UrlTask::followRedirect(const UrlRequest& proposed, const UrlResponse& redi
 }
 
 void UrlTask::complete(const std::optional<Error>& error) {
-    if (finalScheduled_.exchange(true)) return;
+    if (!beginEnding(Phase::Ending)) return;
     UrlResponse response;
     std::string data;
     {
@@ -343,13 +362,14 @@ void UrlTask::complete(const std::optional<Error>& error) {
 void UrlTask::deliverEvent(std::function<void()> event) {
     if (mode_ == Mode::Synchronous) return;
     RunLoop::main().post([self = shared_from_this(), event = std::move(event)] {
-        if (!self->cancelled_) event();
+        const Phase phase = self->phase_.load();
+        if (phase != Phase::Cancelled && phase != Phase::Completed) event();
     });
 }
 
 void UrlTask::deliverFinal(std::function<void()> event) {
     auto finish = [self = shared_from_this(), event = std::move(event)] {
-        self->state_ = State::Completed;
+        self->phase_ = Phase::Completed;
         if (self->finalHandler_) event();  // none once abandoned
         // The sink stays until the task goes: the network thread may still be in it.
         self->finalHandler_ = nullptr;

@@ -55,7 +55,7 @@ public:
     void setDownloadProgressHandler(ProgressHandler handler);
 
     std::uint64_t taskIdentifier() const { return identifier_; }
-    State state() const { return state_; }
+    State state() const;
     const UrlRequest& originalRequest() const { return original_; }
     UrlRequest currentRequest() const;
     std::optional<UrlResponse> response() const;
@@ -74,6 +74,18 @@ private:
     friend class UrlSession;
     class HopEvents;
     enum class Mode { Completion, Delegate, Sink, Synchronous };
+    // Where the task is. It only moves forward, except Running <-> Redirecting between the
+    // exchanges of one load. Every change is a compare-and-swap, so an end from any thread
+    // (cancel) wins over a change the network thread makes at the same moment.
+    enum class Phase : std::uint8_t {
+        Suspended,    // made, not resumed
+        Running,      // an exchange is under way
+        Redirecting,  // this exchange's response is a redirect that will be followed
+        SinkFailed,   // the sink refused the response or a chunk: the exchange fails with -3003
+        Ending,       // the final report is queued; later exchange events are ignored
+        Cancelled,    // the same, ended by cancel(): queued events are dropped too
+        Completed,    // the final report has run, or the task was abandoned
+    };
     using FinalHandler = std::function<void(const UrlResponse&, std::string, const std::optional<Error>&)>;
 
     UrlTask(Mode mode, UrlRequest request);
@@ -89,33 +101,40 @@ private:
     void deliverEvent(std::function<void()> event);
     void deliverFinal(std::function<void()> event);
     void abandon();
+    bool movePhase(Phase from, Phase to);
+    // Moves to Ending or Cancelled unless the task is already there or further; false then.
+    bool beginEnding(Phase ending);
+    bool isEnding() const { return phase_.load() >= Phase::Ending; }
 
+    // Fixed at creation.
     const Mode mode_;
     const UrlRequest original_;
     const std::uint64_t identifier_;
+    // Set by UrlSession before resume(); then called and let go on the main thread only.
     Completion completion_;
     std::shared_ptr<UrlConnectionDelegate> delegate_;
-    std::shared_ptr<UrlBodySink> sink_;
     FinalHandler finalHandler_;
+    // Set before resume(); written on the network thread, kept until the task goes.
+    std::shared_ptr<UrlBodySink> sink_;
+    // Assigned and cleared under mutex_; called on the main thread.
     ProgressHandler uploadProgress_;
     ProgressHandler downloadProgress_;
 
+    // Guards the exchange state below (main, loading-queue and network threads).
     mutable std::mutex mutex_;
     UrlRequest current_;
     std::optional<UrlResponse> response_;
     std::string body_;
-    bool redirecting_ = false;
-    bool sinkFailed_ = false;
     int redirectCount_ = 0;
-    std::uint64_t hop_ = 0;
+    std::uint64_t hop_ = 0;  // the current exchange; events of older ones are ignored
     std::uint64_t transferId_ = 0;
     std::int64_t sent_ = 0;
     std::int64_t toSend_ = 0;
     std::int64_t received_ = 0;
     std::int64_t toReceive_ = -1;
-    std::atomic<State> state_{State::Suspended};
-    std::atomic<bool> finalScheduled_{false};
-    std::atomic<bool> cancelled_{false};
+    // Atomic, any thread; changed only through movePhase / beginEnding (abandon and the
+    // final report store the last phase).
+    std::atomic<Phase> phase_{Phase::Suspended};
 };
 
 }  // namespace fnd

@@ -1,12 +1,11 @@
 #include "platform/foundation/text/PercentEncoding.h"
 
+#include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/text/Unicode.h"
 
 namespace fnd {
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -19,15 +18,14 @@ bool startsValidEscape(std::string_view text, std::size_t at) {
     return at + 2 < text.size() && text[at] == '%' && hexValue(text[at + 1]) >= 0 && hexValue(text[at + 2]) >= 0;
 }
 
-void appendEscaped(std::string& out, unsigned char byte) {
-    out.push_back('%');
-    out.push_back(kHexDigits[byte >> 4]);
-    out.push_back(kHexDigits[byte & 0x0F]);
-}
-
 bool keeps(const CharacterSet& allowed, unsigned char byte) { return byte < 0x80 && allowed.contains(byte); }
 
 }  // namespace
+
+void appendPercentEscape(std::string& out, unsigned char byte) {
+    out.push_back('%');
+    appendHexByte(out, byte, HexCase::Upper);
+}
 
 std::string percentEncode(std::string_view text, const CharacterSet& allowed) {
     std::string out;
@@ -37,7 +35,7 @@ std::string percentEncode(std::string_view text, const CharacterSet& allowed) {
         if (keeps(allowed, byte)) {
             out.push_back(c);
         } else {
-            appendEscaped(out, byte);
+            appendPercentEscape(out, byte);
         }
     }
     return out;
@@ -68,7 +66,7 @@ std::string percentEscapeUrl(std::string_view url) {
         if (keeps(allowed, byte) || startsValidEscape(url, i)) {
             out.push_back(url[i]);
         } else {
-            appendEscaped(out, byte);
+            appendPercentEscape(out, byte);
         }
     }
     return out;

@@ -8,6 +8,9 @@
 
 namespace fnd {
 
+// Appends "%XX", the escape of one byte (upper-case hex).
+void appendPercentEscape(std::string& out, unsigned char byte);
+
 // Percent-encoding of UTF-8 text. Every byte that is not an ASCII member of `allowed`
 // becomes "%XX" (upper-case hex); non-ASCII characters are always escaped, byte by byte.
 std::string percentEncode(std::string_view text, const CharacterSet& allowed);

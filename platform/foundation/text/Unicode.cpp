@@ -25,11 +25,9 @@ struct SequenceShape {
 };
 
 SequenceShape shapeOf(unsigned char lead) {
-    if (lead < 0x80) return {1, 0};
-    if ((lead & 0xE0) == 0xC0) return {2, 0x80};
-    if ((lead & 0xF0) == 0xE0) return {3, 0x800};
-    if ((lead & 0xF8) == 0xF0) return {4, 0x10000};
-    return {0, 0};
+    static constexpr char32_t kMinimumOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    const std::size_t length = utf8SequenceLength(lead);
+    return {length, kMinimumOfLength[length]};
 }
 
 icu::UnicodeString unicode(std::string_view text) {
@@ -72,6 +70,14 @@ bool hasUnpairedSurrogate(std::u16string_view text) {
 }
 
 }  // namespace
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
 
 std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& offset) {
     if (offset >= text.size()) return std::nullopt;

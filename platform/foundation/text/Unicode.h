@@ -19,6 +19,10 @@ void appendUtf8(std::string& out, char32_t codePoint);
 
 bool isValidUtf8(std::string_view text);
 
+// The length in bytes of a UTF-8 sequence led by `lead`, from its bit pattern alone: 1 for
+// ASCII, 2 to 4 for a lead byte; 0 for a continuation byte or 0xF8-0xFF, which lead none.
+std::size_t utf8SequenceLength(unsigned char lead);
+
 // None for ill-formed UTF-8.
 std::optional<std::u16string> utf8ToUtf16(std::string_view text);
 // None for an unpaired surrogate.

@@ -1,19 +1,10 @@
 #include "platform/ui/controls/TextEditing.h"
 
+#include "platform/foundation/text/Unicode.h"
+
+#include <algorithm>
+
 namespace ui {
-
-namespace {
-
-// The length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xe0) == 0xc0) return 2;
-    if ((lead & 0xf0) == 0xe0) return 3;
-    if ((lead & 0xf8) == 0xf0) return 4;
-    return 1;
-}
-
-}  // namespace
 
 std::size_t utf16Length(std::string_view text) { return gfx::AttributedString::utf16Length(text); }
 
@@ -32,7 +23,8 @@ std::optional<std::string> replacingUtf16Range(std::string_view text, gfx::TextR
 std::vector<std::string> characters(std::string_view text) {
     std::vector<std::string> result;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::size_t lead = std::max<std::size_t>(1, fnd::utf8SequenceLength(static_cast<unsigned char>(text[i])));
+        const std::size_t n = std::min(lead, text.size() - i);
         result.emplace_back(text.substr(i, n));
         i += n;
     }

@@ -10,9 +10,6 @@
 
 namespace ui {
 
-using DS = TableViewDataSource::Op;
-using DL = TableViewDelegate::Op;
-
 double TableViewDelegate::tableViewHeightForRowAtIndexPath(TableView& table, const IndexPath&) {
     return table.rowHeight();
 }
@@ -88,23 +85,9 @@ void TableView::setSectionFooterHeight(double height) {
     if (loaded_) rebuildGeometry();
 }
 
-double TableView::defaultHeaderHeight(long section) {
-    auto ds = dataSource();
-    std::optional<std::string> title;
-    if (ds && ds->responds(DS::TableViewTitleForHeaderInSection)) title = ds->tableViewTitleForHeaderInSection(*this, section);
-    const bool hasTitle = title && !title->empty();
-    if (style_ == TableViewStyle::Grouped) return hasTitle ? std::max(sectionHeaderHeight_, 38.0) : sectionHeaderHeight_;
-    return hasTitle ? sectionHeaderHeight_ : 0;
-}
+double TableView::defaultHeaderHeight(long section) { return defaultSectionViewHeight(section, true); }
 
-double TableView::defaultFooterHeight(long section) {
-    auto ds = dataSource();
-    std::optional<std::string> title;
-    if (ds && ds->responds(DS::TableViewTitleForFooterInSection)) title = ds->tableViewTitleForFooterInSection(*this, section);
-    const bool hasTitle = title && !title->empty();
-    if (style_ == TableViewStyle::Grouped) return hasTitle ? std::max(sectionFooterHeight_, 38.0) : sectionFooterHeight_;
-    return hasTitle ? sectionFooterHeight_ : 0;
-}
+double TableView::defaultFooterHeight(long section) { return defaultSectionViewHeight(section, false); }
 
 // ---- Decoration ----
 
@@ -224,8 +207,7 @@ void TableView::loadData() {
         rebuildGeometry();
         return;
     }
-    long count = ds->responds(DS::NumberOfSectionsInTableView) ? ds->numberOfSectionsInTableView(*this) : 1;
-    count = std::max(0L, count);
+    const long count = askNumberOfSections();
     sections_.resize(static_cast<std::size_t>(count));
     for (long s = 0; s < count; ++s) {
         const long rows = std::max(0L, ds->tableViewNumberOfRowsInSection(*this, s));
@@ -235,30 +217,22 @@ void TableView::loadData() {
 }
 
 void TableView::rebuildGeometry() {
-    auto d = tableDelegate();
     const bool grouped = style_ == TableViewStyle::Grouped;
     double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         Section& section = sections_[s];
         const long sl = static_cast<long>(s);
         section.top = y;
-        section.header = d && d->responds(DL::TableViewHeightForHeaderInSection)
-                             ? d->tableViewHeightForHeaderInSection(*this, sl)
-                             : defaultHeaderHeight(sl);
+        section.header = askHeight(sl, true);
         if (grouped && section.header <= 0) section.header = defaultHeaderHeight(sl);
         y += std::max(0.0, section.header);
         section.rowTops.resize(section.rowHeights.size());
         for (std::size_t r = 0; r < section.rowHeights.size(); ++r) {
-            const double h = d && d->responds(DL::TableViewHeightForRowAtIndexPath)
-                                 ? d->tableViewHeightForRowAtIndexPath(*this, {sl, static_cast<long>(r)})
-                                 : rowHeight_;
-            section.rowHeights[r] = std::max(0.0, h);
+            section.rowHeights[r] = std::max(0.0, askRowHeight({sl, static_cast<long>(r)}));
             section.rowTops[r] = y;
             y += section.rowHeights[r];
         }
-        section.footer = d && d->responds(DL::TableViewHeightForFooterInSection)
-                             ? d->tableViewHeightForFooterInSection(*this, sl)
-                             : defaultFooterHeight(sl);
+        section.footer = askHeight(sl, false);
         if (grouped && section.footer <= 0) section.footer = defaultFooterHeight(sl);
         y += std::max(0.0, section.footer);
         section.height = y - section.top;
@@ -424,18 +398,13 @@ void TableView::scrollToNearestSelectedRow(TableViewScrollPosition position, boo
 // ---- Section index ----
 
 std::vector<std::string> TableView::sectionIndexTitles() {
-    auto ds = dataSource();
-    if (!ds || !ds->responds(DS::SectionIndexTitlesForTableView)) return {};
-    return ds->sectionIndexTitlesForTableView(*this);
+    return askSectionIndexTitles();
 }
 
 void TableView::selectSectionIndexTitle(long index) {
     const auto titles = sectionIndexTitles();
     if (index < 0 || index >= static_cast<long>(titles.size())) return;
-    auto ds = dataSource();
-    long section = index;
-    if (ds && ds->responds(DS::TableViewSectionForSectionIndexTitleAtIndex))
-        section = ds->tableViewSectionForSectionIndexTitleAtIndex(*this, titles[static_cast<std::size_t>(index)], index);
+    const long section = askSectionForIndexTitle(titles[static_cast<std::size_t>(index)], index);
     if (section < 0 || section >= numberOfSections()) return;
     const gfx::Point max = maximumContentOffset();
     const double y = std::min(rectForSection(section).minY() - contentInset().top, max.y);

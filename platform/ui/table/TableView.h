@@ -244,6 +244,38 @@ private:
     bool applyUpdates(const PendingUpdate& update);
     bool failUpdate(const std::string& message);
 
+    // Questions to the delegate and data source (TableViewAsking.cpp), one function each: it
+    // asks when one is set and answers the operation, and gives the table's own answer
+    // otherwise. `header` picks the header or the footer form of a section question.
+    long askNumberOfSections();
+    std::optional<std::string> askTitle(long section, bool header);
+    double askHeight(long section, bool header);
+    double askRowHeight(const IndexPath& indexPath);
+    double defaultSectionViewHeight(long section, bool header);
+    std::shared_ptr<View> askView(long section, bool header);
+    std::optional<long> askIndentationLevel(const IndexPath& indexPath);  // none: the cell's own
+    std::optional<IndexPath> askWillSelect(const IndexPath& indexPath);
+    std::optional<IndexPath> askWillDeselect(const IndexPath& indexPath);
+    bool askShouldHighlight(const IndexPath& indexPath);
+    bool askCanEdit(const IndexPath& indexPath);  // false without a data source
+    TableViewCellEditingStyle askEditingStyle(const IndexPath& indexPath);
+    std::string askDeleteConfirmationTitle(const IndexPath& indexPath);
+    bool answersCommitEditingStyle() const;
+    std::vector<std::string> askSectionIndexTitles();
+    long askSectionForIndexTitle(const std::string& title, long index);
+    void tellWillDisplayCell(TableViewCell& cell, const IndexPath& indexPath);
+    void tellDidEndDisplayingCell(TableViewCell& cell, const IndexPath& indexPath);
+    void tellWillDisplayView(View& view, long section, bool header);
+    void tellDidEndDisplayingView(View& view, long section, bool header);
+    void tellDidSelect(const IndexPath& indexPath);
+    void tellDidDeselect(const IndexPath& indexPath);
+    void tellDidHighlight(const IndexPath& indexPath);
+    void tellDidUnhighlight(const IndexPath& indexPath);
+    void tellWillBeginEditing(const IndexPath& indexPath);
+    void tellDidEndEditing(const IndexPath& indexPath);
+    void tellCommitEditingStyle(TableViewCellEditingStyle style, const IndexPath& indexPath);
+    void tellAccessoryButtonTapped(const IndexPath& indexPath);
+
     // Interaction (TableViewInteraction.cpp)
     void userSelect(const IndexPath& indexPath);
     void userDeselect(const IndexPath& indexPath);

@@ -11,9 +11,6 @@
 
 namespace ui {
 
-using DS = TableViewDataSource::Op;
-using DL = TableViewDelegate::Op;
-
 namespace {
 const std::string kTitleViewIdentifier = "UITableViewHeaderFooterView.title";
 }  // namespace
@@ -62,9 +59,7 @@ void TableView::updateVisibleViews() {
             auto cell = makeCell(path);
             if (!cell) continue;
             it = visibleCells_.emplace(path, cell).first;
-            auto d = tableDelegate();
-            if (d && d->responds(DL::TableViewWillDisplayCellForRowAtIndexPath))
-                d->tableViewWillDisplayCellForRowAtIndexPath(*this, *cell, path);
+            tellWillDisplayCell(*cell, path);
             insertSubview(cell, backgroundView_ ? 1 : 0);
         }
         it->second->setFrame(rectForRowAtIndexPath(path));
@@ -103,9 +98,7 @@ std::shared_ptr<TableViewCell> TableView::makeCell(const IndexPath& path) {
 void TableView::configureCell(TableViewCell& cell, const IndexPath& path) {
     cell.setSeparatorVisible(separatorStyle_ != TableViewCellSeparatorStyle::None,
                              separatorColor_.value_or(gfx::Color::rgb255(200, 199, 204)), separatorInset_);
-    auto d = tableDelegate();
-    if (d && d->responds(DL::TableViewIndentationLevelForRowAtIndexPath))
-        cell.setIndentationLevel(d->tableViewIndentationLevelForRowAtIndexPath(*this, path));
+    if (const auto level = askIndentationLevel(path)) cell.setIndentationLevel(*level);
     applyEditingState(cell, path);
 }
 
@@ -113,9 +106,7 @@ void TableView::endDisplayingCell(const IndexPath& path, const std::shared_ptr<T
     visibleCells_.erase(path);
     if (cell->superview().get() == this) cell->removeFromSuperview();
     if (confirmingRow_ == path) confirmingRow_.reset();
-    auto d = tableDelegate();
-    if (d && d->responds(DL::TableViewDidEndDisplayingCellForRowAtIndexPath))
-        d->tableViewDidEndDisplayingCellForRowAtIndexPath(*this, *cell, path);
+    tellDidEndDisplayingCell(*cell, path);
     enqueueCell(cell);
 }
 
@@ -126,15 +117,8 @@ void TableView::enqueueCell(const std::shared_ptr<TableViewCell>& cell) {
 }
 
 std::shared_ptr<View> TableView::makeSectionView(long section, bool header) {
-    auto d = tableDelegate();
-    std::shared_ptr<View> view;
-    if (d && d->responds(header ? DL::TableViewViewForHeaderInSection : DL::TableViewViewForFooterInSection))
-        view = header ? d->tableViewViewForHeaderInSection(*this, section) : d->tableViewViewForFooterInSection(*this, section);
-    if (view) return view;
-    auto ds = dataSource();
-    std::optional<std::string> title;
-    if (ds && ds->responds(header ? DS::TableViewTitleForHeaderInSection : DS::TableViewTitleForFooterInSection))
-        title = header ? ds->tableViewTitleForHeaderInSection(*this, section) : ds->tableViewTitleForFooterInSection(*this, section);
+    if (auto view = askView(section, header)) return view;
+    const auto title = askTitle(section, header);
     if (!title || title->empty()) return nullptr;
     auto titled = dequeueReusableHeaderFooterViewWithIdentifier(kTitleViewIdentifier);
     if (!titled) titled = TableViewHeaderFooterView::create(kTitleViewIdentifier);
@@ -160,19 +144,11 @@ void TableView::updateSectionViews(long first, long last) {
     for (const auto& [key, view] : sectionViews_) {
         if (key.first < first || key.first > last) leaving.push_back(key);
     }
-    auto d = tableDelegate();
     for (const auto& key : leaving) {
         auto view = sectionViews_[key];
         sectionViews_.erase(key);
         view->removeFromSuperview();
-        if (d && d->responds(key.second ? DL::TableViewDidEndDisplayingHeaderViewForSection
-                                        : DL::TableViewDidEndDisplayingFooterViewForSection)) {
-            if (key.second) {
-                d->tableViewDidEndDisplayingHeaderViewForSection(*this, *view, key.first);
-            } else {
-                d->tableViewDidEndDisplayingFooterViewForSection(*this, *view, key.first);
-            }
-        }
+        tellDidEndDisplayingView(*view, key.first, key.second);
         if (auto reusable = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view)) {
             if (!reusable->reuseIdentifier().empty()) reusableHeaders_[reusable->reuseIdentifier()].push_back(reusable);
         }
@@ -186,14 +162,7 @@ void TableView::updateSectionViews(long first, long last) {
                 auto view = makeSectionView(s, header);
                 if (!view) continue;
                 it = sectionViews_.emplace(std::make_pair(s, header), view).first;
-                if (d && d->responds(header ? DL::TableViewWillDisplayHeaderViewForSection
-                                            : DL::TableViewWillDisplayFooterViewForSection)) {
-                    if (header) {
-                        d->tableViewWillDisplayHeaderViewForSection(*this, *view, s);
-                    } else {
-                        d->tableViewWillDisplayFooterViewForSection(*this, *view, s);
-                    }
-                }
+                tellWillDisplayView(*view, s, header);
                 addSubview(view);
             }
             placeSectionView(it->second, s, header);

@@ -9,9 +9,6 @@
 
 namespace ui {
 
-using DS = TableViewDataSource::Op;
-using DL = TableViewDelegate::Op;
-
 namespace {
 
 std::shared_ptr<Touch> firstTouch(const TouchSet& touches) { return touches.empty() ? nullptr : touches.front(); }
@@ -60,24 +57,19 @@ void TableView::remapSelection(const std::function<std::optional<IndexPath>(cons
 }
 
 void TableView::userDeselect(const IndexPath& indexPath) {
-    auto d = tableDelegate();
-    std::optional<IndexPath> target = indexPath;
-    if (d && d->responds(DL::TableViewWillDeselectRowAtIndexPath)) target = d->tableViewWillDeselectRowAtIndexPath(*this, indexPath);
+    const std::optional<IndexPath> target = askWillDeselect(indexPath);
     if (!target) return;
     deselectRowAtIndexPath(*target, false);
-    d = tableDelegate();
-    if (d && d->responds(DL::TableViewDidDeselectRowAtIndexPath)) d->tableViewDidDeselectRowAtIndexPath(*this, *target);
+    tellDidDeselect(*target);
 }
 
 void TableView::userSelect(const IndexPath& indexPath) {
-    auto d = tableDelegate();
     const bool already = std::find(selected_.begin(), selected_.end(), indexPath) != selected_.end();
     if (allowsMultipleSelection_ && already) {
         userDeselect(indexPath);
         return;
     }
-    std::optional<IndexPath> target = indexPath;
-    if (d && d->responds(DL::TableViewWillSelectRowAtIndexPath)) target = d->tableViewWillSelectRowAtIndexPath(*this, indexPath);
+    const std::optional<IndexPath> target = askWillSelect(indexPath);
     if (!target || !isValid(*target)) return;
     if (!allowsMultipleSelection_) {
         for (const auto& p : indexPathsForSelectedRows())
@@ -85,8 +77,7 @@ void TableView::userSelect(const IndexPath& indexPath) {
     }
     if (std::find(selected_.begin(), selected_.end(), *target) == selected_.end()) selected_.push_back(*target);
     if (auto cell = cellForRowAtIndexPath(*target)) cell->setSelected(true, false);
-    d = tableDelegate();
-    if (d && d->responds(DL::TableViewDidSelectRowAtIndexPath)) d->tableViewDidSelectRowAtIndexPath(*this, *target);
+    tellDidSelect(*target);
 }
 
 // ---- Touches (they reach the table from its cells through the responder chain) ----
@@ -104,12 +95,10 @@ void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
     if (!selectable) return;
     auto path = indexPathForRowAtPoint(touch->locationInView(this));
     if (!path) return;
-    auto d = tableDelegate();
-    if (d && d->responds(DL::TableViewShouldHighlightRowAtIndexPath) && !d->tableViewShouldHighlightRowAtIndexPath(*this, *path))
-        return;
+    if (!askShouldHighlight(*path)) return;
     pressed_ = path;
     if (auto cell = cellForRowAtIndexPath(*path)) cell->setHighlighted(true, false);
-    if (d && d->responds(DL::TableViewDidHighlightRowAtIndexPath)) d->tableViewDidHighlightRowAtIndexPath(*this, *path);
+    tellDidHighlight(*path);
     (void)event;
 }
 
@@ -120,8 +109,7 @@ void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
     const IndexPath path = *pressed_;
     pressed_.reset();
     if (auto cell = cellForRowAtIndexPath(path)) cell->setHighlighted(false, false);
-    auto d = tableDelegate();
-    if (d && d->responds(DL::TableViewDidUnhighlightRowAtIndexPath)) d->tableViewDidUnhighlightRowAtIndexPath(*this, path);
+    tellDidUnhighlight(path);
     auto touch = firstTouch(touches);
     if (touch && indexPathForRowAtPoint(touch->locationInView(this)) == path) userSelect(path);
     (void)event;
@@ -132,8 +120,7 @@ void TableView::touchesCancelled(const TouchSet& /*touches*/, const Event& /*eve
     const IndexPath path = *pressed_;
     pressed_.reset();
     if (auto cell = cellForRowAtIndexPath(path)) cell->setHighlighted(false, false);
-    auto d = tableDelegate();
-    if (d && d->responds(DL::TableViewDidUnhighlightRowAtIndexPath)) d->tableViewDidUnhighlightRowAtIndexPath(*this, path);
+    tellDidUnhighlight(path);
 }
 
 // ---- Editing ----
@@ -151,11 +138,8 @@ void TableView::setEditing(bool editing, bool animated) {
 void TableView::applyEditingState(TableViewCell& cell, const IndexPath& path) {
     cell.setEditing(editing_, false);
     if (!editing_) return;
-    auto ds = dataSource();
-    auto d = tableDelegate();
-    const bool canEdit = ds && (!ds->responds(DS::TableViewCanEditRowAtIndexPath) || ds->tableViewCanEditRowAtIndexPath(*this, path));
-    TableViewCellEditingStyle style = TableViewCellEditingStyle::Delete;
-    if (d && d->responds(DL::TableViewEditingStyleForRowAtIndexPath)) style = d->tableViewEditingStyleForRowAtIndexPath(*this, path);
+    const bool canEdit = askCanEdit(path);
+    TableViewCellEditingStyle style = askEditingStyle(path);
     if (!canEdit) style = TableViewCellEditingStyle::None;
     std::weak_ptr<TableView> weak = sharedAs<TableView>();
     std::weak_ptr<TableViewCell> weakCell = cell.sharedAs<TableViewCell>();
@@ -167,28 +151,20 @@ void TableView::applyEditingState(TableViewCell& cell, const IndexPath& path) {
         if (!p) return;
         if (style == TableViewCellEditingStyle::Delete) {
             self->showDeleteConfirmationForRow(*p);
-        } else if (auto ds2 = self->dataSource(); ds2 && ds2->responds(DS::TableViewCommitEditingStyleForRowAtIndexPath)) {
-            ds2->tableViewCommitEditingStyleForRowAtIndexPath(*self, TableViewCellEditingStyle::Insert, *p);
+        } else {
+            self->tellCommitEditingStyle(TableViewCellEditingStyle::Insert, *p);
         }
     });
 }
 
 bool TableView::showDeleteConfirmationForRow(const IndexPath& path) {
-    auto ds = dataSource();
-    if (!ds || !isValid(path) || !ds->responds(DS::TableViewCommitEditingStyleForRowAtIndexPath)) return false;
-    if (ds->responds(DS::TableViewCanEditRowAtIndexPath) && !ds->tableViewCanEditRowAtIndexPath(*this, path)) return false;
-    auto d = tableDelegate();
-    if (d && d->responds(DL::TableViewEditingStyleForRowAtIndexPath) &&
-        d->tableViewEditingStyleForRowAtIndexPath(*this, path) != TableViewCellEditingStyle::Delete)
-        return false;
+    if (!isValid(path) || !answersCommitEditingStyle() || !askCanEdit(path)) return false;
+    if (askEditingStyle(path) != TableViewCellEditingStyle::Delete) return false;
     hideDeleteConfirmation();
     auto cell = cellForRowAtIndexPath(path);
     if (!cell) return false;
-    std::string title = "Delete";
-    if (d && d->responds(DL::TableViewTitleForDeleteConfirmationButtonForRowAtIndexPath))
-        title = d->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, path);
-    if (!editing_ && d && d->responds(DL::TableViewWillBeginEditingRowAtIndexPath))
-        d->tableViewWillBeginEditingRowAtIndexPath(*this, path);
+    const std::string title = askDeleteConfirmationTitle(path);
+    if (!editing_) tellWillBeginEditing(path);
     confirmingRow_ = path;
     std::weak_ptr<TableView> weak = sharedAs<TableView>();
     cell->showDeleteConfirmation(title, [weak] {
@@ -203,22 +179,17 @@ void TableView::hideDeleteConfirmation() {
     const IndexPath path = *confirmingRow_;
     confirmingRow_.reset();
     if (auto cell = cellForRowAtIndexPath(path)) cell->hideDeleteConfirmation();
-    auto d = tableDelegate();
-    if (!editing_ && d && d->responds(DL::TableViewDidEndEditingRowAtIndexPath)) d->tableViewDidEndEditingRowAtIndexPath(*this, path);
+    if (!editing_) tellDidEndEditing(path);
 }
 
 void TableView::commitDelete(const IndexPath& path) {
     hideDeleteConfirmation();
-    auto ds = dataSource();
-    if (ds && ds->responds(DS::TableViewCommitEditingStyleForRowAtIndexPath))
-        ds->tableViewCommitEditingStyleForRowAtIndexPath(*this, TableViewCellEditingStyle::Delete, path);
+    tellCommitEditingStyle(TableViewCellEditingStyle::Delete, path);
 }
 
 void TableView::accessoryButtonTappedForCell(TableViewCell& cell) {
     auto path = indexPathForCell(cell);
-    auto d = tableDelegate();
-    if (path && d && d->responds(DL::TableViewAccessoryButtonTappedForRowWithIndexPath))
-        d->tableViewAccessoryButtonTappedForRowWithIndexPath(*this, *path);
+    if (path) tellAccessoryButtonTapped(*path);
 }
 
 void TableView::handleSwipe() {

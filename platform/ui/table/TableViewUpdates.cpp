@@ -10,9 +10,6 @@
 
 namespace ui {
 
-using DS = TableViewDataSource::Op;
-using DL = TableViewDelegate::Op;
-
 struct TableView::PendingUpdate {
     std::vector<IndexPath> insertRows, deleteRows, reloadRows;
     std::vector<long> insertSections, deleteSections, reloadSections;
@@ -126,7 +123,7 @@ bool TableView::applyUpdates(const PendingUpdate& u) {
     std::vector<long> oldRows(static_cast<std::size_t>(oldCount));
     for (long s = 0; s < oldCount; ++s) oldRows[static_cast<std::size_t>(s)] = numberOfRowsInSection(s);
 
-    const long newCount = std::max(0L, ds->responds(DS::NumberOfSectionsInTableView) ? ds->numberOfSectionsInTableView(*this) : 1);
+    const long newCount = askNumberOfSections();
     std::vector<long> newRows(static_cast<std::size_t>(newCount));
     for (long s = 0; s < newCount; ++s) newRows[static_cast<std::size_t>(s)] = std::max(0L, ds->tableViewNumberOfRowsInSection(*this, s));
 
@@ -233,11 +230,9 @@ bool TableView::applyUpdates(const PendingUpdate& u) {
     rebuildGeometry();
 
     const bool animated = u.animation != TableViewRowAnimation::None && View::areAnimationsEnabled();
-    auto d = tableDelegate();
     std::weak_ptr<TableView> weak = sharedAs<TableView>();
     for (auto& [path, cell] : removed) {
-        if (d && d->responds(DL::TableViewDidEndDisplayingCellForRowAtIndexPath))
-            d->tableViewDidEndDisplayingCellForRowAtIndexPath(*this, *cell, path);
+        tellDidEndDisplayingCell(*cell, path);
         if (!animated) {
             cell->removeFromSuperview();
             enqueueCell(cell);

@@ -35,4 +35,10 @@ TEST(DigestTest, HexStringIsLowerCaseTwoDigitsPerByte) {
     EXPECT_EQ(fnd::hexString(""), "");
     EXPECT_EQ(fnd::hexString("\x00\xff"s), "00ff");
     EXPECT_EQ(fnd::hexString("A\n"), "410a");
+    EXPECT_EQ(fnd::hexString("\x00\xab"s, fnd::HexCase::Upper), "00AB");
+    std::string appended = "%";
+    fnd::appendHexByte(appended, 0x0f, fnd::HexCase::Upper);
+    EXPECT_EQ(appended, "%0F");
+    EXPECT_EQ(fnd::hexDigit(10), 'a');
+    EXPECT_EQ(fnd::hexDigit(0x1b, fnd::HexCase::Upper), 'B');  // only the low four bits count
 }

@@ -11,6 +11,7 @@
 using fnd::Json;
 using fnd::PropertyList;
 using fnd::PropertyListFormat;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -127,6 +128,15 @@ TEST_F(PropertyListTest, MissingDamagedAndWrongRootedFilesReadAsNone) {
         EXPECT_EQ(PropertyList::readList(file()), std::nullopt);
     }
     EXPECT_EQ(PropertyList::read(home()), std::nullopt);  // a folder
+}
+
+TEST_F(PropertyListTest, ADamagedTextHoldingANulReadsUpToIt) {
+    const std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                            "<key>name</key><string>x\x01\0\0y</string>"
+                            "<key>n</key><integer>1</integer></dict></plist>"s;
+    const auto value = PropertyList::parse(xml);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, Json::parse(R"({"name": "x\u0001", "n": 1})"));
 }
 
 TEST_F(PropertyListTest, ValuesThatAreNotPropertyListsAreRefusedAndLeaveTheOldFile) {

@@ -15,6 +15,15 @@ TEST(UnicodeTest, Utf8Validity) {
     for (const char* bad : kIllFormed) EXPECT_FALSE(fnd::isValidUtf8(bad)) << bad;
 }
 
+TEST(UnicodeTest, Utf8SequenceLengthFromTheLeadByte) {
+    const struct {
+        unsigned char lead;
+        std::size_t length;
+    } cases[] = {{0x00, 1}, {'a', 1}, {0x7f, 1}, {0x80, 0}, {0xbf, 0}, {0xc0, 2}, {0xdf, 2},
+                 {0xe0, 3}, {0xef, 3}, {0xf0, 4}, {0xf7, 4}, {0xf8, 0}, {0xff, 0}};
+    for (const auto& c : cases) EXPECT_EQ(fnd::utf8SequenceLength(c.lead), c.length) << int(c.lead);
+}
+
 TEST(UnicodeTest, Utf16Conversions) {
     EXPECT_EQ(fnd::utf8ToUtf16("a中😀"), u"a中😀");
     EXPECT_EQ(fnd::utf16ToUtf8(u"a中😀"), "a中😀");
