@@ -171,9 +171,9 @@ TEST_F(HomeScreenTest, TapsOpenTheMatchPageOrTellThatThereIsNoSignal) {
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     const auto detail = std::dynamic_pointer_cast<QVDetailViewController>(nav->viewControllers().back());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->fileName(), "/quorvex/4.htm");
-    EXPECT_EQ(detail->kind(), QVDetailViewController::kLive);
-    EXPECT_EQ(detail->matchID().value_or(""), "4");
+    EXPECT_EQ(detail->filename, "/quorvex/4.htm");
+    EXPECT_EQ(detail->viewCtrlType, QVDetailViewController::kLive);
+    EXPECT_EQ(detail->matchID, "4");
     EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
     // Rows outside the list open nothing.
     root->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{3, 0});

@@ -10,7 +10,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -59,9 +60,43 @@ std::vector<std::string> runDumps(const qvtest::SampleSiteProcess& site, const s
     return texts;
 }
 
-bool logHolds(const qvtest::SampleSiteProcess& site, const std::regex& pattern) {
+// The parts appear in `text` in this order.
+bool holdsInOrder(const std::string& text, std::initializer_list<std::string_view> parts) {
+    std::size_t at = 0;
+    for (const auto part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos) return false;
+        at += part.size();
+    }
+    return true;
+}
+
+// A line of the site's request log holds the parts in this order.
+bool logHolds(const qvtest::SampleSiteProcess& site, std::initializer_list<std::string_view> parts) {
     for (const auto& line : site.logLines()) {
-        if (std::regex_search(line, pattern)) return true;
+        if (holdsInOrder(line, parts)) return true;
+    }
+    return false;
+}
+
+// The skip button counts down from 3.
+bool showsSkipCountdown(const std::string& dump) {
+    for (const char* title : {"\"跳过广告1\"", "\"跳过广告2\"", "\"跳过广告3\""}) {
+        if (dump.find(title) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A ping's time stamp was filled in: ten digits of seconds since 1970 after "ts=".
+bool logHoldsShowPingWithTime(const qvtest::SampleSiteProcess& site) {
+    for (const auto& line : site.logLines()) {
+        const auto at = line.find("bid=9001&ts=");
+        if (line.find("/ping/show.htm") == std::string::npos || at == std::string::npos) continue;
+        const auto digits = line.substr(at + 12, 10);
+        if (digits.size() == 10 && digits[0] == '1' &&
+            digits.find_first_not_of("0123456789") == std::string::npos) {
+            return true;
+        }
     }
     return false;
 }
@@ -71,15 +106,15 @@ TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheTeamChooserInFirstRunMod
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto dumps = runDumps(site, qvtest::appHome() / "fresh", {"wait 3", "dump", "wait 5", "dump"});
     ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_TRUE(std::regex_search(dumps[0], std::regex("\"跳过广告[1-3]\""))) << dumps[0];
+    EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
     EXPECT_NE(dumps[1].find("\"选择您关注的球队\""), std::string::npos) << dumps[1];
     EXPECT_EQ(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
 
-    EXPECT_TRUE(logHolds(site, std::regex("/activities/config\\.php"))) << "the old address rewritten";
-    EXPECT_TRUE(logHolds(site, std::regex("/list/launch\\.htm.*isboot=1")));
-    EXPECT_TRUE(logHolds(site, std::regex("/ping/show\\.htm.*bid=9001&ts=1[0-9]{9}")));
-    EXPECT_TRUE(logHolds(site, std::regex("/ping/down\\.htm")));
-    EXPECT_FALSE(logHolds(site, std::regex("\\$TS")));
+    EXPECT_TRUE(logHolds(site, {"/activities/config.php"})) << "the old address rewritten";
+    EXPECT_TRUE(logHolds(site, {"/list/launch.htm", "isboot=1"}));
+    EXPECT_TRUE(logHoldsShowPingWithTime(site));
+    EXPECT_TRUE(logHolds(site, {"/ping/down.htm"}));
+    EXPECT_FALSE(logHolds(site, {"$TS"}));
     EXPECT_EQ(site.stop(), 0);
 }
 
@@ -91,7 +126,7 @@ TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
     ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
     const auto dumps = runDumps(site, home, {"wait 3", "dump", "wait 5", "dump"});
     ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_TRUE(std::regex_search(dumps[0], std::regex("\"跳过广告[1-3]\""))) << dumps[0];
+    EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
     EXPECT_NE(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
     EXPECT_NE(dumps[1].find("\"直播表\""), std::string::npos) << dumps[1];
     EXPECT_EQ(site.stop(), 0);
@@ -103,7 +138,7 @@ TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabs) {
     const auto home = qvtest::appHome() / "first-run";
     const auto chooser = runDumps(site, home, {"wait 6", "dump"});
     ASSERT_EQ(chooser.size(), 1u);
-    EXPECT_FALSE(logHolds(site, std::regex("/list/launch"))) << "no launch slot in this configuration";
+    EXPECT_FALSE(logHolds(site, {"/list/launch"})) << "no launch slot in this configuration";
     if (chooser[0].find("\"跳过\"") == std::string::npos) {
         GTEST_SKIP() << "the team chooser of this tree has no first-run controls yet";
     }
