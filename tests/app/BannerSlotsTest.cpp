@@ -124,9 +124,11 @@ TEST_F(BannerSlotsTest, TheLaunchSlotStartsTheAdOnceAndALateListAfterTheEndStill
     EXPECT_FALSE(screen->isShowStartScreen) << "the picture load began";
     screen->dismiss();
     const auto next = delegate->window->rootViewController();
+    // Cleared before asking, so only the late answer can fill the slot again (clearing after the
+    // request was seen could come after the answer was applied).
+    AppConfig::sharedManager().startupScreen.reset();
     screen->requestBanner();
     ASSERT_TRUE(qvtest::runUntil([this] { return server.lastRequest("/slots").has_value(); }));
-    AppConfig::sharedManager().startupScreen.reset();
     ASSERT_TRUE(qvtest::runUntil([] { return AppConfig::sharedManager().startupScreen != nullptr; }));
     EXPECT_EQ(delegate->window->rootViewController(), next) << "installed once";
     EXPECT_FALSE(screen->player);

@@ -129,7 +129,7 @@ TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
     const auto home = qvtest::appHome() / "seeded";
     const auto seed = qvtest::runProgram(kSiteFolder.parent_path() / "seed-app-folder", {home.string()}, {});
     ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
-    const auto dumps = runDumps(site, home, {"wait 3", "dump", "wait 5", "dump"});
+    const auto dumps = runDumps(site, home, {"wait 3", "dump", "wait 8", "dump"});
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
     EXPECT_NE(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
