@@ -111,6 +111,26 @@ Json matchFile(const PlannedMatch& match, std::time_t now) {
 
 Json matchCodeFile(const PlannedMatch& match, std::time_t now) { return {{"code", matchChangeCode(match, now)}}; }
 
+Json matchItem(const PlannedMatch& match) {
+    const std::string id = std::to_string(match.id);
+    return {
+        {"match_id", id},
+        {"title", match.home + " vs " + match.visit},
+        {"labels", labelOf(match)},
+        {"txt_live", true},
+        {"match_format_date", match.day.text()},
+        {"createtime", match.day.text() + " " + match.kickoffText() + ":00"},
+        {"match_time", match.kickoffText()},
+        {"filename", "/quorvex/" + match.day.compactText() + "/" + id + ".htm"},
+        {"rooms", Json::array()},
+        {"league", {{"name_cn", match.league}}},
+        {"disable_comment", 0},
+        {"channel", Json::array({{{"name", "高清直播"}, {"url", "http://web.qv.quorvex.test/live/" + id + ".html"}}})},
+        {"link", Json::array()},
+        {"info", Json::array()},
+    };
+}
+
 Json finishedScores(const SiteDay& day, std::time_t now) {
     Json list = Json::array();
     for (const auto& match : matchesOfDay(day)) {

@@ -25,6 +25,8 @@ nlohmann::ordered_json liveListCode(std::time_t now);
 std::optional<PlannedMatch> findMatch(const SiteDay& day, std::int64_t id);
 nlohmann::ordered_json matchFile(const PlannedMatch& match, std::time_t now);
 nlohmann::ordered_json matchCodeFile(const PlannedMatch& match, std::time_t now);
+// The match's item file on the main host, which its inside page opens with.
+nlohmann::ordered_json matchItem(const PlannedMatch& match);
 
 // The finished matches of a day: final scores on the score host, the finished page's record.
 nlohmann::ordered_json finishedScores(const SiteDay& day, std::time_t now);

@@ -42,6 +42,12 @@ std::int64_t idOfText(const std::string& text) {
     return std::stoll(text);
 }
 
+// "20261214" as "2026-12-14" (anything else stays unparseable).
+std::string dayTextOfCompact(const std::string& compact) {
+    if (compact.size() != 8) return {};
+    return compact.substr(0, 4) + "-" + compact.substr(4, 2) + "-" + compact.substr(6, 2);
+}
+
 void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock) {
     for (const char* host : kMainHosts) {
         routes.push_back({host, "/json/quorvex/saishi.htm",
@@ -51,6 +57,20 @@ void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<
         routes.push_back({host, "/json/quorvex/saishi2.htm",
                           [clock](const auto&, auto& response, const auto&) {
                               replyLiveJson(response, live_files::scheduleMorePage(clock->now()));
+                          }});
+        routes.push_back({host, "/m/ios/json/quorvex/*/*.htm",
+                          [](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              SiteDay day;
+                              if (!SiteDay::parse(dayTextOfCompact(parts[0]), day)) return replyMissing(response);
+                              const auto match = live_files::findMatch(day, idOfText(parts[1]));
+                              if (!match) return replyMissing(response);
+                              replyLiveJson(response, live_files::matchItem(*match));
+                          },
+                          // Other days' item files are content files.
+                          [](const DynamicRoute::Parts& parts) {
+                              SiteDay day;
+                              return SiteDay::parse(dayTextOfCompact(parts[0]), day) &&
+                                     live_files::findMatch(day, idOfText(parts[1])).has_value();
                           }});
         routes.push_back({host, "/json/record/*.htm",
                           [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {

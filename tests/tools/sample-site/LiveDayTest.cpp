@@ -213,6 +213,14 @@ TEST_F(LiveDaySiteTest, TheFilesFollowTheSiteClockSetByOptions) {
     EXPECT_EQ(loadJson(main + "news/gather/" + newsPath + ".htm"), site::live_files::newsDay(today, siteNow));
     EXPECT_EQ(loadJson("http://m.qv.quorvex.test/json/news/gather/" + newsPath + "_news.htm").size(), 4u);
     EXPECT_EQ(statusOf(main + "record/2026-13-01.htm"), 404);
+
+    // Every scheduled match has its item file, which its inside page opens with.
+    const auto& entry = first[0]["list"][0];
+    const auto item = loadJson("http://www.qv.quorvex.test/m/ios/json" + entry["url"].get<std::string>());
+    EXPECT_EQ(item["match_id"], entry["id"]);
+    EXPECT_EQ(item["filename"], entry["url"]);
+    EXPECT_EQ(item["title"], entry["home_team"].get<std::string>() + " vs " + entry["visit_team"].get<std::string>());
+    EXPECT_EQ(statusOf("http://www.qv.quorvex.test/m/ios/json/quorvex/" + today.compactText() + "/1.htm"), 404);
     EXPECT_EQ(site.stop(), 0);
 }
 
