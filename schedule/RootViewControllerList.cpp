@@ -2,6 +2,7 @@
 
 #include "app/KRTBannerContent.h"
 #include "app/KRTBannerItem.h"
+#include "app/QVBannerTableViewCell.h"
 #include "app/QVPopBannerView.h"
 #include "core/AppConfig.h"
 #include "follow/KRTGather.h"
@@ -55,9 +56,9 @@ bool isVideoOrBannerRow(const KRTBannerContent& banner) {
     return !banner.videoUrl.empty() || banner.isScreenWidthImage();
 }
 
-double bannerRowHeight(const KRTBannerContent& banner, double tableWidth, double smallHeight) {
+double bannerRowHeight(const KRTBannerContent& banner, const ui::TableView& table, double smallHeight) {
     if (!banner.videoUrl.empty()) return 160;
-    if (banner.isScreenWidthImage()) return banner.screenWidthImageHeight(tableWidth);
+    if (banner.isScreenWidthImage()) return QVBannerTableViewCell::heightForBanner(banner, table);
     return smallHeight;
 }
 
@@ -163,12 +164,11 @@ void RootViewController::tableViewWillDisplayHeaderViewForSection(ui::TableView&
 }
 
 double RootViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
-    const double width = table.bounds().size.width;
     if (currentShow == 1) {
         const auto* element = homeElementAt(listNews, indexPath.row);
         if (!element) return 0;
         if (const auto* banner = std::get_if<std::shared_ptr<KRTBannerContent>>(element); banner && *banner) {
-            return bannerRowHeight(**banner, width, 94);
+            return bannerRowHeight(**banner, table, 94);
         }
         return 94;
     }
@@ -176,7 +176,7 @@ double RootViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table
         const auto day = homeItemAt(listOver, indexPath.section);
         const auto* element = day ? homeElementAt(day->list(), indexPath.row) : nullptr;
         if (!element) return 0;
-        if (const auto banner = bannerOfOverElement(*element)) return bannerRowHeight(*banner, width, 55);
+        if (const auto banner = bannerOfOverElement(*element)) return bannerRowHeight(*banner, table, 55);
         const auto match = overMatchOfElement(*element);
         return match && match->overMatchIsShow ? match->height : 0;
     }
@@ -185,7 +185,7 @@ double RootViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table
     const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr;
     if (!element) return 0;
     if (const auto item = headlineOfElement(*element)) return item->infoIsShow() || currentShow == 2 ? 55 : 0;
-    if (const auto banner = bannerOfElement(*element)) return bannerRowHeight(*banner, width, 55);
+    if (const auto banner = bannerOfElement(*element)) return bannerRowHeight(*banner, table, 55);
     if (const auto match = matchOfElement(*element)) {
         if (!match->infoIsShow && currentShow != 2) return 0;
         return std::max<double>(70, static_cast<double>(match->cellHeight()));
@@ -197,11 +197,31 @@ double RootViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table
 
 std::shared_ptr<ui::TableViewCell> RootViewController::VideoBannerCellWithBannerItem(
     const std::shared_ptr<KRTBannerContent>& banner, ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (banner && banner->isScreenWidthImage()) {
+        auto cell = std::dynamic_pointer_cast<QVBannerTableViewCell>(
+            table.dequeueReusableCellWithIdentifier(QVBannerTableViewCell::kReuseIdentifier));
+        if (!cell) {
+            cell = QVBannerTableViewCell::create<QVBannerTableViewCell>(ui::TableViewCellStyle::Default,
+                                                                        QVBannerTableViewCell::kReuseIdentifier);
+        }
+        cell->setBannerItem(*banner);
+        // The close block outlives neither the screen nor the table: both are held weakly.
+        const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
+        const std::weak_ptr<ui::TableView> weakTable = table.sharedAs<ui::TableView>();
+        cell->setCloseCell([weakSelf, weakTable, indexPath] {
+            const auto self = weakSelf.lock();
+            if (!self) return;
+            self->deleteBannerForCurrentAtIndexPath(indexPath);
+            if (const auto tableNow = weakTable.lock()) {
+                tableNow->deleteRowsAtIndexPaths({indexPath}, ui::TableViewRowAnimation::Automatic);
+            }
+        });
+        return cell;
+    }
     auto reused = table.dequeueReusableCellWithIdentifier(QVInformationCommonTableViewCell::kIdentifier);
     auto cell = std::dynamic_pointer_cast<QVInformationCommonTableViewCell>(reused);
     if (!cell) cell = QVInformationCommonTableViewCell::create();
     cell->setBannerItem(banner);
-    (void)indexPath;
     return cell;
 }
 
@@ -501,6 +521,7 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
             topic->barExit = true;
             push(topic);
         } else {
+            detail->setNeiyeLabels(gather->label);
             detail->setNeiyeLinkURL(gather->url, 2);
             push(detail);
         }
@@ -517,9 +538,8 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
         const auto match = overMatchOfElement(*element);
         if (!match) return;
         if (match->saishi_id != 0 || !AppConfig::sharedManager().urlIsM245) {
-            // The finished match's own page: its match id and replay link.
-            if (match->saishi_id != 0) detail->setMatchID(std::to_string(match->saishi_id));
-            detail->setNeiyeLinkURL(match->luxiang_url.empty() ? match->jijin_url : match->luxiang_url, 0);
+            // The page opens from the row as the server sent it (its id, kind and link).
+            detail->setNeiyeOverLinkObjInfo(fnd::modelToJson(*match));
             push(detail);
         } else {
             showScreenToast("暂无赛事集锦", 2);
@@ -536,17 +556,22 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
     }
     if (const auto item = headlineOfElement(*element)) {
         kit::Analytics::shared().event("live_click_hot_focus");
+        detail->setNeiyeLabels(item->infoLabel);
         detail->setNeiyeLinkURL(item->infoURL, item->infoHotType == "video" ? 1 : 2);
         push(detail);
         return;
     }
     const auto entry = matchOfElement(*element);
     if (!entry) return;
+    detail->setNeiyeLabels(entry->infoLabel);
     if (entry->infoURL.empty()) {
         showScreenToast("本场比赛暂无信号", 1);
         return;
     }
+    detail->setIsImortantChannel(entry->infoIsImprotantMatch);
+    detail->setNormalFilename(entry->infoPinglun);
     detail->setNeiyeLinkURL(entry->infoURL, 0);
+    detail->neiyeLivingDateFormate(entry->infoSdate + " " + entry->infoTime + ":00");
     detail->setMatchID(entry->infoID);
     push(detail);
 }

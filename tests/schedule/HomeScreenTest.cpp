@@ -1,16 +1,21 @@
 #include "tests/schedule/HomeScreenTestSupport.h"
 
 #include "app/KRTBannerContent.h"
+#include "app/KRTBannerItem.h"
+#include "app/QVBannerTableViewCell.h"
 #include "follow/AttentionTeamManager.h"
+#include "follow/KRTGather.h"
 #include "follow/LocalNotificationsManager.h"
 #include "follow/TeamItem.h"
 #include "match/QVDetailViewController.h"
 #include "news/HotFocusElement.h"
+#include "platform/foundation/date/DateFormat.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/graphics/FixedTextMeasurer.h"
 #include "platform/ui/controls/Button.h"
 #include "schedule/KRTMatchViewCell.h"
 #include "schedule/MatchLinkInfo.h"
+#include "ui/QVLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +163,9 @@ TEST_F(HomeScreenTest, AlarmButtonAddsThenRemovesTheReminder) {
 TEST_F(HomeScreenTest, TapsOpenTheMatchPageOrTellThatThereIsNoSignal) {
     auto noSignal = scheduleMatch(5, "无信号 甲-乙", "足球");
     noSignal["url"] = "";
-    serveDay(Json::array({scheduleMatch(4, "有信号 甲-乙", "足球"), noSignal}));
+    auto important = scheduleMatch(4, "<b>有信号 甲-乙</b>", "足球,云海甲级联赛");
+    important["pinglun"] = "/pinglun/quorvex/4";
+    serveDay(Json::array({important, noSignal}));
     show(4);
     ASSERT_TRUE(qvtest::runUntil([&] { return visibleMatchRows(*root->pullTablev).size() == 2; }));
     auto& table = *root->pullTablev;
@@ -174,10 +181,82 @@ TEST_F(HomeScreenTest, TapsOpenTheMatchPageOrTellThatThereIsNoSignal) {
     EXPECT_EQ(detail->filename, "/quorvex/4.htm");
     EXPECT_EQ(detail->viewCtrlType, QVDetailViewController::kLive);
     EXPECT_EQ(detail->matchID, "4");
+    EXPECT_EQ(detail->neiyeLabels, "足球,云海甲级联赛");
+    EXPECT_TRUE(detail->isImortantChannel);
+    EXPECT_EQ(detail->normalFilename, "/pinglun/quorvex/4");
+    EXPECT_EQ(detail->neiyeLivingBeginTime, fnd::parseDate("2026-12-13 19:30:00", "yyyy-MM-dd HH:mm:ss"));
+    EXPECT_TRUE(detail->neiyeLivingBeginTime.has_value());
     EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
     // Rows outside the list open nothing.
     root->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{3, 0});
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST_F(HomeScreenTest, HeadlineNewsAndFinishedTapsPassTheirRowToTheInsidePage) {
+    site.setFile("/json/quorvex/saishi.htm", "[]");
+    show(4);
+    waitForQuietLists();
+    auto& table = *root->pullTablev;
+    // Coming back to the screen re-selects the page of its current tab: each tap names its page.
+    const auto openedPage = [&]() -> std::shared_ptr<QVDetailViewController> {
+        if (nav->viewControllers().size() != 2) return nullptr;
+        auto page = std::dynamic_pointer_cast<QVDetailViewController>(nav->viewControllers().back());
+        nav->popToRootViewControllerAnimated(false);
+        fnd::RunLoop::main().runUntilIdle();
+        return page;
+    };
+
+    auto item = std::make_shared<HotFocusInfo>();
+    item->infoURL = "/zuqiu/2026/12-13/0001.htm";
+    item->infoLabel = "足球,北城";
+    item->infoHotType = "video";
+    root->listALl = {LiveAllObj::initContentWithDate("2026-12-13", "12月13日", {item})};
+    root->currentShow = 4;
+    root->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 0});
+    auto page = openedPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->neiyeLabels, "足球,北城");
+    EXPECT_EQ(page->filename, "/zuqiu/2026/12-13/0001.htm");
+
+    auto gather = std::make_shared<KRTGather>();
+    gather->title = "南港主帅赛后发布会";
+    gather->url = "/news/2026/12-13-0002.htm";
+    gather->label = "足球,南港";
+    root->listNews = {gather};
+    root->currentShow = 1;
+    root->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 0});
+    page = openedPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->neiyeLabels, "足球,南港");
+    EXPECT_EQ(page->filename, "/news/2026/12-13-0002.htm");
+
+    // A finished match opens from its own row: its kind from `model`, its link from `url`.
+    root->listOver = {LiveOverObj::fromJson(
+        {{"date", "2026-12-12"},
+         {"list", Json::array({{{"saishi_id", 31}, {"title", "北城-南港"}, {"model", "video"},
+                                {"url", "/zuqiu/2026/12-12/0031.htm"}, {"jijin_url", "/jijin/31.htm"}},
+                               {{"saishi_id", 0}, {"title", "东岭-西岸"}, {"model", "news"},
+                                {"url", "/news/2026/12-12-0032.htm"}}})}},
+        320)};
+    root->currentShow = 5;
+    root->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 0});
+    page = openedPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->viewCtrlType, QVDetailViewController::kVideo);
+    EXPECT_EQ(page->filename, "/zuqiu/2026/12-12/0031.htm");
+    root->currentShow = 5;
+    root->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
+    page = openedPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->viewCtrlType, QVDetailViewController::kNews);
+    EXPECT_EQ(page->filename, "/news/2026/12-12-0032.htm");
+    // Without a match id on the alternative main host there is nothing to open.
+    AppConfig::sharedManager().urlIsM245 = true;
+    root->currentShow = 5;
+    root->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
+    AppConfig::sharedManager().urlIsM245 = false;
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(showsText("暂无赛事集锦"));
 }
 
 TEST(HomeReadMarks, MarksUseTheirOwnKeysAndOldMarksStillCount) {
@@ -284,4 +363,37 @@ TEST_F(HomeScreenTest, AdRowsReportImpressionsOnlyWhileAllowed) {
     EXPECT_TRUE(root->listALl.front()->liveALlList.empty());
 }
 
+TEST_F(HomeScreenTest, FullWidthBannerRowsUseTheBannerCellAndCloseThemselves) {
+    site.setFile("/json/quorvex/saishi.htm", "[]");
+    show(4);
+    waitForQuietLists();
+    auto banner = homeAd();
+    banner->type = "banner_img";
+    banner->ratio = "4:1";
+    const auto heldSlot = AppConfig::sharedManager().bannerALl;
+    AppConfig::sharedManager().bannerALl = std::make_shared<KRTBannerItem>();
+    AppConfig::sharedManager().bannerALl->content = {*banner};
+    root->listALl = {LiveAllObj::initContentWithDate("2026-12-13", "12月13日", {homeEntry(9, true, 80), banner})};
+    root->currentShow = 4;
+    auto& table = *root->pullTablev;
+    table.reloadData();
+    EXPECT_EQ(root->tableViewHeightForRowAtIndexPath(table, ui::IndexPath{0, 1}),
+              QVBannerTableViewCell::heightForBanner(*banner, table));
+    const auto cell =
+        std::dynamic_pointer_cast<QVBannerTableViewCell>(root->tableViewCellForRowAtIndexPath(table, ui::IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->titleLabel->text(), "云海体育用品节");
+
+    // Closing the row marks the page closed, empties its slot and takes the row out of the list
+    // and the table.
+    cell->closeTapAction();
+    EXPECT_TRUE(root->dictBannerIsClosed["4"]);
+    EXPECT_TRUE(AppConfig::sharedManager().bannerALl->content.empty());
+    ASSERT_EQ(root->listALl.front()->liveALlList.size(), 1u);
+    EXPECT_TRUE(matchOfElement(root->listALl.front()->liveALlList.front()));
+    EXPECT_EQ(table.numberOfRowsInSection(0), 1);
+    AppConfig::sharedManager().bannerALl = heldSlot;
+}
+
 }  // namespace
+
