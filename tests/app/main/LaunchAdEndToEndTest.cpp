@@ -26,16 +26,17 @@ std::map<std::string, std::string> programEnvironment(const qvtest::SampleSitePr
     return environment;
 }
 
-// Runs the script and returns the texts of its dumps, in order.
+// Runs the script and returns the texts of its dumps ("dump" and "peek"), in order.
 std::vector<std::string> runDumps(const qvtest::SampleSiteProcess& site, const std::filesystem::path& home,
                                   const std::vector<std::string>& steps) {
     std::ostringstream script;
     std::vector<std::filesystem::path> dumps;
     for (const auto& step : steps) {
-        if (step == "dump") {
+        if (step == "dump" || step == "peek") {
             dumps.push_back(qvtest::appHome() / ("dump-" + std::to_string(dumps.size()) + ".txt"));
             script << "dump " << dumps.back().string() << "\n";
-            script << "screenshot " << dumps.back().replace_extension(".png").string() << "\n";
+            // A "peek" is a dump without its screenshot.
+            if (step == "dump") script << "screenshot " << dumps.back().replace_extension(".png").string() << "\n";
             dumps.back().replace_extension(".txt");
         } else {
             script << step << "\n";
@@ -101,6 +102,34 @@ bool logHoldsShowPingWithTime(const qvtest::SampleSiteProcess& site) {
     return false;
 }
 
+// A dump every half second for `seconds`: a loaded machine starts the program at its own pace,
+// so the tests look for the screens in order rather than at fixed times.
+std::vector<std::string> dumpEveryHalfSecond(double seconds) {
+    std::vector<std::string> steps;
+    for (double at = 0; at < seconds; at += 0.5) {
+        steps.push_back("wait 0.5");
+        steps.push_back("peek");
+    }
+    return steps;
+}
+
+// The index of the first dump from `from` on that satisfies `shows`; the count when none does.
+template <typename Shows>
+std::size_t firstDumpShowing(const std::vector<std::string>& dumps, std::size_t from, Shows shows) {
+    for (std::size_t at = from; at < dumps.size(); ++at) {
+        if (shows(dumps[at])) return at;
+    }
+    return dumps.size();
+}
+
+bool showsFavouriteSportScreen(const std::string& dump) {
+    return dump.find("\"全部都看\"") != std::string::npos && dump.find("UITabBar") == std::string::npos;
+}
+
+bool showsScheduleTab(const std::string& dump) {
+    return dump.find("UITabBar") != std::string::npos && dump.find("\"完赛\"") != std::string::npos;
+}
+
 // The followed-teams store writes its file, with an empty list, as soon as the team catalogue
 // arrives at start-up; a stored file, even an empty one, means the team chooser is not shown
 // again, so against a reachable site a fresh folder goes from the ad to the favourite-sport
@@ -108,11 +137,11 @@ bool logHoldsShowPingWithTime(const qvtest::SampleSiteProcess& site) {
 TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheFavouriteSportScreen) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto dumps = runDumps(site, qvtest::appHome() / "fresh", {"wait 3", "dump", "wait 5", "dump"});
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
-    EXPECT_NE(dumps[1].find("\"全部都看\""), std::string::npos) << dumps[1];
-    EXPECT_EQ(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
+    const auto dumps = runDumps(site, qvtest::appHome() / "fresh", dumpEveryHalfSecond(20));
+    const auto ad = firstDumpShowing(dumps, 0, showsSkipCountdown);
+    ASSERT_LT(ad, dumps.size()) << dumps.back();
+    const auto next = firstDumpShowing(dumps, ad, showsFavouriteSportScreen);
+    ASSERT_LT(next, dumps.size()) << dumps.back();
     EXPECT_TRUE(logHolds(site, {"/json/label/attention.htm"})) << "the team catalogue was loaded";
 
     EXPECT_TRUE(logHolds(site, {"/activities/config.php"})) << "the old address rewritten";
@@ -129,11 +158,11 @@ TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
     const auto home = qvtest::appHome() / "seeded";
     const auto seed = qvtest::runProgram(kSiteFolder.parent_path() / "seed-app-folder", {home.string()}, {});
     ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
-    const auto dumps = runDumps(site, home, {"wait 3", "dump", "wait 8", "dump"});
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
-    EXPECT_NE(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
-    EXPECT_NE(dumps[1].find("\"完赛\""), std::string::npos) << "the schedule tab's channel bar\n" << dumps[1];
+    const auto dumps = runDumps(site, home, dumpEveryHalfSecond(20));
+    const auto ad = firstDumpShowing(dumps, 0, showsSkipCountdown);
+    ASSERT_LT(ad, dumps.size()) << dumps.back();
+    // The schedule tab is told by its channel bar.
+    EXPECT_LT(firstDumpShowing(dumps, ad, showsScheduleTab), dumps.size()) << dumps.back();
     EXPECT_EQ(site.stop(), 0);
 }
 
@@ -141,7 +170,7 @@ TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabs) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (kSiteFolder / "overlays" / "no-launch-ad").string()});
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "first-run";
-    const auto dumps = runDumps(site, home, {"wait 6", "dump", "tap \"全部都看\"", "tap \"完 成\"", "wait 1", "dump"});
+    const auto dumps = runDumps(site, home, {"wait 10", "dump", "tap \"全部都看\"", "tap \"完 成\"", "wait 1", "dump"});
     EXPECT_FALSE(logHolds(site, {"/list/launch"})) << "no launch slot in this configuration";
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_NE(dumps[0].find("\"全部都看\""), std::string::npos) << dumps[0];
