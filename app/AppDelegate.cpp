@@ -2,7 +2,6 @@
 
 #include "app/KRTAdViewController.h"
 #include "app/SettingValues.h"
-#include "platform/foundation/Semaphore.h"
 #include "platform/foundation/net/HttpFileServer.h"
 #include "platform/foundation/net/Reachability.h"
 

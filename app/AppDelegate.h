@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Json.h"
+#include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/ApplicationDelegate.h"
 
 #include "platform/foundation/date/Date.h"
@@ -10,11 +11,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fnd {
 class HttpFileServer;
 class Reachability;
-class Semaphore;
 class Timer;
 }  // namespace fnd
 namespace ui {
@@ -35,7 +36,9 @@ class RootNAViewController;
 // its five navigation stacks, the window-wide dimming view, the local video server and the
 // network watcher. It runs the start-up sequence in a fixed order, the background and
 // foreground rules, and loads the remote configuration at every start.
-class AppDelegate : public ui::ApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {
+class AppDelegate : public ui::ApplicationDelegate,
+                    public ui::AlertViewDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
 public:
     static std::shared_ptr<AppDelegate> create();
     // The application's delegate (none before one was set on the application).
@@ -64,16 +67,17 @@ public:
     std::function<void()> backgroundSessionCompletionHandler() const;
     void setBackgroundSessionCompletionHandler(std::function<void()> handler);
 
-    // A push that opened the application waits on this semaphore (created at start-up with 0)
-    // while isOpenByPushing is set; the launch screen's dismissal and a return to the
-    // foreground without a splash signal it once.
-    std::shared_ptr<fnd::Semaphore> semaphore_t;
+    // Pushes that arrive while the application is not active wait, in order, on the main
+    // thread until the launch screen is dismissed, 0.5 s after a return to the foreground
+    // without a splash, or the application becomes active with no launch screen on the
+    // window; then all of them are routed. isOpenByPushing is set while any waits.
     bool isOpenByPushing = false;
+    std::size_t waitingPushCount() const { return waitingPushes_.size(); }
     // The payload of the last reminder alert shown.
     fnd::Json receiveNotifitionInfo;
 
     // ---- Platform callbacks ----
-    bool responds(Op op) const override;
+    bool responds(ui::ApplicationDelegate::Op op) const override;
     bool applicationDidFinishLaunchingWithOptions(ui::Application& application, const fnd::Json& options) override;
     void applicationDidEnterBackground(ui::Application& application) override;
     void applicationWillEnterForeground(ui::Application& application) override;
@@ -83,6 +87,31 @@ public:
                                                                          std::function<void()> completion) override;
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application,
                                                                      const std::string& deviceToken) override;
+    bool applicationOpenURLSourceApplicationAnnotation(ui::Application& application, const std::string& url,
+                                                       const std::string& sourceApplication,
+                                                       const fnd::Json& annotation) override;
+    void applicationDidReceiveRemoteNotification(ui::Application& application, const fnd::Json& userInfo) override;
+    void applicationDidReceiveRemoteNotificationFetchCompletionHandler(
+        ui::Application& application, const fnd::Json& userInfo,
+        std::function<void(ui::BackgroundFetchResult)> completion) override;
+    // A reminder fired (its user info is the reminder record).
+    void applicationDidReceiveLocalNotification(ui::Application& application, const fnd::Json& userInfo);
+
+    // ---- Push, link and reminder routing ----
+    // Routes a payload to a match page, a web or native page, a tab or the reminder alert.
+    void pushDetailVCWithDic(const fnd::Json& payload);
+    // Closes the drawer, pops the root stack, dismisses modal screens and selects tab 0.
+    void closeAllViewController();
+    // A message-centre notice ("type" "notice" or "message"; others are ignored).
+    void didReceiveRemoteMessage(const fnd::Json& message);
+    bool applicationUMentOpenURL(const std::string& url);
+    // The reminder alert (tag 102): "去看看" routes the kept payload.
+    void alertViewClickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
+    // The in-app banner of a push received while active (none when not shown), and its tap.
+    const std::shared_ptr<ui::View>& pushBanner() const { return pushBanner_; }
+    void pushBannerTapped();
+    static constexpr long kReminderAlertTag = 102;
+    static constexpr double kPushBannerSeconds = 3;
 
     // ---- Start-up steps ----
     // Loads the settings file into SettingValues and the night brightness.
@@ -158,6 +187,16 @@ private:
     void requestConfigOverHttp();
     void showSplashOnReturn(long long shownToday);
     void signalWaitingPush();
+    void receiveRemoteNotification(ui::Application& application, const fnd::Json& userInfo);
+    void routeWaitingPushes();
+    bool launchScreenOnWindow() const;
+    void showPushBanner(const std::string& text, const fnd::Json& payload);
+    void hidePushBanner();
+    void showReminderAlert(const fnd::Json& info);
+    std::vector<fnd::Json> waitingPushes_;
+    bool foregroundReleasePending_ = false;
+    std::shared_ptr<ui::View> pushBanner_;
+    fnd::Json pushBannerPayload_;
     std::shared_ptr<fnd::Timer> timer_;
     std::shared_ptr<ui::View> dimmingView_;
     double timeInterval_ = 0;

@@ -21,7 +21,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Semaphore.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
@@ -76,7 +75,8 @@ long long advertInteger(const fnd::Json& config, const char* key) {
 
 }  // namespace
 
-bool AppDelegate::responds(Op op) const {
+bool AppDelegate::responds(ui::ApplicationDelegate::Op op) const {
+    using Op = ui::ApplicationDelegate::Op;
     switch (op) {
         case Op::DidFinishLaunchingWithOptions:
         case Op::DidEnterBackground:
@@ -84,6 +84,9 @@ bool AppDelegate::responds(Op op) const {
         case Op::DidBecomeActive:
         case Op::HandleEventsForBackgroundURLSessionCompletionHandler:
         case Op::DidRegisterForRemoteNotificationsWithDeviceToken:
+        case Op::OpenURLSourceApplicationAnnotation:
+        case Op::DidReceiveRemoteNotification:
+        case Op::DidReceiveRemoteNotificationFetchCompletionHandler:
             return true;
         default:
             return false;
@@ -117,7 +120,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& appl
     center.addObserver(this, ui::kScreenBrightnessDidChangeNotification, [weak](const fnd::Notification&) {
         if (const auto self = weak.lock()) self->brightnessDidChange();
     });
-    semaphore_t = std::make_shared<fnd::Semaphore>(0);
     window->setRootViewController(ui::ViewController::create<KRTAdViewController>());
     window->makeKeyAndVisible();
     setupOtherSetting(options);
@@ -218,7 +220,7 @@ void AppDelegate::brightnessDidChange() {
 void AppDelegate::adViewControllerDidDismiss() { signalWaitingPush(); }
 
 void AppDelegate::signalWaitingPush() {
-    if (isOpenByPushing && semaphore_t) semaphore_t->signal();
+    if (isOpenByPushing) routeWaitingPushes();
 }
 
 void AppDelegate::applicationDidEnterBackground(ui::Application& /*application*/) {
@@ -257,8 +259,12 @@ void AppDelegate::applicationWillEnterForeground(ui::Application& application) {
         showSplashOnReturn(shownToday);
     } else {
         const std::weak_ptr<AppDelegate> weak = weak_from_this();
+        foregroundReleasePending_ = true;
         fnd::RunLoop::main().postAfter(0.5, [weak] {
-            if (const auto self = weak.lock()) self->signalWaitingPush();
+            if (const auto self = weak.lock()) {
+                self->foregroundReleasePending_ = false;
+                self->signalWaitingPush();
+            }
         });
     }
     if (stripNullWithString(advertValue(advert, "other_bk")) == "enable" &&
@@ -283,6 +289,14 @@ void AppDelegate::showSplashOnReturn(long long shownToday) {
 
 void AppDelegate::applicationDidBecomeActive(ui::Application& application) {
     if (application.applicationIconBadgeNumber() != 0) application.setApplicationIconBadgeNumber(0);
+    // A push that arrived while the application was inactive but on screen has no launch
+    // screen or return to wait for.
+    if (!foregroundReleasePending_ && !launchScreenOnWindow()) signalWaitingPush();
+}
+
+bool AppDelegate::launchScreenOnWindow() const {
+    if (window && window->rootViewControllerAs<KRTAdViewController>()) return true;
+    return splashOnReturn_ && splashOnReturn_->isViewLoaded() && splashOnReturn_->view()->superview();
 }
 
 void AppDelegate::applicationHandleEventsForBackgroundURLSessionCompletionHandler(ui::Application& /*application*/,

@@ -26,9 +26,10 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 14> kPendingScreens{{
+constexpr std::array<PendingScreen, 15> kPendingScreens{{
     {"QVContactViewController", "意见反馈"},
     {"GuessHomeVController", "竞猜"},
+    {"QVUserMessageDetailViewController", "消息详情"},
     {"QVUserViewController", "个人中心"},
     {"UserLoginViewController", "登录"},
     {"UserGuessViewController", "我的竞猜"},

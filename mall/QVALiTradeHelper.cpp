@@ -38,6 +38,16 @@ void QVALiTradeHelper::openPageWithItemID(const std::string& itemId,
     showInHost(host, kit::TradePage::itemDetail(itemId), viewController);
 }
 
+void QVALiTradeHelper::openPageURLWithString(const std::string& urlString,
+                                             const std::shared_ptr<ui::ViewController>& viewController,
+                                             const std::string& title) {
+    auto host = ui::ViewController::create<QVWebViewController>();
+    host->setTitle(title);
+    showInHost(host, kit::TradePage::url(urlString), viewController);
+}
+
+bool QVALiTradeHelper::handleOpenURL(const std::string& url) { return kit::TradeKit::shared().handleOpenURL(url); }
+
 void QVALiTradeHelper::openSharePageURLWithString(const std::string& urlString, const std::string& shareTitle,
                                                   const std::string& shareImage,
                                                   const std::shared_ptr<ui::ViewController>& viewController) {

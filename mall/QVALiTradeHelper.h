@@ -24,6 +24,12 @@ public:
     static void openSharePageURLWithString(const std::string& urlString, const std::string& shareTitle,
                                            const std::string& shareImage,
                                            const std::shared_ptr<ui::ViewController>& viewController);
+    // Pushes a web page titled `title` in which the kit shows `urlString`.
+    static void openPageURLWithString(const std::string& urlString,
+                                      const std::shared_ptr<ui::ViewController>& viewController,
+                                      const std::string& title);
+    // A URL returning from the partner platform's app; true when the kit took it.
+    static bool handleOpenURL(const std::string& url);
     // Shows the user's orders of the partner shopping platform from the screen (not built yet:
     // only logged).
     static void openMyOrdersWithMyWebViewController(const std::shared_ptr<ui::ViewController>& viewController);

@@ -7,3 +7,5 @@ void QVJDKeplerHelper::registerJDKepler() {
     kit::SecondTradeKit::shared().asyncInit(ServiceKeys::value("secondTradeKitAppKey"),
                                             ServiceKeys::value("secondTradeKitSecret"), nullptr, nullptr);
 }
+
+bool QVJDKeplerHelper::handleOpenURL(const std::string& url) { return kit::SecondTradeKit::shared().handleOpenURL(url); }

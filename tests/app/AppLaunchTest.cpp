@@ -12,7 +12,6 @@
 #include "follow/AttentionTeamManager.h"
 #include "net/ServiceKeys.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Semaphore.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/HttpFileServer.h"
@@ -110,8 +109,7 @@ TEST_F(AppLaunchTest, StartUpRunsItsStepsAndTheLaunchScreenHandsOverToTheRootSta
     EXPECT_EQ(kit::TradeKit::shared().initCount(), 1);
     EXPECT_EQ(kit::SecondTradeKit::shared().initCount(), 1);
     EXPECT_EQ(kit::SecondTradeKit::shared().appKey(), ServiceKeys::value("secondTradeKitAppKey"));
-    ASSERT_TRUE(delegate->semaphore_t);
-    EXPECT_FALSE(delegate->semaphore_t->tryWait());
+    EXPECT_FALSE(delegate->isOpenByPushing);
 
     auto& analytics = kit::Analytics::shared();
     EXPECT_TRUE(analytics.isStarted());
@@ -196,7 +194,6 @@ protected:
         delegate = AppDelegate::create();
         ui::Application::sharedApplication().setDelegate(delegate);
         delegate->window = ui::Window::create(ui::Screen::mainScreen().bounds());
-        delegate->semaphore_t = std::make_shared<fnd::Semaphore>(0);
         auto& config = AppConfig::sharedManager();
         config.advert_config = {{"splash_bk", "enable"}, {"splash_bk_time", "60"}, {"splash_bk_show_times", 2},
                                 {"other_bk", "enable"}, {"other_bk_time", 30}};
@@ -294,30 +291,6 @@ TEST_F(ForegroundRulesTest, LongAbsenceAndBannerRefreshAreStrict) {
     returnAfter(limit + 1);
     EXPECT_EQ(longTime.count, 2) << "without an ad configuration the long absence still counts";
     EXPECT_EQ(refresh.count, 3);
-}
-
-TEST_F(ForegroundRulesTest, AWaitingPushIsReleasedHalfASecondAfterAReturnWithoutSplash) {
-    AppConfig::sharedManager().advert_config = nullptr;
-    delegate->applicationDidEnterBackground(ui::Application::sharedApplication());
-    delegate->applicationWillEnterForeground(ui::Application::sharedApplication());
-    qvtest::advance(0.5);
-    EXPECT_FALSE(delegate->semaphore_t->tryWait()) << "no push waits";
-
-    delegate->isOpenByPushing = true;
-    delegate->applicationWillEnterForeground(ui::Application::sharedApplication());
-    qvtest::advance(0.4);
-    EXPECT_FALSE(delegate->semaphore_t->tryWait());
-    qvtest::advance(0.1);
-    EXPECT_TRUE(delegate->semaphore_t->tryWait());
-    EXPECT_FALSE(delegate->semaphore_t->tryWait()) << "one signal";
-
-    fnd::NotificationCenter::defaultCenter().post(AppDelegate::kDidDismissAdViewController);
-    EXPECT_FALSE(delegate->semaphore_t->tryWait()) << "the delegate observes it only after launching";
-    delegate->adViewControllerDidDismiss();
-    EXPECT_TRUE(delegate->semaphore_t->tryWait());
-    delegate->isOpenByPushing = false;
-    delegate->adViewControllerDidDismiss();
-    EXPECT_FALSE(delegate->semaphore_t->tryWait());
 }
 
 TEST_F(ForegroundRulesTest, BrightnessSetsTheNightLevelOnlyAtNight) {

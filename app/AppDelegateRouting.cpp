@@ -1,0 +1,171 @@
+#include "app/AppDelegate.h"
+
+#include "account/AuthorizeManager.h"
+#include "app/RootNAViewController.h"
+#include "core/AppConfig.h"
+#include "core/StripNulls.h"
+#include "follow/LocalNotificationsManager.h"
+#include "mall/QVALiTradeHelper.h"
+#include "mall/QVJDKeplerHelper.h"
+#include "match/QVDetailViewController.h"
+#include "news/NewslistViewController.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/format/StringWithFormat.h"
+#include "platform/foundation/json/JsonReading.h"
+#include "platform/foundation/text/StringFunctions.h"
+#include "platform/kits/QQKit.h"
+#include "platform/ui/controller/DrawerController.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/TabBarController.h"
+#include "schedule/RootViewController.h"
+#include "ui/BaeScrollViewController.h"
+#include "video/VideolistViewController.h"
+#include "web/QVUMengShareManager.h"
+#include "web/Router.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+std::string payloadText(const fnd::Json& payload, const char* key) {
+    if (!payload.is_object()) return {};
+    const auto found = payload.find(key);
+    return found == payload.end() ? std::string{} : stripNullWithString(*found);
+}
+
+bool opensThroughRouter(unsigned long kind) {
+    constexpr std::array<unsigned long, 9> kinds = {
+        Router::kForumHome,        Router::kForumBoard,       Router::kForumTopic,
+        Router::kMallHome,         Router::kMallCoupons,      Router::kMallCouponItem,
+        Router::kMallSubjectItem,  Router::kMallProductItem,  Router::kMallPromotionItem};
+    for (const auto each : kinds) {
+        if (each == kind) return true;
+    }
+    return false;
+}
+
+long itemKindOfPush(const std::string& type) {
+    if (type == "live") return QVDetailViewController::kLive;
+    if (type == "video") return QVDetailViewController::kVideo;
+    if (type == "news") return QVDetailViewController::kNews;
+    return QVDetailViewController::kOther;
+}
+
+// The link as a path on the main content host.
+std::string pushLinkOnContentHost(std::string link) {
+    const std::string domain = AppConfig::sharedManager().urlDomain();
+    link = fnd::replaceAll(link, fnd::stringWithFormat("%@/m/ios/json", domain), "");
+    if (!domain.empty()) link = fnd::replaceAll(link, domain, "");
+    return link;
+}
+
+std::optional<long> tabOfModule(const std::string& module) {
+    if (module == "live") return 0;
+    if (module == "video") return 1;
+    if (module == "news") return 2;
+    return std::nullopt;
+}
+
+void openPageOfTabRoot(const std::shared_ptr<ui::ViewController>& screen, long long index) {
+    if (const auto schedule = std::dynamic_pointer_cast<BaeScrollViewController>(screen)) {
+        schedule->openAppointViewAtIndex(index);
+    } else if (const auto video = std::dynamic_pointer_cast<VideolistViewController>(screen)) {
+        video->openAppointViewAtIndex(static_cast<long>(index));
+    } else if (const auto news = std::dynamic_pointer_cast<NewslistViewController>(screen)) {
+        news->openAppointViewAtIndex(static_cast<long>(index));
+    }
+}
+
+}  // namespace
+
+void AppDelegate::closeAllViewController() {
+    if (menuController) menuController->closeDrawerAnimated(false);
+    if (rootNAVC) rootNAVC->popToRootViewControllerAnimated(false);
+    if (!tabBarCtrl) return;
+    if (tabBarCtrl->presentedViewController()) tabBarCtrl->dismissViewControllerAnimated(false);
+    tabBarCtrl->setSelectedIndex(0);
+}
+
+void AppDelegate::pushDetailVCWithDic(const fnd::Json& payload) {
+    const std::string url = payloadText(payload, "url");
+    const std::string webType = payloadText(payload, "webviewtype");
+    if (opensThroughRouter(Router::nativeTypesAsWebURL(url)) || webType == "other") {
+        closeAllViewController();
+        Router::displayWebViewOrNativeFromViewController(tabBarCtrl, url);
+        return;
+    }
+    if (webType == "baichuan") {
+        closeAllViewController();
+        QVALiTradeHelper::openPageURLWithString(url, tabBarCtrl, "官方活动");
+        return;
+    }
+    const std::string link = fnd::replaceAll(url, "/android/", "/ios/");
+    if (!link.empty()) {
+        closeAllViewController();
+        auto page = ui::ViewController::create<QVDetailViewController>();
+        page->setNeiyeLinkURL(pushLinkOnContentHost(link), itemKindOfPush(payloadText(payload, "type")));
+        const auto matchId = payload.is_object() && payload.contains("matchID")
+                                 ? fnd::jsonAsLongLong(payload["matchID"]).value_or(0)
+                                 : 0;
+        page->setMatchID(fnd::stringWithFormat("%d", static_cast<int>(matchId)));
+        page->setHidesBottomBarWhenPushed(true);
+        if (rootNAVC) rootNAVC->pushViewController(page, true);
+        return;
+    }
+    const std::string module = payloadText(payload, "module_name");
+    if (module.empty()) {
+        if (payload.is_object() && payload.contains("title")) {
+            LocalNotificationsManager::removeEventWithEventID(payloadText(payload, "eventIdentfy"));
+            if (tabBarCtrl) tabBarCtrl->setSelectedIndex(0);
+            showReminderAlert(payload);
+        } else {
+            const fnd::Json aps = payload.is_object() ? payload.value("aps", fnd::Json()) : fnd::Json();
+            ui::AlertView::create("比赛提醒", payloadText(aps, "alert"), {}, "确定")->show();
+        }
+        return;
+    }
+    closeAllViewController();
+    const auto tab = tabOfModule(module);
+    if (!tab || !tabBarCtrl) return;
+    tabBarCtrl->setSelectedIndex(*tab);
+    const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabBarCtrl->selectedViewController());
+    const auto top = stack ? stack->topViewController() : nullptr;
+    if (!top) return;
+    top->becomeFirstResponder();
+    openPageOfTabRoot(top, fnd::jsonAsLongLong(payload.value("module_no", fnd::Json())).value_or(0));
+}
+
+void AppDelegate::showReminderAlert(const fnd::Json& info) {
+    receiveNotifitionInfo = info;
+    const auto alert = ui::AlertView::create("比赛提醒", payloadText(info, "title"),
+                                             std::weak_ptr<ui::AlertViewDelegate>(shared_from_this()), "取消",
+                                             {"去看看"});
+    alert->setTag(kReminderAlertTag);
+    alert->show();
+}
+
+bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(ui::Application& /*application*/,
+                                                                const std::string& url,
+                                                                const std::string& /*sourceApplication*/,
+                                                                const fnd::Json& /*annotation*/) {
+    auto& authorize = AuthorizeManager::sharedManager();
+    switch (authorize.currentAuthType()) {
+        case 1:
+            return authorize.weiboHandleOpenURL(url);
+        case 2:
+            return kit::QQKit::shared().handleOpenURL(url);
+        case 3:
+            return authorize.weiXinHandleOpenURL(url);
+        case 4:
+            return QVALiTradeHelper::handleOpenURL(url);
+        case 5:
+            return QVJDKeplerHelper::handleOpenURL(url);
+        default:
+            return applicationUMentOpenURL(url);
+    }
+}
+
+bool AppDelegate::applicationUMentOpenURL(const std::string& url) {
+    return QVUMengShareManager::shareInstance()->handleOpenURL(url);
+}
