@@ -3,6 +3,7 @@
 #include "account/KRTMessageHelper.h"
 #include "account/QVFeedbackPushObject.h"
 #include "app/AppDelegate.h"
+#include "app/DayNightSwitch.h"
 #include "app/QVLeftMenuViewController.h"
 #include "app/SettingValues.h"
 #include "app/ShellScreens.h"
@@ -288,24 +289,4 @@ void LeftMenuViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, co
     if (tableV) tableV->reloadSections({0}, ui::TableViewRowAnimation::Fade);
 }
 
-void LeftMenuViewController::displayModeChange(QVSwitch& sender) {
-    // The same switch as the drawer's.
-    auto& themes = ui::ThemeManager::sharedManager();
-    float brightness = 0;
-    if (sender.isOn()) {
-        themes.setCurrentTheme(ui::kThemeNormal);
-    } else {
-        themes.setCurrentTheme(ui::kThemeNight);
-        brightness = static_cast<float>((1 - ui::Screen::mainScreen().brightness()) * 0.5);
-    }
-    setNightBrightness(brightness);
-    if (const auto shell = AppDelegate::shareAppDelegate()) {
-        if (const auto dimming = shell->ningMaskblockV()) {
-            ui::View::animate(0.25, [dimming, brightness] { dimming->setAlpha(brightness); });
-        }
-    }
-    auto settings = Common::plistReadDicFormFile("com.quorvex.client.setting").value_or(fnd::Json::object());
-    if (!settings.is_object()) settings = fnd::Json::object();
-    settings["com.quorvex.client.night"] = fnd::stringWithFormat("%f", static_cast<double>(brightness));
-    Common::plistWriteDicToFile(settings, "com.quorvex.client.setting");
-}
+void LeftMenuViewController::displayModeChange(QVSwitch& sender) { applyDayNightSwitch(sender.isOn()); }

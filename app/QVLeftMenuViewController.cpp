@@ -3,6 +3,7 @@
 #include "account/KRTMessageHelper.h"
 #include "account/QVFeedbackPushObject.h"
 #include "app/AppDelegate.h"
+#include "app/DayNightSwitch.h"
 #include "app/SettingValues.h"
 #include "app/ShellScreens.h"
 #include "core/AppConfig.h"
@@ -31,8 +32,6 @@
 #include "ui/SettingBaseViewController.h"
 
 namespace {
-
-constexpr const char* kDrawerSettingsFile = "com.quorvex.client.setting";
 
 const gfx::Color& drawerTextColor() {
     static const gfx::Color color = gfx::Color::rgb255(216, 216, 216);
@@ -275,26 +274,7 @@ void QVLeftMenuViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t
     if (const auto root = BaseScreenLinks::rootNAVC()) root->pushViewController(screen, true);
 }
 
-void QVLeftMenuViewController::displayModeChange(QVSwitch& sender) {
-    auto& themes = ui::ThemeManager::sharedManager();
-    float brightness = 0;
-    if (sender.isOn()) {
-        themes.setCurrentTheme(ui::kThemeNormal);
-    } else {
-        themes.setCurrentTheme(ui::kThemeNight);
-        brightness = static_cast<float>((1 - ui::Screen::mainScreen().brightness()) * 0.5);
-    }
-    setNightBrightness(brightness);
-    if (const auto shell = AppDelegate::shareAppDelegate()) {
-        if (const auto dimming = shell->ningMaskblockV()) {
-            ui::View::animate(0.25, [dimming, brightness] { dimming->setAlpha(brightness); });
-        }
-    }
-    auto settings = Common::plistReadDicFormFile(kDrawerSettingsFile).value_or(fnd::Json::object());
-    if (!settings.is_object()) settings = fnd::Json::object();
-    settings["com.quorvex.client.night"] = fnd::stringWithFormat("%f", static_cast<double>(brightness));
-    Common::plistWriteDicToFile(settings, kDrawerSettingsFile);
-}
+void QVLeftMenuViewController::displayModeChange(QVSwitch& sender) { applyDayNightSwitch(sender.isOn()); }
 
 void QVLeftMenuViewController::settingBtnAction() {
     const auto shell = AppDelegate::shareAppDelegate();

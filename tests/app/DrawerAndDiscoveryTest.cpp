@@ -58,6 +58,8 @@ protected:
         settle();
     }
     void TearDown() override {
+        // The chooser and the drawer load pictures; they end before the test does.
+        qvtest::waitForPictureLoads();
         ui::Application::sharedApplication().setDelegate(std::weak_ptr<ui::ApplicationDelegate>{});
         shell.reset();
     }

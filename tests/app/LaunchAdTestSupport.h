@@ -13,7 +13,6 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/core/Window.h"
-#include "platform/ui/imageloader/ImageDownloader.h"
 #include "platform/ui/render/Render.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
@@ -71,10 +70,7 @@ protected:
         runUntil([] { return false; }, 0.3);
         // Picture loads begun by the screens end before the test does (a loaded machine can
         // take longer than the pause above).
-        runUntil([] {
-            const auto& downloads = ui::ImageDownloader::shared();
-            return downloads.runningCount() == 0 && downloads.queuedCount() == 0;
-        }, 20);
+        waitForPictureLoads();
         unsetenv("QUORVEX_CONNECT_TO");
     }
 

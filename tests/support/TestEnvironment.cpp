@@ -45,6 +45,7 @@
 #include "platform/ui/core/ViewKernel.h"
 #include "platform/ui/hud/ProgressHUD.h"
 #include "platform/ui/hud/Toast.h"
+#include "platform/ui/imageloader/ImageDownloader.h"
 #include "platform/ui/imageloader/ImageManager.h"
 #include "platform/ui/theme/ThemeColorTable.h"
 #include "platform/ui/theme/ThemeManager.h"
@@ -141,6 +142,13 @@ void advance(double seconds) { fnd::RunLoop::main().advance(seconds); }
 
 bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds) {
     return fnd::RunLoop::main().runUntil(done, realTimeoutSeconds);
+}
+
+bool waitForPictureLoads(double realTimeoutSeconds) {
+    return runUntil([] {
+        const auto& downloads = ui::ImageDownloader::shared();
+        return downloads.runningCount() == 0 && downloads.queuedCount() == 0;
+    }, realTimeoutSeconds);
 }
 
 }  // namespace qvtest

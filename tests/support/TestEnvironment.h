@@ -18,6 +18,9 @@ void advance(double seconds);
 // generous: a loaded machine can take seconds for a TLS handshake under the sanitizers, and a
 // wait that succeeds returns at once.
 bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 30.0);
+// Runs the main loop until no picture download is running or waiting (at most
+// `realTimeoutSeconds`): screens start picture loads that must end before their test does.
+bool waitForPictureLoads(double realTimeoutSeconds = 20);
 
 }  // namespace qvtest
 

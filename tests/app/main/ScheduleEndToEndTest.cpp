@@ -25,8 +25,9 @@ TEST(ScheduleEndToEndTest, TheHomeTabListsTheSitesMatchesByDay) {
     const auto tree = qvtest::appHome() / "schedule.txt";
     const auto picture = qvtest::appHome() / "schedule.png";
     const auto script = qvtest::appHome() / "schedule-script.txt";
-    // The tap takes away the first-run guide if it lies over the window.
-    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
+    // The first tap takes away the first-run guide if it lies over the window; the page the
+    // home tab opens on depends on when the configuration arrives, so the test picks "重要".
+    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();
     environment["ASAN_OPTIONS"] = "detect_leaks=0";
