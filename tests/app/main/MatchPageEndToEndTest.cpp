@@ -1,0 +1,43 @@
+// The inside page as a user meets it: on an app folder past its first run, a tap on a match of
+// the home list opens the match's page with its title and tab titles over the schedule.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SampleSite.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPage) {
+    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "program-home";
+    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto page = qvtest::appHome() / "page.txt";
+    const auto script = qvtest::appHome() / "page-script.txt";
+    // Every day of the live day has an important match of this league on the "重要" page.
+    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"银河超级联赛\"\nwait 4\ndump "
+                          << page.string() << "\n";
+    auto environment = site.environment();
+    environment["QUORVEX_HOME"] = home.string();
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string opened = qvtest::readTextFile(page);
+    for (const char* text : {"\"Quorvex\"", "\"直播\"", "\"评论\""}) {
+        EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
+    }
+    EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << "the schedule is covered by the page\n" << opened;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
