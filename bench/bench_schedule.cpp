@@ -199,7 +199,7 @@ BENCHMARK(BM_ScheduleParseMapMerge)->Unit(benchmark::kMillisecond);
 void BM_ScheduleRowHeights(benchmark::State& state) {
     auto lists = RootViewController::filterAllData(fnd::Json::parse(scheduleDayText()), {}, false, benchInputs());
     for (auto _ : state) {
-        for (const auto& element : lists.listALl.front()->liveALlList) {
+        for (const auto& element : dayOfListElement(lists.listALl.front())->liveALlList) {
             const auto entry = matchOfElement(element);
             entry->portraitHeight = KRTMatchViewCell::configuretionGetHeightWithTableView(320, *entry);
             entry->landscapeHeight = KRTMatchViewCell::configuretionGetHeightWithTableView(568, *entry);

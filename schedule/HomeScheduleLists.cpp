@@ -50,8 +50,9 @@ void takeHeadlineItems(const std::vector<std::shared_ptr<HotFocusInfo>>& items, 
 // Replaces a headline day at the head of the list by a new one with the given items; a banner
 // that ended the old day ends the new one.
 void putHeadlineDay(LiveDayList& days, const std::string& title, std::vector<ScheduleElement> items) {
-    if (!days.empty() && days.front()->isHeadlineDay()) {
-        const auto old = days.front();
+    const auto first = days.empty() ? nullptr : dayOfListElement(days.front());
+    if (first && first->isHeadlineDay()) {
+        const auto old = first;
         days.erase(days.begin());
         if (!old->liveALlList.empty() && bannerOfElement(old->liveALlList.back())) {
             items.push_back(old->liveALlList.back());
@@ -89,7 +90,9 @@ std::pair<long long, long long> headlineQuotas(const HomeListInputs& inputs) {
 
 void markSportFilter(LiveDayList& days, long long filter) {
     const std::string word = sportWordOfFilter(filter);
-    for (const auto& day : days) {
+    for (const auto& listElement : days) {
+        const auto day = dayOfListElement(listElement);
+        if (!day) continue;
         for (const auto& element : day->liveALlList) {
             const auto entry = matchOfElement(element);
             if (!entry) continue;
@@ -172,7 +175,9 @@ bool rebuildFocus(HomeScheduleLists& lists, const HomeListInputs& inputs) {
                            [&](const auto& team) { return labelMatchesTeam(entry.infoLabel, kind, *team); });
     };
     LiveDayList focus;
-    for (const auto& day : lists.listALl) {
+    for (const auto& listElement : lists.listALl) {
+        const auto day = dayOfListElement(listElement);
+        if (!day) continue;
         std::vector<ScheduleElement> entries;
         for (const auto& element : day->liveALlList) {
             const auto entry = matchOfElement(element);
@@ -196,7 +201,9 @@ bool rebuildFocus(HomeScheduleLists& lists, const HomeListInputs& inputs) {
 
 void placeAllBanners(LiveDayList& days, const std::vector<KRTBannerContent>& banners) {
     if (banners.empty()) return;
-    for (const auto& day : days) {
+    for (const auto& listElement : days) {
+        const auto day = dayOfListElement(listElement);
+        if (!day) continue;
         dropBannersAtEnds(day->liveALlList, elementIsBanner);
         if (day->liveALlList.empty()) continue;
         const auto& chosen = banners[randomBannerNumber() % banners.size()];
@@ -207,7 +214,9 @@ void placeAllBanners(LiveDayList& days, const std::vector<KRTBannerContent>& ban
 
 void placePositionedBanners(LiveDayList& days, const std::vector<KRTBannerContent>& banners) {
     if (banners.empty()) return;
-    for (const auto& day : days) {
+    for (const auto& listElement : days) {
+        const auto day = dayOfListElement(listElement);
+        if (!day) continue;
         auto& list = day->liveALlList;
         dropBannersAtEnds(list, elementIsBanner);
         if (list.empty()) continue;

@@ -204,7 +204,9 @@ void KRTScoreActivityHelper::checkUpdateFromArray(const EntryList& liveList) {
     fnd::WorkQueue::global().async([weakSelf, snapshot, dump, inFlight, liveList] {
         std::vector<MissingMatch> missing;
         const fnd::Date now = fnd::Date::now();
-        for (const auto& day : *snapshot) {
+        for (const auto& listElement : *snapshot) {
+            const auto day = dayOfListElement(listElement);
+            if (!day) continue;
             const auto midnight = fnd::parseDate(day->liveAllDate, "yyyy-MM-dd");
             if (!midnight || *midnight > now) continue;
             for (const auto& element : day->liveALlList) {

@@ -38,6 +38,21 @@ std::shared_ptr<LiveAllObj> LiveAllObj::copyDay() const { return std::make_share
 LiveDayList copyLiveDays(const LiveDayList& days) {
     LiveDayList copies;
     copies.reserve(days.size());
-    for (const auto& day : days) copies.push_back(day->copyDay());
+    for (const auto& element : days) {
+        if (const auto day = dayOfListElement(element)) {
+            copies.emplace_back(day->copyDay());
+        } else {
+            copies.push_back(element);
+        }
+    }
     return copies;
+}
+
+std::vector<std::shared_ptr<LiveAllObj>> scheduleDaysOf(const LiveDayList& list) {
+    std::vector<std::shared_ptr<LiveAllObj>> days;
+    days.reserve(list.size());
+    for (const auto& element : list) {
+        if (auto day = dayOfListElement(element)) days.push_back(std::move(day));
+    }
+    return days;
 }

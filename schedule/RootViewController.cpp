@@ -14,6 +14,7 @@
 #include "follow/SubmitTeamServiceHelper.h"
 #include "forum/KRTBBSViewController.h"
 #include "mall/QVMallViewController.h"
+#include "news/SearchViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Semaphore.h"
@@ -747,6 +748,14 @@ void RootViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientat
 void RootViewController::productViewControllerDidFinish(const std::shared_ptr<ui::ViewController>& productPage) {
     BaseScreenLinks::bringDimmingViewToFront();
     if (productPage) productPage->dismissViewControllerAnimated(true);
+}
+
+void RootViewController::searchEvent() {
+    auto search = ui::ViewController::create<SearchViewController>();
+    search->setLiveData(listALl);
+    search->setViewType(2);
+    search->setHidesBottomBarWhenPushed(true);
+    if (const auto navigation = navigationController()) navigation->pushViewController(search, true);
 }
 
 void RootViewController::settingAction() {

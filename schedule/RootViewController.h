@@ -28,6 +28,7 @@ class TableViewCell;
 class View;
 struct IndexPath;
 }
+class HeadElement;
 class HomeTableSource;
 class HotFocusElement;
 class KRTBBSViewController;
@@ -54,6 +55,8 @@ public:
     void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
     // An App Store product page shown over the screen was closed.
     void productViewControllerDidFinish(const std::shared_ptr<ui::ViewController>& productPage);
+    // Opens the search page over the live schedule.
+    void searchEvent();
     void settingAction();
     void initScrollViewWithFrame(const gfx::Rect& frame) override;
     std::vector<std::shared_ptr<ui::View>> createScrollViewContentVs();
@@ -191,6 +194,8 @@ public:
     bool isRefresh = false;
     bool canLoadMore = false;
     bool isCanSwitchNoneFocus = true;
+    // A headline element that could stand at the head of the important list; no load fills it.
+    std::shared_ptr<HeadElement> headFirstDayElement;
     std::shared_ptr<HotFocusElement> hotFocusElement;
     bool isLoadMore = false;
     bool shouldShowAd = true;

@@ -8,6 +8,7 @@
 #include "follow/KRTGather.h"
 #include "follow/LocalNotificationsManager.h"
 #include "match/QVDetailViewController.h"
+#include "news/HeadLinesInfo.h"
 #include "news/HotFocusElement.h"
 #include "news/KRTSpecialViewController.h"
 #include "news/QVInformationCommonTableViewCell.h"
@@ -26,12 +27,14 @@
 #include "schedule/QVMatchOverOppositeTableViewCell.h"
 #include "core/Common.h"
 #include "schedule/HeadCell.h"
+#include "schedule/HeadElement.h"
 #include "schedule/KRTMatchViewCell.h"
 #include "schedule/MatchLinkInfo.h"
 #include "ui/QVLabel.h"
 #include "ui/TableHeadV.h"
 #include "web/Router.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,6 +53,21 @@ template <class T>
 std::shared_ptr<T> homeItemAt(const std::vector<std::shared_ptr<T>>& list, long index) {
     const auto* element = homeElementAt(list, index);
     return element ? *element : nullptr;
+}
+
+std::shared_ptr<LiveAllObj> homeDayAt(const LiveDayList& days, long section) {
+    const auto* element = homeElementAt(days, section);
+    return element ? dayOfListElement(*element) : nullptr;
+}
+
+std::shared_ptr<HeadElement> homeHeadElementAt(const LiveDayList& days, long section) {
+    const auto* element = homeElementAt(days, section);
+    return element ? headElementOfListElement(*element) : nullptr;
+}
+
+long shownHeadItems(const HeadElement& head) {
+    return static_cast<long>(
+        std::count_if(head.headList.begin(), head.headList.end(), [](const auto& item) { return item && item->infoIsShow; }));
 }
 
 bool isVideoOrBannerRow(const KRTBannerContent& banner) {
@@ -101,7 +119,10 @@ long RootViewController::tableViewNumberOfRowsInSection(ui::TableView&, long sec
         return day ? static_cast<long>(day->list().size()) : 0;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? homeItemAt(*days, section) : nullptr;
+    if (const auto head = days ? homeHeadElementAt(*days, section) : nullptr) {
+        return head->headShow && currentShow == 3 ? static_cast<long>(head->headList.size()) : 0;
+    }
+    const auto day = days ? homeDayAt(*days, section) : nullptr;
     if (!day) return 0;
     if (day->isHeadlineDay() && (!hotFocusElement || !hotFocusElement->hotIsShow)) return 0;
     return static_cast<long>(day->liveALlList.size());
@@ -118,7 +139,11 @@ double RootViewController::tableViewHeightForHeaderInSection(ui::TableView&, lon
         }
     } else if (currentShow >= 2 && currentShow <= 4) {
         const auto* days = currentShowDataWithShowType(currentShow);
-        const auto day = days ? homeItemAt(*days, section) : nullptr;
+        if (const auto head = days ? homeHeadElementAt(*days, section) : nullptr) {
+            if (currentShow == 2) rows = static_cast<long>(head->headList.size());
+            if (currentShow == 3 && head->headShow) rows = shownHeadItems(*head);
+        }
+        const auto day = days ? homeDayAt(*days, section) : nullptr;
         const bool hiddenHeadline = day && day->isHeadlineDay() && (!hotFocusElement || !hotFocusElement->hotIsShow);
         if (day && !hiddenHeadline) {
             for (const auto& element : day->liveALlList) {
@@ -140,7 +165,8 @@ std::shared_ptr<ui::View> RootViewController::tableViewViewForHeaderInSection(ui
     if (currentShow == 5) {
         if (const auto day = homeItemAt(listOver, section)) text = day->date;
     } else if (const auto* days = currentShowDataWithShowType(currentShow)) {
-        if (const auto day = homeItemAt(*days, section)) text = day->liveAllDateWeek;
+        if (const auto day = homeDayAt(*days, section)) text = day->liveAllDateWeek;
+        if (const auto head = homeHeadElementAt(*days, section)) text = head->headTitle;
     } else {
         return nullptr;
     }
@@ -181,7 +207,11 @@ double RootViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table
         return match && match->overMatchIsShow ? match->height : 0;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? homeItemAt(*days, indexPath.section) : nullptr;
+    if (const auto head = days ? homeHeadElementAt(*days, indexPath.section) : nullptr) {
+        if (!homeItemAt(head->headList, indexPath.row)) return 0;
+        return head->headShow || currentShow == 2 ? 55 : 0;
+    }
+    const auto day = days ? homeDayAt(*days, indexPath.section) : nullptr;
     const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr;
     if (!element) return 0;
     if (const auto item = headlineOfElement(*element)) return item->infoIsShow() || currentShow == 2 ? 55 : 0;
@@ -269,7 +299,14 @@ std::shared_ptr<ui::TableViewCell> RootViewController::tableViewCellForRowAtInde
         return cell;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? homeItemAt(*days, indexPath.section) : nullptr;
+    if (const auto head = days ? homeHeadElementAt(*days, indexPath.section) : nullptr) {
+        const auto item = homeItemAt(head->headList, indexPath.row);
+        if (!item || !item->infoIsShow) return emptyHomeCell();
+        auto cell = headCell(false);
+        cell->setHeadLinesInfo(item);
+        return cell;
+    }
+    const auto day = days ? homeDayAt(*days, indexPath.section) : nullptr;
     const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr;
     if (!element) return emptyHomeCell();
     const bool followedPage = currentShow == 2;
@@ -361,7 +398,7 @@ void RootViewController::btnClicked(const std::shared_ptr<ui::Button>& button) {
     // The row's position is looked up bounds-safe: a row that is not of the current page's list
     // gives no entry and no action.
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? homeItemAt(*days, indexPath->section) : nullptr;
+    const auto day = days ? homeDayAt(*days, indexPath->section) : nullptr;
     const auto* element = day ? homeElementAt(day->liveALlList, indexPath->row) : nullptr;
     const auto entry = element ? matchOfElement(*element) : nullptr;
     if (!entry) return;
@@ -420,7 +457,7 @@ void RootViewController::tableViewDidEndDisplayingCellForRowAtIndexPath(ui::Tabl
         const auto day = homeItemAt(listOver, indexPath.section);
         if (const auto* element = day ? homeElementAt(day->list(), indexPath.row) : nullptr) banner = bannerOfOverElement(*element);
     } else if (const auto* days = currentShowDataWithShowType(currentShow)) {
-        const auto day = homeItemAt(*days, indexPath.section);
+        const auto day = homeDayAt(*days, indexPath.section);
         if (const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr) banner = bannerOfElement(*element);
     }
     if (banner && !banner->videoUrl.empty()) information->pausePlay();
@@ -468,7 +505,7 @@ void RootViewController::deleteBannerForCurrentAtIndexPath(const ui::IndexPath& 
             }
         }
     } else if (auto* days = const_cast<LiveDayList*>(currentShowDataWithShowType(currentShow))) {
-        if (const auto day = homeItemAt(*days, indexPath.section)) {
+        if (const auto day = homeDayAt(*days, indexPath.section)) {
             auto copy = day->copyDay();
             if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < copy->liveALlList.size()) {
                 copy->liveALlList.erase(copy->liveALlList.begin() + indexPath.row);
@@ -547,7 +584,20 @@ void RootViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
         return;
     }
     const auto* days = currentShowDataWithShowType(currentShow);
-    const auto day = days ? homeItemAt(*days, indexPath.section) : nullptr;
+    if (const auto head = days ? homeHeadElementAt(*days, indexPath.section) : nullptr) {
+        const auto item = homeItemAt(head->headList, indexPath.row);
+        if (!item) return;
+        kit::Analytics::shared().event("live_click_hot_imp");
+        detail->setNeiyeLabels(item->infoType);
+        const int kind = item->infoModel == "news" ? 2 : item->infoModel == "video" ? 1 : 0;
+        detail->setNeiyeLinkURL(item->infoURL, kind);
+        if (!item->infoLuxiang.empty()) {
+            detail->setLuxiangNeiyeWithURL(AppConfig::sharedManager().urlDomain() + "/m/ios/json" + item->infoLuxiang);
+        }
+        push(detail);
+        return;
+    }
+    const auto day = days ? homeDayAt(*days, indexPath.section) : nullptr;
     const auto* element = day ? homeElementAt(day->liveALlList, indexPath.row) : nullptr;
     if (!element) return;
     if (const auto banner = bannerOfElement(*element)) {

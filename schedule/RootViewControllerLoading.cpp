@@ -266,7 +266,7 @@ void RootViewController::applyMergedLists(HomeScheduleLists lists, bool isRefres
         filterNavcTypeInLivematchData();
         filterFocusDataFinishToUpdate(false);
     }
-    if (isRefreshReply) LocalNotificationsManager::updateNotifationWithMatchArr(listALl);
+    if (isRefreshReply) LocalNotificationsManager::updateNotifationWithMatchArr(scheduleDaysOf(listALl));
     KRTScoreActivityHelper::sharedActivity().copyMatchListFromArray(listALl);
     if (!lists.focusRebuilt) updataTableView();
     if (currentShow >= 2 && currentShow <= 4) {

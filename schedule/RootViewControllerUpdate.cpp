@@ -1,11 +1,13 @@
 #include "schedule/RootViewController.h"
 
 #include "core/Common.h"
+#include "news/HeadLinesInfo.h"
 #include "news/HotFocusElement.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "schedule/HeadElement.h"
 #include "schedule/MatchLinkInfo.h"
 #include "ui/Tosat.h"
 
@@ -32,7 +34,15 @@ std::int64_t RootViewController::numberOfEachNewsDataWithShowType(std::int64_t s
     }
     const auto* days = currentShowDataWithShowType(showType);
     if (!days) return 0;
-    for (const auto& day : *days) {
+    for (const auto& listElement : *days) {
+        if (const auto head = headElementOfListElement(listElement)) {
+            for (const auto& item : head->headList) {
+                if (showType == 2 || (item && item->infoIsShow)) ++rows;
+            }
+            continue;
+        }
+        const auto day = dayOfListElement(listElement);
+        if (!day) continue;
         for (const auto& element : day->liveALlList) {
             if (showType == 2 || bannerOfElement(element)) {
                 ++rows;

@@ -224,7 +224,7 @@ TEST_F(HomeRenderTest, AllAndFinishedPagesInDayAndNight) {
     ASSERT_TRUE(qvtest::runUntil([&] { return showsText(" 2 - 1 "); }));
     auto ad = std::make_shared<KRTBannerContent>();
     ad->content = "云海体育用品节 全场八折";
-    root->listALl.front()->liveALlList.push_back(ad);
+    dayOfListElement(root->listALl.front())->liveALlList.push_back(ad);
     root->pullTablev->reloadData();
     window->layoutIfNeeded();
     renderHomePicture(window, "home-all-day.png");

@@ -75,15 +75,15 @@ TEST(HomeListRules, MergeBuildsAllImportantAndFollowedLists) {
     inputs.focusArr = {team("东城", 1)};
     const auto lists = RootViewController::filterAllData(kReply, {}, false, inputs);
     ASSERT_EQ(lists.listALl.size(), 2u);
-    EXPECT_EQ(titlesOf(*lists.listALl[0]), (std::vector<std::string>{"超甲 红星-蓝河", "暂无该比赛信息"}));
+    EXPECT_EQ(titlesOf(*dayOfListElement(lists.listALl[0])), (std::vector<std::string>{"超甲 红星-蓝河", "暂无该比赛信息"}));
     ASSERT_EQ(lists.listImportance.size(), 2u);  // a day without important matches stays
-    EXPECT_EQ(titlesOf(*lists.listImportance[0]), (std::vector<std::string>{"超甲 红星-蓝河"}));
-    EXPECT_TRUE(lists.listImportance[1]->liveALlList.empty());
+    EXPECT_EQ(titlesOf(*dayOfListElement(lists.listImportance[0])), (std::vector<std::string>{"超甲 红星-蓝河"}));
+    EXPECT_TRUE(dayOfListElement(lists.listImportance[1])->liveALlList.empty());
     ASSERT_TRUE(lists.focusRebuilt);
     ASSERT_EQ(lists.listFocus.size(), 2u);
-    EXPECT_TRUE(lists.listFocus[0]->liveALlList.empty());
-    EXPECT_EQ(titlesOf(*lists.listFocus[1]), (std::vector<std::string>{"甲级 东城-西城"}));
-    EXPECT_GT(matchOfElement(lists.listALl[0]->liveALlList[0])->portraitHeight, 0);
+    EXPECT_TRUE(dayOfListElement(lists.listFocus[0])->liveALlList.empty());
+    EXPECT_EQ(titlesOf(*dayOfListElement(lists.listFocus[1])), (std::vector<std::string>{"甲级 东城-西城"}));
+    EXPECT_GT(matchOfElement(dayOfListElement(lists.listALl[0])->liveALlList[0])->portraitHeight, 0);
 
     // Loading more appends; without a catalogue the followed list is left as it was.
     inputs.teamList.reset();
@@ -99,10 +99,10 @@ TEST(HomeListRules, SportFilterMarksEntries) {
     auto inputs = inputsWith();
     inputs.liveNavType = 1;
     auto lists = RootViewController::filterAllData(kReply, {}, false, inputs);
-    EXPECT_FALSE(matchOfElement(lists.listALl[0]->liveALlList[0])->infoIsShow);
-    EXPECT_TRUE(matchOfElement(lists.listALl[0]->liveALlList[1])->infoIsShow);
+    EXPECT_FALSE(matchOfElement(dayOfListElement(lists.listALl[0])->liveALlList[0])->infoIsShow);
+    EXPECT_TRUE(matchOfElement(dayOfListElement(lists.listALl[0])->liveALlList[1])->infoIsShow);
     home_lists::markSportFilter(lists.listALl, 0);
-    EXPECT_TRUE(matchOfElement(lists.listALl[0]->liveALlList[0])->infoIsShow);
+    EXPECT_TRUE(matchOfElement(dayOfListElement(lists.listALl[0])->liveALlList[0])->infoIsShow);
 }
 
 TEST(HomeListRules, HeadlineQuotasAndFilter) {
@@ -128,9 +128,9 @@ TEST(HomeListRules, HeadlineQuotasAndFilter) {
         LiveDayList importance;
         home_lists::insertImportantHeadline(importance, inputs);
         ASSERT_EQ(importance.size(), 1u);
-        EXPECT_TRUE(importance[0]->isHeadlineDay());
-        EXPECT_EQ(importance[0]->liveAllDate, "24小时热点");
-        EXPECT_EQ(titlesOf(*importance[0]), c.expected) << c.count << " " << c.filter;
+        EXPECT_TRUE(dayOfListElement(importance[0])->isHeadlineDay());
+        EXPECT_EQ(dayOfListElement(importance[0])->liveAllDate, "24小时热点");
+        EXPECT_EQ(titlesOf(*dayOfListElement(importance[0])), c.expected) << c.count << " " << c.filter;
     }
 }
 
@@ -140,10 +140,10 @@ TEST(HomeListRules, ANewHeadlineDayInheritsTheBannerThatEndedTheOldOne) {
     LiveDayList importance;
     home_lists::insertImportantHeadline(importance, inputs);
     home_lists::placePositionedBanners(importance, {banner("9", "5")});
-    EXPECT_EQ(titlesOf(*importance[0]).back(), "[banner 9]");
+    EXPECT_EQ(titlesOf(*dayOfListElement(importance[0])).back(), "[banner 9]");
     home_lists::insertImportantHeadline(importance, inputs);
     ASSERT_EQ(importance.size(), 1u);
-    EXPECT_EQ(titlesOf(*importance[0]), (std::vector<std::string>{"[hot 新闻0]", "[hot 视频0]", "[banner 9]"}));
+    EXPECT_EQ(titlesOf(*dayOfListElement(importance[0])), (std::vector<std::string>{"[hot 新闻0]", "[hot 视频0]", "[banner 9]"}));
 }
 
 TEST(HomeListRules, FollowedTeamTest) {
@@ -171,7 +171,7 @@ TEST(HomeListRules, WholeSportFollowedTakesEveryEntryOfThatSport) {
     auto inputs = inputsWith();
     (*inputs.teamList)[0]->infoSelectState = true;
     const auto lists = RootViewController::filterAllData(kReply, {}, false, inputs);
-    EXPECT_EQ(titlesOf(*lists.listFocus[0]), (std::vector<std::string>{"暂无该比赛信息"}));
+    EXPECT_EQ(titlesOf(*dayOfListElement(lists.listFocus[0])), (std::vector<std::string>{"暂无该比赛信息"}));
 }
 
 TEST(HomeListRules, BannerPlacementPerList) {
@@ -182,20 +182,20 @@ TEST(HomeListRules, BannerPlacementPerList) {
     };
     // The all list: one random banner ends the first day with entries, replaced on each placing.
     LiveDayList all{day({}), day({1, 2}), day({3})};
-    all[0]->liveALlList.emplace_back(std::make_shared<KRTBannerContent>(banner("old")));
+    dayOfListElement(all[0])->liveALlList.emplace_back(std::make_shared<KRTBannerContent>(banner("old")));
     home_lists::placeAllBanners(all, {banner("a"), banner("b")});
     home_lists::placeAllBanners(all, {banner("a"), banner("b")});
-    EXPECT_TRUE(all[0]->liveALlList.empty());
-    ASSERT_EQ(all[1]->liveALlList.size(), 3u);
-    EXPECT_TRUE(bannerOfElement(all[1]->liveALlList[2]));
-    EXPECT_EQ(all[2]->liveALlList.size(), 1u);
+    EXPECT_TRUE(dayOfListElement(all[0])->liveALlList.empty());
+    ASSERT_EQ(dayOfListElement(all[1])->liveALlList.size(), 3u);
+    EXPECT_TRUE(bannerOfElement(dayOfListElement(all[1])->liveALlList[2]));
+    EXPECT_EQ(dayOfListElement(all[2])->liveALlList.size(), 1u);
 
     // Positioned banners: inside the day inserted (replacing a banner there), past the end appended.
     LiveDayList important{day({1, 2, 3})};
     home_lists::placePositionedBanners(important, {banner("p1", "1"), banner("p9", "9")});
-    EXPECT_EQ(titlesOf(*important[0]), (std::vector<std::string>{"1", "[banner p1]", "2", "3", "[banner p9]"}));
+    EXPECT_EQ(titlesOf(*dayOfListElement(important[0])), (std::vector<std::string>{"1", "[banner p1]", "2", "3", "[banner p9]"}));
     home_lists::placePositionedBanners(important, {banner("q1", "1")});
-    EXPECT_EQ(titlesOf(*important[0]), (std::vector<std::string>{"1", "[banner q1]", "2", "3"}));
+    EXPECT_EQ(titlesOf(*dayOfListElement(important[0])), (std::vector<std::string>{"1", "[banner q1]", "2", "3"}));
 
     // News: a banner at or past the end of the list is dropped.
     std::vector<NewsElement> news{std::make_shared<KRTGather>(), std::make_shared<KRTGather>()};

@@ -294,7 +294,7 @@ TEST_F(HomeScreenTest, ShortPagesLoadMoreAndEmptyPagesShowTheirOverlay) {
     EXPECT_EQ(site.count("/json/quorvex/saishi2.htm"), 1u);
 
     // Rows all filtered out count as empty.
-    for (const auto& day : root->listALl) {
+    for (const auto& day : scheduleDaysOf(root->listALl)) {
         for (const auto& element : day->liveALlList) {
             if (const auto entry = matchOfElement(element)) entry->infoIsShow = false;
         }
@@ -360,7 +360,7 @@ TEST_F(HomeScreenTest, AdRowsReportImpressionsOnlyWhileAllowed) {
     // Closing the row empties the slot, marks the page closed and takes the row out.
     root->deleteBannerForCurrentAtIndexPath(ui::IndexPath{0, 0});
     EXPECT_TRUE(root->dictBannerIsClosed["4"]);
-    EXPECT_TRUE(root->listALl.front()->liveALlList.empty());
+    EXPECT_TRUE(dayOfListElement(root->listALl.front())->liveALlList.empty());
 }
 
 TEST_F(HomeScreenTest, FullWidthBannerRowsUseTheBannerCellAndCloseThemselves) {
@@ -389,8 +389,8 @@ TEST_F(HomeScreenTest, FullWidthBannerRowsUseTheBannerCellAndCloseThemselves) {
     cell->closeTapAction();
     EXPECT_TRUE(root->dictBannerIsClosed["4"]);
     EXPECT_TRUE(AppConfig::sharedManager().bannerALl->content.empty());
-    ASSERT_EQ(root->listALl.front()->liveALlList.size(), 1u);
-    EXPECT_TRUE(matchOfElement(root->listALl.front()->liveALlList.front()));
+    ASSERT_EQ(dayOfListElement(root->listALl.front())->liveALlList.size(), 1u);
+    EXPECT_TRUE(matchOfElement(dayOfListElement(root->listALl.front())->liveALlList.front()));
     EXPECT_EQ(table.numberOfRowsInSection(0), 1);
     AppConfig::sharedManager().bannerALl = heldSlot;
 }

@@ -44,6 +44,8 @@ protected:
     void TearDown() override {
         KRTScoreActivityHelper::sharedActivity().stop();
         settle();
+        // Rows of important matches load team logos; those loads end before the test does.
+        qvtest::waitForPictureLoads();
         root.reset();
         nav.reset();
         window.reset();

@@ -40,6 +40,8 @@ protected:
     void TearDown() override {
         KRTScoreActivityHelper::sharedActivity().stop();
         scheduletest::settle();
+        // Rows of important matches load team logos; those loads end before the test does.
+        qvtest::waitForPictureLoads();
     }
     void serveSchedule(const std::string& path, const std::string& day, double delay) {
         server.route("GET", path, [day, delay](const auto&) {
@@ -50,7 +52,7 @@ protected:
     }
     std::vector<std::string> daysOfAll() const {
         std::vector<std::string> days;
-        for (const auto& day : root->listALl) days.push_back(day->liveAllDate);
+        for (const auto& day : scheduleDaysOf(root->listALl)) days.push_back(day->liveAllDate);
         return days;
     }
     std::size_t count(const std::string& path) const {
@@ -67,7 +69,7 @@ TEST_F(ScheduleLoadingTest, RefreshThenLoadMoreAppends) {
     root->refreshAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && root->canLoadMore && !root->listALl.empty(); }));
     EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
-    EXPECT_TRUE(root->listImportance.front()->isHeadlineDay());
+    EXPECT_TRUE(dayOfListElement(root->listImportance.front())->isHeadlineDay());
     EXPECT_EQ(root->pullDateDic.count("重要"), 1u);
     EXPECT_TRUE(server.lastRequest("/json/quorvex/saishi.htm")->param("key").size() == 14);
 
