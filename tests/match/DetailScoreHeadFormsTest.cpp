@@ -1,5 +1,7 @@
 #include "match/QVBifenHeadV.h"
 #include "match/QVHeadNBALiveView.h"
+#include "match/QVOverCell.h"
+#include "platform/ui/controls/ImageView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/match/DetailPageFixture.h"
@@ -53,6 +55,17 @@ TEST(QVBifenHeadVTest, TheVideoButtonShowsOnlyWithVideoOn) {
         head->midChannelBtn->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
         EXPECT_EQ(taps, 1);
     }
+}
+
+TEST(QVOverCellTest, TheTwoSidesMirrorEachOther) {
+    AppConfig::sharedManager().rowHeightOver = 50;
+    const auto cell = ui::TableViewCell::create<QVOverCell>(ui::TableViewCellStyle::Default, "over");
+    EXPECT_EQ(cell->frame().size.height, 50);
+    EXPECT_EQ(cell->cellLeftIcon->frame(), (gfx::Rect{5, 15, 35, 20}));
+    EXPECT_EQ(cell->cellRightIcon->frame(), (gfx::Rect{280, 15, 35, 20}));
+    EXPECT_EQ(cell->cellLeftTitle->frame().origin.x + cell->cellLeftTitle->frame().size.width,
+              320 - cell->cellRightTitle->frame().origin.x);
+    EXPECT_EQ(cell->cellRightTitle->textAlignment(), gfx::TextAlignment::Right);
 }
 
 TEST_F(DetailPageTest, TheMatchStateChoosesTheScoreHeadAndStartsTheTimer) {
