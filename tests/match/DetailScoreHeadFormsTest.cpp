@@ -1,3 +1,5 @@
+#include "match/LiveTextHeadV.h"
+#include "match/LiveTextViewController.h"
 #include "match/QVBifenHeadV.h"
 #include "match/QVHeadNBALiveView.h"
 #include "match/QVOverCell.h"
@@ -6,6 +8,8 @@
 #include "platform/ui/controls/Button.h"
 #include "tests/match/DetailPageFixture.h"
 #include "ui/QVLabel.h"
+
+#include <cmath>
 
 namespace {
 
@@ -66,6 +70,19 @@ TEST(QVOverCellTest, TheTwoSidesMirrorEachOther) {
     EXPECT_EQ(cell->cellLeftTitle->frame().origin.x + cell->cellLeftTitle->frame().size.width,
               320 - cell->cellRightTitle->frame().origin.x);
     EXPECT_EQ(cell->cellRightTitle->textAlignment(), gfx::TextAlignment::Right);
+}
+
+TEST(LiveTextViewControllerTest, TheScreenCarriesTheTextLiveHeadOnTop) {
+    auto screen = ui::ViewController::create<LiveTextViewController>();
+    const double width = screen->view()->bounds().size.width;
+    EXPECT_EQ(screen->title(), "比分直播");
+    ASSERT_TRUE(screen->headView);
+    EXPECT_EQ(screen->headView->frame(), (gfx::Rect{0, 0, width, 140}));
+    // Icons a quarter of the width less 20, 20 points from the top, mirrored on the right.
+    const double icon = std::floor(width / 4) - 20;
+    EXPECT_EQ(screen->headView->leftIcon->frame(), (gfx::Rect{10, 20, icon, icon}));
+    EXPECT_EQ(screen->headView->rightIcon->frame(), (gfx::Rect{width - 10 - icon, 20, icon, icon}));
+    EXPECT_EQ(screen->headView->leftTopBtn->frame().size, (gfx::Size{30, 30}));
 }
 
 TEST_F(DetailPageTest, TheMatchStateChoosesTheScoreHeadAndStartsTheTimer) {
