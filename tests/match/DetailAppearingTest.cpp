@@ -82,8 +82,12 @@ TEST_F(DetailAppearingTest, WhatRunsInEachStateOfThePage) {
     EXPECT_TRUE(page->commentTool->commentLiveTextRefresh);
 
     const std::weak_ptr<fnd::Timer> timer = page->updateTimer;
+    const auto statistics = page->tongjiFootballView;
+    ASSERT_TRUE(statistics);
     page.reset();
     nav->popViewControllerAnimated(false);
+    EXPECT_EQ(statistics->cleans(), 1);  // popped for good: the statistics are cleared
+    EXPECT_FALSE(statistics->isUpdating());
     EXPECT_FALSE(weakPage.expired());  // the second stop a second later holds the page
     qvtest::advance(1.1);
     EXPECT_TRUE(weakPage.expired());
