@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kInputBarHeight = 44;
+constexpr double kDetailInputBarHeight = 44;
 
 }  // namespace
 
@@ -27,16 +27,16 @@ void QVDetailViewController::adjustInputTextVFrameWithPullView(const std::shared
     if (takesInput) {
         inputBox->setHidden(false);
         const gfx::Rect bar = inputBox->frame();
-        if (bar.origin.y != size.height - kInputBarHeight) {
+        if (bar.origin.y != size.height - kDetailInputBarHeight) {
             const std::weak_ptr<ui::View> weakBar = inputBox;
-            const gfx::Rect shown{bar.origin.x, size.height - kInputBarHeight, bar.size.width, kInputBarHeight};
+            const gfx::Rect shown{bar.origin.x, size.height - kDetailInputBarHeight, bar.size.width, kDetailInputBarHeight};
             ui::View::animateWithDuration(0.1, [weakBar, shown] {
                 if (const auto box = weakBar.lock()) box->setFrame(shown);
             });
         }
         if (table) {
             const gfx::Rect frame = table->frame();
-            table->setFrame({frame.origin.x, frame.origin.y, frame.size.width, size.height - kInputBarHeight - tabBarBottom});
+            table->setFrame({frame.origin.x, frame.origin.y, frame.size.width, size.height - kDetailInputBarHeight - tabBarBottom});
         }
         return;
     }

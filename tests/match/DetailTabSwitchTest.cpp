@@ -6,6 +6,7 @@
 #include "platform/ui/web/WebView.h"
 
 #include <algorithm>
+#include "stats/FootballLiveUpView.h"
 #include "stats/FootballTongjiView.h"
 #include "tests/match/DetailPageFixture.h"
 
@@ -108,6 +109,19 @@ TEST_F(DetailPageTest, TheNativeStatisticsRunOnlyWhileTheirTabShows) {
     EXPECT_FALSE(page->tongjiFootballView->isUpdating());
     select("数据");
     EXPECT_TRUE(page->tongjiFootballView->isUpdating());
+
+    // The line-up view is built on its first visit; its load stamps the tab and ends the pull.
+    page->dateRequestDic.erase("首发");
+    select("首发");
+    ASSERT_TRUE(page->shoufaFootballView);
+    EXPECT_EQ(page->shoufaFootballView->hostTeam, "青山联 ");
+    EXPECT_EQ(page->shoufaFootballView->matchDate, page->matchFormatDate);
+    page->pullV->setPullTableIsRefreshing(true);
+    page->dateRequestDic.erase("首发");
+    page->shoufaFootballView->stateBlock(true, page->pullV);
+    EXPECT_TRUE(page->dateRequestDic.count("首发"));
+    qvtest::advance(0.3);
+    EXPECT_FALSE(page->pullV->pullTableIsRefreshing());
 }
 
 TEST_F(DetailPageTest, HTMLStatisticsTakeTheThemeColoursOnce) {
