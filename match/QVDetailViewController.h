@@ -152,7 +152,6 @@ public:
     void pullTableViewDidTriggerRefresh(PullTableView& table) override;
     void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
 
-
     // Appearing, leaving and the background; tab switch, first loads and the input bar.
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -285,7 +284,6 @@ private:
     // First loads of the statistics and line-up tabs.
     void loadNativeStatistics(const std::shared_ptr<PullTableView>& table);
     void showStatisticsHTML(const std::shared_ptr<PullTableView>& table, std::optional<std::string>& html);
-    std::shared_ptr<PullTableView> tableForTitle(const std::string& title);
     std::pair<std::string, std::string> headTitleTeams() const;
     // The statistics views' state: a load stamps the tab; the pull and the overlay end.
     template <typename StatisticsView>
