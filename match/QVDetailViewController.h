@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CommentTool;
+class QVBifenHeadV;
 class QVHeadNBALiveView;
 class BifenView;
 class FootballTongjiView;
@@ -25,6 +27,7 @@ class KRTNewsVoteView;
 class RequestResultObj;
 namespace fnd {
 struct Error;
+class Semaphore;
 class Timer;
 }  // namespace fnd
 namespace ui {
@@ -149,6 +152,40 @@ public:
     void pullTableViewDidTriggerRefresh(PullTableView& table) override;
     void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
 
+    // Appearing, leaving and the background; tab switch, first loads and the input bar.
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void enterBackground();
+    void enterForeground();
+    // The shell's "EnterBackGroundLongTime": back to the first tab, which refreshes.
+    void activeFormBackGround();
+    void shouldRefreshBannerAction();
+    // The login screen's callbacks: a signed-in user gets the guess tab loaded again.
+    void userNameLoginFinish();
+    void userNameLoginOut() {}
+    void backEvent();
+    bool canBecomeFirstResponder() const override { return true; }
+    bool resignFirstResponder() override;
+    void currentPullviewFootViewLoadMoreState();
+    void updateBifenData();
+    // Steps of other parts of the page that these call.
+    void creatNBALiveTextView();
+    void socketLiveTextSwitch(bool on);
+    void removeJaveScriptBridge();
+    void requestNeiyeZhanbaoWithURL(const std::string& url);
+    void requestVideoWithURL(const std::string& url);
+    void requestGuessData();
+    void rightMenu();
+    void rightCommentBtnClick();
+    std::shared_ptr<QVBifenHeadV> headBifenView;
+    std::shared_ptr<ui::Button> rightCommentBtn;
+    std::shared_ptr<fnd::Semaphore> ruleSemaphore;
+    bool liveTextImageShown = false;  // the page's "KClickLiveTextImageShowBlockKey" mark
+    // Base of the statistics web pages ("/match/%@.html").
+    std::string statsWebBase;
+
     // ---- Item and page state ----
     std::string filename;
     std::int32_t viewCtrlType = kOther;
@@ -238,6 +275,23 @@ private:
     void selectTabTitled(const std::string& title);
     void renameStatisForTitle(const std::string& title);
     std::string currentTabTitle() const;
+    // Appearing and leaving: the statistics of the shown tab, the observations, the final leave.
+    void startShownStatistics();
+    void stopStatisticsTimers();
+    void observeAppearanceNotifications();
+    void releaseOnFinalLeave();
+    void placeScrollViewUnderTabBar();
+    // First loads of the statistics and line-up tabs.
+    void loadNativeStatistics(const std::shared_ptr<PullTableView>& table);
+    void showStatisticsHTML(const std::shared_ptr<PullTableView>& table, std::optional<std::string>& html);
+    std::pair<std::string, std::string> headTitleTeams() const;
+    // The statistics views' state: a load stamps the tab; the pull and the overlay end.
+    template <typename StatisticsView>
+    void installStatisticsState(const std::shared_ptr<StatisticsView>& statistics, const std::string& stampKey);
+    // The page's own observations go by this key, apart from those of its base classes, and
+    // are removed when the page goes.
+    const void* observationOwner() const { return &observationGuard_; }
+    std::shared_ptr<void> observationGuard_;
 
     std::int64_t floor_ = 0;
     std::int64_t showId_ = 0;

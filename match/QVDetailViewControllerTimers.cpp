@@ -9,11 +9,22 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/date/DateFormat.h"
 #include "platform/foundation/format/StringWithFormat.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/table/IndexPath.h"
 #include "ui/TableViewAlert.h"
 
 void QVDetailViewController::currentMatchPlayingState() {
-    // Chooses and builds the score head, then starts the update timer; built with the score heads.
+    // Text-live matches and finished matches with match info get the basketball head; live
+    // pages without text live the plain score head, which shows "未开始" until told otherwise.
+    const bool hasMatchInfo = neiyeContentAddResult.is_object() && !neiyeContentAddResult.empty();
+    if (isNBALiveTextShow() && fnd::contains(stitle, "vs")) {
+        creatNBALiveTextView();
+    } else if (hasMatchInfo && viewCtrlType != kLive) {
+        creatNBALiveTextView();
+    } else {
+        creatLivingHeadViewWithDic(std::nullopt, std::nullopt);
+    }
+    startUpdateTimer();
 }
 
 void QVDetailViewController::neiyeLivingDateFormate(const std::string& text) {

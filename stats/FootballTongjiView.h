@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/foundation/date/Date.h"
 #include "platform/ui/core/View.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
 class TableView;
-}
+class ViewController;
+}  // namespace ui
 
 // The football statistics of one match.
 // (Until the statistics screens are built: an empty view that keeps what the match page gives it.)
@@ -25,6 +28,28 @@ public:
     int rotations() const { return rotations_; }
     void setTongjiState(StateBlock block) { stateBlock = std::move(block); }
     StateBlock stateBlock;
+    void setMatchBeginTime(std::optional<fnd::Date> begin) { matchBeginTime = begin; }
+    std::optional<fnd::Date> matchBeginTime;
+    // Starts and stops the periodic refresh.
+    void timerUpdateBegin() { updating_ = true; ++starts_; }
+    void timerUpdateStop() { updating_ = false; }
+    bool isUpdating() const { return updating_; }
+    int starts() const { return starts_; }
+    // Drops the data shown.
+    void cleanBifen() { ++cleans_; }
+    int cleans() const { return cleans_; }
+    // Builds the content for the two sides and the match day inside `table` of `owner`.
+    void creatContentViewWithHostTeam(const std::string& host, const std::string& visit, const std::string& date,
+            std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table) {
+        hostTeam = host;
+        visitTeam = visit;
+        matchDate = date;
+        owner_ = std::move(owner);
+        table_ = std::move(table);
+    }
+    std::string hostTeam;
+    std::string visitTeam;
+    std::string matchDate;
 
 protected:
     friend class ui::View;
@@ -33,4 +58,9 @@ protected:
 private:
     std::string matchId_;
     int rotations_ = 0;
+    bool updating_ = false;
+    int starts_ = 0;
+    int cleans_ = 0;
+    std::weak_ptr<ui::ViewController> owner_;
+    std::weak_ptr<ui::TableView> table_;
 };

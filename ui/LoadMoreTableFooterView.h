@@ -40,6 +40,7 @@ public:
     void startAnimatingWithScrollView(ui::ScrollView& scrollView);
     void egoRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView);
     void noneMoreDataStatus();
+    bool isNoMoreData() const { return noMoreData_; }
     static double scrollViewOffsetFromBottom(const ui::ScrollView& scrollView);
     static double visibleTableHeightDiffWithBoundsHeight(const ui::ScrollView& scrollView);
 

@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "match/QVDetailViewController.h"
 #include "platform/foundation/Json.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Window.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
@@ -73,5 +74,16 @@ protected:
     qvtest::LoopbackServer server;
     std::shared_ptr<ui::Window> window;
 };
+
+// A page opened from the served item and pushed on a navigation stack in the window; its tabs
+// are built once this returns true.
+inline bool pushServedPage(const std::shared_ptr<ui::Window>& window,
+                           const std::shared_ptr<QVDetailViewController>& page,
+                           std::shared_ptr<ui::NavigationController>& nav) {
+    nav = ui::NavigationController::create(ui::ViewController::create<ui::ViewController>());
+    window->setRootViewController(nav);
+    nav->pushViewController(page, false);
+    return qvtest::runUntil([&] { return page->switchBtn != nullptr; });
+}
 
 }  // namespace detailtest
