@@ -5,6 +5,8 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -179,8 +181,13 @@ void NavigationBar::layoutSubviews() {
     const double side = std::max(left, b.width() - right);
     const double titleWidth = std::max(0.0, b.width() - 2 * side);
     if (titleView_) {
+        // Centred, but kept between the bar's items: a title view wider than the room between
+        // them is narrowed so it never lies over a button.
         const gfx::Size s = titleView_->frame().size;
-        titleView_->setFrame({(b.width() - s.width) / 2, (b.height() - s.height) / 2, s.width, s.height});
+        const double room = std::max(0.0, right - left);
+        const double width = std::min(s.width, room);
+        const double x = std::clamp((b.width() - width) / 2, left, right - width);
+        titleView_->setFrame({x, (b.height() - s.height) / 2, width, s.height});
     }
     titleLabel_->setFrame({side, 0, titleWidth, b.height()});
 }
