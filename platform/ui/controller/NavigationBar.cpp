@@ -1,5 +1,6 @@
 #include "platform/ui/controller/NavigationBar.h"
 
+#include "platform/graphics/DrawingContext.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
@@ -12,6 +13,25 @@ namespace ui {
 namespace {
 constexpr double kEdge = 16;
 constexpr double kSpacing = 8;
+
+// The back button's chevron when none was set, drawn once; as a template picture it takes the
+// button's tint.
+const gfx::Image& defaultBackIndicatorImage() {
+    static const gfx::Image image = [] {
+        gfx::DrawingContext context({13, 21}, 2, false);
+        context.setStrokeColor(gfx::Color::black());
+        context.setLineWidth(3);
+        context.setLineCap(gfx::LineCap::Round);
+        context.setLineJoin(gfx::LineJoin::Round);
+        context.beginPath();
+        context.moveTo({10.5, 2});
+        context.addLineTo({2, 10.5});
+        context.addLineTo({10.5, 19});
+        context.strokeCurrentPath();
+        return context.makeImage().withRenderingMode(gfx::Image::RenderingMode::AlwaysTemplate);
+    }();
+    return image;
+}
 }  // namespace
 
 void NavigationBar::initWithFrame(const gfx::Rect& frame) {
@@ -123,6 +143,8 @@ void NavigationBar::reloadItems() {
     if (auto backTitle = backButtonTitle()) {
         backButton_ = Button::create(ButtonType::System);
         backButton_->setTitle(*backTitle, ControlStates::Normal);
+        const gfx::Image& indicator = backIndicatorImage().isNull() ? defaultBackIndicatorImage() : backIndicatorImage();
+        backButton_->setImage(indicator.withRenderingMode(gfx::Image::RenderingMode::AlwaysTemplate), ControlStates::Normal);
         std::weak_ptr<NavigationBar> weak = sharedAs<NavigationBar>();
         backButton_->addTarget(std::function<void()>([weak] {
                                    auto self = weak.lock();

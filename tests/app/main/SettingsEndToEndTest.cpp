@@ -35,9 +35,10 @@ TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
     const std::string toSettings = "wait 8\ntap 187.5 10\nwait 1\ntap 31 42\nwait 1\ntap \"设置\"\nwait 1\n";
 
     const auto changed = qvtest::appHome() / "changed.txt";
+    // The header opens its choices, "6条" is chosen, and a second tap on the header folds and writes.
     const auto first = runScript("first.txt", toSettings +
                                                   "tap \"直播头条显示4条\"\nwait 0.5\ntap \"6条\"\nwait 0.5\n"
-                                                  "tap \"直播头条显示6条\"\nwait 0.5\ndump " +
+                                                  "tap \"直播头条显示4条\"\nwait 0.5\ndump " +
                                                   changed.string() + "\nquit\n");
     ASSERT_TRUE(first.status);
     ASSERT_EQ(*first.status, 0) << first.errors;
