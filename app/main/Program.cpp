@@ -2,12 +2,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/main/ProgramClock.h"
+#include "app/main/PushPayload.h"
 #include "app/main/ViewDump.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/app/Application.h"
-#include "platform/ui/controller/NavigationBar.h"
+#include "platform/ui/app/ApplicationNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
@@ -60,6 +62,23 @@ void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void
     for (const auto& subview : view->subviews()) forEachView(subview, visit);
 }
 
+// The deepest navigation stack on screen under `controller` that can pop: a stack's top screen
+// is looked into before the stack itself; other containers by their children on screen.
+std::shared_ptr<ui::NavigationController> poppableNavigation(const std::shared_ptr<ui::ViewController>& controller) {
+    const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller);
+    if (navigation) {
+        if (const auto inner = poppableNavigation(navigation->topViewController())) return inner;
+        return navigation->viewControllers().size() > 1 ? navigation : nullptr;
+    }
+    if (!controller) return nullptr;
+    const auto& children = controller->childViewControllers();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (!(*child)->isViewLoaded() || !onScreen(*(*child)->view())) continue;
+        if (auto found = poppableNavigation(*child)) return found;
+    }
+    return nullptr;
+}
+
 double wallTimeNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -88,11 +107,15 @@ Program::Program(const DeviceProfile& device, std::shared_ptr<ProgramClock> cloc
 
 Program::~Program() = default;
 
-void Program::launch() {
+void Program::launch() { launch(fnd::Json()); }
+
+void Program::launch(const fnd::Json& pushPayload) {
     delegate_ = AppDelegate::create();
     ui::Application& application = ui::Application::sharedApplication();
     application.setDelegate(delegate_);
-    application.launch();
+    fnd::Json options = fnd::Json::object();
+    if (pushPayload.is_object()) options[ui::kApplicationLaunchOptionsRemoteNotificationKey] = pushPayload;
+    application.launch(options);
     frame();
 }
 
@@ -160,6 +183,8 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
             return screenshot(command.text, message);
         case ScriptCommandKind::Dump:
             return dump(command.text, message);
+        case ScriptCommandKind::Push:
+            return push(command.text, message);
         case ScriptCommandKind::Quit:
             return ExitStatus::kDone;
     }
@@ -355,27 +380,30 @@ int Program::dump(const std::filesystem::path& path, std::string& message) {
     return ExitStatus::kDone;
 }
 
+int Program::push(const std::filesystem::path& path, std::string& message) {
+    const auto payload = readPushPayload(path, message);
+    if (!payload) return ExitStatus::kBadInput;
+    ui::Application::sharedApplication().receiveRemoteNotification(*payload);
+    return ExitStatus::kDone;
+}
+
+// What a user's back gesture does: the top-most navigation stack with more than one screen, on
+// the top-most presented screen, pops its top screen; when that screen holds no such stack, it
+// is dismissed. Found through the controllers, so a view lying over the window (a first-run
+// guide, say) or a screen drawing its own bar does not get in the way.
 void Program::goBack() {
     const auto window = ui::Window::keyWindow();
     if (!window) return;
-    std::shared_ptr<ui::NavigationBar> top;
-    forEachView(window, [&top](const ui::View& view) {
-        if (view.className() != "UINavigationBar" || !onScreen(view)) return;
-        auto* bar = dynamic_cast<const ui::NavigationBar*>(&view);
-        if (bar) top = std::const_pointer_cast<ui::NavigationBar>(bar->sharedAs<ui::NavigationBar>());
-    });
+    auto top = std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController());
     if (!top) return;
-    if (const auto& back = top->backButton(); back && onScreen(*back)) {
-        window->tap(rectCentre(frameInWindow(*back)));
-        return;
+    while (const auto presented = top->presentedViewController()) {
+        if (presented->isBeingDismissed()) break;
+        top = presented;
     }
-    // A screen with its own back button in place of the bar's: pop its navigation stack.
-    for (auto view = top->superview(); view; view = view->superview()) {
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(view->owningController());
-        if (navigation && navigation->viewControllers().size() > 1) {
-            navigation->popViewControllerAnimated(true);
-            return;
-        }
+    if (const auto navigation = poppableNavigation(top)) {
+        navigation->popViewControllerAnimated(true);
+    } else if (top->presentingViewController()) {
+        top->dismissViewControllerAnimated(true);
     }
 }
 

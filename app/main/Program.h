@@ -4,6 +4,7 @@
 #include "app/main/Display.h"
 #include "app/main/DeviceProfiles.h"
 #include "app/main/Script.h"
+#include "platform/foundation/JsonFwd.h"
 
 #include <chrono>
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
 
     // Sets the application's delegate and launches (will/did finish launching, then active).
     void launch();
+    // The same, opened by a tap on a push with `payload` (in the launch options, and handed to
+    // the delegate's push callback before the application becomes active).
+    void launch(const fnd::Json& pushPayload);
     // Runs `commands`, then terminates; the exit status. Messages go to stderr naming `source`.
     int runScript(const std::vector<ScriptCommand>& commands, const std::string& source);
     // Runs until the window closes or stop() is called, then terminates.
@@ -69,6 +73,8 @@ public:
     void background(double seconds);
     int screenshot(const std::filesystem::path& path, std::string& message);
     int dump(const std::filesystem::path& path, std::string& message);
+    // A remote notification with the JSON payload in the file, delivered while the app runs.
+    int push(const std::filesystem::path& path, std::string& message);
 
     // DisplayInput.
     void pointerDown(gfx::Point point) override;

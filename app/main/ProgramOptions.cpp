@@ -44,6 +44,9 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& argumen
         } else if (argument == "--script") {
             if (!value(text)) return {std::nullopt, "--script needs a file"};
             options.script = text;
+        } else if (argument == "--launch-push") {
+            if (!value(text)) return {std::nullopt, "--launch-push needs a file"};
+            options.launchPush = text;
         } else if (argument == "--home") {
             if (!value(text)) return {std::nullopt, "--home needs a folder"};
             home = text;
@@ -68,6 +71,8 @@ std::string programUsage() {
     return "usage: quorvex [options]\n"
            "  --headless        run without a window\n"
            "  --script FILE     run the commands in FILE, then quit\n"
+           "  --launch-push FILE\n"
+           "                    start as a tap on a push does, with the JSON payload in FILE\n"
            "  --home DIR        the app folder (default $QUORVEX_HOME, else $XDG_DATA_HOME/quorvex,\n"
            "                    else ~/.local/share/quorvex)\n"
            "  --device NAME     the device played: " + devices + " (default iphone6)\n"

@@ -10,6 +10,8 @@
 struct ProgramOptions {
     bool headless = false;
     std::optional<std::filesystem::path> script;
+    // A push payload the application is started with, as when a tap on a push opens it.
+    std::optional<std::filesystem::path> launchPush;
     std::filesystem::path home;
     std::string device = "iphone6";
     std::string language = "zh-Hans";

@@ -107,8 +107,10 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         command.text = std::string(rest);
         return command;
     }
-    if (name == "screenshot" || name == "dump") {
-        command.kind = name == "dump" ? ScriptCommandKind::Dump : ScriptCommandKind::Screenshot;
+    if (name == "screenshot" || name == "dump" || name == "push") {
+        command.kind = name == "dump"   ? ScriptCommandKind::Dump
+                       : name == "push" ? ScriptCommandKind::Push
+                                        : ScriptCommandKind::Screenshot;
         if (!rest.empty() && rest.front() == '"') {
             const auto path = scriptJsonText(rest);
             if (!path || path->empty()) return "expected \"" + name + " PATH\"";

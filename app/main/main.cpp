@@ -6,7 +6,9 @@
 #include "app/main/ProgramClock.h"
 #include "app/main/ProgramOptions.h"
 #include "app/main/ProgramSetup.h"
+#include "app/main/PushPayload.h"
 #include "app/main/Script.h"
+#include "platform/foundation/Json.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,16 @@ int main(int argc, char** argv) {
         }
         commands = std::move(script.commands);
     }
+    fnd::Json launchPush;
+    if (options.launchPush) {
+        std::string error;
+        auto payload = readPushPayload(*options.launchPush, error);
+        if (!payload) {
+            std::cerr << "quorvex: " << error << "\n";
+            return ExitStatus::kBadInput;
+        }
+        launchPush = std::move(*payload);
+    }
 
     std::string error;
     if (!prepareProgramEnvironment(options, argv[0], error)) {
@@ -54,7 +66,7 @@ int main(int argc, char** argv) {
     }
 
     Program program(device, clock, std::move(display));
-    program.launch();
+    program.launch(launchPush);
     const int status = options.script ? program.runScript(commands, options.script->string()) : program.runUntilClosed();
     // The application has had its will-terminate. Like the platform, the program then just ends:
     // no teardown of the view tree, and transfers still running on worker threads are left alone.

@@ -103,6 +103,14 @@ bool Application::launch(const fnd::Json& launchOptions) {
         d->applicationDidFinishLaunchingWithOptions(*this, options);
     }
     post(kApplicationDidFinishLaunchingNotification, options.empty() ? fnd::Json() : options);
+    // Opened by a tap on a push: a delegate with the fetch-completion form also receives the
+    // push, before it becomes active.
+    const auto push = options.find(kApplicationLaunchOptionsRemoteNotificationKey);
+    if (push != options.end() && push->is_object()) {
+        if (auto d = delegate(); d && d->responds(Op::DidReceiveRemoteNotificationFetchCompletionHandler)) {
+            d->applicationDidReceiveRemoteNotificationFetchCompletionHandler(*this, *push, [](BackgroundFetchResult) {});
+        }
+    }
     return becomeActive();
 }
 

@@ -1,15 +1,37 @@
 #include "platform/ui/controller/NavigationBar.h"
 
+#include "platform/graphics/DrawingContext.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 constexpr double kEdge = 16;
 constexpr double kSpacing = 8;
+
+// The back button's chevron when none was set, drawn once; as a template picture it takes the
+// button's tint.
+const gfx::Image& defaultBackIndicatorImage() {
+    static const gfx::Image image = [] {
+        gfx::DrawingContext context({13, 21}, 2, false);
+        context.setStrokeColor(gfx::Color::black());
+        context.setLineWidth(3);
+        context.setLineCap(gfx::LineCap::Round);
+        context.setLineJoin(gfx::LineJoin::Round);
+        context.beginPath();
+        context.moveTo({10.5, 2});
+        context.addLineTo({2, 10.5});
+        context.addLineTo({10.5, 19});
+        context.strokeCurrentPath();
+        return context.makeImage().withRenderingMode(gfx::Image::RenderingMode::AlwaysTemplate);
+    }();
+    return image;
+}
 }  // namespace
 
 void NavigationBar::initWithFrame(const gfx::Rect& frame) {
@@ -121,6 +143,8 @@ void NavigationBar::reloadItems() {
     if (auto backTitle = backButtonTitle()) {
         backButton_ = Button::create(ButtonType::System);
         backButton_->setTitle(*backTitle, ControlStates::Normal);
+        const gfx::Image& indicator = backIndicatorImage().isNull() ? defaultBackIndicatorImage() : backIndicatorImage();
+        backButton_->setImage(indicator.withRenderingMode(gfx::Image::RenderingMode::AlwaysTemplate), ControlStates::Normal);
         std::weak_ptr<NavigationBar> weak = sharedAs<NavigationBar>();
         backButton_->addTarget(std::function<void()>([weak] {
                                    auto self = weak.lock();
@@ -179,8 +203,13 @@ void NavigationBar::layoutSubviews() {
     const double side = std::max(left, b.width() - right);
     const double titleWidth = std::max(0.0, b.width() - 2 * side);
     if (titleView_) {
+        // Centred, but kept between the bar's items: a title view wider than the room between
+        // them is narrowed so it never lies over a button.
         const gfx::Size s = titleView_->frame().size;
-        titleView_->setFrame({(b.width() - s.width) / 2, (b.height() - s.height) / 2, s.width, s.height});
+        const double room = std::max(0.0, right - left);
+        const double width = std::min(s.width, room);
+        const double x = std::clamp((b.width() - width) / 2, left, right - width);
+        titleView_->setFrame({x, (b.height() - s.height) / 2, width, s.height});
     }
     titleLabel_->setFrame({side, 0, titleWidth, b.height()});
 }

@@ -236,6 +236,9 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     t->visible = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
     t->animated = animated && t->visible;
     transition_ = t;
+    // As on the platform, a screen shown on screen has loaded its view before the delegate
+    // hears that it will show (its viewDidLoad may change the bars the delegate then sets).
+    if (to && t->visible) to->view();
     auto d = delegate();
     if (to && d && d->responds(NavOp::NavigationControllerWillShowViewControllerAnimated))
         d->navigationControllerWillShowViewControllerAnimated(*this, *to, t->animated);

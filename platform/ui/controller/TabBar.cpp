@@ -5,6 +5,26 @@
 
 namespace ui {
 
+namespace {
+
+// Item titles as the platform draws them: grey while not selected, the selected tint (the
+// platform's blue by default) while selected.
+void applyItemTitleColours(const std::vector<std::shared_ptr<Control>>& buttons, const std::optional<gfx::Color>& tint) {
+    const gfx::Color normal = gfx::Color::rgb255(146, 146, 146);
+    const gfx::Color selected = tint.value_or(gfx::Color::rgb255(0, 122, 255));
+    for (const auto& control : buttons) {
+        const auto button = std::dynamic_pointer_cast<Button>(control);
+        if (!button) continue;
+        // Set only on a change: a set colour asks for a fresh drawing.
+        if (button->titleColorForState(ControlStates::Normal) != normal) button->setTitleColor(normal, ControlStates::Normal);
+        if (button->titleColorForState(ControlStates::Selected) != selected) {
+            button->setTitleColor(selected, ControlStates::Selected);
+        }
+    }
+}
+
+}  // namespace
+
 void TabBar::initWithFrame(const gfx::Rect& frame) {
     View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::rgb255(247, 247, 247));
@@ -50,6 +70,7 @@ std::shared_ptr<TabBarItem> TabBar::selectedItem() const {
 void TabBar::setSelectedIndex(long index) {
     selected_ = index;
     for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setSelected(static_cast<long>(i) == index);
+    applyItemTitleColours(buttons_, selectedImageTintColor_);
 }
 
 std::shared_ptr<Control> TabBar::itemButton(long index) const {
@@ -63,6 +84,8 @@ void TabBar::layoutSubviews() {
     const gfx::Rect b = bounds();
     const double w = b.width() / static_cast<double>(buttons_.size());
     for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setFrame({w * static_cast<double>(i), 0, w, b.height()});
+    // The selected tint may have changed since the last selection.
+    applyItemTitleColours(buttons_, selectedImageTintColor_);
 }
 
 }  // namespace ui

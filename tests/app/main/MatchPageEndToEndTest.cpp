@@ -1,5 +1,6 @@
 // The inside page as a user meets it: on an app folder past its first run, a tap on a match of
-// the home list opens the match's page with its title and tab titles over the schedule.
+// the home list opens the match's page with its title and tab titles over the schedule, and the
+// back key returns to the schedule.
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleSite.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPage) {
+TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPageAndBackReturns) {
     const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -20,10 +21,12 @@ TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPage) {
     const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
     ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
     const auto page = qvtest::appHome() / "page.txt";
+    const auto back = qvtest::appHome() / "back.txt";
     const auto script = qvtest::appHome() / "page-script.txt";
     // Every day of the live day has an important match of this league on the "重要" page.
+    // The page's first-run guide lies over the window until a tap takes it away.
     std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"银河超级联赛\"\nwait 4\ndump "
-                          << page.string() << "\n";
+                          << page.string() << "\ntap 187.5 400\nwait 0.5\nkey back\nwait 1\ndump " << back.string() << "\n";
     auto environment = site.environment();
     environment["QUORVEX_HOME"] = home.string();
     environment["ASAN_OPTIONS"] = "detect_leaks=0";
@@ -37,6 +40,12 @@ TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPage) {
         EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
     }
     EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << "the schedule is covered by the page\n" << opened;
+
+    const std::string returned = qvtest::readTextFile(back);
+    for (const char* text : {"\"完赛\"", "\"银河超级联赛\"", "\"主页\""}) {
+        EXPECT_NE(returned.find(text), std::string::npos) << text << "\n" << returned;
+    }
+    EXPECT_EQ(returned.find("\"评论\""), std::string::npos) << "the page is gone\n" << returned;
     EXPECT_EQ(site.stop(), 0);
 }
 

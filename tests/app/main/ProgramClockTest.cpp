@@ -56,22 +56,25 @@ TEST(ProgramOptionsTest, TheAppFolderComesFromTheOptionThenTheEnvironment) {
 }
 
 TEST(ProgramOptionsTest, ReadsEveryOptionAndRefusesUnknownOnes) {
-    const auto good = parseProgramOptions({"--headless", "--script", "s.txt", "--device", "ipad", "--language", "en"},
+    const auto good = parseProgramOptions(
+        {"--headless", "--script", "s.txt", "--device", "ipad", "--language", "en", "--launch-push", "p.json"},
                                           fakeEnvironment({{"HOME", "/u"}}));
     ASSERT_TRUE(good.options);
     EXPECT_TRUE(good.options->headless);
     EXPECT_EQ(good.options->script, std::filesystem::path("s.txt"));
     EXPECT_EQ(good.options->device, "ipad");
     EXPECT_EQ(good.options->language, "en");
+    EXPECT_EQ(good.options->launchPush, std::filesystem::path("p.json"));
 
     const auto defaults = parseProgramOptions({}, fakeEnvironment({{"HOME", "/u"}}));
     ASSERT_TRUE(defaults.options);
     EXPECT_FALSE(defaults.options->headless);
     EXPECT_EQ(defaults.options->device, "iphone6");
     EXPECT_EQ(defaults.options->language, "zh-Hans");
+    EXPECT_FALSE(defaults.options->launchPush);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--fast"}, {"--script"}, {"--device", "iphone3g"}, {"--home"}, {"--language", ""}, {"headless"}}) {
+             {"--fast"}, {"--script"}, {"--device", "iphone3g"}, {"--home"}, {"--language", ""}, {"headless"}, {"--launch-push"}}) {
         const auto result = parseProgramOptions(bad, fakeEnvironment({}));
         EXPECT_FALSE(result.options) << bad.front();
         EXPECT_FALSE(result.error.empty());

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"background", 1, "background S"},
                       BadLine{"screenshot", 1, "screenshot PATH"},
                       BadLine{"dump \"\"", 1, "dump PATH"},
+                      BadLine{"push", 1, "push PATH"},
                       BadLine{"quit now", 1, "takes nothing"},
                       BadLine{"wait 1\n\xff\xfe", 2, "UTF-8"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -62,9 +63,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "background 7200\n"
         "screenshot /tmp/a b.png\n"
         "dump \"/tmp/tree.txt\"\n"
+        "push pushes/news.json\n"
         "quit\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 11u);
+    ASSERT_EQ(result.commands.size(), 12u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -84,8 +86,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[8].text, "/tmp/a b.png");
     EXPECT_EQ(c[9].kind, ScriptCommandKind::Dump);
     EXPECT_EQ(c[9].text, "/tmp/tree.txt");
-    EXPECT_EQ(c[10].kind, ScriptCommandKind::Quit);
-    EXPECT_EQ(c[10].line, 13);
+    EXPECT_EQ(c[10].kind, ScriptCommandKind::Push);
+    EXPECT_EQ(c[10].text, "pushes/news.json");
+    EXPECT_EQ(c[11].kind, ScriptCommandKind::Quit);
+    EXPECT_EQ(c[11].line, 14);
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {

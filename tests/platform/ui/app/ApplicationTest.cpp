@@ -220,3 +220,41 @@ TEST(ApplicationCountersTest, IgnoringInteractionNestsAndNeverGoesNegative) {
     app.endIgnoringInteractionEvents();
     EXPECT_FALSE(app.isIgnoringInteractionEvents());
 }
+
+namespace {
+
+// A delegate that answers the fetch-completion form of a push.
+class PushRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    bool responds(Op op) const override { return op == Op::DidReceiveRemoteNotificationFetchCompletionHandler; }
+    void applicationDidReceiveRemoteNotificationFetchCompletionHandler(
+        Application& application, const fnd::Json& userInfo, std::function<void(ui::BackgroundFetchResult)>) override {
+        pushes.push_back(userInfo);
+        states.push_back(application.applicationState());
+    }
+    std::vector<fnd::Json> pushes;
+    std::vector<ApplicationState> states;
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, APushInTheLaunchOptionsReachesTheDelegateBeforeItIsActive) {
+    std::vector<std::string> pushLog;
+    const auto pushDelegate = std::make_shared<PushRecorder>(pushLog);
+    app.setDelegate(pushDelegate);
+    const fnd::Json payload = {{"module_name", "news"}, {"module_no", 1}};
+    ASSERT_TRUE(app.launch(fnd::Json{{ui::kApplicationLaunchOptionsRemoteNotificationKey, payload}}));
+    ASSERT_EQ(pushDelegate->pushes.size(), 1u);
+    EXPECT_EQ(pushDelegate->pushes[0], payload);
+    EXPECT_EQ(pushDelegate->states[0], ApplicationState::Inactive);
+    EXPECT_EQ(app.applicationState(), ApplicationState::Active);
+}
+
+TEST_F(ApplicationTest, LaunchOptionsWithoutAPushDeliverNone) {
+    std::vector<std::string> pushLog;
+    const auto pushDelegate = std::make_shared<PushRecorder>(pushLog);
+    app.setDelegate(pushDelegate);
+    ASSERT_TRUE(app.launch(fnd::Json{{ui::kApplicationLaunchOptionsRemoteNotificationKey, "not a payload"}}));
+    EXPECT_TRUE(pushDelegate->pushes.empty());
+}

@@ -77,6 +77,52 @@ TEST_F(ContainerTest, BarShowsBackTitleItemsAndFixedSpaces) {
     second->navigationItem().setHidesBackButton(true);
 }
 
+TEST_F(ContainerTest, AWideTitleViewIsKeptBetweenTheBarItems) {
+    auto first = titled("比赛");
+    auto menu = View::create({0, 0, 30, 30});
+    first->navigationItem().setLeftBarButtonItem(BarButtonItem::withCustomView(menu));
+    auto wide = View::create({0, 0, 300, 30});
+    first->navigationItem().setTitleView(wide);
+    auto nav = NavigationController::create(first);
+    show(nav);
+    // Bar 320 wide: the menu at 16..46, the title from 54 up to the right edge's 16.
+    EXPECT_EQ(menu->frame().x(), 16);
+    EXPECT_EQ(wide->frame().x(), 54);
+    EXPECT_EQ(wide->frame().width(), 320 - 16 - 54);
+    EXPECT_EQ(window->hitTest({31, 42}, nullptr), menu);
+    // A narrow title view stays centred on the bar.
+    auto narrow = View::create({0, 0, 100, 30});
+    first->navigationItem().setTitleView(narrow);
+    nav->itemsChanged();
+    window->layoutIfNeeded();
+    EXPECT_EQ(narrow->frame().x(), 110);
+    EXPECT_EQ(narrow->frame().width(), 100);
+}
+
+namespace {
+
+// Notes whether the screen about to show had loaded its view when the delegate heard of it.
+class LoadedAtWillShow : public NavigationControllerDelegate {
+public:
+    std::vector<bool> loaded;
+    void navigationControllerWillShowViewControllerAnimated(NavigationController&, ViewController& c, bool) override {
+        loaded.push_back(c.isViewLoaded());
+    }
+};
+
+}  // namespace
+
+TEST_F(ContainerTest, APushedScreenHasLoadedItsViewBeforeTheDelegateHearsItWillShow) {
+    auto nav = NavigationController::create(titled("比赛"));
+    auto delegate = std::make_shared<LoadedAtWillShow>();
+    nav->setDelegate(delegate);
+    show(nav);
+    auto pushed = titled("设置");
+    nav->pushViewController(pushed, false);
+    ASSERT_FALSE(delegate->loaded.empty());
+    EXPECT_TRUE(delegate->loaded.back());
+}
+
 TEST_F(ContainerTest, ScrollViewInsetsFollowTheBars) {
     auto table = TableViewController::create();
     auto nav = NavigationController::create(table);
@@ -93,6 +139,27 @@ TEST_F(ContainerTest, ScrollViewInsetsFollowTheBars) {
     EXPECT_TRUE(tabs->tabBar()->isHidden());
     nav->popViewControllerAnimated(false);
     EXPECT_FALSE(tabs->tabBar()->isHidden());
+}
+
+TEST_F(ContainerTest, TabTitlesAreGreyUntilSelectedThenTakeTheTint) {
+    auto first = titled("首页");
+    first->tabBarItem().setTitle(std::string("首页"));
+    auto second = titled("我的");
+    second->tabBarItem().setTitle(std::string("我的"));
+    auto tabs = TabBarController::create();
+    tabs->setViewControllers({first, second});
+    show(tabs);
+    const auto bar = tabs->tabBar();
+    const auto titleColour = [&](long index) {
+        return std::dynamic_pointer_cast<Button>(bar->itemButton(index))->currentTitleColor();
+    };
+    EXPECT_EQ(titleColour(0), gfx::Color::rgb255(0, 122, 255));
+    EXPECT_EQ(titleColour(1), gfx::Color::rgb255(146, 146, 146));
+    bar->setSelectedImageTintColor(gfx::Color::rgb255(103, 178, 250));
+    window->layoutIfNeeded();
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(titleColour(0), gfx::Color::rgb255(146, 146, 146));
+    EXPECT_EQ(titleColour(1), gfx::Color::rgb255(103, 178, 250));
 }
 
 TEST_F(ContainerTest, TabTapsAskTheDelegateAndReselectPopsToRoot) {

@@ -1,0 +1,99 @@
+// Pushes as a user meets them, with the sample site's payload files: a news push arriving while
+// the app is on screen shows the drop-down banner, and a tap on it opens the news tab; a tap on
+// the live-match push that starts the app opens that match's page once the launch screen ends.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SampleSite.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::filesystem::path kSiteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+
+class PushEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(site.ready()) << site.errors();
+        const auto seed = qvtest::runProgram(kSiteFolder.parent_path() / "seed-app-folder", {home.string()});
+        ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    }
+
+    qvtest::ProgramRun runScript(const std::string& text, std::vector<std::string> arguments = {}) {
+        const auto script = qvtest::appHome() / "push-script.txt";
+        std::ofstream(script) << text;
+        auto environment = site.environment();
+        environment["QUORVEX_HOME"] = home.string();
+        environment["ASAN_OPTIONS"] = "detect_leaks=0";
+        environment["QUORVEX_VIDEO_PORT"] = "0";
+        arguments.insert(arguments.begin(), {"--headless", "--script", script.string()});
+        return qvtest::runProgram(QV_PROGRAM_PATH, arguments, environment);
+    }
+
+    bool siteWasAskedFor(const std::string& path) const {
+        const auto lines = site.logLines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&path](const std::string& line) { return line.find("\"path\":\"" + path + "\"") != std::string::npos; });
+    }
+
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, {"--overlay", (kSiteFolder / "overlays" / "no-launch-ad").string()}};
+    std::filesystem::path home = qvtest::appHome() / "program-home";
+};
+
+TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
+    const auto banner = qvtest::appHome() / "banner.txt";
+    const auto news = qvtest::appHome() / "news.txt";
+    // The first tap takes away the schedule's first-run guide if it lies over the window.
+    const auto run = runScript("wait 8\ntap 187.5 10\nwait 1\npush " + (kSiteFolder / "pushes" / "news.json").string() +
+                               "\nwait 0.5\ndump " + banner.string() +
+                               "\ntap \"今日要闻：银河超级联赛冬歇期转会动态汇总\"\nwait 1\ndump " + news.string() + "\n");
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string shown = qvtest::readTextFile(banner);
+    EXPECT_NE(shown.find("\"完赛\""), std::string::npos) << "the banner lies over the schedule\n" << shown;
+    const std::string opened = qvtest::readTextFile(news);
+    EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("今日要闻"), std::string::npos) << "the banner went with the tap\n" << opened;
+    std::size_t titles = 0;
+    for (auto at = opened.find("\"新闻\""); at != std::string::npos; at = opened.find("\"新闻\"", at + 1)) ++titles;
+    EXPECT_GE(titles, 2u) << "the tab item and the news screen's title\n" << opened;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
+    const auto page = qvtest::appHome() / "page.txt";
+    const auto run = runScript("wait 10\ndump " + page.string() + "\n",
+                               {"--launch-push", (kSiteFolder / "pushes" / "live-match.json").string()});
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string opened = qvtest::readTextFile(page);
+    for (const char* text : {"\"Quorvex\"", "\"直播\"", "\"评论\""}) {
+        EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
+    }
+    EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << "the schedule is covered by the page\n" << opened;
+    EXPECT_TRUE(siteWasAskedFor("/m/ios/json/quorvex/20261214/2080101.htm"));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST_F(PushEndToEndTest, APayloadThatIsNotAJsonObjectIsRefused) {
+    const auto bad = qvtest::appHome() / "bad-push.json";
+    std::ofstream(bad) << "[\"not\", \"an object\"]";
+    const auto scripted = runScript("wait 1\npush " + bad.string() + "\n");
+    ASSERT_TRUE(scripted.status);
+    EXPECT_EQ(*scripted.status, 2);
+    EXPECT_NE(scripted.errors.find("is not a JSON object"), std::string::npos) << scripted.errors;
+    const auto launched = runScript("wait 1\n", {"--launch-push", (qvtest::appHome() / "missing.json").string()});
+    ASSERT_TRUE(launched.status);
+    EXPECT_EQ(*launched.status, 2);
+    EXPECT_NE(launched.errors.find("cannot be read"), std::string::npos) << launched.errors;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The settings screen as a user meets it: the schedule tab's menu button opens the drawer, its
+// "设置" button the settings; a changed choice is written when its section folds, and a second
+// run in the same app folder shows the choice kept.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SampleSite.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "platform/foundation/files/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
+    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "program-home";
+    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    auto environment = site.environment();
+    environment["QUORVEX_HOME"] = home.string();
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto runScript = [&](const std::string& name, const std::string& text) {
+        const auto script = qvtest::appHome() / name;
+        std::ofstream(script) << text;
+        return qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
+    };
+    // To the settings: past the schedule's first-run guide, the menu button at the bar's left.
+    const std::string toSettings = "wait 8\ntap 187.5 10\nwait 1\ntap 31 42\nwait 1\ntap \"设置\"\nwait 1\n";
+
+    const auto changed = qvtest::appHome() / "changed.txt";
+    // The header opens its choices, "6条" is chosen, and a second tap on the header folds and writes.
+    const auto first = runScript("first.txt", toSettings +
+                                                  "tap \"直播头条显示4条\"\nwait 0.5\ntap \"6条\"\nwait 0.5\n"
+                                                  "tap \"直播头条显示4条\"\nwait 0.5\ndump " +
+                                                  changed.string() + "\nquit\n");
+    ASSERT_TRUE(first.status);
+    ASSERT_EQ(*first.status, 0) << first.errors;
+    EXPECT_NE(qvtest::readTextFile(changed).find("\"直播头条显示6条\""), std::string::npos) << qvtest::readTextFile(changed);
+    const auto settings = fnd::PropertyList::readDictionary(home / "Documents" / "com.quorvex.client.setting");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ((*settings)["com.quorvex.client.topline"], "3");
+
+    const auto kept = qvtest::appHome() / "kept.txt";
+    const auto second = runScript("second.txt", toSettings + "dump " + kept.string() + "\n");
+    ASSERT_TRUE(second.status);
+    ASSERT_EQ(*second.status, 0) << second.errors;
+    const std::string shown = qvtest::readTextFile(kept);
+    EXPECT_NE(shown.find("\"直播头条显示6条\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\"直播头条显示4条\""), std::string::npos) << shown;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
