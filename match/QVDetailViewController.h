@@ -312,6 +312,11 @@ public:
     std::optional<std::string> bannerUrl() const;
     void didGetBanner(const fnd::Json& list);
     void deleteBannerForCurrentAtIndexPath(const ui::IndexPath& indexPath, ui::TableView& table);
+    // The page's scroll events (its paged container and its tables): the press-down point of banner
+    // taps and, on new-style pages, the pull to the left that opens the comments.
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool decelerate) override;
     // Comment host of the room switch.
     std::string commentHostBase;
     std::shared_ptr<ui::ScriptBridge> bridge;

@@ -13,6 +13,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/kits/Analytics.h"
+#include "platform/ui/gesture/PanGestureRecognizer.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/web/WebView.h"
@@ -214,4 +216,35 @@ void QVDetailViewController::pullTableViewDidTriggerLoadMore(PullTableView& tabl
     if (textLivePulled(table, false)) return;
     fnd::log("加载更多");
     getCommentEventWithRefreshState(0);
+}
+
+void QVDetailViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
+    BaeScrollViewController::scrollViewWillBeginDragging(scrollView);
+    auto* table = dynamic_cast<ui::TableView*>(&scrollView);
+    if (!table || !table->panGestureRecognizer()) return;
+    const gfx::Point inTable = table->panGestureRecognizer()->locationInView(table);
+    const auto path = table->indexPathForRowAtPoint(inTable);
+    const auto cell = path ? table->cellForRowAtIndexPath(*path) : nullptr;
+    if (cell) touchesBeginPoint = table->panGestureRecognizer()->locationInView(cell);
+}
+
+void QVDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    BaeScrollViewController::scrollViewDidScroll(scrollView);
+    if (!isNewInsidePages() || scrollView.contentOffset().x <= 0) return;
+    // A pull of the content to the left opens the comments when the finger lifts.
+    scrollView.setContentOffset({0, 0});
+    if (this->scrollView) this->scrollView->setBounces(false);
+    shouldOpenComment = true;
+}
+
+void QVDetailViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool decelerate) {
+    BaeScrollViewController::scrollViewDidEndDraggingWillDecelerate(scrollView, decelerate);
+    fnd::RunLoop::main().postAfter(0.25, [weak = std::weak_ptr<QVDetailViewController>(sharedAs<QVDetailViewController>())] {
+        if (const auto self = weak.lock()) self->touchesBeginPoint = {};
+    });
+    if (shouldOpenComment && !disableComment()) {
+        rightCommentBtnClick();
+        if (this->scrollView) this->scrollView->setBounces(true);
+        shouldOpenComment = false;
+    }
 }

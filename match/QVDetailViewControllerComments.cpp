@@ -81,6 +81,15 @@ public:
                                                    const ui::IndexPath& path) override {
         if (const auto page = page_.lock()) page->tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
     }
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override {
+        if (const auto page = page_.lock()) page->scrollViewDidScroll(scrollView);
+    }
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override {
+        if (const auto page = page_.lock()) page->scrollViewWillBeginDragging(scrollView);
+    }
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool decelerate) override {
+        if (const auto page = page_.lock()) page->scrollViewDidEndDraggingWillDecelerate(scrollView, decelerate);
+    }
 
 private:
     std::weak_ptr<QVDetailViewController> page_;

@@ -363,3 +363,35 @@ TEST_F(DetailCommentsTest, TextLiveAndCommentPagesRenderByDayAndNight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DetailCommentsTest, APullToTheLeftOnANewStylePageOpensTheComments) {
+    struct Case {
+        int disableComment;
+        bool opened;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        auto page = loadedPage(QVDetailViewController::kNews, "/zuqiu/2026-12-13/n1.htm");
+        page->matchID = "";
+        page->resultDic = {{"disable_comment", c.disableComment}};
+        window->addSubview(page->view());
+        page->createSignalScrollVWithDic({{"title", "新闻"}});
+        const auto table = page->liveTextTable();
+        ASSERT_TRUE(table);
+        table->setContentOffset({30, 0});
+        page->scrollViewDidScroll(*table);
+        EXPECT_EQ(table->contentOffset().x, 0);
+        EXPECT_TRUE(page->shouldOpenComment);
+        EXPECT_FALSE(page->scrollView->bounces());
+        page->scrollViewDidEndDraggingWillDecelerate(*table, false);
+        EXPECT_EQ(page->shouldOpenComment, !c.opened) << c.disableComment;
+        EXPECT_EQ(page->scrollView->bounces(), c.opened);
+        page->touchesBeginPoint = {3, 4};
+        qvtest::advance(0.3);
+        EXPECT_EQ(page->touchesBeginPoint.x, 0);
+        page->view()->removeFromSuperview();
+    }
+}
+
+}  // namespace
