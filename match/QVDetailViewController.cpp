@@ -36,6 +36,7 @@ QVDetailViewController::QVDetailViewController()
       voteBase(HostTable::shared().host("vote")) {}
 
 QVDetailViewController::~QVDetailViewController() {
+    deallocTeardown();
     if (updateTimer) updateTimer->invalidate();
     if (scoreHelper) scoreHelper->destructive();
 }
@@ -102,7 +103,7 @@ void QVDetailViewController::viewDidLoad() {
     view()->setClipsToBounds(true);
 
     dateRequestDic.clear();
-    roomCommentList = fnd::Json::array();
+    roomCommentList.clear();
     if (!commentTool) commentTool = CommentTool::create();
 
     const auto& config = AppConfig::sharedManager();
@@ -112,7 +113,7 @@ void QVDetailViewController::viewDidLoad() {
     if (!filename.empty() || neiyeUrl.empty()) neiyeUrl = RequsetManager::replacingCharForDomainWithURL(
         fnd::stringWithFormat(viewCtrlType == kNews ? "%@/news/ios/json" : "%@/m/ios/json", config.urlDomain()) +
         filename);
-    requestBannerWithUrl(neiyeUrl);
+    requestBannerWithUrl(bannerUrl().value_or(""));
     requestNeiyeContentWithURLStr(neiyeUrl);
     shareCurrentURL = fnd::replaceAll(fnd::stringWithFormat("%@?key=%@", neiyeUrl, Common::getTimeIdentify()), "/json", "");
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/graphics/Geometry.h"
+#include "comments/NeiyeCommentObj.h"
 #include "schedule/PXNMatchScoreHelper.h"
 #include "platform/ui/controller/ViewController.h"
 #include "ui/BaeScrollViewController.h"
@@ -10,6 +11,7 @@
 #include "ui/PullTableView.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +21,11 @@
 
 class CommentTool;
 class QVBifenHeadV;
+class GuessElement;
+class GuessItem;
+struct KRTBannerItem;
+class DetailRoomChooser;
+class DetailTableAnswers;
 class QVHeadNBALiveView;
 class BifenView;
 class FootballTongjiView;
@@ -32,6 +39,9 @@ class Timer;
 }  // namespace fnd
 namespace ui {
 class Button;
+class ScriptBridge;
+class TableViewCell;
+struct IndexPath;
 class ImageView;
 class TableView;
 class WebView;
@@ -172,8 +182,6 @@ public:
     void updateBifenData();
     // Steps of other parts of the page that these call.
     void creatNBALiveTextView();
-    void socketLiveTextSwitch(bool on);
-    void removeJaveScriptBridge();
     void requestNeiyeZhanbaoWithURL(const std::string& url);
     void requestVideoWithURL(const std::string& url);
     void requestGuessData();
@@ -182,7 +190,6 @@ public:
     std::shared_ptr<QVBifenHeadV> headBifenView;
     std::shared_ptr<ui::Button> rightCommentBtn;
     std::shared_ptr<fnd::Semaphore> ruleSemaphore;
-    bool liveTextImageShown = false;  // the page's "KClickLiveTextImageShowBlockKey" mark
     // Base of the statistics web pages ("/match/%@.html").
     std::string statsWebBase;
 
@@ -209,7 +216,7 @@ public:
     std::string shareCurrentURL;
     std::map<std::string, fnd::Date> dateRequestDic;
     std::shared_ptr<CommentTool> commentTool;
-    fnd::Json roomCommentList = fnd::Json::array();
+    NeiyeCommentList roomCommentList;
     bool isCanShowNotDataBackground = false;
     std::shared_ptr<ui::ImageView> neiyeDefaultGuideView;
     std::string stitle;
@@ -251,6 +258,105 @@ public:
     std::string commentImageBase;
     // Base of the poll pages ("/vote/show", "/vote/click/").
     std::string voteBase;
+
+    // ---- Text live on the page and its rows, the table's comment sections, reload, comment
+    // counts and locating, comment rooms, banner rows and pull to refresh ----
+    // Connects (on) or cuts (off) the text-live socket of a text-live page.
+    void socketLiveTextSwitch(bool on);
+    // The socket feed's handlers: a batch of entries (newer at the top or older at the end) and
+    // the link state (0 connecting, 1 open, 2 failed, 3 cut off, 4 delivered).
+    void liveTextSocketDidReceive(std::size_t delivered, bool newer);
+    void liveTextSocketLinkState(std::int64_t state);
+    // The news web view's content size changed: the web view, the poll and the table header follow.
+    void observeValueForKeyPath();
+    void addJavascriptBridge();
+    void removeJaveScriptBridge();
+    // The page's ordered teardown, run when it is released.
+    void deallocTeardown();
+    // The table of page 0 (the text-live table on text-live pages).
+    std::shared_ptr<PullTableView> liveTextTable() const;
+    // The page's own answers to a table's questions (sections, rows, headers, footers, taps).
+    void answerTableQuestions(PullTableView& table);
+    long numberOfSectionsInTableView(ui::TableView& table);
+    long tableViewNumberOfRowsInSection(ui::TableView& table, long section);
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    double tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    double tableViewHeightForHeaderInSection(ui::TableView& table, long section);
+    std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView& table, long section);
+    double tableViewHeightForFooterInSection(ui::TableView& table, long section);
+    std::shared_ptr<ui::View> tableViewViewForFooterInSection(ui::TableView& table, long section);
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableViewCell& cell,
+                                                   const ui::IndexPath& indexPath);
+    // A text-live row's link (kind 0), guess pointer (1) or picture (2).
+    void liveTextRowTapped(const std::optional<std::string>& link, int kind, ui::View& view, std::int64_t imgMode);
+    // Only http and https addresses are opened outside the app.
+    static bool isWebAddress(const std::string& address);
+    // Link clicks, pictures, guesses and login from the page's rows.
+    void clickLinkToOpenNeiyeChannelWithURL(const std::string& url);
+    void clickImageVPopToFullScreenViewWithImageList(const std::vector<std::string>& imageList,
+                                                     const std::vector<std::shared_ptr<ui::View>>& clickImageV);
+    void clickGuessItemEventWithUserInfo(const fnd::Json& userInfo, const std::shared_ptr<GuessItem>& item,
+                                         const std::shared_ptr<GuessElement>& element);
+    void pushToGuessRuleViewController();
+    void pushLoginPage(const std::string& title);
+    // The comment a row of a comment section shows, or none.
+    std::shared_ptr<NeiyeCommentObj> commentAtIndexPath(int option, const ui::IndexPath& indexPath);
+    std::string roomHeaderTitle() const;
+    bool roomFooterHidden(int option) const;
+    // Comment rooms.
+    bool isRoomMode() const;
+    void getRoomCommentData();
+    void postRoomInfoToServiceWithRoom(const fnd::Json& room);
+    void actionRoomSelect(long tag);
+    void actionAlertRoom();
+    long getRoomIndex() const;
+    static std::string roomSwitchURL(const std::string& host, const fnd::Json& roomId);
+    // Comment loading.
+    void requestCommentsSupportWithCommentObj(const std::shared_ptr<NeiyeCommentObj>& comment,
+                                              const std::shared_ptr<ui::Button>& supportBtn);
+    void requestCommentsTreadWithCommentObj(const std::shared_ptr<NeiyeCommentObj>& comment,
+                                            const std::shared_ptr<ui::Button>& treadBtn);
+    void requestQuorvexAndJijingNewestCommentWithState(int state);
+    void requestLuxiangNewestCommentWithState(int state);
+    // Table reload, comment locating and counts.
+    // The stored comment page that holds a floor: (floor - 1) / section size, the fraction dropped.
+    static std::int64_t commentPageOfFloor(std::int64_t floor, double sectionNum);
+    // The reload's work on the main queue.
+    void reloadCurrentTable();
+    // Runs the locating steps on the current table (after the reload's delay).
+    void locateCommentInCurrentTable();
+    std::int64_t floorFromArray(const NeiyeCommentList& comments) const;
+    static std::vector<std::string> discussIdsFromArray(const NeiyeCommentList& comments);
+    void delayShowRightBtn();
+    // Banner rows (section 0 of the page's tables).
+    std::shared_ptr<KRTBannerItem> bannerSlot(bool video) const;
+    long bannerRowCount() const;
+    std::shared_ptr<ui::TableViewCell> bannerCellAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    double bannerRowHeightAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    void bannerRowTapped(ui::TableView& table, const ui::IndexPath& indexPath);
+    std::optional<std::string> bannerUrl() const;
+    void didGetBanner(const fnd::Json& list);
+    void deleteBannerForCurrentAtIndexPath(const ui::IndexPath& indexPath, ui::TableView& table);
+    // The page's scroll events (its paged container and its tables): the press-down point of banner
+    // taps and, on new-style pages, the pull to the left that opens the comments.
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool decelerate) override;
+    // Comment host of the room switch.
+    std::string commentHostBase;
+    std::shared_ptr<ui::ScriptBridge> bridge;
+    std::int64_t requestCommentCount = 0;
+    bool shouldOpenComment = false;
+    gfx::Point touchesBeginPoint;
+    std::function<void()> showBanner;
+    // Set when a text-live row opened another screen ("KClickLiveTextImageShowBlockKey").
+    bool clickedLiveTextImageShow = false;
+    // The page option a table's page stands for (the current option for the current table).
+    std::int64_t pageOptionOfTable(ui::TableView& table);
+    // What answers the page's tables and the room chooser on the page's behalf.
+    std::shared_ptr<DetailTableAnswers> tableAnswers_;
+    std::shared_ptr<DetailRoomChooser> roomChooser_;
 
 protected:
     QVDetailViewController();

@@ -79,8 +79,8 @@ void QVDetailViewController::viewDidDisappear(bool animated) {
 
     if (appearingUsesSocket()) socketLiveTextSwitch(false);
     else if (commentTool) commentTool->liveTextDisable();
-    if (commentTool && !liveTextImageShown) commentTool->commentLiveTextRefresh = true;
-    liveTextImageShown = false;
+    if (commentTool && !clickedLiveTextImageShow) commentTool->commentLiveTextRefresh = true;
+    clickedLiveTextImageShow = false;
     stopStatisticsTimers();
     stopUpdateTimer();
     // Once more a second later, holding the page until then.
@@ -122,7 +122,7 @@ void QVDetailViewController::releaseOnFinalLeave() {
     scrollEndDecelerating = nullptr;
     scrollEndAnimation = nullptr;
     autoScrolledToGuess = false;
-    liveTextImageShown = false;
+    clickedLiveTextImageShow = false;
     ui::Application::sharedApplication().setIdleTimerDisabled(false);
 }
 
@@ -179,7 +179,7 @@ void QVDetailViewController::enterBackground() {
         // Whether or not a picture is open, the list reloads on return.
         commentTool->commentLiveTextRefresh = true;
     }
-    liveTextImageShown = false;
+    clickedLiveTextImageShow = false;
     if (appearingUsesSocket()) socketLiveTextSwitch(false);
     stopStatisticsTimers();
 }

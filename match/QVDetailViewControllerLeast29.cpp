@@ -13,14 +13,6 @@ void QVDetailViewController::creatNBALiveTextView() {
     view()->addSubview(headNBALiveView);
 }
 
-void QVDetailViewController::socketLiveTextSwitch(bool on) {
-    if (!isNBALiveTextShow() || !commentTool) return;
-    if (on) commentTool->socketConnect();
-    else commentTool->socketCutOffConnect();
-}
-
-void QVDetailViewController::removeJaveScriptBridge() {}
-
 void QVDetailViewController::requestNeiyeZhanbaoWithURL(const std::string& /*url*/) {}
 
 void QVDetailViewController::requestVideoWithURL(const std::string& /*url*/) {}

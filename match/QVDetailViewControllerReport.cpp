@@ -4,3 +4,7 @@
 void QVDetailViewController::createNewsZhanbaoWithHTML() {
     // Rewrites and shows the news body; built with the report and news body.
 }
+
+void QVDetailViewController::requestNeiyeZhanbaoWithURL(const std::string& /*url*/) {
+    // Requests the match report; built with the report and news body.
+}

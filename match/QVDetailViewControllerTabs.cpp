@@ -169,7 +169,7 @@ std::shared_ptr<PullTableView> QVDetailViewController::makePageTable(double heig
     table->setPullDelegate(sharedAs<PullTableViewDelegate>());
     if (loadMore) table->addLoadMoreViewAndAutoLoadMore(false, true);
     else table->noneLoadMoewView();
-    (void)ownTable;  // the page answers its tables' questions with the lists of the comment and signal steps
+    if (ownTable) answerTableQuestions(*table);
     return table;
 }
 

@@ -166,6 +166,22 @@ def main():
                                    fill=lambda x, y: (0xF2, 0xF2, 0xF2, 255)))
     # The older ad row's text icon: a speech bubble.
     write_png("message", render(14, 14, [(rounded_rect(1, 1, 13, 10, 3), BLUE), (polygon([(3, 9), (7, 9), (3, 13)]), BLUE)]))
+    draw_text_live_images()
+
+
+def draw_text_live_images():
+    # The text-live speech bubble: a pointer on the left within the top 28 points, which keep
+    # their height; the 14 points on the left keep their width.
+    edge, inside = (0xDD, 0xDD, 0xDD, 255), (0xFF, 0xFF, 0xFF, 255)
+    write_png("neiye_liveText_box_bgV", render(40, 40, [(polygon([(0, 14), (8, 9), (8, 19)]), edge),
+                                                        (rounded_rect(7, 0, 40, 40, 6), edge),
+                                                        (polygon([(1.6, 14), (9, 10.2), (9, 17.8)]), inside),
+                                                        (rounded_rect(8, 1, 39, 39, 5), inside)]))
+    # The answer's cup on a settled guess option.
+    gold = (0xF2, 0xB1, 0x2C, 255)
+    write_png("guess_cup", render(16, 16, [(rounded_rect(3, 1, 13, 9, 4), gold), (capsule(8, 8, 8, 12, 1.5), gold),
+                                           (rounded_rect(4, 12, 12, 15, 1), gold),
+                                           (arc(3, 4.5, 2.5, 1.2, 90, 270), gold), (arc(13, 4.5, 2.5, 1.2, 270, 450), gold)]))
 
 
 if __name__ == "__main__":

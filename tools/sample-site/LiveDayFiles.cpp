@@ -122,7 +122,7 @@ Json matchItem(const PlannedMatch& match) {
         {"createtime", match.day.text() + " " + match.kickoffText() + ":00"},
         {"match_time", match.kickoffText()},
         {"filename", "/quorvex/" + match.day.compactText() + "/" + id + ".htm"},
-        {"rooms", Json::array()},
+        {"rooms", Json::array({{{"id", "1"}, {"name", match.home + "球迷房"}}, {{"id", "2"}, {"name", match.visit + "球迷房"}}})},
         {"league", {{"name_cn", match.league}}},
         {"disable_comment", 0},
         {"channel", Json::array({{{"name", "高清直播"}, {"url", "http://web.qv.quorvex.test/live/" + id + ".html"}}})},

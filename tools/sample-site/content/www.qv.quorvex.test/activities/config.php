@@ -46,5 +46,29 @@
     "enable": false,
     "url": "http://ad.qv.quorvex.test/list/pop-home.htm",
     "content": []
+  },
+  {
+    "name": "足球新闻内页",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/neiye-news.htm",
+    "content": []
+  },
+  {
+    "name": "篮球新闻内页",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/neiye-news.htm",
+    "content": []
+  },
+  {
+    "name": "足球视频内页",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/neiye-video.htm",
+    "content": []
+  },
+  {
+    "name": "篮球视频内页",
+    "enable": false,
+    "url": "http://ad.qv.quorvex.test/list/neiye-video.htm",
+    "content": []
   }
 ]

@@ -1,0 +1,13 @@
+#include "PictureChannel/KRTPhotoBrowser.h"
+
+KRTPhotoBrowser& KRTPhotoBrowser::sharedInstance() {
+    static KRTPhotoBrowser browser;
+    return browser;
+}
+
+void KRTPhotoBrowser::showImageWithUrl(const std::string& url) { shownUrl_ = url; }
+
+void KRTPhotoBrowser::showImageWithUrl(const std::string& url, const std::shared_ptr<ui::View>& /*animatedFromView*/,
+                                       long /*showIndex*/) {
+    shownUrl_ = url;
+}

@@ -1,0 +1,77 @@
+// Text live on a live match's page as a user meets it: on an app folder past its first run, the
+// page of a running match fills its text-live table, over the socket or by polling the cache
+// files as the configuration says, and keeps taking the lines the site writes later.
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SampleSite.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> textLiveLogLines(const qvtest::SampleSiteProcess& site, const std::string& part) {
+    std::vector<std::string> lines;
+    for (const auto& line : site.logLines()) {
+        if (line.find(part) != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+// Opens the running match 东湾海燕 vs 江东流星 (kick-off 19:30) from the "重要" page and dumps it.
+std::string openRunningMatch(const qvtest::SampleSiteProcess& site, const std::string& name) {
+    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+    const auto home = qvtest::appHome() / (name + "-home");
+    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
+    EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto page = qvtest::appHome() / (name + "-page.txt");
+    const auto script = qvtest::appHome() / (name + "-script.txt");
+    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"东湾海燕\"\nwait 20\ndump "
+                          << page.string() << "\n";
+    auto environment = site.environment();
+    environment["QUORVEX_HOME"] = home.string();
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
+    EXPECT_TRUE(run.status && *run.status == 0) << run.errors;
+    return qvtest::readTextFile(page);
+}
+
+TEST(TextLiveEndToEndTest, TheSocketFeedsThePageAndAnswersThePing) {
+    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
+    // Late in the first half at thirty times real speed: the half-time line comes while the page shows.
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "text-live-socket").string(),
+                                                         "--start", "20:03", "--speed", "30", "--ws-ping-every", "1"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const std::string shown = openRunningMatch(site, "socket");
+    EXPECT_NE(shown.find("主播小林"), std::string::npos) << shown;
+    std::size_t pushed = 0;
+    for (const auto& line : textLiveLogLines(site, "ws-loaddata")) {
+        if (line.find(" 0 lines") == std::string::npos) ++pushed;
+    }
+    // The first answer and at least one batch written after the page opened.
+    std::string events;
+    for (const auto& line : textLiveLogLines(site, "ws-")) events += line + "\n";
+    EXPECT_GE(pushed, 2u) << events;
+    EXPECT_FALSE(textLiveLogLines(site, "ws-pong").empty());
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// Runs once the page starts its update timer on appearing (built with the page's appearing and
+// timers); until then nothing polls.
+TEST(TextLiveEndToEndTest, DISABLED_PollingFillsThePageFromTheCacheFiles) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:50", "--speed", "30"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const std::string shown = openRunningMatch(site, "polling");
+    EXPECT_NE(shown.find("主播小林"), std::string::npos) << shown;
+    EXPECT_TRUE(textLiveLogLines(site, "ws-open").empty());
+    EXPECT_FALSE(textLiveLogLines(site, "livecache.qvcdn.quorvex.test").empty());
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
