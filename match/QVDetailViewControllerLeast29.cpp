@@ -13,11 +13,7 @@ void QVDetailViewController::creatNBALiveTextView() {
     view()->addSubview(headNBALiveView);
 }
 
-void QVDetailViewController::requestNeiyeZhanbaoWithURL(const std::string& /*url*/) {}
-
 void QVDetailViewController::requestVideoWithURL(const std::string& /*url*/) {}
-
-void QVDetailViewController::requestGuessData() {}
 
 void QVDetailViewController::rightMenu() {}
 

@@ -99,10 +99,10 @@ TEST_F(DetailAppearingTest, APictureOpenWhenLeavingKeepsTheTextLiveList) {
     auto page = pushLivePage();
     for (const bool pictureOpen : {true, false}) {
         page->commentTool->commentLiveTextRefresh = false;
-        page->liveTextImageShown = pictureOpen;
+        page->clickedLiveTextImageShow = pictureOpen;
         nav->pushViewController(ui::ViewController::create<ui::ViewController>(), false);
         EXPECT_EQ(page->commentTool->commentLiveTextRefresh, !pictureOpen);
-        EXPECT_FALSE(page->liveTextImageShown);
+        EXPECT_FALSE(page->clickedLiveTextImageShow);
         nav->popViewControllerAnimated(false);
     }
 }

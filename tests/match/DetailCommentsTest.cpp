@@ -21,17 +21,13 @@
 namespace {
 
 using detailtest::DetailPageTest;
+using detailtest::toastText;
 using fnd::Json;
 
 const Json kThreeRooms = Json::array({{{"id", "1"}, {"name", "红星球迷房"}}, {{"id", "2"}, {"name", "蓝河球迷房"}},
                                       {{"id", 3}, {"name", "中立观赛房"}}});
 
 std::shared_ptr<NeiyeCommentObj> commentOf(const Json& dic) { return BaseObject::create<NeiyeCommentObj>(dic); }
-
-std::string toastText(ui::View& view) {
-    const auto toast = ui::Toast::currentToast(view);
-    return toast ? toast->text() : "";
-}
 
 class DetailCommentsTest : public DetailPageTest {
 protected:

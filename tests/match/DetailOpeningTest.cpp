@@ -11,11 +11,7 @@
 namespace {
 
 using detailtest::DetailPageTest;
-
-std::string toastText(const ui::View& view) {
-    const auto toast = ui::Toast::currentToast(view);
-    return toast ? toast->text() : std::string();
-}
+using detailtest::toastText;
 
 TEST(DetailKindTest, KindComesFromTheLinkInRuleOrder) {
     struct Case {

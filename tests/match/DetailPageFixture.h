@@ -5,6 +5,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/hud/Toast.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 
@@ -84,6 +85,12 @@ inline bool pushServedPage(const std::shared_ptr<ui::Window>& window,
     window->setRootViewController(nav);
     nav->pushViewController(page, false);
     return qvtest::runUntil([&] { return page->switchBtn != nullptr; });
+}
+
+// The text of the toast shown over `view`, "" when none.
+inline std::string toastText(const ui::View& view) {
+    const auto toast = ui::Toast::currentToast(view);
+    return toast ? toast->text() : std::string();
 }
 
 }  // namespace detailtest

@@ -2,9 +2,7 @@
 // its counting skip button, its show ping reaches the site with the time filled in, and the
 // favourite-sport screen follows; on a folder past its first run the tabs follow the ad.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/SampleSite.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/main/EndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +12,6 @@
 #include <string_view>
 
 namespace {
-
-const std::filesystem::path kSiteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
-
-std::map<std::string, std::string> programEnvironment(const qvtest::SampleSiteProcess& site,
-                                                      const std::filesystem::path& home) {
-    auto environment = site.environment();
-    environment["QUORVEX_HOME"] = home.string();
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
-    environment["QUORVEX_VIDEO_PORT"] = "0";
-    return environment;
-}
 
 // Runs the script and returns the texts of its dumps ("dump" and "peek"), in order.
 std::vector<std::string> runDumps(const qvtest::SampleSiteProcess& site, const std::filesystem::path& home,
@@ -42,10 +29,7 @@ std::vector<std::string> runDumps(const qvtest::SampleSiteProcess& site, const s
             script << step << "\n";
         }
     }
-    const auto path = qvtest::appHome() / "script.txt";
-    std::ofstream(path) << script.str();
-    const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", path.string()},
-                                        programEnvironment(site, home));
+    const auto run = e2e::runScript(site, home, "script.txt", script.str());
     EXPECT_TRUE(run.status && *run.status == 0) << run.errors;
     std::vector<std::string> texts;
     for (const auto& dump : dumps) {
@@ -155,9 +139,8 @@ TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheFavouriteSportScreen) {
 TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = qvtest::appHome() / "seeded";
-    const auto seed = qvtest::runProgram(kSiteFolder.parent_path() / "seed-app-folder", {home.string()}, {});
-    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto home = e2e::seededHome("seeded");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto dumps = runDumps(site, home, dumpEveryHalfSecond(20));
     // Whether the ad shows depends on its list and picture arriving while the launch screen
     // waits (the fresh-folder test covers the ad itself); either way the tabs follow, with the
@@ -169,7 +152,7 @@ TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
 }
 
 TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabs) {
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (kSiteFolder / "overlays" / "no-launch-ad").string()});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "first-run";
     const auto dumps = runDumps(site, home, {"wait 10", "dump", "tap \"全部都看\"", "tap \"完 成\"", "wait 1", "dump"});

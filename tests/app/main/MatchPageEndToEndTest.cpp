@@ -2,9 +2,7 @@
 // the home list opens the match's page with its title and tab titles over the schedule, and the
 // back key returns to the schedule.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/SampleSite.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/main/EndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +12,10 @@
 namespace {
 
 TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPageAndBackReturns) {
-    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = qvtest::appHome() / "program-home";
-    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
-    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto home = e2e::seededHome("program-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto page = qvtest::appHome() / "page.txt";
     const auto back = qvtest::appHome() / "back.txt";
     const auto script = qvtest::appHome() / "page-script.txt";
@@ -27,10 +23,7 @@ TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPageAndBackReturns) {
     // The page's first-run guide lies over the window until a tap takes it away.
     std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"银河超级联赛\"\nwait 4\ndump "
                           << page.string() << "\ntap 187.5 400\nwait 0.5\nkey back\nwait 1\ndump " << back.string() << "\n";
-    auto environment = site.environment();
-    environment["QUORVEX_HOME"] = home.string();
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
-    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

@@ -2,9 +2,7 @@
 // the app is on screen shows the drop-down banner, and a tap on it opens the news tab; a tap on
 // the live-match push that starts the app opens that match's page once the launch screen ends.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/SampleSite.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/main/EndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +12,15 @@
 
 namespace {
 
-const std::filesystem::path kSiteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
-
 class PushEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.ready()) << site.errors();
-        const auto seed = qvtest::runProgram(kSiteFolder.parent_path() / "seed-app-folder", {home.string()});
-        ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+        home = e2e::seededHome("program-home");
     }
 
     qvtest::ProgramRun runScript(const std::string& text, std::vector<std::string> arguments = {}) {
-        const auto script = qvtest::appHome() / "push-script.txt";
-        std::ofstream(script) << text;
-        auto environment = site.environment();
-        environment["QUORVEX_HOME"] = home.string();
-        environment["ASAN_OPTIONS"] = "detect_leaks=0";
-        environment["QUORVEX_VIDEO_PORT"] = "0";
-        arguments.insert(arguments.begin(), {"--headless", "--script", script.string()});
-        return qvtest::runProgram(QV_PROGRAM_PATH, arguments, environment);
+        return e2e::runScript(site, home, "push-script.txt", text, std::move(arguments));
     }
 
     bool siteWasAskedFor(const std::string& path) const {
@@ -41,15 +29,15 @@ protected:
                            [&path](const std::string& line) { return line.find("\"path\":\"" + path + "\"") != std::string::npos; });
     }
 
-    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, {"--overlay", (kSiteFolder / "overlays" / "no-launch-ad").string()}};
-    std::filesystem::path home = qvtest::appHome() / "program-home";
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
+    std::filesystem::path home;
 };
 
 TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
     const auto banner = qvtest::appHome() / "banner.txt";
     const auto news = qvtest::appHome() / "news.txt";
     // The first tap takes away the schedule's first-run guide if it lies over the window.
-    const auto run = runScript("wait 8\ntap 187.5 10\nwait 1\npush " + (kSiteFolder / "pushes" / "news.json").string() +
+    const auto run = runScript("wait 8\ntap 187.5 10\nwait 1\npush " + (e2e::siteFolder() / "pushes" / "news.json").string() +
                                "\nwait 0.5\ndump " + banner.string() +
                                "\ntap \"今日要闻：银河超级联赛冬歇期转会动态汇总\"\nwait 1\ndump " + news.string() + "\n");
     ASSERT_TRUE(run.status);
@@ -69,7 +57,7 @@ TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
 TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
     const auto page = qvtest::appHome() / "page.txt";
     const auto run = runScript("wait 10\ndump " + page.string() + "\n",
-                               {"--launch-push", (kSiteFolder / "pushes" / "live-match.json").string()});
+                               {"--launch-push", (e2e::siteFolder() / "pushes" / "live-match.json").string()});
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 

@@ -3,9 +3,7 @@
 // lists the site's important matches by day (league titles, the day's heading, match rows),
 // drawn into a screenshot.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/SampleSite.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/main/EndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +14,17 @@
 namespace {
 
 TEST(ScheduleEndToEndTest, TheHomeTabListsTheSitesMatchesByDay) {
-    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = qvtest::appHome() / "program-home";
-    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
-    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto home = e2e::seededHome("program-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto tree = qvtest::appHome() / "schedule.txt";
     const auto picture = qvtest::appHome() / "schedule.png";
     const auto script = qvtest::appHome() / "schedule-script.txt";
     // The first tap takes away the first-run guide if it lies over the window; the page the
     // home tab opens on depends on when the configuration arrives, so the test picks "重要".
     std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
-    auto environment = site.environment();
-    environment["QUORVEX_HOME"] = home.string();
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
-    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

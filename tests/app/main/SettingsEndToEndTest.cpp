@@ -2,9 +2,7 @@
 // "设置" button the settings; a changed choice is written when its section folds, and a second
 // run in the same app folder shows the choice kept.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/SampleSite.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/main/EndToEnd.h"
 
 #include "platform/foundation/files/PropertyList.h"
 
@@ -16,16 +14,11 @@
 namespace {
 
 TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
-    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = qvtest::appHome() / "program-home";
-    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
-    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
-    auto environment = site.environment();
-    environment["QUORVEX_HOME"] = home.string();
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
-    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto home = e2e::seededHome("program-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto environment = e2e::programEnvironment(site, home);
     const auto runScript = [&](const std::string& name, const std::string& text) {
         const auto script = qvtest::appHome() / name;
         std::ofstream(script) << text;

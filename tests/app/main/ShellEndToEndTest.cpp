@@ -4,9 +4,7 @@
 // page too, so the tap goes by position), and the settings file written at start-up is a valid
 // property list.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/SampleSite.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/main/EndToEnd.h"
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/files/PropertyList.h"
@@ -24,22 +22,17 @@ std::size_t countOf(const std::string& text, const std::string& part) {
 }
 
 TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
-    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "no-launch-ad").string()});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = qvtest::appHome() / "program-home";
-    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
-    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto home = e2e::seededHome("program-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto before = qvtest::appHome() / "tabs.txt";
     const auto after = qvtest::appHome() / "news.txt";
     const auto script = qvtest::appHome() / "shell.txt";
     // The first tap takes away the schedule's first-run guide if it lies over the window.
     std::ofstream(script) << "wait 6\ndump " << before.string() << "\ntap 187.5 10\nwait 1\ntap 187.5 642\nwait 1\ndump "
                           << after.string() << "\n";
-    auto environment = site.environment();
-    environment["QUORVEX_HOME"] = home.string();
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
-    environment["QUORVEX_VIDEO_PORT"] = "0";
+    const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

@@ -2,9 +2,7 @@
 // page of a running match fills its text-live table, over the socket or by polling the cache
 // files as the configuration says, and keeps taking the lines the site writes later.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/SampleSite.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/app/main/EndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -25,28 +23,18 @@ std::vector<std::string> textLiveLogLines(const qvtest::SampleSiteProcess& site,
 
 // Opens the running match 东湾海燕 vs 江东流星 (kick-off 19:30) from the "重要" page and dumps it.
 std::string openRunningMatch(const qvtest::SampleSiteProcess& site, const std::string& name) {
-    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
-    const auto home = qvtest::appHome() / (name + "-home");
-    const auto seed = qvtest::runProgram(siteFolder.parent_path() / "seed-app-folder", {home.string()});
-    EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto home = e2e::seededHome(name + "-home");
     const auto page = qvtest::appHome() / (name + "-page.txt");
-    const auto script = qvtest::appHome() / (name + "-script.txt");
-    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"东湾海燕\"\nwait 20\ndump "
-                          << page.string() << "\n";
-    auto environment = site.environment();
-    environment["QUORVEX_HOME"] = home.string();
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
-    environment["QUORVEX_VIDEO_PORT"] = "0";
-    const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
+    const auto run = e2e::runScript(site, home, name + "-script.txt",
+                                    "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"东湾海燕\"\nwait 20\ndump " +
+                                        page.string() + "\n");
     EXPECT_TRUE(run.status && *run.status == 0) << run.errors;
     return qvtest::readTextFile(page);
 }
 
 TEST(TextLiveEndToEndTest, TheSocketFeedsThePageAndAnswersThePing) {
-    const std::filesystem::path siteFolder = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path();
     // Late in the first half at thirty times real speed: the half-time line comes while the page shows.
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (siteFolder / "overlays" / "text-live-socket").string(),
-                                                         "--start", "20:03", "--speed", "30", "--ws-ping-every", "1"});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (e2e::siteFolder() / "overlays" / "text-live-socket").string(), "--start", "20:03", "--speed", "30", "--ws-ping-every", "1"});
     ASSERT_TRUE(site.ready()) << site.errors();
     const std::string shown = openRunningMatch(site, "socket");
     EXPECT_NE(shown.find("主播小林"), std::string::npos) << shown;
@@ -62,9 +50,8 @@ TEST(TextLiveEndToEndTest, TheSocketFeedsThePageAndAnswersThePing) {
     EXPECT_EQ(site.stop(), 0);
 }
 
-// Runs once the page starts its update timer on appearing (built with the page's appearing and
-// timers); until then nothing polls.
-TEST(TextLiveEndToEndTest, DISABLED_PollingFillsThePageFromTheCacheFiles) {
+// With the default configuration the page's update timer polls the text-live cache files.
+TEST(TextLiveEndToEndTest, PollingFillsThePageFromTheCacheFiles) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:50", "--speed", "30"});
     ASSERT_TRUE(site.ready()) << site.errors();
     const std::string shown = openRunningMatch(site, "polling");
