@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/graphics/Geometry.h"
+#include "match/QVHeadNBALiveView.h"
 #include "schedule/PXNMatchScoreHelper.h"
 #include "platform/ui/controller/ViewController.h"
 #include "ui/BaeScrollViewController.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 class CommentTool;
+class NeiyeRule;
+class QVBifenHeadV;
 class QVHeadNBALiveView;
 class BifenView;
 class FootballTongjiView;
@@ -25,10 +28,13 @@ class KRTNewsVoteView;
 class RequestResultObj;
 namespace fnd {
 struct Error;
+class Semaphore;
 class Timer;
 }  // namespace fnd
 namespace ui {
+class ActionSheetDelegate;
 class Button;
+class GestureRecognizer;
 class ImageView;
 class TableView;
 class WebView;
@@ -45,7 +51,8 @@ class WebView;
 class QVDetailViewController : public BaeScrollViewController,
                                public DWBtnTitleDelete,
                                public PXNMatchScoreHelperDelegate,
-                               public PullTableViewDelegate {
+                               public PullTableViewDelegate,
+                               public QVHeadNBALiveDelegate {
 public:
     enum Kind : std::int32_t { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
 
@@ -148,6 +155,50 @@ public:
     void requestBannerWithUrl(const std::string& url);
     void pullTableViewDidTriggerRefresh(PullTableView& table) override;
     void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
+
+    // ---- Score heads, support votes, the channel sheet, the link rule and the video signals ----
+    std::shared_ptr<QVBifenHeadV> headBifenView;
+    // The last link rule received for the page, and the semaphore through which the channel
+    // button waits for a rule still under way (dropped when the page is left for good).
+    std::shared_ptr<NeiyeRule> ruleInfo;
+    std::shared_ptr<fnd::Semaphore> ruleSemaphore;
+    // The live links the channel sheet shows now: the rule applied to a copy of LiveListLinkArr.
+    fnd::Json liveSheetLinkArr = fnd::Json::array();
+    std::shared_ptr<ui::ActionSheetDelegate> liveChannelSheetHandler;
+    void creatBiFenHeadViewWithType(bool single);
+    void creatNBALiveTextView();
+    void leftIconTapped(ui::GestureRecognizer& tap) override;
+    void rightIconTapped(ui::GestureRecognizer& tap) override;
+    // Height of the tab bar placed under a head.
+    static double tabBarHeightUnderHead();
+    // The tab bar at `top` and the paged container under it.
+    void layoutTabsUnderHeadAt(double top);
+    static std::string teamLogoURL(const std::string& logoName, bool basketball);
+    // The basketball head's logos and names, from the match info or else from the title.
+    void fillBasketballHead();
+    // An address on the vote host (plain HTTP unless the configured host names its scheme).
+    static std::string teamSupportURL(const std::string& pathAndQuery);
+    void requestTeamSupportCounts();
+    void supportAction(bool home, const std::shared_ptr<ui::Button>& button);
+    // The channel button of either head: waits for the link rule (at most 5 s), then lists the
+    // live links filtered by it.
+    void liveChannelAction(bool fromPlainHead);
+    void showLiveChannelSheet(const fnd::Json& entries);
+    std::string clubPageURL(bool home) const;
+    void openClubPage(bool home);
+    // Applies ruleInfo to a link list in place; nothing without a rule.
+    void dealWithRuleForLinkArray(fnd::Json& list) const;
+    // The form of the link-rule request.
+    fnd::Json pinDaoRuleParameters() const;
+    void handlePinDaoRuleReply(const std::shared_ptr<RequestResultObj>& result);
+    void requestGetVideoStreamingTypeWithURLStr(const std::string& url, const fnd::Json& parameter,
+                                                const fnd::Json& downPathArr, const std::string& titleVideo);
+    void requestVideoWithURL(const std::string& path);
+    // Steps of the link clicks and signal views that the signals call.
+    void linkClickEvent(const std::shared_ptr<ui::Button>& sender, bool isLiveBtn);
+    void videoPathWithDic(const fnd::Json& dic, const fnd::Json& downPathArr, const std::string& originURL);
+    void createVideoSignalWithDict(const fnd::Json& dict);
+    std::string getChannelLabel() const;
 
     // ---- Item and page state ----
     std::string filename;

@@ -13,7 +13,15 @@
 #include "ui/TableViewAlert.h"
 
 void QVDetailViewController::currentMatchPlayingState() {
-    // Chooses and builds the score head, then starts the update timer; built with the score heads.
+    const bool hasMatchInfo = neiyeContentAddResult.is_object() && !neiyeContentAddResult.empty();
+    if (isNBALiveTextShow() && stitle.find("vs") != std::string::npos) {
+        creatNBALiveTextView();
+    } else if (hasMatchInfo && viewCtrlType != kLive) {
+        creatNBALiveTextView();
+    } else {
+        creatLivingHeadViewWithDic(std::nullopt, std::nullopt);
+    }
+    startUpdateTimer();
 }
 
 void QVDetailViewController::neiyeLivingDateFormate(const std::string& text) {
@@ -53,7 +61,7 @@ void QVDetailViewController::timerScore() {
     if (isNBALiveTextShow() && AppConfig::sharedManager().textLiveVersion == 2) liveTextTimerWithState(1);
     const bool started = !neiyeLivingBeginTime || neiyeLivingBeginTime->secondsSince1970() <= fnd::Date::now().secondsSince1970();
     if (started) {
-        if (headNBALiveView && headNBALiveView->midStatus == "未开始") headNBALiveView->updateMidMatchStatusWithStr("开始比赛");
+        if (headNBALiveView && headNBALiveView->midSubOfContent() == "未开始") headNBALiveView->updateMidMatchStatusWithStr("开始比赛");
     } else if (!isNBALiveTextShow()) {
         creatLivingHeadViewWithDic(std::nullopt, "未开始");
     }

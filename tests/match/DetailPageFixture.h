@@ -5,6 +5,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/core/Window.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/QVLabel.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -73,5 +74,12 @@ protected:
     qvtest::LoopbackServer server;
     std::shared_ptr<ui::Window> window;
 };
+
+// A basketball head with its parts built, as the page builds it.
+inline std::shared_ptr<QVHeadNBALiveView> builtHead(double width = 320) {
+    auto head = QVHeadNBALiveView::create({0, 0, width, QVHeadNBALiveView::kRunningHeight});
+    head->creatContentView();
+    return head;
+}
 
 }  // namespace detailtest
