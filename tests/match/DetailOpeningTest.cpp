@@ -96,10 +96,11 @@ TEST_F(DetailPageTest, ALivePageAsksForTheItemThenTheMatchFile) {
     auto page = makePage("/quorvex/2026/qv-77.htm");
     page->headNBALiveView = detailtest::builtHead();
     page->view();
-    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr && server.requestCount() >= 3; }));
-    // Then the live page's link rule.
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/m/ios/json/quorvex/2026/qv-77.htm", "/json/match/77.htm",
-                                                 "/pindao/getRuleIOS.php"}));
+    // Then the live page's link rule (beside the server clock's request, in either order).
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr && server.lastRequest("/pindao/getRuleIOS.php"); }));
+    const auto asked = paths();
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 2),
+              (std::vector<std::string>{"/m/ios/json/quorvex/2026/qv-77.htm", "/json/match/77.htm"}));
     EXPECT_EQ(page->matchID, "77");
     EXPECT_TRUE(page->isTextLive);
     EXPECT_EQ(page->thumbnail, "http://img.qvcdn.quorvex.test/77.jpg");
@@ -135,9 +136,10 @@ TEST_F(DetailPageTest, TheAlternativeHostAsksForTheMatchFileFirst) {
     page->setNeiyeOverLinkObjInfo({{"saishi_id", "78"}});
     EXPECT_EQ(page->viewCtrlType, QVDetailViewController::kLive);
     page->view();
-    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr && server.requestCount() >= 3; }));
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/json/match/78.htm", "/m/ios/json/quorvex/2026/qv-78.htm",
-                                                 "/pindao/getRuleIOS.php"}));
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr && server.lastRequest("/pindao/getRuleIOS.php"); }));
+    const auto asked = paths();
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 2),
+              (std::vector<std::string>{"/json/match/78.htm", "/m/ios/json/quorvex/2026/qv-78.htm"}));
     EXPECT_EQ(page->neiyeUrl, server.origin() + "/m/ios/json/quorvex/2026/qv-78.htm");
     EXPECT_EQ(page->statisName().value_or(""), "综合内页");
 }
