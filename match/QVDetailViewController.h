@@ -4,6 +4,7 @@
 #include "platform/foundation/date/Date.h"
 #include "platform/graphics/Geometry.h"
 #include "comments/NeiyeCommentObj.h"
+#include "match/QVHeadNBALiveView.h"
 #include "schedule/PXNMatchScoreHelper.h"
 #include "platform/ui/controller/ViewController.h"
 #include "ui/BaeScrollViewController.h"
@@ -26,6 +27,7 @@ class GuessItem;
 struct KRTBannerItem;
 class DetailRoomChooser;
 class DetailTableAnswers;
+class NeiyeRule;
 class QVHeadNBALiveView;
 class BifenView;
 class FootballTongjiView;
@@ -38,10 +40,12 @@ class Semaphore;
 class Timer;
 }  // namespace fnd
 namespace ui {
+class ActionSheetDelegate;
 class Button;
 class ScriptBridge;
 class TableViewCell;
 struct IndexPath;
+class GestureRecognizer;
 class ImageView;
 class TableView;
 class WebView;
@@ -58,7 +62,8 @@ class WebView;
 class QVDetailViewController : public BaeScrollViewController,
                                public DWBtnTitleDelete,
                                public PXNMatchScoreHelperDelegate,
-                               public PullTableViewDelegate {
+                               public PullTableViewDelegate,
+                               public QVHeadNBALiveDelegate {
 public:
     enum Kind : std::int32_t { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
 
@@ -181,17 +186,57 @@ public:
     void currentPullviewFootViewLoadMoreState();
     void updateBifenData();
     // Steps of other parts of the page that these call.
-    void creatNBALiveTextView();
     void requestNeiyeZhanbaoWithURL(const std::string& url);
-    void requestVideoWithURL(const std::string& url);
     void requestGuessData();
     void rightMenu();
     void rightCommentBtnClick();
-    std::shared_ptr<QVBifenHeadV> headBifenView;
     std::shared_ptr<ui::Button> rightCommentBtn;
-    std::shared_ptr<fnd::Semaphore> ruleSemaphore;
     // Base of the statistics web pages ("/match/%@.html").
     std::string statsWebBase;
+
+    // ---- Score heads, support votes, the channel sheet, the link rule and the video signals ----
+    std::shared_ptr<QVBifenHeadV> headBifenView;
+    // The last link rule received for the page, and the semaphore through which the channel
+    // button waits for a rule still under way (dropped when the page is left for good).
+    std::shared_ptr<NeiyeRule> ruleInfo;
+    std::shared_ptr<fnd::Semaphore> ruleSemaphore;
+    // The live links the channel sheet shows now: the rule applied to a copy of LiveListLinkArr.
+    fnd::Json liveSheetLinkArr = fnd::Json::array();
+    std::shared_ptr<ui::ActionSheetDelegate> liveChannelSheetHandler;
+    void creatBiFenHeadViewWithType(bool single);
+    void creatNBALiveTextView();
+    void leftIconTapped(ui::GestureRecognizer& tap) override;
+    void rightIconTapped(ui::GestureRecognizer& tap) override;
+    // Height of the tab bar placed under a head.
+    static double tabBarHeightUnderHead();
+    // The tab bar at `top` and the paged container under it.
+    void layoutTabsUnderHeadAt(double top);
+    static std::string teamLogoURL(const std::string& logoName, bool basketball);
+    // The basketball head's logos and names, from the match info or else from the title.
+    void fillBasketballHead();
+    // An address on the vote host (plain HTTP unless the configured host names its scheme).
+    static std::string teamSupportURL(const std::string& pathAndQuery);
+    void requestTeamSupportCounts();
+    void supportAction(bool home, const std::shared_ptr<ui::Button>& button);
+    // The channel button of either head: waits for the link rule (at most 5 s), then lists the
+    // live links filtered by it.
+    void liveChannelAction(bool fromPlainHead);
+    void showLiveChannelSheet(const fnd::Json& entries);
+    std::string clubPageURL(bool home) const;
+    void openClubPage(bool home);
+    // Applies ruleInfo to a link list in place; nothing without a rule.
+    void dealWithRuleForLinkArray(fnd::Json& list) const;
+    // The form of the link-rule request.
+    fnd::Json pinDaoRuleParameters() const;
+    void handlePinDaoRuleReply(const std::shared_ptr<RequestResultObj>& result);
+    void requestGetVideoStreamingTypeWithURLStr(const std::string& url, const fnd::Json& parameter,
+                                                const fnd::Json& downPathArr, const std::string& titleVideo);
+    void requestVideoWithURL(const std::string& path);
+    // Steps of the link clicks and signal views that the signals call.
+    void linkClickEvent(const std::shared_ptr<ui::Button>& sender, bool isLiveBtn);
+    void videoPathWithDic(const fnd::Json& dic, const fnd::Json& downPathArr, const std::string& originURL);
+    void createVideoSignalWithDict(const fnd::Json& dict);
+    std::string getChannelLabel() const;
 
     // ---- Item and page state ----
     std::string filename;

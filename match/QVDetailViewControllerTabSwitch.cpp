@@ -211,7 +211,7 @@ void QVDetailViewController::loadNativeStatistics(const std::shared_ptr<PullTabl
         shown->setTableFooterView(page);
         self->reloadTableViewData();
     };
-    if (statsWebBase.empty()) statsWebBase = HostTable::shared().host("statsWeb");
+    if (statsWebBase.empty()) statsWebBase = HostTable::shared().host("statisticsWeb");
     if (const auto url = fnd::Url::parse(fnd::stringWithFormat("%@/match/%@.html", statsWebBase, matchID))) {
         web->loadRequest(fnd::UrlRequest(*url, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, kStatisticsPageTimeout));
     }

@@ -64,7 +64,7 @@ void QVDetailViewController::timerScore() {
     if (isNBALiveTextShow() && AppConfig::sharedManager().textLiveVersion == 2) liveTextTimerWithState(1);
     const bool started = !neiyeLivingBeginTime || neiyeLivingBeginTime->secondsSince1970() <= fnd::Date::now().secondsSince1970();
     if (started) {
-        if (headNBALiveView && headNBALiveView->midStatus == "未开始") headNBALiveView->updateMidMatchStatusWithStr("开始比赛");
+        if (headNBALiveView && headNBALiveView->midSubOfContent() == "未开始") headNBALiveView->updateMidMatchStatusWithStr("开始比赛");
     } else if (!isNBALiveTextShow()) {
         creatLivingHeadViewWithDic(std::nullopt, "未开始");
     }

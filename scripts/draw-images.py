@@ -166,6 +166,14 @@ def main():
                                    fill=lambda x, y: (0xF2, 0xF2, 0xF2, 255)))
     # The older ad row's text icon: a speech bubble.
     write_png("message", render(14, 14, [(rounded_rect(1, 1, 13, 10, 3), BLUE), (polygon([(3, 9), (7, 9), (3, 13)]), BLUE)]))
+    # The match head's support buttons: a raised thumb, red for the home side, blue for the visitors.
+    for name, colour in (("btn_host_praise", (255, 0, 80, 255)), ("btn_visit_praise", (0, 122, 247, 255))):
+        write_png(name, render(50, 30, [(rounded_rect(15, 12, 21, 26, 1.5), colour),
+                                        (rounded_rect(22, 12, 35, 26, 3), colour),
+                                        (polygon([(22, 13), (27, 4), (30, 5), (29, 13)]), colour)]))
+    # The channel button's play mark: a white triangle in a ring.
+    write_png("live_text_channel_play", render(20, 20, [(arc(10, 10, 8, 1.6, 0, 360), WHITE),
+                                                        (polygon([(8, 6), (14, 10), (8, 14)]), WHITE)]))
     draw_text_live_images()
 
 

@@ -2,26 +2,34 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace fnd {
 
+Semaphore::~Semaphore() {
+    for (const auto& waiter : continuations_) {
+        if (waiter->timeLimit != 0) RunLoop::main().cancel(waiter->timeLimit);
+    }
+}
+
 void Semaphore::signal() {
-    Task continuation;
+    std::shared_ptr<Waiter> waiter;
     {
         std::lock_guard lock(mutex_);
         if (continuations_.empty()) {
             ++count_;
         } else {
-            continuation = std::move(continuations_.front());
+            waiter = std::move(continuations_.front());
             continuations_.pop_front();
         }
     }
-    if (continuation) {
-        RunLoop::main().post(std::move(continuation));
-    } else {
+    if (!waiter) {
         available_.notify_one();
+        return;
     }
+    if (waiter->timeLimit != 0) RunLoop::main().cancel(waiter->timeLimit);
+    RunLoop::main().post([waiter] { waiter->run(true); });
 }
 
 void Semaphore::wait() {
@@ -46,15 +54,40 @@ bool Semaphore::tryWait() {
 }
 
 void Semaphore::whenAvailable(Task continuation) {
+    whenAvailable([continuation = std::move(continuation)](bool) { continuation(); }, -1);
+}
+
+void Semaphore::whenAvailable(std::function<void(bool obtained)> continuation, double seconds) {
+    auto waiter = std::make_shared<Waiter>();
+    waiter->run = std::move(continuation);
     {
         std::lock_guard lock(mutex_);
         if (count_ <= 0) {
-            continuations_.push_back(std::move(continuation));
+            continuations_.push_back(waiter);
+            // Scheduled under the lock, so that a signal cannot serve the waiter before the
+            // time limit's id is known (it would fail to cancel it).
+            if (seconds >= 0) {
+                const std::weak_ptr<Waiter> weakWaiter = waiter;
+                waiter->timeLimit = RunLoop::main().postAfter(seconds, [this, weakWaiter] {
+                    if (const auto pending = weakWaiter.lock()) giveUp(pending);
+                });
+            }
             return;
         }
         --count_;
     }
-    RunLoop::main().post(std::move(continuation));
+    RunLoop::main().post([waiter] { waiter->run(true); });
+}
+
+void Semaphore::giveUp(const std::shared_ptr<Waiter>& waiter) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find(continuations_.begin(), continuations_.end(), waiter);
+        // Served by a signal meanwhile: its continuation is on the way with true.
+        if (found == continuations_.end()) return;
+        continuations_.erase(found);
+    }
+    waiter->run(false);
 }
 
 }  // namespace fnd

@@ -35,7 +35,8 @@ TEST_F(DetailPageTest, TheItemFillsThePageFields) {
         EXPECT_EQ(page->HTMLContentNews, c.news) << c.name;
         EXPECT_TRUE(page->scrollView) << c.name;
         const gfx::Size size = page->view()->bounds().size;
-        const double top = page->isNewInsidePages() ? 0 : 36;  // a new inside page hides its tab bar
+        // A new inside page hides its tab bar; a match's page puts it under the 60-point head.
+        const double top = page->isNewInsidePages() ? 0 : (c.item.contains("match_id") ? 60 + 36 : 36);
         EXPECT_EQ(page->scrollView->frame(), (gfx::Rect{0, top, size.width, size.height - top})) << c.name;
     }
 }
@@ -87,24 +88,24 @@ TEST_F(DetailPageTest, EveryHeadBuildRecordsTheItemInTheHistory) {
 
 TEST_F(DetailPageTest, ALiveHeadHasNoLinesAndSendsItsChannelsToTheSheet) {
     auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
-    page->headNBALiveView = QVHeadNBALiveView::create({0, 0, 320, 60});
+    page->headNBALiveView = detailtest::builtHead();
     page->isTextLive = true;
     page->createSignalScrollVWithDic(detailtest::liveItem());
     page->creatSingleInView(page->scrollSignalV, detailtest::liveItem(), false);
     EXPECT_EQ(page->scrollSignalV->frame().size.height, 0);
     EXPECT_TRUE(page->scrollSignalV->subviews().empty());
     EXPECT_TRUE(page->LiveListLinkArr.empty());  // "文字直播" and "比分直播" are left out
-    EXPECT_EQ(page->headNBALiveView->headChannelBtnTitle, "暂无信号");
+    EXPECT_EQ(page->headNBALiveView->midChannelBtn->currentTitle(), "暂无信号");
 
     auto other = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-2.htm");
-    other->headNBALiveView = QVHeadNBALiveView::create({0, 0, 320, 60});
+    other->headNBALiveView = detailtest::builtHead();
     other->isTextLive = true;
     auto item = detailtest::liveItem();
     item["channel"].push_back({{"name", "高清直播"}, {"url", "http://tv.quorvex.test/1"}});
     other->createSignalScrollVWithDic(item);
     ASSERT_EQ(other->LiveListLinkArr.size(), 1u);
     EXPECT_EQ(other->LiveListLinkArr[0].value("name", ""), "高清直播");
-    EXPECT_EQ(other->headNBALiveView->headChannelBtnTitle, "");
+    EXPECT_EQ(other->headNBALiveView->midChannelBtn->currentTitle(), "视频直播");
 }
 
 TEST_F(DetailPageTest, ThePreMatchSwitchGoesToTheGuessTabOnce) {

@@ -90,10 +90,13 @@ TEST_F(DetailPageTest, ALivePageAsksForTheItemThenTheMatchFile) {
     serveJson("/m/ios/json/quorvex/2026/qv-77.htm", detailtest::liveItem());
     serveJson("/json/match/77.htm", detailtest::liveMatchFile());
     auto page = makePage("/quorvex/2026/qv-77.htm");
-    page->headNBALiveView = QVHeadNBALiveView::create({0, 0, 320, 60});
+    page->headNBALiveView = detailtest::builtHead();
     page->view();
-    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr; }));
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/m/ios/json/quorvex/2026/qv-77.htm", "/json/match/77.htm"}));
+    // Then the live page's link rule (beside the server clock's request, in either order).
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr && server.lastRequest("/pindao/getRuleIOS.php"); }));
+    const auto asked = paths();
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 2),
+              (std::vector<std::string>{"/m/ios/json/quorvex/2026/qv-77.htm", "/json/match/77.htm"}));
     EXPECT_EQ(page->matchID, "77");
     EXPECT_TRUE(page->isTextLive);
     EXPECT_EQ(page->thumbnail, "http://img.qvcdn.quorvex.test/77.jpg");
@@ -101,9 +104,8 @@ TEST_F(DetailPageTest, ALivePageAsksForTheItemThenTheMatchFile) {
     EXPECT_EQ(page->neiyeContentAddResult.value("home_team", ""), "青山联");
     EXPECT_EQ(page->neiyeUrlOverLuxiang, "");
     EXPECT_EQ(page->logoHost, "qsl");
-    EXPECT_EQ(page->headNBALiveView->leftName, "青山联");
-    EXPECT_EQ(page->headNBALiveView->rightIcon,
-              AppConfig::sharedManager().iconZuqiuDomain + "bhd." + AppConfig::sharedManager().iconZuqiuType);
+    EXPECT_EQ(page->headNBALiveView->leftTeamName->text(), "青山联");
+    EXPECT_EQ(page->logoVisit, "bhd");
     EXPECT_EQ(page->statisName().value_or(""), "综合内页-直播");
     EXPECT_EQ(page->switchBtn->btnTitleArr,
               (std::vector<std::string>{"直播", "首发", "数据", "评论", "竞猜", "战报", "集锦"}));
@@ -130,8 +132,10 @@ TEST_F(DetailPageTest, TheAlternativeHostAsksForTheMatchFileFirst) {
     page->setNeiyeOverLinkObjInfo({{"saishi_id", "78"}});
     EXPECT_EQ(page->viewCtrlType, QVDetailViewController::kLive);
     page->view();
-    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr; }));
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/json/match/78.htm", "/m/ios/json/quorvex/2026/qv-78.htm"}));
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->switchBtn != nullptr && server.lastRequest("/pindao/getRuleIOS.php"); }));
+    const auto asked = paths();
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 2),
+              (std::vector<std::string>{"/json/match/78.htm", "/m/ios/json/quorvex/2026/qv-78.htm"}));
     EXPECT_EQ(page->neiyeUrl, server.origin() + "/m/ios/json/quorvex/2026/qv-78.htm");
     EXPECT_EQ(page->statisName().value_or(""), "综合内页");
 }
@@ -197,15 +201,15 @@ TEST_F(DetailPageTest, ScoresReachTheHeadUnlessTheTextLiveCarriesThem) {
         const char* big1;
         std::string midScore, midStatus, leftName;
     } cases[] = {
-        {"/quorvex/a.htm", false, "", "2 : 1", "", "甲"},
-        {"/quorvex/a-luxiang.htm", false, "", "", "下半场", "甲"},
-        {"/quorvex/a.htm", true, "", "", "下半场", "甲"},
-        {"/quorvex/a.htm", true, "3", "", "下半场", "青山联(3)"},
+        {"/quorvex/a.htm", false, "", " 2 - 1 ", "下半场", "甲"},
+        {"/quorvex/a-luxiang.htm", false, "", "-", "下半场", "甲"},
+        {"/quorvex/a.htm", true, "", "-", "下半场", "甲"},
+        {"/quorvex/a.htm", true, "3", "-", "下半场", "青山联(3)"},
     };
     for (const auto& c : cases) {
         auto page = loadedPage(QVDetailViewController::kLive, c.filename);
-        page->headNBALiveView = QVHeadNBALiveView::create({0, 0, 320, 60});
-        page->headNBALiveView->leftName = "甲";
+        page->headNBALiveView = detailtest::builtHead();
+        page->headNBALiveView->leftTeamName->setText("甲");
         if (c.textLiveRows) {
             page->commentTool->commentLiveTextNBA.push_back(
                 BaseObject::create<LiveTextElement>(fnd::Json{{"live_text", "开球"}, {"live_sid", 1}}));
@@ -219,9 +223,9 @@ TEST_F(DetailPageTest, ScoresReachTheHeadUnlessTheTextLiveCarriesThem) {
         entry->big_score_1 = c.big1;
         entry->big_score_2 = *c.big1 ? "1" : "";
         page->scoreDidFinishedWithMatchEntity(entry);
-        EXPECT_EQ(page->headNBALiveView->midScore, c.midScore) << c.filename;
-        EXPECT_EQ(page->headNBALiveView->midStatus, c.midStatus) << c.filename;
-        EXPECT_EQ(page->headNBALiveView->leftName, c.leftName) << c.filename;
+        EXPECT_EQ(page->headNBALiveView->midContent->text(), c.midScore) << c.filename;
+        EXPECT_EQ(page->headNBALiveView->midSubOfContent(), c.midStatus) << c.filename;
+        EXPECT_EQ(page->headNBALiveView->leftTeamName->text(), c.leftName) << c.filename;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/hud/Toast.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/QVLabel.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,13 @@ inline bool pushServedPage(const std::shared_ptr<ui::Window>& window,
 inline std::string toastText(const ui::View& view) {
     const auto toast = ui::Toast::currentToast(view);
     return toast ? toast->text() : std::string();
+}
+
+// A basketball head with its parts built, as the page builds it.
+inline std::shared_ptr<QVHeadNBALiveView> builtHead(double width = 320) {
+    auto head = QVHeadNBALiveView::create({0, 0, width, QVHeadNBALiveView::kRunningHeight});
+    head->creatContentView();
+    return head;
 }
 
 }  // namespace detailtest

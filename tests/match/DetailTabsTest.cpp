@@ -240,7 +240,8 @@ TEST_F(DetailPageTest, RotationReLaysThePages) {
     const auto pages = page->scrollVArr.size();
     page->view()->setFrame({0, 0, 568, 320});
     page->didRotateFromInterfaceOrientation(ui::InterfaceOrientation::Portrait);
-    EXPECT_EQ(page->scrollView->frame(), (gfx::Rect{0, 36, 568, 320 - 36}));
+    // Under the match's 60-point head and the 36-point tab bar.
+    EXPECT_EQ(page->scrollView->frame(), (gfx::Rect{0, 96, 568, 320 - 96}));
     EXPECT_EQ(page->scrollView->contentSize().width, 568.0 * static_cast<double>(pages));
 }
 

@@ -51,19 +51,19 @@ TEST_F(DetailPageTest, TheUpdateTimerTicksByPageKind) {
 TEST_F(DetailPageTest, TheFirstTickComesAtOnceAndTheHeadStartsWithTheMatch) {
     AppConfig::sharedManager().textLiveVersion = 1;
     auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
-    page->headNBALiveView = QVHeadNBALiveView::create({0, 0, 375, 60});
+    page->headNBALiveView = detailtest::builtHead(375);
     page->headNBALiveView->updateMidMatchStatusWithStr("未开始");
     page->neiyeLivingBeginTime = fnd::Date(fnd::Date::now().secondsSince1970() + 45);
     page->startUpdateTimer();
-    EXPECT_EQ(page->headNBALiveView->midStatus, "未开始");
+    EXPECT_EQ(page->headNBALiveView->midSubOfContent(), "未开始");
     qvtest::advance(30);
-    EXPECT_EQ(page->headNBALiveView->midStatus, "未开始");  // 15 s to go
+    EXPECT_EQ(page->headNBALiveView->midSubOfContent(), "未开始");  // 15 s to go
     qvtest::advance(30);
-    EXPECT_EQ(page->headNBALiveView->midStatus, "开始比赛");
+    EXPECT_EQ(page->headNBALiveView->midSubOfContent(), "开始比赛");
 
     page->headNBALiveView->updateMidMatchStatusWithStr("未开始");
     page->startUpdateTimer();  // restarting ticks at once
-    EXPECT_EQ(page->headNBALiveView->midStatus, "开始比赛");
+    EXPECT_EQ(page->headNBALiveView->midSubOfContent(), "开始比赛");
     page->stopUpdateTimer();
     EXPECT_FALSE(page->updateTimer);
     page->stopUpdateTimer();  // safe when stopped

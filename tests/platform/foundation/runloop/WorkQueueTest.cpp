@@ -107,3 +107,44 @@ TEST(SemaphoreTest, ContinuationRunsOnTheMainLoopOnceSignalled) {
     // The third signal was not taken by a continuation: the count holds it.
     EXPECT_TRUE(semaphore.tryWait());
 }
+
+// A continuation with a time limit runs once: with true when a signal comes in time, with false
+// (taking no count) when the limit passes first on the main loop's clock.
+TEST(SemaphoreTest, ContinuationWithTimeLimit) {
+    struct Case {
+        double signalAfter;  // negative: no signal
+        std::vector<bool> expected;
+        bool countLeft;
+    };
+    const Case cases[] = {
+        {1.0, {true}, false},
+        {4.99, {true}, false},
+        {5.01, {false}, true},
+        {-1, {false}, false},
+    };
+    for (const auto& c : cases) {
+        RunLoop::main().resetForTesting();
+        Semaphore semaphore(0);
+        std::vector<bool> results;
+        semaphore.whenAvailable([&](bool obtained) { results.push_back(obtained); }, 5.0);
+        if (c.signalAfter >= 0) {
+            RunLoop::main().advance(c.signalAfter);
+            semaphore.signal();
+        }
+        RunLoop::main().advance(10);
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(results, c.expected) << c.signalAfter;
+        EXPECT_EQ(semaphore.tryWait(), c.countLeft) << c.signalAfter;
+        EXPECT_EQ(RunLoop::main().scheduledCount(), 0u) << c.signalAfter;
+    }
+}
+
+TEST(SemaphoreTest, ContinuationWithTimeLimitPassesAtOnceWhenACountIsFree) {
+    Semaphore semaphore(1);
+    std::vector<bool> results;
+    semaphore.whenAvailable([&](bool obtained) { results.push_back(obtained); }, 5.0);
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(semaphore.tryWait());
+    EXPECT_EQ(RunLoop::main().scheduledCount(), 0u);
+}

@@ -1,0 +1,69 @@
+// What a live-day match's inside page asks the sample site for besides its item file: the match
+// info, the highlights file, the link rule and the source list, and the support counts, which a
+// vote moves.
+
+#include "LiveDay.h"
+
+#include "tests/support/SampleSite.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json loadSiteJson(const std::string& url) {
+    const auto result = qvtest::load(url);
+    EXPECT_FALSE(result.error) << url;
+    EXPECT_EQ(result.response.statusCode, 200) << url;
+    return ordered_json::parse(result.data, nullptr, false);
+}
+
+TEST(MatchPageSiteTest, ALiveDayMatchHasItsInfoHighlightsRuleAndSupportCounts) {
+    const site::SiteDay today = site::SiteDay::containing(std::time(nullptr));
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:40", "--speed", "0"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
+
+    const auto matches = site::matchesOfDay(today);
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.kickoffText() == "19:30"; });
+    ASSERT_NE(running, matches.end());
+    const std::string id = std::to_string(running->id);
+    const std::string main = "http://www.qv.quorvex.test";
+
+    const auto info = loadSiteJson(main + "/json/match/" + id + ".htm");
+    EXPECT_EQ(info["match_id"], id);
+    EXPECT_EQ(info["home_team"], running->home);
+    EXPECT_EQ(info["match_time"], today.text() + " 19:30");
+    EXPECT_EQ(info["quorvex_url"], "/quorvex/" + today.compactText() + "/" + id + ".htm");
+    EXPECT_EQ(qvtest::load(main + "/json/match/1.htm").response.statusCode, 404);
+
+    const auto clips = loadSiteJson(main + "/m/ios/json" + info["jijin_url"].get<std::string>() + "?key=1");
+    EXPECT_EQ(clips["link"].size(), 1u);  // running: one clip so far
+
+    const auto rule = loadSiteJson(main + "/pindao/getRuleIOS.php");
+    EXPECT_EQ(rule["kaiguan"], "on");
+    EXPECT_EQ(loadSiteJson(main + "/pindao/getData4Ios.php")["type"], "link");
+
+    const std::string votes = "http://vote.qv.quorvex.test/count/";
+    const std::string countsURL = votes + "getResult.php?filenames=match_" + id + "_host,match_" + id + "_visit";
+    const auto before = loadSiteJson(countsURL);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0]["filename"], "match_" + id + "_host");
+    EXPECT_EQ(loadSiteJson(votes + "index.php?filename=match_" + id + "_host")["status"], "success");
+    const auto after = loadSiteJson(countsURL);
+    EXPECT_EQ(after[0]["count"].get<long>(), before[0]["count"].get<long>() + 1);
+    EXPECT_EQ(after[1]["count"], before[1]["count"]);
+
+    unsetenv("QUORVEX_CONNECT_TO");
+    unsetenv("QUORVEX_CA_FILE");
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "MatchPageRoutes.h"
+
+#include "LiveText.h"
+#include "SiteClock.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+
+namespace site {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const kPageMainHosts[] = {"www.qv.quorvex.test", "m.qv.quorvex.test"};
+const char* const kTeamSupportHost = "vote.qv.quorvex.test";
+
+std::optional<PlannedMatch> pageMatchOfText(const std::string& text) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return liveDayMatchOfId(std::stoll(text));
+}
+
+bool namesPageMatch(const DynamicRoute::Parts& parts) { return pageMatchOfText(parts[0]).has_value(); }
+
+Json matchInfo(const PlannedMatch& match) {
+    const std::string id = std::to_string(match.id);
+    return {
+        {"match_id", id},
+        {"match_date", match.day.text()},
+        {"match_time", match.day.text() + " " + match.kickoffText()},
+        {"home_team", match.home},
+        {"visit_team", match.visit},
+        {"home_logo", match.homeLogo},
+        {"visit_logo", match.visitLogo},
+        {"quorvex_url", "/quorvex/" + match.day.compactText() + "/" + id + ".htm"},
+        {"zhanbao_url", ""},
+        {"jijin_url", "/jijin/" + id + ".htm"},
+    };
+}
+
+// The clips put up so far: one per finished period, once the match has begun.
+Json highlights(const PlannedMatch& match, std::time_t now) {
+    const std::string id = std::to_string(match.id);
+    const MatchState state = stateAt(match, now);
+    Json links = Json::array();
+    if (state.begun) {
+        links.push_back({{"name", match.home + "vs" + match.visit + " 精彩瞬间"},
+                         {"url", "http://web.qv.quorvex.test/video/" + id + "-1.html"},
+                         {"img", "http://img.qvcdn.quorvex.test/uploads/match/" + id + ".jpg"}});
+    }
+    if (state.finished) {
+        links.push_back({{"name", match.home + "vs" + match.visit + " 全场集锦"},
+                         {"url", "http://web.qv.quorvex.test/video/" + id + "-all.html"},
+                         {"img", "http://img.qvcdn.quorvex.test/uploads/match/" + id + ".jpg"}});
+    }
+    return {{"title", match.home + " vs " + match.visit + " 集锦"},
+            {"createtime", match.day.text() + " " + match.kickoffText() + ":00"},
+            {"match_time", match.kickoffText()},
+            {"channel", Json::array()},
+            {"link", std::move(links)},
+            {"info", Json::array()}};
+}
+
+// Support counts by file name ("match_<id>_host"); every match starts from a count of its own.
+class SupportCounts {
+public:
+    long count(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        return countLocked(name);
+    }
+    void add(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        counts_[name] = countLocked(name) + 1;
+    }
+
+private:
+    long countLocked(const std::string& name) {
+        const auto found = counts_.find(name);
+        if (found != counts_.end()) return found->second;
+        return static_cast<long>(std::hash<std::string>{}(name) % 500);
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, long> counts_;
+};
+
+// "a,b" as its parts.
+std::vector<std::string> supportFileNames(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = list.find(',', from);
+        const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!name.empty() && name.size() < 80) names.push_back(name);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<DynamicRoute> matchPageRoutes(std::shared_ptr<const SiteClock> clock) {
+    std::vector<DynamicRoute> routes;
+    for (const char* host : kPageMainHosts) {
+        routes.push_back({host, "/json/match/*.htm",
+                          [](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              replyJson(response, matchInfo(*pageMatchOfText(parts[0])).dump(1));
+                          },
+                          namesPageMatch});
+        routes.push_back({host, "/m/ios/json/jijin/*.htm",
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              replyJson(response, highlights(*pageMatchOfText(parts[0]), clock->now()).dump(1));
+                          },
+                          namesPageMatch});
+    }
+    auto counts = std::make_shared<SupportCounts>();
+    routes.push_back({kTeamSupportHost, "/count/getResult.php",
+                      [counts](const httplib::Request& request, auto& response, const auto&) {
+                          Json list = Json::array();
+                          for (const auto& name : supportFileNames(request.get_param_value("filenames"))) {
+                              list.push_back({{"filename", name}, {"count", counts->count(name)}});
+                          }
+                          replyJson(response, list.dump());
+                      }});
+    routes.push_back({kTeamSupportHost, "/count/index.php",
+                      [counts](const httplib::Request& request, auto& response, const auto&) {
+                          const auto names = supportFileNames(request.get_param_value("filename"));
+                          if (names.size() != 1) return replyJson(response, "{\"status\":\"error\"}", 400);
+                          counts->add(names.front());
+                          replyJson(response, "{\"status\":\"success\"}");
+                      }});
+    return routes;
+}
+
+}  // namespace site

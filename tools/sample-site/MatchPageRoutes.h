@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DynamicRoutes.h"
+
+#include <memory>
+
+namespace site {
+
+class SiteClock;
+
+// What a live-day match's inside page asks for besides its item file: the match info on the main
+// content hosts ("/json/match/<id>.htm"), its highlights file ("/m/ios/json/jijin/<id>.htm") and
+// the support counts and votes on the team-support host, which count up while the site runs.
+std::vector<DynamicRoute> matchPageRoutes(std::shared_ptr<const SiteClock> clock);
+
+}  // namespace site
