@@ -84,7 +84,7 @@ TEST_F(DetailPageTest, TextLiveBatchesReloadOrInsertRowsOnTop) {
     auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
     page->isTextLive = true;
     page->currentOpention = 4096;
-    page->headNBALiveView = QVHeadNBALiveView::create({0, 0, 320, 110});
+    page->headNBALiveView = detailtest::builtHead();
     auto table = PullTableView::create({0, 0, 320, 400});
     page->scrollVArr = {table};
     auto& list = page->commentTool->commentLiveTextNBA;
@@ -94,7 +94,8 @@ TEST_F(DetailPageTest, TextLiveBatchesReloadOrInsertRowsOnTop) {
     list = {liveTextEntry(2, 1), liveTextEntry(0, 1)};
     page->mergeLiveTextBatch(2, true);  // the whole list: a reload
     EXPECT_TRUE(table->updateRecords().empty());
-    EXPECT_TRUE(fnd::contains(page->headNBALiveView->midScore, "2") && fnd::contains(page->headNBALiveView->midScore, "1"));
+    const auto score = page->headNBALiveView->midContent->text();
+    EXPECT_TRUE(fnd::contains(score, "2") && fnd::contains(score, "1")) << score;
 
     list.insert(list.begin(), {liveTextEntry(5, 3), liveTextEntry(4, 3), liveTextEntry(3, 3)});
     page->mergeLiveTextBatch(3, true);
@@ -102,7 +103,7 @@ TEST_F(DetailPageTest, TextLiveBatchesReloadOrInsertRowsOnTop) {
     EXPECT_EQ(table->updateRecords().back().insertedRows,
               (std::vector<ui::IndexPath>{ui::IndexPath::forRow(0, 1), ui::IndexPath::forRow(1, 1), ui::IndexPath::forRow(2, 1)}));
     EXPECT_EQ(table->updateRecords().back().animation, ui::TableViewRowAnimation::Top);
-    EXPECT_TRUE(fnd::contains(page->headNBALiveView->midScore, "5"));
+    EXPECT_TRUE(fnd::contains(page->headNBALiveView->midContent->text(), "5"));
 
     list.push_back(liveTextEntry(0, 0));
     page->mergeLiveTextBatch(1, false);  // older entries: a reload
