@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseObject.h"
+#include "platform/foundation/Json.h"
 
 #include <string>
 

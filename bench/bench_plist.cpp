@@ -1,5 +1,6 @@
 // Property-list write and read of a 1,000-entry dictionary, the size of a large settings or
 // download-queue file.
+#include "platform/foundation/Json.h"
 #include "platform/foundation/files/PropertyList.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/StripNulls.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/date/Date.h"
 
 namespace {

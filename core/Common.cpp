@@ -3,6 +3,7 @@
 #include "core/DateFormatter.h"
 #include "core/StringExtensions.h"
 #include "core/StripNulls.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/date/Calendar.h"
 #include "platform/foundation/date/DateFormat.h"
 #include "platform/foundation/date/TimeZone.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/Json.h"
+#include "platform/foundation/JsonFwd.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/foundation/files/Bytes.h"
 #include "platform/graphics/AttributedString.h"

@@ -1,5 +1,6 @@
 #include "core/Common.h"
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"

@@ -2,6 +2,7 @@
 
 #include "core/StringExtensions.h"
 #include "core/StripNulls.h"
+#include "platform/foundation/Json.h"
 
 void SchemeItem::initContentWithDic(const fnd::Json& dic) {
     BaseObject::initContentWithDic(dic);

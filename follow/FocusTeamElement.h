@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseObject.h"
-#include "platform/foundation/JsonFwd.h"
+#include "platform/foundation/Json.h"
 
 #include <functional>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "coins/GuessElement.h"
 #include "core/StripNulls.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/json/JsonText.h"

@@ -1,6 +1,7 @@
 #include "news/HotFocusElement.h"
 
 #include "core/StripNulls.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/json/JsonReading.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "schedule/KRTCustomLabelModel.h"
 
+#include "platform/foundation/Json.h"
+
 std::shared_ptr<KRTCustomLabelModel> KRTCustomLabelModel::make(std::string title, bool canMove) {
     auto model = std::make_shared<KRTCustomLabelModel>();
     model->title = std::move(title);

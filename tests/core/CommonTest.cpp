@@ -1,4 +1,5 @@
 #include "core/Common.h"
+#include "platform/foundation/Json.h"
 #include "tests/core/ScopedEnvironment.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,6 +1,7 @@
 #include "core/BaseObject.h"
 #include "core/SigleObject.h"
 #include "core/StripNulls.h"
+#include "platform/foundation/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -19,18 +19,18 @@ using TagSet = std::set<std::string>;
 
 std::string versionTag() { return "iOS" + appShortVersion(); }
 
-fnd::Json node(const std::string& name, std::vector<fnd::Json> children = {}) {
+fnd::Json label(const std::string& name, std::vector<fnd::Json> children = {}) {
     return {{"name", name}, {"children", fnd::Json(std::move(children))}};
 }
 
 TEST(HotLabels, FlattenedNodeBeforeChildren) {
     const std::vector<std::pair<fnd::Json, Strings>> cases{
-        {fnd::Json::array({node("A", {node("B")})}), {"A", "B"}},
-        {fnd::Json::array({node("篮球", {node("星河联赛", {node("海城飞鲨"), node("云岭雪豹")})}), node("足球")}),
+        {fnd::Json::array({label("A", {label("B")})}), {"A", "B"}},
+        {fnd::Json::array({label("篮球", {label("星河联赛", {label("海城飞鲨"), label("云岭雪豹")})}), label("足球")}),
          {"篮球", "星河联赛", "海城飞鲨", "云岭雪豹", "足球"}},
-        {fnd::Json::array({node("New York名人堂"), node("甲,乙"), node("children name")}),
+        {fnd::Json::array({label("New York名人堂"), label("甲,乙"), label("children name")}),
          {"New York名人堂", "甲,乙", "children name"}},
-        {fnd::Json::array({node(""), "junk", {{"children", fnd::Json::array({node("C")})}}, node("D")}), {"C", "D"}},
+        {fnd::Json::array({label(""), "junk", {{"children", fnd::Json::array({label("C")})}}, label("D")}), {"C", "D"}},
         {fnd::Json::object({{"name", "A"}}), {}},
     };
     for (const auto& [answer, labels] : cases) {
@@ -139,7 +139,7 @@ TEST_F(HotLabelFetch, AskedAgainOnlyUntilAUsableAnswerCame) {
     EXPECT_TRUE(store().hotString().empty()) << "an object is no usable answer";
     EXPECT_EQ(tagCalls(), 0u);
 
-    answerWith(fnd::Json::array({node("篮球", {node("海城飞鲨")})}));
+    answerWith(fnd::Json::array({label("篮球", {label("海城飞鲨")})}));
     store().setUserPushLabels();
     ASSERT_TRUE(qvtest::runUntil([&] { return tagCalls() == 1; }));
     EXPECT_EQ(hotRequests(), 2u);

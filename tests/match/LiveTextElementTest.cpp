@@ -1,5 +1,6 @@
 #include "coins/GuessElement.h"
 #include "match/LiveTextElement.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/json/JsonText.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kHelpPage = "http://web.qv.quorvex.test/help/index.html";
-constexpr const char* kForumTopic = "http://bbs.qv.quorvex.test/topic.html?tid=5";
+constexpr const char* kSubForumTopic = "http://bbs.qv.quorvex.test/topic.html?tid=5";
 
 class SubWebViewControllerTest : public WebShellTest {
 protected:
@@ -83,9 +83,9 @@ TEST_F(SubWebViewControllerTest, RefreshSpinsResetsTheLineAndIgnoresPressesWhile
 
 TEST_F(SubWebViewControllerTest, WithoutPushModeEveryRequestLoadsInPlace) {
     const auto page = push(false);
-    EXPECT_TRUE(decide(*page, kForumTopic, ui::WebViewNavigationType::Other));
+    EXPECT_TRUE(decide(*page, kSubForumTopic, ui::WebViewNavigationType::Other));
     EXPECT_TRUE(decide(*page, "https://apps.quorvex.test/cn/app/id12", ui::WebViewNavigationType::Other));
-    EXPECT_TRUE(decide(*page, kForumTopic, ui::WebViewNavigationType::LinkClicked));
+    EXPECT_TRUE(decide(*page, kSubForumTopic, ui::WebViewNavigationType::LinkClicked));
     EXPECT_TRUE(page->isRedirection);
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
 }
@@ -105,7 +105,7 @@ TEST_F(SubWebViewControllerTest, InPushModeAClickOpensANewPageThatDoesTheSame) {
 TEST_F(SubWebViewControllerTest, InPushModeOwnNativePagesGoToTheRouter) {
     ui::Device::currentDevice().setSystemVersion("8.4");
     const auto page = push();
-    EXPECT_FALSE(decide(*page, kForumTopic, ui::WebViewNavigationType::Other));
+    EXPECT_FALSE(decide(*page, kSubForumTopic, ui::WebViewNavigationType::Other));
     advance(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<KRTBBsTopicPostDetailViewController>(navigation()->topViewController()));
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);

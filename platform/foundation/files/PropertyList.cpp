@@ -1,5 +1,6 @@
 #include "platform/foundation/files/PropertyList.h"
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/text/Unicode.h"

@@ -1,5 +1,6 @@
 #include "platform/foundation/json/JsonText.h"
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/format/NumberText.h"
 
 namespace fnd {

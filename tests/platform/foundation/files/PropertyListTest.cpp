@@ -1,3 +1,4 @@
+#include "platform/foundation/Json.h"
 #include "platform/foundation/files/PropertyList.h"
 #include "tests/platform/foundation/files/FileTestHelpers.h"
 #include "tests/platform/foundation/files/WriteFault.h"

@@ -1,3 +1,4 @@
+#include "platform/foundation/Json.h"
 #include "platform/foundation/json/JsonText.h"
 
 #include "tests/support/TestEnvironment.h"
