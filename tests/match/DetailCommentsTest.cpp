@@ -126,12 +126,17 @@ TEST_F(DetailCommentsTest, RoomSwitchAnswersAndTheEncodedRoomId) {
         page->selectRoom = Json();
         const std::string body = c.body;
         server.route("GET", "/room/index.php", [body](const auto&) { return qvtest::Reply::json(body); });
-        const auto before = server.requests().size();
+        const auto before = roomRequests();
         page->postRoomInfoToServiceWithRoom(kThreeRooms[2]);
-        ASSERT_TRUE(qvtest::runUntil([&] { return server.requests().size() > before; }));
-        qvtest::runUntil([] { return false; }, 0.3);
-        EXPECT_EQ(server.requests().back().path, "/room/index.php") << c.body;
-        EXPECT_EQ(server.requests().back().param("room_id"), "3") << c.body;
+        ASSERT_TRUE(qvtest::runUntil([&] { return roomRequests() > before; }));
+        // The answer is applied on a later turn of the loop: wait for its toast (or a while when it shows none).
+        const std::string toast = c.toast;
+        qvtest::runUntil([&] { return !toast.empty() && toastText(*page->view()) == toast; }, toast.empty() ? 0.3 : 10);
+        const auto requests = server.requests();
+        const auto room = std::find_if(requests.rbegin(), requests.rend(),
+                                       [](const auto& request) { return request.path == "/room/index.php"; });
+        ASSERT_NE(room, requests.rend());
+        EXPECT_EQ(room->param("room_id"), "3") << c.body;
         EXPECT_EQ(page->selectRoom.is_object() ? page->selectRoom["id"].dump() : "", std::string(c.chosenId).empty() ? "" : c.chosenId) << c.body;
         EXPECT_EQ(toastText(*page->view()), c.toast) << c.body;
         page->view()->removeFromSuperview();
