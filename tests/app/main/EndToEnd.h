@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -52,6 +56,26 @@ inline qvtest::ProgramRun runScript(const qvtest::SampleSiteProcess& site, const
     std::ofstream(script) << text;
     arguments.insert(arguments.begin(), {"--headless", "--script", script.string()});
     return qvtest::runProgram(QV_PROGRAM_PATH, arguments, programEnvironment(site, home));
+}
+
+// The centre of the topmost label on screen showing `text` ("x y"), "" when none. Several days
+// of the list can show a team: the topmost row is the running match of today.
+inline std::string topmostLabelCentre(const std::string& dump, const std::string& text) {
+    std::istringstream lines(dump);
+    std::string line;
+    std::optional<std::pair<double, double>> best;
+    double bestTop = 0;
+    while (std::getline(lines, line)) {
+        const auto at = line.find("UILabel ");
+        if (at == std::string::npos || line.find("\"" + text + "\"") == std::string::npos) continue;
+        double x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(line.c_str() + at + 8, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) != 4 || y < 64 || y + h > 667) continue;
+        if (!best || y < bestTop) {
+            best = std::make_pair(x + w / 2, y + h / 2);
+            bestTop = y;
+        }
+    }
+    return best ? std::to_string(best->first) + " " + std::to_string(best->second) : std::string();
 }
 
 }  // namespace e2e

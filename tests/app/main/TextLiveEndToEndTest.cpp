@@ -21,20 +21,27 @@ std::vector<std::string> textLiveLogLines(const qvtest::SampleSiteProcess& site,
     return lines;
 }
 
-// Opens the running match 东湾海燕 vs 江东流星 (kick-off 19:30) from the "重要" page and dumps it.
+// Opens today's running match of 江东流星 (kick-off 19:30) from the "重要" page and dumps it.
 std::string openRunningMatch(const qvtest::SampleSiteProcess& site, const std::string& name) {
     const auto home = e2e::seededHome(name + "-home");
+    const auto list = qvtest::appHome() / (name + "-list.txt");
     const auto page = qvtest::appHome() / (name + "-page.txt");
-    const auto run = e2e::runScript(site, home, name + "-script.txt",
-                                    "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"东湾海燕\"\nwait 20\ndump " +
-                                        page.string() + "\n");
+    const std::string toPage = "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\n";
+    const auto listed = e2e::runScript(site, home, name + "-list-script.txt", toPage + "dump " + list.string() + "\n");
+    EXPECT_TRUE(listed.status && *listed.status == 0) << listed.errors;
+    const auto row = e2e::topmostLabelCentre(qvtest::readTextFile(list), "江东流星");
+    EXPECT_FALSE(row.empty());
+    const auto run = e2e::runScript(site, home, name + "-script.txt", toPage + "tap " + row + "\nwait 20\ndump " + page.string() + "\n");
     EXPECT_TRUE(run.status && *run.status == 0) << run.errors;
     return qvtest::readTextFile(page);
 }
 
 TEST(TextLiveEndToEndTest, TheSocketFeedsThePageAndAnswersThePing) {
-    // Late in the first half at thirty times real speed: the half-time line comes while the page shows.
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", (e2e::siteFolder() / "overlays" / "text-live-socket").string(), "--start", "20:03", "--speed", "30", "--ws-ping-every", "1"});
+    // Late in the first half at thirty times real speed (the list run before the page takes some
+    // site minutes): the half-time line comes while the page shows.
+    auto arguments = e2e::overlay("text-live-socket");
+    arguments.insert(arguments.end(), {"--start", "19:57", "--speed", "30", "--ws-ping-every", "1"});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
     ASSERT_TRUE(site.ready()) << site.errors();
     const std::string shown = openRunningMatch(site, "socket");
     EXPECT_NE(shown.find("主播小林"), std::string::npos) << shown;

@@ -1,0 +1,87 @@
+// The head of a running match's page as a user meets it: on an app folder past its first run,
+// the football and the basketball page show both teams and the score, and a tap on the home
+// side's support button adds one to its count.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// The count on the home side's support button of the head, none when the dump shows none.
+std::optional<long> homeSupportCount(const std::string& dump) {
+    const std::string button = "UIButton 10,124,150,40 \"";
+    const auto at = dump.find(button);
+    if (at == std::string::npos) return std::nullopt;
+    try {
+        return std::stol(dump.substr(at + button.size()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A score as the head writes it: " H - V ".
+bool showsScore(const std::string& dump) {
+    const auto at = dump.find("QVHeadNBALiveView");
+    if (at == std::string::npos) return false;
+    const auto dash = dump.find(" - ", at);
+    return dash != std::string::npos && dash > 0 && std::isdigit(static_cast<unsigned char>(dump[dash - 1])) &&
+           std::isdigit(static_cast<unsigned char>(dump[dash + 3]));
+}
+
+struct HeadCase {
+    const char* name;
+    const char* siteStart;  // the live day's clock at the start: the match is running
+    const char* page;       // the schedule page listing it
+    const char* team;       // a team that plays in the running match every day
+    const char* otherTeamOfLeague[3];
+};
+
+class MatchHeadEndToEndTest : public ::testing::TestWithParam<HeadCase> {};
+
+TEST_P(MatchHeadEndToEndTest, TheHeadShowsTeamsAndScoreAndAVoteAddsOne) {
+    const auto& c = GetParam();
+    auto arguments = e2e::overlay("no-launch-ad");
+    arguments.insert(arguments.end(), {"--start", c.siteStart});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome(std::string(c.name) + "-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto page = qvtest::appHome() / (std::string(c.name) + "-page.txt");
+    const auto voted = qvtest::appHome() / (std::string(c.name) + "-voted.txt");
+    const auto list = qvtest::appHome() / (std::string(c.name) + "-list.txt");
+    // The first run finds the match's row; the second opens it (the tap past the first-run
+    // overlay and the page's own first-run guide each take a tap).
+    const std::string toPage = std::string("wait 8\ntap 187.5 10\nwait 1\ntap \"") + c.page + "\"\nwait 3\n";
+    const auto listed = e2e::runScript(site, home, std::string(c.name) + "-list-script.txt", toPage + "dump " + list.string() + "\n");
+    ASSERT_TRUE(listed.status && *listed.status == 0) << listed.errors;
+    const auto row = e2e::topmostLabelCentre(qvtest::readTextFile(list), c.team);
+    ASSERT_FALSE(row.empty()) << qvtest::readTextFile(list);
+    const auto run = e2e::runScript(site, home, std::string(c.name) + "-script.txt",
+                                    toPage + "tap " + row + "\nwait 6\ntap 187.5 400\nwait 1\ndump " + page.string() +
+                                        "\ntap 85 144\nwait 3\ndump " + voted.string() + "\n");
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+
+    const auto shown = qvtest::readTextFile(page);
+    EXPECT_NE(shown.find(std::string("\"") + c.team + "\""), std::string::npos) << shown;
+    int opponents = 0;
+    for (const char* other : c.otherTeamOfLeague) opponents += shown.find(std::string("\"") + other + "\"") != std::string::npos;
+    EXPECT_EQ(opponents, 1) << shown;
+    EXPECT_TRUE(showsScore(shown)) << shown;
+    const auto before = homeSupportCount(shown);
+    const auto after = homeSupportCount(qvtest::readTextFile(voted));
+    ASSERT_TRUE(before && after) << shown;
+    EXPECT_EQ(*after, *before + 1);
+    EXPECT_EQ(site.stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunningMatches, MatchHeadEndToEndTest,
+    ::testing::Values(HeadCase{"football", "19:50", "重要", "江东流星", {"松原铁卫", "临海蓝鲸", "东湾海燕"}},
+                      HeadCase{"basketball", "11:10", "全部", "海城飞鲨", {"云岭雪豹", "金港火凤", "河阳战马"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
