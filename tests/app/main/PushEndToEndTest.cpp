@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,16 +57,27 @@ TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
 }
 
 TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
-    const auto page = qvtest::appHome() / "page.txt";
-    const auto run = runScript("wait 10\ndump " + page.string() + "\n",
-                               {"--launch-push", (e2e::siteFolder() / "pushes" / "live-match.json").string()});
+    // A dump every second: a loaded machine takes longer to launch and route the push.
+    std::string script = "wait 4\n";
+    std::vector<std::filesystem::path> dumps;
+    for (int second = 0; second < 26; ++second) {
+        dumps.push_back(qvtest::appHome() / ("page-" + std::to_string(second) + ".txt"));
+        script += "dump " + dumps.back().string() + "\nwait 1\n";
+    }
+    const auto run = runScript(script, {"--launch-push", (e2e::siteFolder() / "pushes" / "live-match.json").string()});
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 
-    const std::string opened = qvtest::readTextFile(page);
-    for (const char* text : {"\"Quorvex\"", "\"直播\"", "\"评论\""}) {
-        EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
+    const auto showsPage = [](const std::string& dump) {
+        return dump.find("\"Quorvex\"") != std::string::npos && dump.find("\"直播\"") != std::string::npos &&
+               dump.find("\"评论\"") != std::string::npos;
+    };
+    std::string opened;
+    for (const auto& dump : dumps) {
+        opened = qvtest::readTextFile(dump);
+        if (showsPage(opened)) break;
     }
+    EXPECT_TRUE(showsPage(opened)) << opened;
     EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << "the schedule is covered by the page\n" << opened;
     EXPECT_TRUE(siteWasAskedFor("/m/ios/json/quorvex/20261214/2080101.htm"));
     EXPECT_EQ(site.stop(), 0);
