@@ -3,6 +3,7 @@
 #include "platform/ui/controller/ViewController.h"
 
 #include <memory>
+#include <utility>
 
 class NeiyeCommentObj;
 

@@ -19,7 +19,7 @@
 #include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Layer.h"
-#include "platform/ui/gesture/GestureRecognizer.h"
+#include "platform/ui/gesture/PanGestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/table/TableView.h"
 #include "web/QVUMengShareManager.h"

@@ -68,6 +68,8 @@ protected:
         return page;
     }
 
+public:
+    using DetailPageTest::window;
     std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<NeiyeCommentObj> comment;
 };
@@ -122,25 +124,21 @@ TEST_F(DetailCommentMenuTest, EachMenuItemActsOnTheTappedComment) {
              EXPECT_EQ(speech->spokenText(), "这球踢得漂亮");
              EXPECT_EQ(speech->setupCount(), 1);
          }},
+        // The row's buttons were voted already, so the engine refuses without a request.
         {"顶", "neiye_comment_menu_ding",
-         [](auto&, auto& page) {
-             const auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
-                 page.pullV->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
-             ASSERT_TRUE(cell);
-             EXPECT_TRUE(cell->supportButton->isSelected());
-         }},
+         [](auto& test, auto&) { EXPECT_EQ(detailtest::toastText(*test.window), "请勿重复顶!"); }},
         {"踩", "neiye_comment_menu_cai",
-         [](auto&, auto& page) {
-             const auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
-                 page.pullV->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
-             ASSERT_TRUE(cell);
-             EXPECT_TRUE(cell->treadButton->isSelected());
-         }},
+         [](auto& test, auto&) { EXPECT_EQ(detailtest::toastText(*test.window), "请勿重复踩!"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         SetUp();
         auto page = commentPage();
+        const auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
+            page->pullV->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+        ASSERT_TRUE(cell);
+        cell->supportButton->setSelected(true);
+        cell->treadButton->setSelected(true);
         page->tableViewDidSelectRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1));
         ASSERT_TRUE(ui::MenuController::sharedMenuController().tapItemWithTitle(c.title));
         if (!c.event.empty()) EXPECT_TRUE(recordedEvent(c.event));
