@@ -60,7 +60,7 @@ protected:
         nav = ui::NavigationController::create(page);
         window->setRootViewController(nav);
         page->createSignalScrollVWithDic({{"match_id", 77}, {"title", "青山联 vs 白河队"}});
-        comment = menuCommentOf({{"id", "9"}, {"content", "这球踢得漂亮"}, {"username", "青山老球迷"}, {"userid", "0"}, {"muid", "m42"}});
+        comment = menuCommentOf({{"id", "9"}, {"content", "这球踢得漂亮"}, {"username", "青山老球迷"}, {"userid", "0"}, {"m_uid", "m42"}});
         page->commentTool->commentJijingHot = {comment};
         page->currentOpention = 2048;
         page->pullV->reloadData();
@@ -94,9 +94,9 @@ TEST_F(DetailCommentMenuTest, EachMenuItemActsOnTheTappedComment) {
     };
     const std::vector<Case> cases = {
         {"复制", "neiye_comment_menu_copy",
-         [](auto&, auto& page) {
+         [](auto& test, auto&) {
              EXPECT_EQ(svc::Pasteboard::generalPasteboard().string(), std::optional<std::string>("这球踢得漂亮"));
-             EXPECT_EQ(detailtest::toastText(*page.view()), "复制成功");
+             EXPECT_EQ(detailtest::toastText(*test.nav->view()), "复制成功");
          }},
         {"分享", "neiye_comment_menu_share",
          [](auto&, auto&) {
@@ -141,7 +141,9 @@ TEST_F(DetailCommentMenuTest, EachMenuItemActsOnTheTappedComment) {
         cell->treadButton->setSelected(true);
         page->tableViewDidSelectRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1));
         ASSERT_TRUE(ui::MenuController::sharedMenuController().tapItemWithTitle(c.title));
-        if (!c.event.empty()) EXPECT_TRUE(recordedEvent(c.event));
+        if (!c.event.empty()) {
+            EXPECT_TRUE(recordedEvent(c.event));
+        }
         c.check(*this, *page);
         EXPECT_TRUE(ui::MenuController::sharedMenuController().menuItems().empty());
         qvtest::runUntil([] { return false; }, 0.2);
@@ -185,9 +187,9 @@ TEST_F(DetailCommentMenuTest, TheAvatarOpensTheUserCentreOfTheForumOrMobileUser)
         std::string platform;
     };
     const std::vector<Case> cases = {
-        {{{"userid", "1207"}, {"muid", "m42"}}, false, "1207", "bbs"},
-        {{{"userid", "0"}, {"muid", "m42"}}, false, "m42", "mobile"},
-        {{{"muid", "m43"}}, false, "m43", "mobile"},
+        {{{"userid", "1207"}, {"m_uid", "m42"}}, false, "1207", "bbs"},
+        {{{"userid", "0"}, {"m_uid", "m42"}}, false, "m42", "mobile"},
+        {{{"m_uid", "m43"}}, false, "m43", "mobile"},
         {{{"userid", "1207"}}, true, "", ""},
     };
     for (const auto& c : cases) {
