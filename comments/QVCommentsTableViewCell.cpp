@@ -1,5 +1,7 @@
 #include "comments/QVCommentsTableViewCell.h"
 
+#include "platform/ui/controls/Button.h"
+
 #include "comments/NeiyeCommentObj.h"
 #include "core/AppConfig.h"
 #include "platform/ui/controls/Label.h"
@@ -31,6 +33,8 @@ void QVCommentsTableViewCell::initWithStyle(ui::TableViewCellStyle style, const 
     textLabel()->setTextColor(gfx::Color::rgb255(116, 181, 247));
     detailTextLabel()->setFont(AppConfig::fontCustomWithSize(15));
     detailTextLabel()->setNumberOfLines(0);
+    supportButton = ui::Button::create();
+    treadButton = ui::Button::create();
 }
 
 double QVCommentsTableViewCell::tableViewCellHeightWithCommentObj(const NeiyeCommentObj& comment, double width) {

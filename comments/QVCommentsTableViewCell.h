@@ -40,6 +40,9 @@ public:
     VoteBlock treadTouchBlcok;
     CommentBlock replyTouchBlock;
     std::function<void(ui::GestureRecognizer&)> qvNewsTapViews;
+    // The up and down vote buttons (not laid out yet).
+    std::shared_ptr<ui::Button> supportButton;
+    std::shared_ptr<ui::Button> treadButton;
 
 protected:
     friend class ui::View;

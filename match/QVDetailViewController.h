@@ -27,6 +27,7 @@ class GuessItem;
 struct KRTBannerItem;
 class DetailRoomChooser;
 class DetailTableAnswers;
+class QVCommentsTableViewCell;
 class NeiyeRule;
 class QVHeadNBALiveView;
 class BifenView;
@@ -397,6 +398,34 @@ public:
     std::function<void()> showBanner;
     // Set when a text-live row opened another screen ("KClickLiveTextImageShowBlockKey").
     bool clickedLiveTextImageShow = false;
+    // The comment menus of the comment rows: the open menu's handler, taking the action number
+    // ("CommentsMenuDidSelectBlockKey"), and the comment the next post answers
+    // ("CommentsMenuDidReplyBlockKey").
+    std::function<void(int action)> commentsMenuDidSelectBlock;
+    std::shared_ptr<NeiyeCommentObj> commentsMenuDidReplyComment;
+    // The input bar's placeholder while a reply is being written.
+    std::string inputPlaceholder;
+    // The menu items; each calls the open menu's handler with its number (copy 0, share 1,
+    // reply 2, report 3, read aloud 4, up 5, down 6).
+    void commentItemCopy();
+    void commentItemShare();
+    void commentItemReply();
+    void commentItemReport();
+    void commentItemSpeed();
+    void commentItemTop();
+    void commentItemStamp();
+    // The full menu of a tapped comment row, and the short one of a tapped nested reply.
+    void showCommentMenuAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
+    void showNestedReplyMenu(ui::GestureRecognizer& tap, const std::weak_ptr<QVCommentsTableViewCell>& rowCell);
+    // Runs one menu action on a comment; `cell` is the row the comment is shown in.
+    void performCommentMenuAction(int action, const std::shared_ptr<QVCommentsTableViewCell>& cell,
+                                  const std::shared_ptr<NeiyeCommentObj>& comment);
+    void shareCommentSnapshotOfCell(QVCommentsTableViewCell& cell);
+    // The page's address as it is shared with a comment snapshot.
+    std::string commentShareURL() const;
+    // Starts a reply to the comment in the input bar.
+    void replyToComment(const std::shared_ptr<NeiyeCommentObj>& comment);
+    void openUserCentreOfComment(const std::shared_ptr<NeiyeCommentObj>& comment);
     // The page option a table's page stands for (the current option for the current table).
     std::int64_t pageOptionOfTable(ui::TableView& table);
     // What answers the page's tables and the room chooser on the page's behalf.

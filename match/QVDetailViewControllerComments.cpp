@@ -232,6 +232,16 @@ std::shared_ptr<ui::TableViewCell> QVDetailViewController::tableViewCellForRowAt
     cell->setTreadTouchBlcok([weakSelf](const std::shared_ptr<NeiyeCommentObj>& item, ui::Button& button) {
         if (const auto self = weakSelf.lock()) self->requestCommentsTreadWithCommentObj(item, button.sharedAs<ui::Button>());
     });
+    cell->setIconTapBlock([weakSelf](const std::shared_ptr<NeiyeCommentObj>& item) {
+        if (const auto self = weakSelf.lock()) self->openUserCentreOfComment(item);
+    });
+    cell->setReplyTouchBlock([weakSelf](const std::shared_ptr<NeiyeCommentObj>& item) {
+        if (const auto self = weakSelf.lock()) self->replyToComment(item);
+    });
+    const std::weak_ptr<QVCommentsTableViewCell> weakCell = cell;
+    cell->setQvNewsTapViews([weakSelf, weakCell](ui::GestureRecognizer& tap) {
+        if (const auto self = weakSelf.lock()) self->showNestedReplyMenu(tap, weakCell);
+    });
     return cell;
 }
 
@@ -302,8 +312,9 @@ void QVDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tab
         bannerRowTapped(table, indexPath);
         return;
     }
-    // A comment row opens the comment menu, which comes with the comment page; text-live rows
-    // take no row taps.
+    // Text-live rows take no row taps.
+    if (pageOptionOfTable(table) == CommentTool::kOptionTextLive) return;
+    if (commentAtIndexPath(static_cast<int>(pageOptionOfTable(table)), indexPath)) showCommentMenuAtIndexPath(table, indexPath);
 }
 
 void QVDetailViewController::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& /*table*/, ui::TableViewCell& cell,

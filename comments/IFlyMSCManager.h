@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// Reads comments aloud. So far the reading state only: starting while reading stops instead,
+// and the last text given is kept. The voice engine comes with comment writing.
+class IFlyMSCManager {
+public:
+    static std::shared_ptr<IFlyMSCManager> sharedManager();
+
+    void setupSpeech() { ++setupCount_; }
+    // Starts reading the text, or stops when already reading.
+    void onStartWithSpeedText(const std::string& text);
+    bool currentSpeedState() const { return reading_; }
+    const std::string& spokenText() const { return spokenText_; }
+    int setupCount() const { return setupCount_; }
+
+    void resetForTesting();
+
+private:
+    bool reading_ = false;
+    std::string spokenText_;
+    int setupCount_ = 0;
+};
