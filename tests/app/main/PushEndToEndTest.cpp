@@ -69,8 +69,9 @@ TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
     ASSERT_EQ(*run.status, 0) << run.errors;
 
     const auto showsPage = [](const std::string& dump) {
+        // The page's title and tabs, with the schedule (its "完赛" page button) covered.
         return dump.find("\"Quorvex\"") != std::string::npos && dump.find("\"直播\"") != std::string::npos &&
-               dump.find("\"评论\"") != std::string::npos;
+               dump.find("\"评论\"") != std::string::npos && dump.find("\"完赛\"") == std::string::npos;
     };
     std::string opened;
     for (const auto& dump : dumps) {
@@ -78,7 +79,6 @@ TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
         if (showsPage(opened)) break;
     }
     EXPECT_TRUE(showsPage(opened)) << opened;
-    EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << "the schedule is covered by the page\n" << opened;
     EXPECT_TRUE(siteWasAskedFor("/m/ios/json/quorvex/20261214/2080101.htm"));
     EXPECT_EQ(site.stop(), 0);
 }
