@@ -7,6 +7,7 @@
 #include "match/QVHeadNBALiveView.h"
 #include "schedule/PXNMatchScoreHelper.h"
 #include "platform/ui/controller/ViewController.h"
+#include "platform/ui/gesture/GestureRecognizerDelegate.h"
 #include "ui/BaeScrollViewController.h"
 #include "ui/DWBtnSelectView.h"
 #include "ui/PullTableView.h"
@@ -20,7 +21,12 @@
 #include <utility>
 #include <vector>
 
+class BarrageDataManager;
 class CommentTool;
+class InCellVideoPlayerView;
+class InputTextView;
+class KRTMelangeMaster;
+class PopupMenuView;
 class QVBifenHeadV;
 class GuessElement;
 class GuessItem;
@@ -64,7 +70,8 @@ class QVDetailViewController : public BaeScrollViewController,
                                public DWBtnTitleDelete,
                                public PXNMatchScoreHelperDelegate,
                                public PullTableViewDelegate,
-                               public QVHeadNBALiveDelegate {
+                               public QVHeadNBALiveDelegate,
+                               public ui::GestureRecognizerDelegate {
 public:
     enum Kind : std::int32_t { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
 
@@ -286,7 +293,7 @@ public:
     std::shared_ptr<PullTableView> pullV;
     std::shared_ptr<ui::View> scrollSignalV;
     std::shared_ptr<ui::WebView> webViewNews;
-    std::shared_ptr<ui::View> inputBox;
+    std::shared_ptr<InputTextView> inputBox;
     std::shared_ptr<QVHeadNBALiveView> headNBALiveView;
     std::shared_ptr<BifenView> bifenV;
     std::shared_ptr<FootballTongjiView> tongjiFootballView;
@@ -403,8 +410,6 @@ public:
     // ("CommentsMenuDidReplyBlockKey").
     std::function<void(int action)> commentsMenuDidSelectBlock;
     std::shared_ptr<NeiyeCommentObj> commentsMenuDidReplyComment;
-    // The input bar's placeholder while a reply is being written.
-    std::string inputPlaceholder;
     // The menu items; each calls the open menu's handler with its number (copy 0, share 1,
     // reply 2, report 3, read aloud 4, up 5, down 6).
     void commentItemCopy();
@@ -431,6 +436,46 @@ public:
     // What answers the page's tables and the room chooser on the page's behalf.
     std::shared_ptr<DetailTableAnswers> tableAnswers_;
     std::shared_ptr<DetailRoomChooser> roomChooser_;
+
+    // ---- The barrage strip on the page, the edit menu's actions, the gestures and the player ----
+    // The strip and its data source (none until the barrage is set up), its background band and
+    // the button that brings a closed strip back.
+    std::shared_ptr<KRTMelangeMaster> melangeMaster;
+    std::shared_ptr<BarrageDataManager> barrageDataManager;
+    std::shared_ptr<ui::ImageView> barrageBGV;
+    std::shared_ptr<ui::Button> openBarrageBtn;
+    // The strip's lazy getter: builds the strip and its frame on the page once.
+    const std::shared_ptr<KRTMelangeMaster>& lazyMelangeMaster();
+    // The strip runs only once a room is chosen, or when there is no room to choose.
+    bool barrageMayRun() const;
+    // The strip waits for a room: several rooms, none chosen (the comment table says
+    // "请在底部选择房间").
+    bool barrageAwaitsRoom() const;
+    // Starts (data source, then strip), stops and resets the strip with its data source;
+    // each does nothing for what does not exist.
+    void startBarrage();
+    void stopBarrage();
+    void resetBarrage();
+    // The strip is on screen: its top edge lies above the bottom of the page's view.
+    bool barrageOnScreen() const;
+    // Slides the strip out of sight (the open button shows) and back.
+    void closeAction();
+    void openAction();
+    // The edit menu asks whether the page performs an action (by its name, as "commentItemCopy:").
+    bool canPerformAction(const std::string& action) const;
+    bool responds(ui::GestureRecognizerDelegate::Op op) const override;
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer& recognizer,
+                                                                           ui::GestureRecognizer& other) override;
+    // The in-page video player (none while no video banner plays) and its pause.
+    std::shared_ptr<InCellVideoPlayerView> player;
+    void pausePlay();
+    // Pauses the in-page player when the table has scrolled it out of sight.
+    void pausePlayerScrolledAway(ui::ScrollView& table);
+    void tableViewDidEndDisplayingCellForRowAtIndexPath(ui::TableView& table, ui::TableViewCell& cell,
+                                                        const ui::IndexPath& indexPath);
+    // The right-hand pop-up menu, built once per page by the menu button.
+    std::shared_ptr<PopupMenuView> popView;
 
 protected:
     QVDetailViewController();

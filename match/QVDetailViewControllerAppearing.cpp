@@ -5,6 +5,7 @@
 
 #include "app/KRTBannerItem.h"
 #include "comments/CommentTool.h"
+#include "comments/InputTextView.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "match/QVBifenHeadV.h"
@@ -27,6 +28,9 @@
 #include "stats/FootballTongjiView.h"
 #include "ui/BtnCustom.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr const char* kLongAbsenceNotification = "EnterBackGroundLongTime";
@@ -38,6 +42,7 @@ bool appearingUsesSocket() { return AppConfig::sharedManager().textLiveVersion =
 
 void QVDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
+    if (barrageMayRun()) startBarrage();
     havingDownLoadBtn = viewCtrlType == kVideo || viewCtrlType == kOther;
     if (switchBtn) setScrollViewContetnOffsetNoAnimationIndex(switchBtn->selectIndex - 1);
 }
@@ -95,6 +100,7 @@ void QVDetailViewController::viewDidDisappear(bool animated) {
     if (switchBtn) setScrollViewContetnOffsetNoAnimationIndex(switchBtn->selectIndex - 1);
     ui::MenuController::sharedMenuController().setMenuItems({});
     if (webViewNews) webViewNews->stopLoading();
+    stopBarrage();
     if (scoreHelper) scoreHelper->pause();
 }
 
@@ -121,6 +127,7 @@ void QVDetailViewController::releaseOnFinalLeave() {
     scrollFinish = nullptr;
     scrollEndDecelerating = nullptr;
     scrollEndAnimation = nullptr;
+    if (inputBox) inputBox->setEditState(nullptr);
     autoScrolledToGuess = false;
     clickedLiveTextImageShow = false;
     ui::Application::sharedApplication().setIdleTimerDisabled(false);
@@ -182,6 +189,7 @@ void QVDetailViewController::enterBackground() {
     clickedLiveTextImageShow = false;
     if (appearingUsesSocket()) socketLiveTextSwitch(false);
     stopStatisticsTimers();
+    stopBarrage();
 }
 
 void QVDetailViewController::enterForeground() {
@@ -191,6 +199,7 @@ void QVDetailViewController::enterForeground() {
         if (bifenV) bifenV->timerUpdateBegin();
         if (tongjiFootballView) tongjiFootballView->timerUpdateBegin();
     }
+    if (barrageMayRun()) resetBarrage();
 }
 
 void QVDetailViewController::activeFormBackGround() {
@@ -220,7 +229,27 @@ void QVDetailViewController::backEvent() {
     scrollFinish = nullptr;
     scrollEndDecelerating = nullptr;
     scrollEndAnimation = nullptr;
+    if (inputBox) inputBox->setEditState(nullptr);
     if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+bool QVDetailViewController::canPerformAction(const std::string& action) const {
+    static const char* const kCommentActions[] = {"commentItemTop:",   "commentItemCopy:",  "commentItemShare:",
+                                                  "commentItemStamp:", "commentItemSpeed:", "commentItemReply:",
+                                                  "commentItemReport:"};
+    return std::find(std::begin(kCommentActions), std::end(kCommentActions), action) != std::end(kCommentActions);
+}
+
+bool QVDetailViewController::responds(ui::GestureRecognizerDelegate::Op op) const {
+    return op == ui::GestureRecognizerDelegate::Op::GestureRecognizerShouldBegin ||
+           op == ui::GestureRecognizerDelegate::Op::GestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer;
+}
+
+bool QVDetailViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& /*recognizer*/) { return true; }
+
+bool QVDetailViewController::gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+    ui::GestureRecognizer& /*recognizer*/, ui::GestureRecognizer& /*other*/) {
+    return true;
 }
 
 bool QVDetailViewController::resignFirstResponder() {

@@ -18,6 +18,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/web/WebView.h"
+#include "video/InCellVideoPlayerView.h"
 
 std::shared_ptr<KRTBannerItem> QVDetailViewController::bannerSlot(bool video) const {
     const auto& config = AppConfig::sharedManager();
@@ -230,6 +231,7 @@ void QVDetailViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollV
 
 void QVDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     BaeScrollViewController::scrollViewDidScroll(scrollView);
+    if (dynamic_cast<ui::TableView*>(&scrollView)) pausePlayerScrolledAway(scrollView);
     if (!isNewInsidePages() || scrollView.contentOffset().x <= 0) return;
     // A pull of the content to the left opens the comments when the finger lifts.
     scrollView.setContentOffset({0, 0});
@@ -247,4 +249,23 @@ void QVDetailViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollVi
         if (this->scrollView) this->scrollView->setBounces(true);
         shouldOpenComment = false;
     }
+}
+
+void QVDetailViewController::pausePlayerScrolledAway(ui::ScrollView& table) {
+    if (!player || !player->isPlaying()) return;
+    const auto holder = player->superview();
+    const gfx::Rect shown = holder ? holder->convertRectToView(player->frame(), &table) : player->frame();
+    const double offset = table.contentOffset().y;
+    const double top = shown.origin.y;
+    const double bottom = shown.origin.y + shown.size.height;
+    if (offset > bottom || offset < top - table.frame().size.height) pausePlay();
+}
+
+void QVDetailViewController::tableViewDidEndDisplayingCellForRowAtIndexPath(ui::TableView& table, ui::TableViewCell& cell,
+                                                                         const ui::IndexPath& indexPath) {
+    if (indexPath.section != 0 || pageOptionOfTable(table) != 8) return;
+    auto* common = dynamic_cast<QVInformationCommonTableViewCell*>(&cell);
+    const auto slot = bannerSlot(false);
+    if (!common || !slot || indexPath.row < 0 || indexPath.row >= static_cast<long>(slot->content.size())) return;
+    if (!slot->content[static_cast<std::size_t>(indexPath.row)].videoUrl.empty()) common->pausePlay();
 }

@@ -5,6 +5,7 @@
 #include "account/QVUserViewController.h"
 #include "comments/CommentTool.h"
 #include "comments/IFlyMSCManager.h"
+#include "comments/InputTextView.h"
 #include "comments/NeiyeCommentObj.h"
 #include "comments/QVCommentsTableViewCell.h"
 #include "comments/QVCommentsView.h"
@@ -17,6 +18,8 @@
 #include "platform/kits/Analytics.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/alert/MenuController.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextView.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/gesture/PanGestureRecognizer.h"
@@ -67,6 +70,13 @@ std::vector<ui::MenuItem> commentMenuFullItems(const std::weak_ptr<QVDetailViewC
 
 void clearCommentMenuItems() { ui::MenuController::sharedMenuController().setMenuItems({}); }
 
+// The input bar takes the keyboard, its placeholder naming whom the reply answers.
+void beginReplyInInputBar(QVDetailViewController& page, const NeiyeCommentObj& comment) {
+    if (!page.inputBox) return;
+    page.inputBox->placeHolderLabel->setText(fnd::stringWithFormat("对%@进行回复", comment.commentUsername.value_or("")));
+    page.inputBox->textView->becomeFirstResponder();
+}
+
 }  // namespace
 
 // ---- Menu items ----
@@ -82,7 +92,10 @@ void QVDetailViewController::commentItemShare() {
 }
 
 void QVDetailViewController::commentItemReply() {
-    if (inputBox) inputBox->setHidden(false);
+    if (inputBox) {
+        inputBox->setHidden(false);
+        inputBox->addNotifition();
+    }
     if (const auto handler = commentsMenuDidSelectBlock) handler(kMenuReply);
 }
 
@@ -155,7 +168,7 @@ void QVDetailViewController::performCommentMenuAction(int action, const std::sha
             if (cell) shareCommentSnapshotOfCell(*cell);
             break;
         case kMenuReply:
-            inputPlaceholder = fnd::stringWithFormat("对%@进行回复", comment->commentUsername.value_or(""));
+            beginReplyInInputBar(*this, *comment);
             commentsMenuDidReplyComment = comment;
             break;
         case kMenuReport: {
@@ -210,8 +223,11 @@ void QVDetailViewController::shareCommentSnapshotOfCell(QVCommentsTableViewCell&
 
 void QVDetailViewController::replyToComment(const std::shared_ptr<NeiyeCommentObj>& comment) {
     if (!comment) return;
-    if (inputBox) inputBox->setHidden(false);
-    inputPlaceholder = fnd::stringWithFormat("对%@进行回复", comment->commentUsername.value_or(""));
+    if (inputBox) {
+        inputBox->setHidden(false);
+        inputBox->addNotifition();
+    }
+    beginReplyInInputBar(*this, *comment);
     commentsMenuDidReplyComment = comment;
 }
 

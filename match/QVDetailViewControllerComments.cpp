@@ -81,6 +81,10 @@ public:
                                                    const ui::IndexPath& path) override {
         if (const auto page = page_.lock()) page->tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
     }
+    void tableViewDidEndDisplayingCellForRowAtIndexPath(ui::TableView& table, ui::TableViewCell& cell,
+                                                        const ui::IndexPath& path) override {
+        if (const auto page = page_.lock()) page->tableViewDidEndDisplayingCellForRowAtIndexPath(table, cell, path);
+    }
     void scrollViewDidScroll(ui::ScrollView& scrollView) override {
         if (const auto page = page_.lock()) page->scrollViewDidScroll(scrollView);
     }
@@ -396,6 +400,7 @@ void QVDetailViewController::postRoomInfoToServiceWithRoom(const fnd::Json& room
     if (!QVAccount::isLogined()) {
         selectRoom = room;
         getRoomCommentData();
+        resetBarrage();
         return;
     }
     Common::showWaitingOnViewControl(sharedAs<ui::ViewController>());
@@ -414,6 +419,7 @@ void QVDetailViewController::postRoomInfoToServiceWithRoom(const fnd::Json& room
             if (data.value("status", fnd::Json()) == "success") {
                 self->selectRoom = room;
                 self->getRoomCommentData();
+                self->resetBarrage();
             }
             const std::string info = stripNullWithString(data.value("info", fnd::Json()));
             if (!info.empty()) showToast(*self, fnd::Json(info));
@@ -426,11 +432,15 @@ void QVDetailViewController::getRoomCommentData() {
         if (pullV) pullV->reloadData();
         return;
     }
+    // The strip rolls only on a page that shows.
+    const bool shown = isViewLoaded() && view()->window();
     if (!isRoomMode()) {
+        if (shown) startBarrage();
         if (pullV) pullV->reloadData();
         return;
     }
     fnd::UserDefaults::standard().setObject(selectRoom, kCommentRoomDefaultsKey);
+    if (AppConfig::sharedManager().danmu_version == 1 && shown) startBarrage();
     roomCommentList.clear();
     const long long chosen = DetailRoomChooser::roomIdOf(selectRoom);
     if (commentTool) {

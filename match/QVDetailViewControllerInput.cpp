@@ -1,11 +1,14 @@
 // Writing comments on the inside page: the comment input bar and the table above it.
 #include "match/QVDetailViewController.h"
 
+#include "comments/InputTextView.h"
 #include "platform/foundation/text/StringFunctions.h"
 
 namespace {
 
-constexpr double kDetailInputBarHeight = 44;
+constexpr double kDetailInputBarHeight = InputTextView::kBarHeight;
+// Room the barrage strip takes over the bottom of the table.
+constexpr double kDetailBarrageInset = 110;
 
 }  // namespace
 
@@ -19,30 +22,42 @@ void QVDetailViewController::adjustInputTextVFrameWithPullView(const std::shared
     if (table) table->setContentInset({0, 0, 0, 0});
     if (!inputBox) return;
     const gfx::Size size = view()->bounds().size;
-    const double tabBarBottom =
-        switchBtn && !isNewInsidePages() ? switchBtn->frame().origin.y + switchBtn->frame().size.height : 0;
+    const double barTop = size.height - kDetailInputBarHeight;
+    const double tabBarFullBottom = switchBtn ? switchBtn->frame().origin.y + switchBtn->frame().size.height : 0;
+    const double tabBarBottom = isNewInsidePages() ? 0 : tabBarFullBottom;
+    const auto setTableHeight = [&table](double height) {
+        if (!table) return;
+        const gfx::Rect frame = table->frame();
+        table->setFrame({frame.origin.x, frame.origin.y, frame.size.width, height});
+    };
+    const auto slideBar = [this](double duration, const gfx::Rect& to) {
+        const std::weak_ptr<InputTextView> weakBar = inputBox;
+        ui::View::animateWithDuration(duration, [weakBar, to] {
+            if (const auto box = weakBar.lock()) box->setFrame(to);
+        });
+    };
+
+    if (barrageOnScreen()) {
+        // The strip takes the bottom: the bar goes below and stops following the keyboard.
+        inputBox->removeNotifition();
+        const gfx::Rect bar = inputBox->frame();
+        if (bar.origin.y == barTop) slideBar(0.3, {bar.origin.x, bar.origin.y + kDetailInputBarHeight, bar.size.width, bar.size.height});
+        setTableHeight(size.height - tabBarFullBottom);
+        if (table) table->setContentInset({0, 0, kDetailBarrageInset, 0});
+        inputBox->setHidden(true);
+        return;
+    }
     const std::string title = switchBtn ? switchBtn->currentTitle() : std::string();
     const bool takesInput = fnd::contains(title, "新闻") || fnd::contains(title, "视频") || fnd::contains(title, "录像") ||
                             fnd::contains(title, "评论");
     if (takesInput) {
+        inputBox->addNotifition();
         inputBox->setHidden(false);
         const gfx::Rect bar = inputBox->frame();
-        if (bar.origin.y != size.height - kDetailInputBarHeight) {
-            const std::weak_ptr<ui::View> weakBar = inputBox;
-            const gfx::Rect shown{bar.origin.x, size.height - kDetailInputBarHeight, bar.size.width, kDetailInputBarHeight};
-            ui::View::animateWithDuration(0.1, [weakBar, shown] {
-                if (const auto box = weakBar.lock()) box->setFrame(shown);
-            });
-        }
-        if (table) {
-            const gfx::Rect frame = table->frame();
-            table->setFrame({frame.origin.x, frame.origin.y, frame.size.width, size.height - kDetailInputBarHeight - tabBarBottom});
-        }
+        if (bar.origin.y != barTop) slideBar(0.1, {bar.origin.x, barTop, bar.size.width, kDetailInputBarHeight});
+        setTableHeight(size.height - kDetailInputBarHeight - tabBarBottom);
         return;
     }
     inputBox->setHidden(true);
-    if (table) {
-        const gfx::Rect frame = table->frame();
-        table->setFrame({frame.origin.x, frame.origin.y, frame.size.width, size.height - tabBarBottom});
-    }
+    setTableHeight(size.height - tabBarBottom);
 }

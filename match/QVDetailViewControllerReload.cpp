@@ -179,6 +179,7 @@ void QVDetailViewController::setSwitchBtnCommentBtnNumSmallSizeWithValue(const s
     if (commentIndex >= 0) {
         if (const auto table = std::dynamic_pointer_cast<ui::TableView>(viewInScrollVIndex(commentIndex))) {
             table->setBackgroundView(nullptr);
+            if (barrageAwaitsRoom()) tableviewAlertWithText(*table, "请在底部选择房间", 1);
         }
     }
     if (switchBtn->titleofIndex(0) != "录像" && switchBtn->currentTitle() == "录像") return;

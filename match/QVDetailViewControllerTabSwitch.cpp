@@ -4,10 +4,12 @@
 #include "match/QVDetailViewController.h"
 
 #include "comments/CommentTool.h"
+#include "comments/InputTextView.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/HostTable.h"
 #include "core/StripNulls.h"
+#include "match/KRTMelangeMaster.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/Url.h"
@@ -53,8 +55,14 @@ void QVDetailViewController::currentDefaultSegmentOpention() {
 void QVDetailViewController::scrollEndUpdateTable() {
     if (!switchBtn) return;
     const std::string title = switchBtn->currentTitle();
-    // There is no barrage strip on the page, so the bar is hidden here and placed below.
-    if (inputBox) inputBox->setHidden(true);
+    // The bar shows on the writing tabs only while the barrage strip is out of sight (below the
+    // view, or absent: then it is placed again below).
+    if (inputBox) {
+        const bool writingTab = fnd::contains(title, "评论") || fnd::contains(title, "新闻") ||
+                                fnd::contains(title, "视频") || fnd::contains(title, "录像");
+        const double stripTop = melangeMaster ? melangeMaster->frame().origin.y : 0;
+        inputBox->setHidden(!(writingTab && stripTop >= view()->bounds().size.height));
+    }
     if (const auto shown = std::dynamic_pointer_cast<PullTableView>(viewInScrollVIndex(switchBtn->selectIndex - 1))) {
         pullV = shown;
     }

@@ -4,6 +4,7 @@
 
 #include "app/SettingValues.h"
 #include "comments/CommentTool.h"
+#include "comments/InputTextView.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/StripNulls.h"
@@ -233,6 +234,7 @@ std::shared_ptr<ui::View> QVDetailViewController::makePageForTitle(const std::st
     if (fnd::contains(title, "评论")) {
         auto table = makePageTable(height - inputHeight, !replayItem, true);
         table->setTableFooterView(ui::View::create());
+        if (barrageAwaitsRoom()) tableviewAlertWithText(*table, "请在底部选择房间", 1);
         return table;
     }
     if (title == "竞猜") {

@@ -4,6 +4,7 @@
 
 #include "PictureChannel/KRTPhotoBrowser.h"
 #include "comments/CommentTool.h"
+#include "comments/InputTextView.h"
 #include "core/AppConfig.h"
 #include "core/StripNulls.h"
 #include "match/LiveTextElement.h"
@@ -177,5 +178,7 @@ void QVDetailViewController::deallocTeardown() {
     scrollFinish = nullptr;
     scrollEndDecelerating = nullptr;
     scrollEndAnimation = nullptr;
+    if (inputBox) inputBox->removeNotifition();
+    popView.reset();
     fnd::NotificationCenter::defaultCenter().removeObserver(this, "ShouldRefreshBanner");
 }

@@ -7,6 +7,7 @@
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/controls/ImageView.h"
 #include "ui/QVLabel.h"
+#include "video/InCellVideoPlayerView.h"
 
 std::shared_ptr<QVInformationCommonTableViewCell> QVInformationCommonTableViewCell::create(
     const std::string& reuseIdentifier) {
@@ -46,6 +47,13 @@ void QVInformationCommonTableViewCell::setBannerItem(const std::shared_ptr<KRTBa
 }
 
 void QVInformationCommonTableViewCell::isRead() { titleLabel->setIsRead(true); }
+
+void QVInformationCommonTableViewCell::pausePlay() {
+    if (!player || !player->isPlaying()) return;
+    player->pausePlay();
+    player->removeFromSuperview();
+    player.reset();
+}
 
 void QVInformationCommonTableViewCell::layoutSubviews() {
     QVTableViewCell::layoutSubviews();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class InCellVideoPlayerView;
 class QVLabel;
 struct KRTBannerContent;
 struct KRTGather;
@@ -24,8 +25,10 @@ public:
     void setBannerItem(const std::shared_ptr<KRTBannerContent>& banner);
     // Shows the row as already opened.
     void isRead();
-    // Stops the row's video (none plays in this form).
-    void pausePlay() {}
+    // Pauses the row's playing video and takes its player out of the row.
+    void pausePlay();
+    // The row's video player while a video banner plays in it.
+    std::shared_ptr<InCellVideoPlayerView> player;
     void layoutSubviews() override;
 
     const std::shared_ptr<KRTGather>& gather() const { return gather_; }

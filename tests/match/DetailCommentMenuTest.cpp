@@ -1,6 +1,7 @@
 #include "account/QVUserViewController.h"
 #include "comments/CommentTool.h"
 #include "comments/IFlyMSCManager.h"
+#include "comments/InputTextView.h"
 #include "comments/NeiyeCommentObj.h"
 #include "comments/QVCommentsTableViewCell.h"
 #include "comments/QVCommentsView.h"
@@ -10,6 +11,8 @@
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextView.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/table/TableView.h"
 #include "tests/match/DetailPageFixture.h"
@@ -60,11 +63,17 @@ protected:
         nav = ui::NavigationController::create(page);
         window->setRootViewController(nav);
         page->createSignalScrollVWithDic({{"match_id", 77}, {"title", "青山联 vs 白河队"}});
+        page->inputBox = InputTextView::create({0, 480, 320, 44});
+        page->inputBox->setHidden(true);
+        page->view()->addSubview(page->inputBox);
         comment = menuCommentOf({{"id", "9"}, {"content", "这球踢得漂亮"}, {"username", "青山老球迷"}, {"userid", "0"}, {"m_uid", "m42"}});
         page->commentTool->commentJijingHot = {comment};
         page->currentOpention = 2048;
         page->pullV->reloadData();
         page->pullV->layoutIfNeeded();
+        // The page shows in the window (the input bar's text view can take the keyboard).
+        nav->view()->layoutIfNeeded();
+        EXPECT_TRUE(page->view()->window() != nullptr);
         return page;
     }
 
@@ -107,7 +116,8 @@ TEST_F(DetailCommentMenuTest, EachMenuItemActsOnTheTappedComment) {
          }},
         {"回复", "",
          [](auto& test, auto& page) {
-             EXPECT_EQ(page.inputPlaceholder, "对青山老球迷进行回复");
+             EXPECT_EQ(page.inputBox->placeHolderLabel->text(), "对青山老球迷进行回复");
+             EXPECT_TRUE(page.inputBox->textView->isFirstResponder());
              EXPECT_EQ(page.commentsMenuDidReplyComment, test.comment);
          }},
         {"举报", "",
@@ -219,7 +229,11 @@ TEST_F(DetailCommentMenuTest, TheReplyButtonStartsAReply) {
         page->tableViewCellForRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1)));
     ASSERT_TRUE(cell && cell->replyTouchBlock);
     cell->replyTouchBlock(comment);
-    EXPECT_EQ(page->inputPlaceholder, "对青山老球迷进行回复");
+    // The bar shows, follows the keyboard and takes it, naming whom the reply answers.
+    EXPECT_FALSE(page->inputBox->isHidden());
+    EXPECT_TRUE(page->inputBox->followsKeyboard());
+    EXPECT_TRUE(page->inputBox->textView->isFirstResponder());
+    EXPECT_EQ(page->inputBox->placeHolderLabel->text(), "对青山老球迷进行回复");
     EXPECT_EQ(page->commentsMenuDidReplyComment, comment);
 }
 

@@ -1,4 +1,5 @@
 #include "comments/CommentTool.h"
+#include "comments/InputTextView.h"
 #include "core/Common.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/ui/theme/ThemeManager.h"
@@ -158,7 +159,7 @@ TEST_F(DetailPageTest, TheInputBarAndTheTableShareThePage) {
         page->matchID = c.matchId;
         page->view()->setFrame({0, 0, 320, 480});
         showOnlyTab(*page, c.title);
-        page->inputBox = ui::View::create({0, 480, 320, 44});
+        page->inputBox = InputTextView::create({0, 480, 320, 44});
         page->pullV->setContentInset({0, 0, 110, 0});
         page->adjustInputTextVFrameWithPullView(page->pullV);
         qvtest::advance(0.2);

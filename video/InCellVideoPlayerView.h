@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/core/View.h"
+
+#include <memory>
+#include <string>
+
+// The small video player that plays a video banner inside a row or on the inside page. So far
+// it keeps its address and whether it plays; decoding and its control bar come with the players.
+class InCellVideoPlayerView : public ui::View {
+public:
+    static std::shared_ptr<InCellVideoPlayerView> create(const gfx::Rect& frame = {}) {
+        return make<InCellVideoPlayerView>(frame);
+    }
+    std::string className() const override { return "InCellVideoPlayerView"; }
+
+    // Setting the address starts playing it.
+    void setVideoURL(const std::string& url) {
+        videoURL_ = url;
+        playing_ = true;
+    }
+    const std::string& videoURL() const { return videoURL_; }
+    bool isPlaying() const { return playing_; }
+    // Toggles a playing video to paused.
+    void pausePlay() {
+        if (!playing_) return;
+        playing_ = false;
+        ++pauseCount_;
+    }
+    int pauseCount() const { return pauseCount_; }
+
+protected:
+    InCellVideoPlayerView() = default;
+    friend class ui::View;
+
+private:
+    std::string videoURL_;
+    bool playing_ = false;
+    int pauseCount_ = 0;
+};
