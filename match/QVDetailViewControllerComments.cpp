@@ -130,6 +130,27 @@ typename List::value_type detailEntryAt(const List* list, long row) {
     return (*list)[static_cast<std::size_t>(row)];
 }
 
+// The newest page of the highlight (or replay) comments; a first page under comment version 2
+// asks for the count first, which titles the comment button and tab, and loads only with a count.
+void loadNewestCommentPageOfKind(QVDetailViewController& page, int state, bool replay) {
+    const auto newest = replay ? &QVDetailViewController::requestLuxiangNewestCommentWithState
+                               : &QVDetailViewController::requestQuorvexAndJijingNewestCommentWithState;
+    if (state != 1 || AppConfig::sharedManager().commentVersion != 2) {
+        (page.*newest)(state);
+        return;
+    }
+    const std::weak_ptr<QVDetailViewController> weakPage = page.sharedAs<QVDetailViewController>();
+    page.commentTool->requestCommentNewsNumFeedback(
+        [weakPage, replay, newest](const std::optional<std::string>& count) {
+            const auto self = weakPage.lock();
+            if (!self) return;
+            self->setSwitchBtnCommentBtnNumSmallSizeWithValue(count, replay);
+            if (count) ((*self).*newest)(1);
+            else self->reloadTableViewData();
+        },
+        replay ? CommentTool::kCommentTypeLuxiang : CommentTool::kCommentTypeJijin);
+}
+
 }  // namespace
 
 // ---- Answering the tables ----
@@ -502,19 +523,7 @@ void QVDetailViewController::getCommentEventWithRefreshState(int state) {
                 },
                 [](const std::optional<fnd::Error>&) {});
         }
-        if (state == 1 && config.commentVersion == 2) {
-            commentTool->requestCommentNewsNumFeedback(
-                [weakSelf](const std::optional<std::string>& count) {
-                    const auto self = weakSelf.lock();
-                    if (!self) return;
-                    self->setSwitchBtnCommentBtnNumSmallSizeWithValue(count, false);
-                    if (count) self->requestQuorvexAndJijingNewestCommentWithState(1);
-                    else self->reloadTableViewData();
-                },
-                CommentTool::kCommentTypeJijin);
-        } else {
-            requestQuorvexAndJijingNewestCommentWithState(state);
-        }
+        loadNewestCommentPageOfKind(*this, state, false);
         return;
     }
     if (option == CommentTool::kOptionReplay || option == CommentTool::kOptionReplayComment) {
@@ -537,19 +546,7 @@ void QVDetailViewController::getCommentEventWithRefreshState(int state) {
                 },
                 [](const std::optional<fnd::Error>&) {});
         }
-        if (state == 1 && config.commentVersion == 2) {
-            commentTool->requestCommentNewsNumFeedback(
-                [weakSelf](const std::optional<std::string>& count) {
-                    const auto self = weakSelf.lock();
-                    if (!self) return;
-                    self->setSwitchBtnCommentBtnNumSmallSizeWithValue(count, true);
-                    if (count) self->requestLuxiangNewestCommentWithState(1);
-                    else self->reloadTableViewData();
-                },
-                CommentTool::kCommentTypeLuxiang);
-        } else {
-            requestLuxiangNewestCommentWithState(state);
-        }
+        loadNewestCommentPageOfKind(*this, state, true);
     }
 }
 
