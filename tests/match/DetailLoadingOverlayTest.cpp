@@ -1,5 +1,6 @@
-// The statistics and line-up panels have no figures of their own to load yet: the page's loading
-// overlay must still go once a panel is built, or the tab would show a spinner for ever.
+// Tabs whose content is not loaded by the page yet (the statistics and line-up panels, the match
+// report, the guess list): the page's loading overlay must still go, or the tab would show a
+// spinner for ever.
 #include "core/Common.h"
 #include "stats/FootballLiveUpView.h"
 #include "stats/FootballTongjiView.h"
@@ -9,7 +10,7 @@ namespace {
 
 using detailtest::DetailPageTest;
 
-TEST_F(DetailPageTest, TheLoadingOverlayOfAStatisticsTabGoesOnceItsPanelIsBuilt) {
+TEST_F(DetailPageTest, TheLoadingOverlayOfEveryTabGoes) {
     serveJson("/m/ios/json/quorvex/2026/qv-77.htm", detailtest::liveItem());
     serveJson("/json/match/77.htm", detailtest::liveMatchFile());
     server.route("GET", "/match/77.html", [](const auto&) { return qvtest::Reply::text("<p>技术统计</p>"); });
@@ -18,9 +19,10 @@ TEST_F(DetailPageTest, TheLoadingOverlayOfAStatisticsTabGoesOnceItsPanelIsBuilt)
     std::shared_ptr<ui::NavigationController> nav;
     ASSERT_TRUE(detailtest::pushServedPage(window, page, nav));
     const auto controller = page->sharedAs<ui::ViewController>();
-    for (const char* title : {"数据", "首发"}) {
+    for (const char* title : {"数据", "首发", "战报", "竞猜"}) {
         SCOPED_TRACE(title);
         const long index = page->switchBtn->titleIndexInBtnV(title);
+        ASSERT_GE(index, 0);
         page->switchBtn->btnSelectOrigionAtIndex(index + 1);
         page->setScrollViewContetnOffsetNoAnimationIndex(index);
         page->scrollEndUpdateTable();
