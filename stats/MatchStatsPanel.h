@@ -41,15 +41,11 @@ protected:
     MatchStatsPanel() = default;
     void keepMatchId(const std::string& matchId) { matchId_ = matchId; }
     void countRotation() { ++rotations_; }
-    // Keeps the two sides and the match day to build inside `table` of `owner`.
+    // Keeps the two sides and the match day to build inside `table` of `owner`. With no figures
+    // of its own to load yet, the panel then reports on the next turn of the main loop that
+    // nothing was loaded, so that the page takes its loading overlay away.
     void keepContent(const std::string& host, const std::string& visit, const std::string& date,
-                     std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table) {
-        hostTeam = host;
-        visitTeam = visit;
-        matchDate = date;
-        owner_ = std::move(owner);
-        table_ = std::move(table);
-    }
+                     std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table);
 
 private:
     std::string matchId_;

@@ -3,6 +3,7 @@
 #include "LiveDayRoutes.h"
 #include "MatchPageRoutes.h"
 #include "SiteClock.h"
+#include "StatisticsPages.h"
 
 #include <httplib.h>
 
@@ -22,6 +23,7 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
     auto routes = liveDayRoutes(clock);
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the sample site's small activity pictures (standard library only).
+"""Draws the sample site's small pictures (standard library only).
 
-Each picture is a banner of two colour bands with a ball-like disc; written as 8-bit RGB PNG.
-Run again after changing one.
+The activity pictures are banners of two colour bands with a ball-like disc, the ads' pictures
+diagonal stripes with a disc, the live day's team logos round crests in the club's two colours;
+all written as 8-bit PNG (RGB, the crests RGBA). Run again after changing one.
 """
 
 import os
@@ -12,9 +13,26 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "activities")
 AD_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "ad")
+LOGO_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "logo")
+
+# The live day's clubs (tools/sample-site/LiveDay.cpp): logo file name, main colour, second colour.
+TEAM_LOGOS = {
+    "football": [
+        ("fb_jdlx", (28, 92, 170), (250, 214, 90)), ("fb_sytw", (90, 96, 104), (214, 64, 52)),
+        ("fb_lhlj", (20, 120, 160), (240, 240, 240)), ("fb_dwhy", (200, 40, 60), (240, 240, 240)),
+        ("fb_blbl", (240, 240, 240), (40, 130, 80)), ("fb_sggc", (60, 60, 70), (230, 150, 40)),
+        ("fb_lxhs", (190, 60, 40), (250, 190, 80)), ("fb_xlsy", (110, 80, 50), (230, 230, 220)),
+    ],
+    "basketball": [
+        ("bk_hcfs", (16, 58, 112), (90, 190, 230)), ("bk_ylxb", (230, 230, 240), (80, 90, 140)),
+        ("bk_jghf", (220, 70, 30), (250, 200, 60)), ("bk_hyzm", (120, 40, 40), (230, 200, 150)),
+        ("bk_qcmm", (70, 90, 60), (200, 200, 180)), ("bk_bshy", (240, 220, 180), (30, 100, 150)),
+        ("bk_nhjr", (40, 150, 120), (250, 250, 250)), ("bk_dclm", (60, 40, 120), (250, 210, 60)),
+    ],
+}
 
 
-def png(path, width, height, pixel):
+def png(path, width, height, pixel, alpha=False):
     rows = b""
     for y in range(height):
         rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
@@ -24,7 +42,7 @@ def png(path, width, height, pixel):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    data += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(rows, 9))
     data += chunk(b"IEND", b"")
     with open(path, "wb") as f:
@@ -50,6 +68,22 @@ def stripes(colours, disc, centre, radius, band):
     return pixel
 
 
+def crest(main_colour, second_colour, size):
+    """A round crest: the main colour with a band of the second across it and a white ring, on a
+    transparent square (RGBA pixels)."""
+    centre = (size - 1) / 2
+
+    def pixel(x, y):
+        dx, dy = x - centre, y - centre
+        distance = (dx * dx + dy * dy) ** 0.5
+        if distance > size / 2 - 1:
+            return (0, 0, 0, 0)
+        if distance > size / 2 - 5:
+            return (255, 255, 255, 255)
+        return (second_colour if abs(dy) < size / 8 else main_colour) + (255,)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "winter-cup.png"), 160, 80, banner((28, 92, 170), (16, 58, 112), (250, 250, 250), (120, 40)))
@@ -63,6 +97,10 @@ def main():
         stripes([(16, 58, 112), (28, 92, 170)], (255, 214, 90), (280, 24), 16, 20))
     png(os.path.join(AD_OUT, "list-fans.png"), 320, 48,
         stripes([(150, 36, 30), (214, 64, 52)], (250, 250, 250), (40, 24), 16, 20))
+    for sport, teams in TEAM_LOGOS.items():
+        os.makedirs(os.path.join(LOGO_OUT, sport), exist_ok=True)
+        for name, main_colour, second_colour in teams:
+            png(os.path.join(LOGO_OUT, sport, name + ".png"), 64, 64, crest(main_colour, second_colour, 64), alpha=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 // What a live-day match's inside page asks the sample site for besides its item file: the match
-// info, the highlights file, the link rule and the source list, and the support counts, which a
-// vote moves.
+// info, the highlights file, the link rule and the source list, the support counts, which a
+// vote moves, and the statistics page of its "数据" tab.
 
 #include "LiveDay.h"
 
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -60,6 +61,44 @@ TEST(MatchPageSiteTest, ALiveDayMatchHasItsInfoHighlightsRuleAndSupportCounts) {
     const auto after = loadSiteJson(countsURL);
     EXPECT_EQ(after[0]["count"].get<long>(), before[0]["count"].get<long>() + 1);
     EXPECT_EQ(after[1]["count"], before[1]["count"]);
+
+    unsetenv("QUORVEX_CONNECT_TO");
+    unsetenv("QUORVEX_CA_FILE");
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// The statistics pages of the data host follow the live day: nothing before the start, the
+// figures so far while a match runs, the final score once it is over; other ids get a fixed table.
+TEST(MatchPageSiteTest, StatisticsPagesFollowTheLiveDay) {
+    const site::SiteDay today = site::SiteDay::containing(std::time(nullptr));
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:40", "--speed", "0"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
+    const std::time_t now = today.at(19 * 60 + 40);
+    const auto page = [](const std::string& id) { return qvtest::load("http://data.qv.quorvex.test/match/" + id + ".html"); };
+
+    const auto matches = site::matchesOfDay(today);
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.kickoffText() == "19:30"; });
+    const auto finished = std::find_if(matches.begin(), matches.end(), [now](const auto& m) {
+        return m.sport == site::Sport::Basketball && site::stateAt(m, now).finished;
+    });
+    const auto notBegun = std::find_if(matches.begin(), matches.end(), [now](const auto& m) { return m.kickoff() > now + 60; });
+    ASSERT_NE(running, matches.end());
+    ASSERT_NE(finished, matches.end());
+    ASSERT_NE(notBegun, matches.end());
+
+    const auto live = page(std::to_string(running->id));
+    EXPECT_EQ(live.response.statusCode, 200);
+    EXPECT_NE(live.data.find(running->home), std::string::npos);
+    EXPECT_NE(live.data.find("<td>射门</td>"), std::string::npos);
+
+    const auto over = site::stateAt(*finished, now);
+    const std::string score = "<tr><td>" + std::to_string(over.home) + "</td><td>得分</td><td>" + std::to_string(over.visit) + "</td></tr>";
+    EXPECT_NE(page(std::to_string(finished->id)).data.find(score), std::string::npos);
+
+    EXPECT_NE(page(std::to_string(notBegun->id)).data.find("比赛开始后更新技术统计"), std::string::npos);
+    EXPECT_NE(page("2991").data.find("<tr><td>9</td><td>射门</td><td>6</td></tr>"), std::string::npos);
+    EXPECT_EQ(page("abc").response.statusCode, 404);
 
     unsetenv("QUORVEX_CONNECT_TO");
     unsetenv("QUORVEX_CA_FILE");

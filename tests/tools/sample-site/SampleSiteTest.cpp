@@ -1,6 +1,7 @@
 // The sample site: its content parses for the client's readers, and its env file routes the
 // client's URL loading to it over http and https with the certificates verified.
 
+#include "LiveDay.h"
 #include "app/AppDelegate.h"
 #include "core/AppConfig.h"
 #include "platform/foundation/Json.h"
@@ -85,6 +86,20 @@ TEST(SampleSiteContentTest, TheActivityImagesArePicturesTheSiteServes) {
         const auto slash = rest.find('/');
         const auto file = kContent / rest.substr(0, slash) / rest.substr(slash + 1);
         EXPECT_FALSE(gfx::Image::fromFile(file).isNull()) << file;
+    }
+}
+
+// The client asks the picture host for "/logo/<sport>/<logo>.png" of each club of a match.
+TEST(SampleSiteContentTest, EveryLiveDayClubHasItsLogoPicture) {
+    const site::SiteDay first{2026, 12, 14};
+    for (int day = 0; day < 6; ++day) {  // every pairing, home and away
+        for (const auto& match : site::matchesOfDay(first.plus(day))) {
+            const char* const sport = match.sport == site::Sport::Football ? "football" : "basketball";
+            for (const auto& logo : {match.homeLogo, match.visitLogo}) {
+                const auto file = kContent / "img.qvcdn.quorvex.test" / "logo" / sport / (logo + ".png");
+                EXPECT_FALSE(gfx::Image::fromFile(file).isNull()) << file;
+            }
+        }
     }
 }
 
