@@ -83,20 +83,33 @@ TEST_F(DetailPageTest, ATabLoadsOnItsFirstVisitAndOnlyReloadsLater) {
     EXPECT_FALSE(page->dateRequestDic.count("直播"));
 }
 
-TEST_F(DetailPageTest, TheNativeStatisticsRunOnlyWhileTheirTabShows) {
-    serveJson("/m/ios/json/quorvex/2026/qv-77.htm", detailtest::liveItem());
-    serveJson("/json/match/77.htm", detailtest::liveMatchFile());
-    server.route("GET", "/match/77.html", [](const auto&) { return qvtest::Reply::text("<p>技术统计</p>"); });
-    auto page = makePage("/quorvex/2026/qv-77.htm");
-    page->statsWebBase = server.origin();
-    std::shared_ptr<ui::NavigationController> nav;
-    ASSERT_TRUE(detailtest::pushServedPage(window, page, nav));
-    const auto select = [&](const std::string& title) {
+// A live page with every tab, shown in a navigation stack, and the tab switch a finger makes.
+class DetailShownTabsTest : public DetailPageTest {
+protected:
+    void SetUp() override {
+        DetailPageTest::SetUp();
+        serveJson("/m/ios/json/quorvex/2026/qv-77.htm", detailtest::liveItem());
+        serveJson("/json/match/77.htm", detailtest::liveMatchFile());
+        server.route("GET", "/match/77.html", [](const auto&) { return qvtest::Reply::text("<p>技术统计</p>"); });
+        page = makePage("/quorvex/2026/qv-77.htm");
+        page->statsWebBase = server.origin();
+        shown = detailtest::pushServedPage(window, page, nav);
+    }
+    void select(const std::string& title) {
         const long index = page->switchBtn->titleIndexInBtnV(title);
+        ASSERT_GE(index, 0) << title;
         page->switchBtn->btnSelectOrigionAtIndex(index + 1);
         page->setScrollViewContetnOffsetNoAnimationIndex(index);
         page->scrollEndUpdateTable();
-    };
+    }
+
+    std::shared_ptr<QVDetailViewController> page;
+    std::shared_ptr<ui::NavigationController> nav;
+    bool shown = false;
+};
+
+TEST_F(DetailShownTabsTest, TheNativeStatisticsRunOnlyWhileTheirTabShows) {
+    ASSERT_TRUE(shown);
     select("数据");
     ASSERT_TRUE(page->tongjiFootballView);
     EXPECT_TRUE(page->tongjiFootballView->isUpdating());
@@ -195,6 +208,23 @@ TEST_F(DetailPageTest, CommentListsSayWhenThereIsNoMore) {
     page->commentTool->commentStateLuxiang = CommentTool::kStateLoaded;
     page->currentPullviewFootViewLoadMoreState();
     EXPECT_TRUE(page->pullV->loadMoreView->isNoMoreData());
+}
+
+// Tabs whose content the page does not load itself yet (the statistics and line-up panels, the
+// match report, the guess list) must still take the loading overlay away, or the tab would show
+// a spinner for ever.
+TEST_F(DetailShownTabsTest, TheLoadingOverlayOfEveryTabGoes) {
+    ASSERT_TRUE(shown);
+    const auto controller = page->sharedAs<ui::ViewController>();
+    for (const char* title : {"数据", "首发", "战报", "竞猜"}) {
+        SCOPED_TRACE(title);
+        select(title);
+        EXPECT_TRUE(Common::isWaitingAnimating(controller));
+        EXPECT_TRUE(qvtest::runUntil([&] {
+            qvtest::advance(0.3);
+            return !Common::isWaitingAnimating(controller);
+        }));
+    }
 }
 
 }  // namespace
