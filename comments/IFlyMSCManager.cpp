@@ -18,4 +18,6 @@ void IFlyMSCManager::resetForTesting() {
     reading_ = false;
     spokenText_.clear();
     setupCount_ = 0;
+    cleanCount_ = 0;
+    resultWord_ = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,13 @@ public:
     bool currentSpeedState() const { return reading_; }
     const std::string& spokenText() const { return spokenText_; }
     int setupCount() const { return setupCount_; }
+    // Releases the voice engines (recording the call so far).
+    void cleanIFly() { ++cleanCount_; }
+    int cleanCount() const { return cleanCount_; }
+    // Called with each recognised text; settable to none.
+    using ResultWord = std::function<void(const std::string& text)>;
+    void setResultWord(ResultWord block) { resultWord_ = std::move(block); }
+    const ResultWord& resultWord() const { return resultWord_; }
 
     void resetForTesting();
 
@@ -22,4 +30,6 @@ private:
     bool reading_ = false;
     std::string spokenText_;
     int setupCount_ = 0;
+    int cleanCount_ = 0;
+    ResultWord resultWord_;
 };

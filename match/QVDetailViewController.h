@@ -22,11 +22,14 @@
 #include <vector>
 
 class BarrageDataManager;
+class ChannelDownItem;
 class CommentTool;
 class InCellVideoPlayerView;
 class InputTextView;
 class KRTMelangeMaster;
+class NeiyeGuessView;
 class PopupMenuView;
+class QVPopRewardView;
 class QVBifenHeadV;
 class GuessElement;
 class GuessItem;
@@ -476,6 +479,13 @@ public:
                                                         const ui::IndexPath& indexPath);
     // The right-hand pop-up menu, built once per page by the menu button.
     std::shared_ptr<PopupMenuView> popView;
+    // Stops and drops the in-page player (nothing when none plays).
+    void destroyPlayer();
+    // The guess view of the guess tab and the tipping panel, each made on first use.
+    std::shared_ptr<NeiyeGuessView> guessV;
+    std::shared_ptr<QVPopRewardView> popRewardView;
+    // The download-address resolver in progress ("KChannelGetVideoDownPathBlockKey").
+    std::shared_ptr<ChannelDownItem> channelGetVideoDownPathItem;
 
 protected:
     QVDetailViewController();
@@ -505,6 +515,11 @@ private:
     void stopStatisticsTimers();
     void observeAppearanceNotifications();
     void releaseOnFinalLeave();
+    // What the final leave and the back action both clear: the script bridge, the speech kit,
+    // the paging blocks, the guess view, the input box's and the right-hand menu's blocks.
+    void clearLeavingHooks();
+    // The values kept on the page under their marks.
+    void removePageMarks();
     void placeScrollViewUnderTabBar();
     // First loads of the statistics and line-up tabs.
     void loadNativeStatistics(const std::shared_ptr<PullTableView>& table);

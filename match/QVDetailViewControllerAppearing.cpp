@@ -4,7 +4,10 @@
 #include "match/QVDetailViewController.h"
 
 #include "app/KRTBannerItem.h"
+#include "coins/NeiyeGuessView.h"
+#include "coins/QVPopRewardView.h"
 #include "comments/CommentTool.h"
+#include "comments/IFlyMSCManager.h"
 #include "comments/InputTextView.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
@@ -27,6 +30,8 @@
 #include "stats/BifenView.h"
 #include "stats/FootballTongjiView.h"
 #include "ui/BtnCustom.h"
+#include "ui/PopupMenuView.h"
+#include "video/ChannelDownItem.h"
 
 #include <algorithm>
 #include <iterator>
@@ -68,6 +73,7 @@ void QVDetailViewController::viewDidAppear(bool animated) {
 void QVDetailViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     Common::hideWaitingOnViewControl(sharedAs<ui::ViewController>());
+    if (popRewardView) popRewardView->dismiss();
 }
 
 void QVDetailViewController::viewDidDisappear(bool animated) {
@@ -105,6 +111,10 @@ void QVDetailViewController::viewDidDisappear(bool animated) {
 }
 
 void QVDetailViewController::releaseOnFinalLeave() {
+    if (popRewardView) {
+        popRewardView->removeFromSuperview();
+        popRewardView.reset();
+    }
     auto& config = AppConfig::sharedManager();
     for (auto* slot : {&config.bannerVideoNBANeiye, &config.bannerVideoZuqiuNeiye, &config.bannerNewsNBANeiye,
                        &config.bannerNewsZuqiuNeiye}) {
@@ -122,15 +132,40 @@ void QVDetailViewController::releaseOnFinalLeave() {
         bifenV->removeFromSuperview();
         bifenV.reset();
     }
+    destroyPlayer();
+    clearLeavingHooks();
+    if (channelGetVideoDownPathItem) channelGetVideoDownPathItem->freeWebviewAndTimer();
+    removePageMarks();
+    ui::Application::sharedApplication().setIdleTimerDisabled(false);
+    if (webViewNews) webViewNews->removeContentSizeObserver(this);
+}
+
+void QVDetailViewController::clearLeavingHooks() {
     removeJaveScriptBridge();
+    IFlyMSCManager::sharedManager()->cleanIFly();
     scrollContentViews = nullptr;
     scrollFinish = nullptr;
     scrollEndDecelerating = nullptr;
     scrollEndAnimation = nullptr;
+    if (guessV) {
+        guessV->setGuessBtnEvent(nullptr);
+        guessV->setClickBlock(nullptr);
+        guessV->removeFromSuperview();
+        guessV.reset();
+    }
     if (inputBox) inputBox->setEditState(nullptr);
-    autoScrolledToGuess = false;
+    if (popView) {
+        popView->setBtnItemClick(nullptr);
+        popView->setMenuState(nullptr);
+    }
+}
+
+void QVDetailViewController::removePageMarks() {
     clickedLiveTextImageShow = false;
-    ui::Application::sharedApplication().setIdleTimerDisabled(false);
+    autoScrolledToGuess = false;
+    commentsMenuDidSelectBlock = nullptr;
+    commentsMenuDidReplyComment.reset();
+    channelGetVideoDownPathItem.reset();
 }
 
 void QVDetailViewController::observeAppearanceNotifications() {
@@ -224,12 +259,8 @@ void QVDetailViewController::userNameLoginFinish() {
 }
 
 void QVDetailViewController::backEvent() {
-    removeJaveScriptBridge();
-    scrollContentViews = nullptr;
-    scrollFinish = nullptr;
-    scrollEndDecelerating = nullptr;
-    scrollEndAnimation = nullptr;
-    if (inputBox) inputBox->setEditState(nullptr);
+    clearLeavingHooks();
+    IFlyMSCManager::sharedManager()->setResultWord(nullptr);
     if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 

@@ -1,9 +1,11 @@
-// The inside page's link clicks: the least the signals need until link playback is built.
+// The inside page's link clicks and its in-page player: the least the signals need until link
+// playback is built.
 #include "match/QVDetailViewController.h"
 
 #include "core/StripNulls.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
+#include "video/InCellVideoPlayerView.h"
 #include "web/WebViewController.h"
 
 void QVDetailViewController::linkClickEvent(const std::shared_ptr<ui::Button>& sender, bool isLiveBtn) {
@@ -25,3 +27,9 @@ void QVDetailViewController::videoPathWithDic(const fnd::Json& /*dic*/, const fn
 }
 
 std::string QVDetailViewController::getChannelLabel() const { return neiyeLabels; }
+
+void QVDetailViewController::destroyPlayer() {
+    if (!player) return;
+    player->destroyPlayer();
+    player.reset();
+}

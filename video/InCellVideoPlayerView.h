@@ -28,6 +28,13 @@ public:
         ++pauseCount_;
     }
     int pauseCount() const { return pauseCount_; }
+    // Stops playing for good and leaves its superview.
+    void destroyPlayer() {
+        playing_ = false;
+        destroyed_ = true;
+        removeFromSuperview();
+    }
+    bool isDestroyed() const { return destroyed_; }
 
 protected:
     InCellVideoPlayerView() = default;
@@ -37,4 +44,5 @@ private:
     std::string videoURL_;
     bool playing_ = false;
     int pauseCount_ = 0;
+    bool destroyed_ = false;
 };

@@ -296,6 +296,12 @@ void WebView::addContentSizeObserver(std::weak_ptr<const void> owner, ContentSiz
     if (observer) observers_.push_back({std::move(owner), std::move(observer)});
 }
 
+void WebView::removeContentSizeObserver(const void* owner) {
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
+                                    [owner](const Observer& o) { return o.owner.lock().get() == owner; }),
+                     observers_.end());
+}
+
 void WebView::contentSizeChanged(gfx::Size size) {
     observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](const Observer& o) { return o.owner.expired(); }),
                      observers_.end());

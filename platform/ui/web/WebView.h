@@ -106,6 +106,9 @@ public:
     // ---- Content size ----
     // Calls `observer` (while `owner` lives) after every change of the scroll view's content size.
     void addContentSizeObserver(std::weak_ptr<const void> owner, ContentSizeObserver observer);
+    // Removes the observers `owner` added.
+    void removeContentSizeObserver(const void* owner);
+    std::size_t contentSizeObserverCount() const { return observers_.size(); }
 
     void layoutSubviews() override;
 
