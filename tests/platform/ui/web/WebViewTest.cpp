@@ -137,6 +137,21 @@ TEST_F(WebViewTest, ScriptsUserAgentAndContentSize) {
     EXPECT_EQ(web->injectedScripts().size(), 3u);
 }
 
+TEST_F(WebViewTest, AContentSizeObserverCanBeRemovedByItsOwner) {
+    int first = 0;
+    int second = 0;
+    auto owner = std::make_shared<int>(0);
+    auto other = std::make_shared<int>(0);
+    web->addContentSizeObserver(owner, [&](gfx::Size) { ++first; });
+    web->addContentSizeObserver(other, [&](gfx::Size) { ++second; });
+    web->removeContentSizeObserver(owner.get());
+    EXPECT_EQ(web->contentSizeObserverCount(), 1u);
+    web->loadHTMLString("<p>text</p>", std::nullopt);
+    ASSERT_TRUE(qvtest::runUntil([&] { return policy->finished == 1; }));
+    EXPECT_EQ(first, 0);
+    EXPECT_GT(second, 0);
+}
+
 TEST_F(WebViewTest, InterceptedRequestsLoadWithoutTheNetwork) {
     auto& registry = fnd::UrlInterception::shared();
     const auto rule = registry.addRule([](const fnd::UrlRequest& r) { return r.url.host() == "video.quorvex.test"; },
