@@ -239,6 +239,11 @@ std::string PlannedMatch::kickoffText() const {
     return out;
 }
 
+std::string PlannedMatch::itemPath() const {
+    return std::string(sport == Sport::Basketball ? "/quorvex/nba/" : "/quorvex/") + day.compactText() + "/" +
+           std::to_string(id) + ".htm";
+}
+
 std::vector<PlannedMatch> matchesOfDay(const SiteDay& day) {
     const std::int64_t dayNumber = day.number();
     std::vector<PlannedMatch> matches;

@@ -53,6 +53,10 @@ struct PlannedMatch {
 
     std::time_t kickoff() const { return day.at(kickoffMinute); }
     std::string kickoffText() const;  // "19:30"
+    // The match's item path. The client opens a path holding "/quorvex" as a live match and takes
+    // "/nba/" in it for basketball: "/quorvex/<day>/<id>.htm" for football and
+    // "/quorvex/nba/<day>/<id>.htm" for basketball.
+    std::string itemPath() const;
 };
 
 // The state of a match at some minute: the period text and the scores.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <mutex>
+#include <utility>
 #include <set>
 
 namespace site {
@@ -48,6 +49,16 @@ std::string dayTextOfCompact(const std::string& compact) {
     return compact.substr(0, 4) + "-" + compact.substr(4, 2) + "-" + compact.substr(6, 2);
 }
 
+// The live-day match whose item path is "<folder><day>/<id>.htm" (folder "/quorvex/" or
+// "/quorvex/nba/"): only under the folder of its sport.
+std::optional<PlannedMatch> liveDayItemMatch(const std::string& folder, const DynamicRoute::Parts& parts) {
+    SiteDay day;
+    if (!SiteDay::parse(dayTextOfCompact(parts[0]), day)) return std::nullopt;
+    auto match = live_files::findMatch(day, idOfText(parts[1]));
+    if (!match || match->itemPath() != folder + parts[0] + "/" + parts[1] + ".htm") return std::nullopt;
+    return match;
+}
+
 void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock) {
     for (const char* host : kMainHosts) {
         routes.push_back({host, "/json/quorvex/saishi.htm",
@@ -58,20 +69,18 @@ void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<
                           [clock](const auto&, auto& response, const auto&) {
                               replyLiveJson(response, live_files::scheduleMorePage(clock->now()));
                           }});
-        routes.push_back({host, "/m/ios/json/quorvex/*/*.htm",
-                          [](const auto&, auto& response, const DynamicRoute::Parts& parts) {
-                              SiteDay day;
-                              if (!SiteDay::parse(dayTextOfCompact(parts[0]), day)) return replyMissing(response);
-                              const auto match = live_files::findMatch(day, idOfText(parts[1]));
-                              if (!match) return replyMissing(response);
-                              replyLiveJson(response, live_files::matchItem(*match));
-                          },
-                          // Other days' item files are content files.
-                          [](const DynamicRoute::Parts& parts) {
-                              SiteDay day;
-                              return SiteDay::parse(dayTextOfCompact(parts[0]), day) &&
-                                     live_files::findMatch(day, idOfText(parts[1])).has_value();
-                          }});
+        // A live-day item file, football and basketball; other days' item files are content files.
+        const std::pair<const char*, std::string> itemFolders[] = {{"/m/ios/json/quorvex/*/*.htm", "/quorvex/"},
+                                                                   {"/m/ios/json/quorvex/nba/*/*.htm", "/quorvex/nba/"}};
+        for (const auto& [items, folder] : itemFolders) {
+            routes.push_back({host, items,
+                              [folder](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                                  const auto match = liveDayItemMatch(folder, parts);
+                                  if (!match) return replyMissing(response);
+                                  replyLiveJson(response, live_files::matchItem(*match));
+                              },
+                              [folder](const DynamicRoute::Parts& parts) { return liveDayItemMatch(folder, parts).has_value(); }});
+        }
         routes.push_back({host, "/json/record/*.htm",
                           [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                               SiteDay day;

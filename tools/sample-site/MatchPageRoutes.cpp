@@ -35,7 +35,7 @@ Json matchInfo(const PlannedMatch& match) {
         {"visit_team", match.visit},
         {"home_logo", match.homeLogo},
         {"visit_logo", match.visitLogo},
-        {"quorvex_url", "/quorvex/" + match.day.compactText() + "/" + id + ".htm"},
+        {"quorvex_url", match.itemPath()},
         {"zhanbao_url", ""},
         {"jijin_url", "/jijin/" + id + ".htm"},
     };

@@ -79,7 +79,7 @@ TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
         if (showsPage(opened)) break;
     }
     EXPECT_TRUE(showsPage(opened)) << opened;
-    EXPECT_TRUE(siteWasAskedFor("/m/ios/json/quorvex/20261214/2080101.htm"));
+    EXPECT_TRUE(siteWasAskedFor("/m/ios/json/quorvex/nba/20261214/2080101.htm"));
     EXPECT_EQ(site.stop(), 0);
 }
 

@@ -221,6 +221,15 @@ TEST_F(LiveDaySiteTest, TheFilesFollowTheSiteClockSetByOptions) {
     EXPECT_EQ(item["filename"], entry["url"]);
     EXPECT_EQ(item["title"], entry["home_team"].get<std::string>() + " vs " + entry["visit_team"].get<std::string>());
     EXPECT_EQ(statusOf("http://www.qv.quorvex.test/m/ios/json/quorvex/" + today.compactText() + "/1.htm"), 404);
+    // A basketball item lies under "/quorvex/nba/", which tells the client the sport; each item
+    // only under its own folder.
+    for (const auto& match : site::matchesOfDay(today)) {
+        const bool basketball = match.sport == site::Sport::Basketball;
+        const std::string tail = today.compactText() + "/" + std::to_string(match.id) + ".htm";
+        EXPECT_EQ(match.itemPath(), (basketball ? "/quorvex/nba/" : "/quorvex/") + tail);
+        EXPECT_EQ(statusOf("http://www.qv.quorvex.test/m/ios/json" + match.itemPath()), 200) << match.itemPath();
+        EXPECT_EQ(statusOf("http://www.qv.quorvex.test/m/ios/json" + std::string(basketball ? "/quorvex/" : "/quorvex/nba/") + tail), 404);
+    }
     EXPECT_EQ(site.stop(), 0);
 }
 
