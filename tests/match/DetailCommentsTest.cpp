@@ -6,6 +6,7 @@
 #include "net/QVAccount.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/CookieStore.h"
+#include "platform/foundation/net/NetworkTesting.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controls/Button.h"
@@ -251,6 +252,12 @@ TEST_F(DetailCommentsTest, CountsGoOnTheButtonAndTheCommentTab) {
 TEST_F(DetailCommentsTest, TheReloadSetsEmptyTextsAndFootersByOption) {
     auto page = livePage();
     auto& table = *page->pullV;
+    // Comment requests go to a host that does not resolve here, and a failure sets its own empty
+    // text whenever it arrives: end the ones the shown tabs started, let the reports already on
+    // their way run, and keep the footers shown below from asking for more.
+    fnd::endTransfersForTesting();
+    qvtest::runUntil([] { return false; }, 0.3);
+    table.setPullDelegate({});
     struct Case {
         std::int64_t option;
         std::function<void(QVDetailViewController&)> setUp;
