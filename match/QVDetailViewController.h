@@ -497,6 +497,8 @@ private:
     void applyMatchFile(const fnd::Json& data, const fnd::Json& itemReply, bool updateHead);
     void sendComprehensiveStatis();
     void showPageToast(const std::string& text);
+    // A comment room's "name" ("" when the room or its name is missing).
+    static std::string roomName(const fnd::Json& room);
     void endCurrentTableRefreshing();
     void showFirstRunGuide();
     void startPreMatchSwitch();

@@ -4,7 +4,6 @@
 
 #include "match/BarrageDataManager.h"
 #include "match/KRTMelangeMaster.h"
-#include "platform/foundation/json/JsonReading.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
@@ -22,12 +21,6 @@ constexpr double kBarrageOpenButtonSide = 60;
 constexpr double kBarrageClosedDrop = 110;
 constexpr double kBarrageSlideSeconds = 0.25;
 constexpr long kBarrageRoomButtonTag = 8888;
-
-std::string barrageRoomName(const fnd::Json& room) {
-    if (!room.is_object()) return {};
-    const auto name = room.find("name");
-    return name != room.end() && name->is_string() ? name->get<std::string>() : std::string();
-}
 
 // Slides the band and the strip to the bottom of the page's view (open) or out of sight below
 // it (closed, the open button showing), then places the input bar for the current table.
@@ -91,7 +84,7 @@ const std::shared_ptr<KRTMelangeMaster>& QVDetailViewController::lazyMelangeMast
         for (std::size_t index = 0; index < rooms.size(); ++index) {
             auto button = ui::Button::create(gfx::Rect{x, strip.origin.y + (strip.size.height - height) / 2, width, height});
             button->setTag(kBarrageRoomButtonTag + static_cast<long>(index));
-            button->setTitle(barrageRoomName(rooms[index]), ui::ControlStates::Normal);
+            button->setTitle(roomName(rooms[index]), ui::ControlStates::Normal);
             button->setTitleColor(gfx::Color::rgb255(162, 162, 162), ui::ControlStates::Normal);
             button->titleLabel()->setFont(gfx::Font::systemFont(15));
             button->layer()->setCornerRadius(4);

@@ -290,7 +290,11 @@ double QVDetailViewController::tableViewHeightForHeaderInSection(ui::TableView& 
 std::string QVDetailViewController::roomHeaderTitle() const {
     if (!isRoomMode()) return "";
     if (!selectRoom.is_object()) return "请选择房间";
-    return stripNullWithString(selectRoom.value("name", fnd::Json()));
+    return roomName(selectRoom);
+}
+
+std::string QVDetailViewController::roomName(const fnd::Json& room) {
+    return room.is_object() ? stripNullWithString(room.value("name", fnd::Json())) : std::string();
 }
 
 std::shared_ptr<ui::View> QVDetailViewController::tableViewViewForHeaderInSection(ui::TableView& table, long section) {
@@ -404,7 +408,7 @@ void QVDetailViewController::actionAlertRoom() {
     if (!rooms.is_array() || rooms.size() < 2) return;
     if (!roomChooser_) roomChooser_ = std::make_shared<DetailRoomChooser>(sharedAs<QVDetailViewController>());
     auto alert = ui::AlertView::create("提示", "请选择房间", roomChooser_, std::nullopt);
-    for (const auto& room : rooms) alert->addButtonWithTitle(room.is_object() ? stripNullWithString(room.value("name", fnd::Json())) : "");
+    for (const auto& room : rooms) alert->addButtonWithTitle(roomName(room));
     if (selectRoom.is_object()) alert->setCancelButtonIndex(alert->addButtonWithTitle("取消"));
     // The chooser marks the chosen room's button ("pop_live_select_icon").
     alert->setTag(getRoomIndex());
