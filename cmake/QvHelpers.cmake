@@ -11,12 +11,20 @@ function(qv_add_sources target dir)
 endfunction()
 
 # Unity build (on when QV_UNITY_BUILD is set, as scripts/test does): a target's .cpp files
-# compile in batches of at most QV_UNITY_BATCH files of one folder, which spares parsing the
-# same headers once per file. Files of one folder must not define the same file-local names
-# (anonymous namespaces and `static` share one translation unit per batch). A file that
-# cannot join, or is too heavy to share a batch (Boost), goes in QV_UNITY_EXCLUDE and
-# compiles on its own.
+# compile in batches of files of one folder, which spares parsing the same headers once per
+# file. Files of one folder must not define the same file-local names (anonymous namespaces
+# and `static` share one translation unit per batch). A file that cannot join, or is too heavy
+# to share a batch (Boost), goes in QV_UNITY_EXCLUDE and compiles on its own.
+#
+# The batch files are written by us rather than by CMake's own unity build: they include their
+# members by paths relative to the source root ("match/Foo.cpp"), so a batch reads the same in
+# every clone of the tree and the compiler cache serves a clone in another folder.
+#
+# A batch holds files of one folder until their sizes add up to QV_UNITY_BATCH_BYTES or it
+# counts QV_UNITY_BATCH files: a batch's cost follows the code it compiles, and a few heavy
+# batches would otherwise hold the build up at its end.
 set(QV_UNITY_BATCH 8 CACHE STRING "Most .cpp files of one folder per unity batch")
+set(QV_UNITY_BATCH_BYTES 60000 CACHE STRING "Most bytes of source of one folder per unity batch")
 # TransferEngine.cpp and DrawingContext.cpp keep file-local types in their Impl: GCC warns
 # (-Wsubobject-linkage) when such a file is included into a batch.
 set(QV_UNITY_EXCLUDE
@@ -25,50 +33,66 @@ set(QV_UNITY_EXCLUDE
   "platform/foundation/net/TransferEngine.cpp"
   "platform/graphics/DrawingContext.cpp")
 
+# Writes one batch file of `target` that includes `members` (paths relative to the source
+# root) and adds it to the target. The file is rewritten only when its content changes.
+function(qv_write_unity_batch target name members)
+  set(content "// Made by cmake/QvHelpers.cmake: one unity batch of ${target}.\n")
+  foreach(member IN LISTS members)
+    string(APPEND content "#include \"${member}\"\n")
+  endforeach()
+  set(batch_file ${CMAKE_BINARY_DIR}/unity/${target}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+  target_sources(${target} PRIVATE ${batch_file})
+endfunction()
+
 function(qv_unity_by_folder target)
   if(NOT QV_UNITY_BUILD)
     return()
   endif()
   get_target_property(target_dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
-  set(joining)
-  set(folders)
+  # Members by folder, in the order the target lists them (sorted by the globs).
+  set(keys)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${target_dir})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
-    if(relative IN_LIST QV_UNITY_EXCLUDE)
+    if(relative IN_LIST QV_UNITY_EXCLUDE OR relative MATCHES "^\\.\\./")
       continue()
     endif()
     get_filename_component(folder ${relative} DIRECTORY)
     string(MAKE_C_IDENTIFIER "${folder}" key)
-    list(APPEND joining ${path})
-    list(APPEND folders ${key})
-    if(NOT DEFINED count_${key})
-      set(count_${key} 0)
-      set(position_${key} 0)
+    if(NOT key IN_LIST keys)
+      list(APPEND keys ${key})
+      set(members_${key})
     endif()
-    math(EXPR count_${key} "${count_${key}} + 1")
+    list(APPEND members_${key} ${relative})
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
-  # Even batches per folder: n files in ceil(n / QV_UNITY_BATCH) batches, consecutive files
-  # together.
-  list(LENGTH joining total)
-  if(total EQUAL 0)
+  if(NOT keys)
     return()
   endif()
-  math(EXPR last "${total} - 1")
-  foreach(i RANGE ${last})
-    list(GET joining ${i} path)
-    list(GET folders ${i} key)
-    set(position ${position_${key}})
-    math(EXPR batches "(${count_${key}} + ${QV_UNITY_BATCH} - 1) / ${QV_UNITY_BATCH}")
-    math(EXPR batch "${position} * ${batches} / ${count_${key}}")
-    math(EXPR position_${key} "${position} + 1")
-    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
+  foreach(key IN LISTS keys)
+    set(batch 0)
+    set(batch_members)
+    set(batch_bytes 0)
+    foreach(member IN LISTS members_${key})
+      file(SIZE ${PROJECT_SOURCE_DIR}/${member} bytes)
+      list(LENGTH batch_members count)
+      math(EXPR after "${batch_bytes} + ${bytes}")
+      if(count GREATER 0 AND (count GREATER_EQUAL QV_UNITY_BATCH OR after GREATER QV_UNITY_BATCH_BYTES))
+        qv_write_unity_batch(${target} "${key}_${batch}" "${batch_members}")
+        math(EXPR batch "${batch} + 1")
+        set(batch_members)
+        set(after ${bytes})
+      endif()
+      list(APPEND batch_members ${member})
+      set(batch_bytes ${after})
+    endforeach()
+    qv_write_unity_batch(${target} "${key}_${batch}" "${batch_members}")
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # In a batch every file is an included one, so GCC takes a class deriving from a type of its
   # own file's anonymous namespace (every test fixture kept file-local) for a type leaking out
   # of its header; the warning means nothing here.
