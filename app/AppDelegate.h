@@ -77,6 +77,7 @@ public:
     fnd::Json receiveNotifitionInfo;
 
     // ---- Platform callbacks ----
+    using ui::AlertViewDelegate::responds;
     bool responds(ui::ApplicationDelegate::Op op) const override;
     bool applicationDidFinishLaunchingWithOptions(ui::Application& application, const fnd::Json& options) override;
     void applicationDidEnterBackground(ui::Application& application) override;

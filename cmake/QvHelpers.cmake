@@ -30,6 +30,7 @@ set(QV_UNITY_BATCH_BYTES 60000 CACHE STRING "Most bytes of source of one folder 
 set(QV_UNITY_EXCLUDE
   "tests/support/net/WebSocketPeer.cpp"
   "tests/platform/foundation/net/WebSocketPeerTest.cpp"
+  "match/SocketManager.cpp"
   "platform/foundation/net/TransferEngine.cpp"
   "platform/graphics/DrawingContext.cpp")
 
@@ -96,5 +97,7 @@ function(qv_unity_by_folder target)
   # In a batch every file is an included one, so GCC takes a class deriving from a type of its
   # own file's anonymous namespace (every test fixture kept file-local) for a type leaking out
   # of its header; the warning means nothing here.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()

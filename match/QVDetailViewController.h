@@ -110,6 +110,7 @@ public:
     void updateRefreshTime();
     bool responds(PXNMatchScoreHelperDelegate::Op op) const override;
     using DWBtnTitleDelete::responds;
+    using ui::ScrollViewDelegate::responds;
     void scoreDidFinishedWithMatchEntity(const std::shared_ptr<MatchLinkInfo>& entry) override;
     static std::string stringIsNULL(const std::optional<std::string>& text) { return text.value_or(""); }
     static std::string _appVersion();

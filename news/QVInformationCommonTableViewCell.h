@@ -8,7 +8,7 @@
 class InCellVideoPlayerView;
 class QVLabel;
 struct KRTBannerContent;
-struct KRTGather;
+class KRTGather;
 namespace ui {
 class ImageView;
 }

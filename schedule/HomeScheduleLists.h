@@ -13,7 +13,7 @@
 
 class HotFocusElement;
 class TeamItem;
-struct KRTGather;
+class KRTGather;
 
 // A news item or an ad entry of the news page.
 using NewsElement = std::variant<std::shared_ptr<KRTGather>, std::shared_ptr<KRTBannerContent>>;

@@ -39,6 +39,8 @@ public:
 
     // The middle man answers only the three scroll events it watches.
     using ui::TableViewDelegate::responds;
+    using EGORefreshTableHeaderDelegate::responds;
+    using LoadMoreTableFooterDelegate::responds;
     bool responds(ui::ScrollViewDelegate::Op op) const override;
     bool responds(ui::TableViewDelegate::Op) const override { return false; }
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;

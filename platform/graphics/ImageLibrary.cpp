@@ -43,8 +43,8 @@ std::vector<std::pair<std::string, double>> candidates(std::string_view name, do
         stems.emplace_back(stem, stem[stem.size() - 2] - '0');
     } else {
         const int preferred = std::clamp(static_cast<int>(std::lround(screenScale)), 1, 3);
-        auto add = [&](int scale) {
-            stems.emplace_back(scale == 1 ? stem : stem + "@" + std::to_string(scale) + "x", scale);
+        auto add = [&stems, &base = stem](int scale) {
+            stems.emplace_back(scale == 1 ? base : base + "@" + std::to_string(scale) + "x", scale);
         };
         add(preferred);
         for (int scale = 3; scale >= 1; --scale) {

@@ -173,7 +173,7 @@ std::vector<std::pair<std::string, std::string>> partsOf(const std::string& body
 }
 
 TEST_F(RequsetManagerPostTest, MultipartListNamesEachImageByPosition) {
-    const auto image = gfx::Image::filled(gfx::Color(1, 0, 0, 1), {2, 2});
+    const auto image = gfx::Image::filled(gfx::Color{1, 0, 0, 1}, {2, 2});
     const auto png = image.pngData();
     const auto body =
         RequsetManager::multiImageBody(fnd::Json{{"appname", "other"}, {"text", "hi"}}, {image, image}, true);
@@ -210,7 +210,7 @@ TEST_F(RequsetManagerPostTest, UploadIsSentWithItsHeadersAndDelivered) {
     EXPECT_EQ(single->header("Content-Type"), "multipart/form-data; boundary=0xKhTmLbOuNdArY");
 
     // A list upload read back by the server: each image under its own part name.
-    const auto image = gfx::Image::filled(gfx::Color(0, 1, 0, 1), {2, 2});
+    const auto image = gfx::Image::filled(gfx::Color{0, 1, 0, 1}, {2, 2});
     const auto png = image.pngData();
     Results listResults;
     RequsetManager::requestUploadMultiImageBlock(listResults.block(), server.url("/post"), fnd::Json{{"text", "hi"}},
@@ -238,7 +238,7 @@ TEST_F(RequsetManagerPostTest, UploadIsSentWithItsHeadersAndDelivered) {
     const auto body = RequsetManager::singleImageBody(fnd::Json::object(), std::nullopt, "x");
     EXPECT_EQ(body.substr(body.size() - 23), "\r\n\r\n--0xKhTmLbOuNdArY--");
     const auto withImage = partsOf(RequsetManager::singleImageBody(
-        fnd::Json::object(), gfx::Image::filled(gfx::Color(0, 0, 1, 1), {1, 1}), "me.png"));
+        fnd::Json::object(), gfx::Image::filled(gfx::Color{0, 0, 1, 1}, {1, 1}), "me.png"));
     ASSERT_EQ(withImage.size(), 4u);
     EXPECT_EQ(withImage[3].first.rfind("Content-Disposition: form-data; name=\"file\"; filename=\"me.png\"\r\n", 0), 0u);
 }

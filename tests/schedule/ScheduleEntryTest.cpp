@@ -147,7 +147,7 @@ TEST(ScheduleDay, FromADictionaryOrGivenValues) {
     EXPECT_EQ(copy->liveALlList.size(), 2u);
     EXPECT_EQ(copy->liveAllDate, "2026-12-14");
 
-    const QuorvexDataObject old("nba", "标题", "19:35", fnd::Json::array(), "/u", "k", "p", "l", "2026-12-13");
+    const QuorvexDataObject old{"nba", "标题", "19:35", fnd::Json::array(), "/u", "k", "p", "l", "2026-12-13"};
     EXPECT_EQ(old.qvDayTime, "2026-12-13");
     EXPECT_EQ(old.qvActivityId, 0);
 }

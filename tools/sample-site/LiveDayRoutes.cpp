@@ -72,7 +72,8 @@ void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<
         // A live-day item file, football and basketball; other days' item files are content files.
         const std::pair<const char*, std::string> itemFolders[] = {{"/m/ios/json/quorvex/*/*.htm", "/quorvex/"},
                                                                    {"/m/ios/json/quorvex/nba/*/*.htm", "/quorvex/nba/"}};
-        for (const auto& [items, folder] : itemFolders) {
+        for (const auto& [items, itemFolder] : itemFolders) {
+            const std::string folder = itemFolder;
             routes.push_back({host, items,
                               [folder](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                                   const auto match = liveDayItemMatch(folder, parts);

@@ -30,6 +30,7 @@ public:
         return cell;
     }
     using ui::TableViewDelegate::responds;
+    using ui::TableViewDataSource::responds;
     bool responds(ui::TableViewDelegate::Op op) const override {
         return op == ui::TableViewDelegate::Op::TableViewDidSelectRowAtIndexPath;
     }

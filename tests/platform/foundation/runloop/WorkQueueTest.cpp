@@ -70,7 +70,8 @@ TEST(WorkQueueTest, ResultsComeBackOnTheMainLoop) {
     bool onMain = false;
     bool done = false;
     WorkQueue::global().async([&] {
-        const int result = 6 * 7;
+        // Made on the queue and copied into the main-thread call.
+        int result = 6 * 7;
         RunLoop::main().post([&, result] {
             onMain = RunLoop::isMainThread() && result == 42;
             done = true;

@@ -64,7 +64,8 @@ TEST_F(MediaPlayerTest, PlayerPageHoldsAFullScreenPlayerInItsView) {
     const auto page = ui::ViewController::create<MoviePlayerViewController>();
     ASSERT_NE(page->moviePlayer(), nullptr);
     EXPECT_EQ(page->moviePlayer()->controlStyle(), MovieControlStyle::Fullscreen);
-    EXPECT_EQ(page->moviePlayer()->view()->superview(), page->view());
+    const auto pageView = page->view();  // loads the page, which puts the player in its view
+    EXPECT_EQ(page->moviePlayer()->view()->superview(), pageView);
     EXPECT_TRUE(AudioSession::sharedInstance().setCategory(AudioSession::Category::Playback));
     EXPECT_EQ(AudioSession::sharedInstance().category(), AudioSession::Category::Playback);
 }
