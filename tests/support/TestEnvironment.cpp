@@ -50,6 +50,8 @@
 #include "platform/ui/theme/ThemeColorTable.h"
 #include "platform/ui/theme/ThemeManager.h"
 
+#include <gmock/gmock.h>
+
 #include <cstdlib>
 #include <system_error>
 
