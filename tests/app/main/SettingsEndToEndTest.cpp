@@ -4,6 +4,7 @@
 
 #include "tests/app/main/EndToEnd.h"
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/files/PropertyList.h"
 
 #include <gtest/gtest.h>
