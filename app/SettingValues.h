@@ -30,6 +30,8 @@ struct SettingValues {
     std::map<std::string, std::string> quorvexPageNames;
 
     static SettingValues& shared();
+    // Puts every field and the night dimming level back to their first values.
+    static void resetForTesting();
 };
 
 // The night dimming level: the alpha of the window-wide dimming view.

@@ -69,6 +69,11 @@ void WorkQueue::waitUntilIdle() {
     becameIdle_.wait(lock, [this] { return running_ == 0 && pending_.empty(); });
 }
 
+bool WorkQueue::isIdle() const {
+    std::lock_guard lock(mutex_);
+    return running_ == 0 && pending_.empty();
+}
+
 std::size_t WorkQueue::pendingCount() const {
     std::lock_guard lock(mutex_);
     return pending_.size();
