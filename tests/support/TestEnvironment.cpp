@@ -208,6 +208,8 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // Background jobs the case queued and that have not started go with it.
+        fnd::WorkQueue::global().cancelPending();
         fnd::endTransfersForTesting();
         fnd::RunLoop::main().resetForTesting();
         fnd::NotificationCenter::defaultCenter().resetForTesting();
