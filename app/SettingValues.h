@@ -30,7 +30,8 @@ struct SettingValues {
     std::map<std::string, std::string> quorvexPageNames;
 
     static SettingValues& shared();
-    // Puts every field and the night dimming level back to their first values.
+    // Puts every value (and the night dimming level) back to its first state, as a new process
+    // would have it.
     static void resetForTesting();
 };
 
