@@ -70,14 +70,16 @@
 #include "app/SettingValues.h"
 #include "comments/IFlyMSCManager.h"
 #include "follow/LocalNotificationsManager.h"
+#include "net/RequsetManager.h"
 #include "schedule/KRTCustomLabelHelper.h"
 #include "schedule/KRTScoreActivityHelper.h"
 #include "video/DownManager.h"
 #include "video/QVHTTPFilterHelper.h"
 
 #include <array>
-#include <ctime>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <system_error>
 
@@ -138,6 +140,18 @@ void resetAppStateForTesting() {
     IFlyMSCManager::sharedManager()->resetForTesting();
     QVHTTPFilterHelper::sharedInstance().resetForTesting();
     KRTPhotoBrowser::sharedInstance().reset();
+}
+
+// Ends the background jobs a case left, so that none of them hands a result to a later case:
+// those not started are dropped, and the running ones (a request being built, which may wait
+// for the main thread's user agent) are woken and waited for, without running the main loop.
+// What they start or post is then ended with the case's transfers and run-loop tasks.
+void endBackgroundJobs() {
+    auto& background = fnd::WorkQueue::global();
+    background.cancelPending();
+    if (background.isIdle()) return;
+    RequsetManager::resetForTesting();
+    if (!background.waitUntilIdleFor(10)) std::fprintf(stderr, "a background job of the case is still running\n");
 }
 
 // Resets process-wide state so that tests run in one process do not see each other.
@@ -210,8 +224,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
-        // Background jobs the case queued and that have not started go with it.
-        fnd::WorkQueue::global().cancelPending();
+        endBackgroundJobs();
         fnd::endTransfersForTesting();
         fnd::RunLoop::main().resetForTesting();
         fnd::NotificationCenter::defaultCenter().resetForTesting();
