@@ -14,3 +14,8 @@ void setOnWiFi(bool value) { heldOnWiFi = value; }
 bool networkLost() { return heldNetworkLost; }
 
 void setNetworkLost(bool value) { heldNetworkLost = value; }
+
+void resetNetworkStateForTesting() {
+    heldOnWiFi = false;
+    heldNetworkLost = false;
+}

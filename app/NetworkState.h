@@ -7,3 +7,5 @@ void setOnWiFi(bool value);
 // True after a report without any network; false after a report with Wi-Fi or mobile data.
 bool networkLost();
 void setNetworkLost(bool value);
+// Clears both flags, as at the start of the process.
+void resetNetworkStateForTesting();

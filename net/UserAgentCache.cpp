@@ -55,7 +55,18 @@ std::string UserAgentCache::userAgent() {
     return ServiceKeys::value("userAgentBase", ui::WebView::baseUserAgent());
 }
 
-void UserAgentCache::resetForTesting() { state_ = std::make_shared<State>(); }
+void UserAgentCache::resetForTesting() {
+    // The main loop's tasks go between tests, the asking among them: a background caller still
+    // waiting for the answer is woken now and takes the configured base, instead of holding its
+    // worker for the whole wait in the next test.
+    std::shared_ptr<fnd::Semaphore> answered;
+    {
+        const std::lock_guard lock(state_->mutex);
+        answered = state_->answered;
+    }
+    if (answered) answered->signal();
+    state_ = std::make_shared<State>();
+}
 
 // Never destroyed: a request built on a worker thread may be waiting here while the process exits.
 UserAgentCache& classUserAgentCache() {

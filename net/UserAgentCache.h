@@ -21,6 +21,7 @@ public:
     UserAgentCache& operator=(const UserAgentCache&) = delete;
 
     std::string userAgent();
+    // Forgets the agent; a caller still waiting for the main thread's answer returns the base.
     void resetForTesting();
 
 private:

@@ -11,6 +11,10 @@ public:
 
     int cancelCount() const { return cancelCount_; }
     int waitingCount() const { return waitingCount_; }
+    void resetForTesting() {
+        cancelCount_ = 0;
+        waitingCount_ = 0;
+    }
 
 private:
     DownManager() = default;

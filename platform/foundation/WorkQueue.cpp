@@ -1,6 +1,7 @@
 #include "platform/foundation/WorkQueue.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace fnd {
 
@@ -67,6 +68,17 @@ void WorkQueue::cancelPending() {
 void WorkQueue::waitUntilIdle() {
     std::unique_lock lock(mutex_);
     becameIdle_.wait(lock, [this] { return running_ == 0 && pending_.empty(); });
+}
+
+bool WorkQueue::waitUntilIdleFor(double seconds) {
+    std::unique_lock lock(mutex_);
+    return becameIdle_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                [this] { return running_ == 0 && pending_.empty(); });
+}
+
+bool WorkQueue::isIdle() const {
+    std::lock_guard lock(mutex_);
+    return running_ == 0 && pending_.empty();
 }
 
 std::size_t WorkQueue::pendingCount() const {

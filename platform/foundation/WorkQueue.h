@@ -29,10 +29,14 @@ public:
     void cancelPending();
     // Blocks until nothing is queued or running. Never call it from one of this queue's tasks.
     void waitUntilIdle();
+    // The same for at most `seconds`; false when work is still queued or running then.
+    bool waitUntilIdleFor(double seconds);
 
     int width() const { return width_; }
     const std::string& name() const { return name_; }
     std::size_t pendingCount() const;
+    // True while nothing is queued or running.
+    bool isIdle() const;
 
 private:
     void workerLoop();

@@ -68,6 +68,7 @@ protected:
 };
 
 TEST_F(AppDelegateTest, FreshConfigurationIsAskedTwiceAtMostAppliedAndCached) {
+    answerUpdateCheck(plain);
     int asked = 0;
     plain.route("GET", "/ios/config/", [&asked](const auto&) {
         return ++asked == 1 ? Reply{200, "<html>busy</html>", "text/html"}
@@ -81,8 +82,8 @@ TEST_F(AppDelegateTest, FreshConfigurationIsAskedTwiceAtMostAppliedAndCached) {
     EXPECT_EQ(AppConfig::sharedManager().protocol, "http");
     EXPECT_EQ((*Common::plistReadDicFormFile(AppDelegate::kConfigCachePath))["textlive"]["interval"], 6);
     EXPECT_TRUE(kit::CrashReport::shared().isStarted());
-    ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(updateCheckEnded());
+    EXPECT_TRUE(plain.lastRequest("/ios/").has_value());
 }
 
 TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
@@ -108,6 +109,7 @@ TEST_F(AppDelegateTest, SecureSettingKeepsTheRetryOnHttps) {
 
 TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerAgain) {
     Common::plistWriteDicToFile({{"textlive", {{"interval", 9}}}}, AppDelegate::kConfigCachePath);
+    answerUpdateCheck(plain);
     secure.route("GET", "/ios/config/", [](const auto&) { return Reply::json("[]"); });
     plain.route("GET", "/ios/config/", [](const auto&) {
         Reply reply = Reply::json(R"({"textlive":{"interval":4}})");
@@ -123,15 +125,17 @@ TEST_F(AppDelegateTest, CachedConfigurationAppliesAtTheSecondTickAndALateAnswerA
     EXPECT_FALSE(delegate->timer());
     ASSERT_TRUE(qvtest::runUntil([] { return AppConfig::sharedManager().liveTextTimerInterval() == 4; }));
     EXPECT_EQ(finished, 1);
-    ASSERT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/ios/").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(updateCheckEnded());
+    EXPECT_TRUE(plain.lastRequest("/ios/").has_value());
 }
 
 TEST_F(AppDelegateTest, NoCacheAndNoAnswerOnlyStartsCrashReport) {
     secure.stop();
     plain.stop();
     delegate->setAppConfig();
-    qvtest::runUntil([] { return false; }, 0.3);
+    // Both askings fail (https, then http) before the fall-back tick.
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(finished, 0);
     qvtest::advance(2);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(kit::CrashReport::shared().isStarted());

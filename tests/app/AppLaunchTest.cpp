@@ -65,7 +65,7 @@ protected:
         ui::Application::sharedApplication().setDelegate(delegate);
     }
     void TearDown() override {
-        qvtest::runUntil([] { return false; }, 0.2);
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd()) << "the start-up's requests were answered";
         unsetenv("QUORVEX_CONNECT_TO");
         unsetenv("QUORVEX_CA_FILE");
         unsetenv("QUORVEX_VIDEO_PORT");

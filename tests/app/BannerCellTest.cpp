@@ -102,8 +102,9 @@ TEST_F(BannerCellTest, PicturesLoadOnlyWithShowImgOrOnWiFiAndOnlyNetworkLoadsRep
     setOnWiFi(false);
     SettingValues::shared().showImg = 1;
     const auto cached = cellFor(entry("4:1"));
-    qvtest::runUntil([&] { return !cached->bannerImageView->image().sharesPixelsWith(placeholder); }, 5);
+    ASSERT_TRUE(qvtest::runUntil([&] { return !cached->bannerImageView->image().sharesPixelsWith(placeholder); }));
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/ping/show") == 3; }));
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     EXPECT_EQ(requestsFor("/ping/down"), 1u) << "the cached picture reports no download";
     EXPECT_EQ(requestsFor("/ad.png"), 1u);
 }
@@ -119,8 +120,10 @@ TEST_F(BannerCellTest, InAListTheRowReportsEachShowingAndItsCloseButtonOnlyRunsT
     delegate->window->layoutIfNeeded();
     const auto cell = std::dynamic_pointer_cast<QVBannerTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(cell);
-    ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/ad.png") == 1; }));
-    qvtest::runUntil([] { return false; }, 0.3);
+    const auto placeholder = gfx::ImageLibrary::shared().imageNamed("placehold1");
+    ASSERT_TRUE(qvtest::runUntil([&] { return !cell->bannerImageView->image().sharesPixelsWith(placeholder); }))
+        << "the picture arrived";
+    EXPECT_EQ(requestsFor("/ad.png"), 1u);
     EXPECT_TRUE(qvtest::renderForReview(delegate->window, "banner-list.png"));
     delegate->window->tap(cell->closeBtn);
     EXPECT_EQ(source->closed, 1);

@@ -34,7 +34,7 @@ protected:
             return found;
         };
         EXPECT_TRUE(qvtest::runUntil([&] { return matching().size() >= count; }));
-        qvtest::runUntil([] { return false; }, 0.2);  // nothing more comes
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd()) << "every ping went: nothing more comes";
         return matching();
     }
 

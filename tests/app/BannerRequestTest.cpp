@@ -109,7 +109,6 @@ TEST_F(BannerRequestTest, DeviceValuesAreEscapedAsQueryValues) {
     EXPECT_EQ(request.param("operator"), "4600&1");
     EXPECT_EQ(request.param("net"), "2");
     EXPECT_EQ(request.params.count("1"), 0u) << "no stray parameter";
-    svc::Carrier::shared().resetForTesting();
 }
 
 TEST(BannerQueryTest, AppendingUsesQuestionMarkOrAmpersandAndNoTrailingSeparator) {

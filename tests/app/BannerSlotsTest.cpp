@@ -108,7 +108,7 @@ TEST_F(BannerSlotsTest, AnAnswerThatIsNotAListIsIgnoredAndNoCacheFillsNothing) {
     const auto screen = showScreen();
     screen->requestBanner();
     ASSERT_TRUE(qvtest::runUntil([this] { return server.lastRequest("/slots").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << "the answer came and was passed over";
     qvtest::advance(2);
     EXPECT_FALSE(AppConfig::sharedManager().bannerALl);
     EXPECT_FALSE(screen->delayLoadTimer) << "the fall-back ran and found no cache";

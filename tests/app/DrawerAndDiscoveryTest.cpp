@@ -142,7 +142,6 @@ TEST_F(ShellScreensTest, DrawerCellsShowTheDotOnTheFirstRowAndLinesAboveRowsZero
     }
     EXPECT_TRUE(menu->hasSettingBtn());
     EXPECT_TRUE(ui::renderToPNG(shell->window, qvtest::appHome() / "drawer-day.png"));
-    KRTMessageHelper::resetForTesting();
 }
 
 TEST_F(ShellScreensTest, DrawerRowsOpenScreensAndFeedbackWaitsASecond) {

@@ -51,7 +51,7 @@ protected:
         screen->showOrRequestStartUpScreen();
         const auto& slot = AppConfig::sharedManager().startupScreen;
         if (slot && !slot->content.empty() && screen->isShowStartScreen) return false;  // no load began
-        return qvtest::runUntil([&] { return screen->adImageView->alpha() == 1 || screen->hasEnded(); }, 10) &&
+        return qvtest::runUntil([&] { return screen->adImageView->alpha() == 1 || screen->hasEnded(); }) &&
                screen->adImageView->alpha() == 1;
     }
 
@@ -120,6 +120,7 @@ TEST_F(LaunchAdTest, TheDailyLimitCountsPerEntryAndDay) {
     useEntry(uncounted);
     EXPECT_FALSE(launch()) << "no show count: never";
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/ping/show") == 3; }));
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     EXPECT_EQ(requestsFor("/ping/down"), 1u) << "later showings came from the cache";
     EXPECT_EQ(requestsFor("/ping/ua"), 1u) << "once per installation";
 }
@@ -131,7 +132,7 @@ TEST_F(LaunchAdTest, AFailedPictureShowsNothingReportsNothingAndTheCountdownEnds
     const auto screen = showScreen();
     screen->showOrRequestStartUpScreen();
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/missing.png") == 1; }));
-    qvtest::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << "the failed load was reported";
     EXPECT_EQ(screen->adImageView->alpha(), 0);
     EXPECT_TRUE(screen->skipBtn->isHidden());
     EXPECT_EQ(fnd::UserDefaults::standard().integerForKey(KRTAdViewController::dailyShowKey("123")), 0);
@@ -155,7 +156,7 @@ TEST_F(LaunchAdTest, APictureArrivingAfterTheEndIsIgnored) {
     screen->dismiss();
     const auto root = delegate->window->rootViewController();
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/slow.png") == 1; }));
-    qvtest::runUntil([] { return false; }, 0.6);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << "the late picture arrived";
     EXPECT_EQ(screen->adImageView->alpha(), 0);
     EXPECT_EQ(fnd::UserDefaults::standard().integerForKey(KRTAdViewController::dailyShowKey("123")), 0);
     screen->dismiss();
@@ -207,7 +208,7 @@ TEST_F(LaunchAdTest, AVideoHidesThePictureUntilItEnds) {
     useEntry(entry);
     const auto screen = showScreen();
     screen->showOrRequestStartUpScreen();
-    ASSERT_TRUE(qvtest::runUntil([&] { return screen->player != nullptr; }, 10));
+    ASSERT_TRUE(qvtest::runUntil([&] { return screen->player != nullptr; }));
     EXPECT_EQ(screen->adImageView->alpha(), 0);
     EXPECT_EQ(screen->player->contentURL(), "http://img.qvcdn.quorvex.test/clip.mp4");
     const auto& subviews = screen->view()->subviews();

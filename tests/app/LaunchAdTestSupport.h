@@ -67,10 +67,8 @@ protected:
         delegate->window->makeKeyAndVisible();
     }
     void TearDown() override {
-        runUntil([] { return false; }, 0.3);
-        // Picture loads begun by the screens end before the test does (a loaded machine can
-        // take longer than the pause above).
-        waitForPictureLoads();
+        // Picture loads and pings begun by the screens end before the test does.
+        EXPECT_TRUE(waitForLoadsToEnd());
         unsetenv("QUORVEX_CONNECT_TO");
     }
 

@@ -33,10 +33,7 @@ protected:
         fnd::NotificationCenter::defaultCenter().addObserver(this, AppDelegate::kEnterBackGroundLongTime,
                                                              [this](const fnd::Notification&) { ++reloads; });
     }
-    void TearDown() override {
-        fnd::NotificationCenter::defaultCenter().removeObserver(this);
-        fnd::Reachability::resetForTesting();
-    }
+    void TearDown() override { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
 
     // Reports `status` and answers how many toasts it showed.
     std::size_t report(NetworkStatus status) {

@@ -46,8 +46,12 @@ TEST(OlderBannerModelsTest, PingsGoWithTheCommonParametersAndOnceOnlyAcrossEntri
     other->didShow();
     entry->didClick();
     entry->didFinishDownLoadImage();
-    ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/down2").has_value(); }));
-    qvtest::runUntil([] { return false; }, 0.3);
+    // The pings go out side by side: each is waited for, then every transfer's end shows that
+    // no second one is on its way.
+    for (const char* path : {"/ua", "/show", "/click", "/down1", "/down2"}) {
+        ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest(path).has_value(); })) << path;
+    }
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     std::map<std::string, int> counts;
     for (const auto& request : server.requests()) ++counts[request.path];
     EXPECT_EQ(counts["/ua"], 1);
@@ -55,7 +59,6 @@ TEST(OlderBannerModelsTest, PingsGoWithTheCommonParametersAndOnceOnlyAcrossEntri
     EXPECT_EQ(server.lastRequest("/show")->param("ts"), "1797127200");
     EXPECT_EQ(server.lastRequest("/click")->params.count("appname"), 1u) << "with the common parameters";
     EXPECT_EQ(counts["/down1"], 1);
-    unsetenv("QUORVEX_CONNECT_TO");
 }
 
 }  // namespace

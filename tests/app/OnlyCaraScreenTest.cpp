@@ -33,8 +33,7 @@ protected:
         delegate->window->makeKeyAndVisible();
     }
     void TearDown() override {
-        qvtest::runUntil([] { return false; }, 0.2);
-        fnd::Reachability::resetForTesting();
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd()) << "the failed report and push tags were answered";
     }
 
     std::shared_ptr<KRTOnlyCaraViewController> showFirstRun() {

@@ -29,7 +29,7 @@ protected:
         qvtest::runUntil([&] {
             found = std::dynamic_pointer_cast<QVPopBannerView>(delegate->window->viewWithTag(QVPopBannerView::kPopBannerTag));
             return found != nullptr;
-        }, 10);
+        });
         return found;
     }
 
@@ -91,7 +91,7 @@ TEST_F(PopBannerViewTest, ASecondPopUpWhileOneIsShownAddsNothing) {
     ASSERT_TRUE(first);
     const auto before = delegate->window->subviews().size();
     QVPopBannerView::popWithBanner(entry("1"), nullptr);
-    qvtest::runUntil([] { return false; }, 0.5);  // the cached picture arrives
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << "the second pop-up's picture arrived";
     EXPECT_EQ(delegate->window->subviews().size(), before);
     qvtest::advance(1.25);
     EXPECT_TRUE(first->superview()) << "the second one was dropped";

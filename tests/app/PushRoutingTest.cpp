@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override {
         ui::AlertView::cancelAllForTesting();
-        qvtest::runUntil([] { return false; }, 0.1);
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd()) << "what the routed screens asked for came";
     }
 
     std::shared_ptr<ui::ViewController> pushedScreen() const {
@@ -170,14 +170,12 @@ TEST_F(PushRoutingTest, BareAlertsAndReminders) {
 }
 
 TEST_F(PushRoutingTest, CustomMessagesGoToTheMessageCentre) {
-    KRTMessageHelper::resetForTesting();
     delegate->messagePushNotification({{"extras", {{"type", "other"}, {"m_title", "x"}}}});
     EXPECT_FALSE(messageAlert()) << "other types are ignored";
     EXPECT_FALSE(KRTMessageHelper::sharedInstacetype().countOfIsNeedRead());
 
     delegate->messagePushNotification({{"extras", {{"type", "notice"}, {"m_title", "新版本上线"}}}});
-    qvtest::runUntil([] { return false; }, 0.05);
-    EXPECT_TRUE(KRTMessageHelper::sharedInstacetype().countOfIsNeedRead());
+    EXPECT_TRUE(qvtest::runUntil([] { return KRTMessageHelper::sharedInstacetype().countOfIsNeedRead(); }));
     const auto alert = messageAlert();
     ASSERT_TRUE(alert);
     alert->btnAction(1);  // 查看
@@ -193,7 +191,6 @@ TEST_F(PushRoutingTest, ReturningUrlsGoToTheKitOfTheAuthorisationType) {
         // No hand-off is in progress in any kit, so none takes the URL; each is asked without a crash.
         EXPECT_FALSE(application.openURLFromSourceApplication("qvx://return?x=1", "com.example.other"));
     }
-    AuthorizeManager::sharedManager().resetForTesting();
 }
 
 // ---- Waiting pushes, on the manual clock ----

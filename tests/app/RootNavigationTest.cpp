@@ -112,8 +112,7 @@ TEST(RootNavigationTest, TabListFollowsNavAndLanguage) {
     const auto delegate = builtShell();
     delegate->configManagerWithData({{"nav", "match"}}, AppConfig::sharedManager());
     EXPECT_EQ(delegate->tabBarCtrl->viewControllers().size(), 5u) << "a nav that is not a list changes nothing";
-    qvtest::runUntil([] { return false; }, 0.2);
-    fnd::Reachability::resetForTesting();
+    EXPECT_TRUE(qvtest::waitForLoadsToEnd()) << "what the shells' screens asked for was answered";
 }
 
 TEST(RootNavigationTest, RotationFollowsTheSettingAndTheApplicationState) {

@@ -135,7 +135,7 @@ TEST_F(HotLabelFetch, AskedAgainOnlyUntilAUsableAnswerCame) {
 
     store().setUserPushLabels();
     ASSERT_TRUE(qvtest::runUntil([&] { return hotRequests() == 1; }));
-    qvtest::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << "the answer came";
     EXPECT_TRUE(store().hotString().empty()) << "an object is no usable answer";
     EXPECT_EQ(tagCalls(), 0u);
 
@@ -149,8 +149,8 @@ TEST_F(HotLabelFetch, AskedAgainOnlyUntilAUsableAnswerCame) {
 
     store().setUserPushLabels();
     EXPECT_EQ(tagCalls(), 2u) << "the tags are recomputed at once";
-    qvtest::runUntil([] { return false; }, 0.3);
-    EXPECT_EQ(hotRequests(), 2u);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(hotRequests(), 2u) << "not asked again";
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ protected:
         for (const auto& request : server.requests()) count += request.path == "/teams/put";
         return count;
     }
-    // Waits for the upload's answer to come back (or lets a wrongly sent one arrive).
-    void settle() { qvtest::runUntil([] { return false; }, 0.5); }
+    // Waits until every upload sent has had its answer (a wrongly sent one included).
+    void settle() { EXPECT_TRUE(qvtest::waitForLoadsToEnd()); }
     static std::optional<std::string> uploadFlag() {
         return fnd::UserDefaults::standard().stringForKey(SubmitTeamServiceHelper::kUploadFlagKey);
     }

@@ -11,8 +11,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/NetworkTesting.h"
+#include "platform/foundation/text/StringTable.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/graphics/TextMeasurer.h"
 #include "platform/kits/Analytics.h"
@@ -27,6 +29,7 @@
 #include "platform/kits/WeChatKit.h"
 #include "platform/kits/WeiboKit.h"
 #include "platform/services/AdvertisingIdentifier.h"
+#include "platform/services/AudioPlayer.h"
 #include "platform/services/AudioSession.h"
 #include "platform/services/Calendar.h"
 #include "platform/services/Carrier.h"
@@ -40,19 +43,46 @@
 #include "platform/ui/alert/MenuController.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Device.h"
+#include "platform/ui/animation/Transaction.h"
+#include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controller/ControllerRegistry.h"
 #include "platform/ui/controls/Keyboard.h"
+#include "platform/ui/core/Responder.h"
 #include "platform/ui/core/ViewKernel.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/hud/ProgressHUD.h"
 #include "platform/ui/hud/Toast.h"
 #include "platform/ui/imageloader/ImageDownloader.h"
 #include "platform/ui/imageloader/ImageManager.h"
+#include "platform/ui/imageloader/WebImage.h"
 #include "platform/ui/theme/ThemeColorTable.h"
 #include "platform/ui/theme/ThemeManager.h"
 
+// The app's records and helpers that resetAppStateForTesting() puts back.
+#include "PictureChannel/KRTPhotoBrowser.h"
+#include "account/AuthorizeManager.h"
+#include "account/KRTMessageHelper.h"
+#include "account/QVFeedbackPushObject.h"
+#include "app/AppDelegate.h"
+#include "app/NetworkState.h"
+#include "app/QVPopBannerView.h"
+#include "app/SettingValues.h"
+#include "comments/IFlyMSCManager.h"
+#include "follow/LocalNotificationsManager.h"
+#include "net/RequsetManager.h"
+#include "schedule/KRTCustomLabelHelper.h"
+#include "schedule/KRTScoreActivityHelper.h"
+#include "video/DownManager.h"
+#include "video/QVHTTPFilterHelper.h"
+
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <system_error>
 
 namespace qvtest {
@@ -67,17 +97,85 @@ std::filesystem::path makeFreshHome() {
     return pattern;
 }
 
+// The environment variables the code reads that cases change for themselves (a resource folder
+// without a file, a time zone, the loopback servers' addresses and test CA): every case starts
+// with the values the process started with, whatever the case before it left.
+class CaseEnvironment {
+public:
+    CaseEnvironment() {
+        for (std::size_t index = 0; index < kNames.size(); ++index) {
+            if (const char* value = std::getenv(kNames[index])) started_[index] = value;
+        }
+    }
+
+    void restore() const {
+        for (std::size_t index = 0; index < kNames.size(); ++index) {
+            if (started_[index]) {
+                setenv(kNames[index], started_[index]->c_str(), 1);
+            } else {
+                unsetenv(kNames[index]);
+            }
+        }
+        tzset();
+    }
+
+private:
+    static constexpr std::array<const char*, 5> kNames = {"QUORVEX_RESOURCES", "TZ", "QUORVEX_CONNECT_TO",
+                                                           "QUORVEX_CA_FILE", "QUORVEX_VIDEO_PORT"};
+    std::array<std::optional<std::string>, kNames.size()> started_;
+};
+
+// More of the app's singletons and process-wide records (settings values, network flags, the
+// delegate's once-only step, screens' helpers), as a new process has them.
+void resetAppStateForTesting() {
+    LocalNotificationsManager::resetForTesting();
+    AppDelegate::resetForTesting();
+    SettingValues::resetForTesting();
+    resetNetworkStateForTesting();
+    QVPopBannerView::resetForTesting();
+    DownManager::sharedDownloadManager().resetForTesting();
+    AuthorizeManager::sharedManager().resetForTesting();
+    KRTMessageHelper::resetForTesting();
+    QVFeedbackPushObject::resetForTesting();
+    KRTCustomLabelHelper::resetForTesting();
+    KRTScoreActivityHelper::resetForTesting();
+    IFlyMSCManager::sharedManager()->resetForTesting();
+    QVHTTPFilterHelper::sharedInstance().resetForTesting();
+    KRTPhotoBrowser::sharedInstance().reset();
+}
+
+// Ends the background jobs a case left, so that none of them hands a result to a later case:
+// those not started are dropped, and the running ones (a request being built, which may wait
+// for the main thread's user agent) are woken and waited for, without running the main loop.
+// What they start or post is then ended with the case's transfers and run-loop tasks.
+void endBackgroundJobs() {
+    auto& background = fnd::WorkQueue::global();
+    background.cancelPending();
+    if (background.isIdle()) return;
+    RequsetManager::resetForTesting();
+    if (!background.waitUntilIdleFor(10)) std::fprintf(stderr, "a background job of the case is still running\n");
+}
+
 // Resets process-wide state so that tests run in one process do not see each other.
 class FreshStateListener : public ::testing::EmptyTestEventListener {
+    CaseEnvironment environment_;
+
     void OnTestStart(const ::testing::TestInfo&) override {
+        environment_.restore();
         currentHome = makeFreshHome();
         setenv("QUORVEX_HOME", currentHome.c_str(), 1);
         fnd::Clock::install(std::make_shared<fnd::ManualClock>());
         fnd::RunLoop::main().resetForTesting();
         ui::ViewKernel::resetForTesting();
+        ui::Window::resetForTesting();
+        ui::Responder::resetForTesting();
+        ui::Transaction::resetForTesting();
+        ui::ViewAnimation::resetForTesting();
+        ui::ControllerRegistry::shared().resetForTesting();
         fnd::NotificationCenter::defaultCenter().resetForTesting();
         fnd::UserDefaults::standard().resetForTesting();
         fnd::resetNetworkingForTesting();
+        fnd::StringTable::resetForTesting();
         gfx::ImageLibrary::shared().resetForTesting();
         gfx::TextMeasurer::resetForTesting();
         ui::Screen::mainScreen().resetForTesting();
@@ -100,6 +198,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         svc::Store::shared().resetForTesting();
         svc::MediaExportSession::resetForTesting();
         svc::AudioSession::sharedInstance().resetForTesting();
+        svc::AudioPlayer::resetForTesting();
         svc::PhotoAlbum::shared().resetForTesting();
         svc::AdvertisingIdentifier::shared().resetForTesting();
         svc::Carrier::shared().resetForTesting();
@@ -111,8 +210,11 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         ui::MenuController::sharedMenuController().resetForTesting();
         svc::Pasteboard::generalPasteboard().resetForTesting();
         ui::ImageManager::resetForTesting();
+        ui::ImageDownloader::shared().resetForTesting();
+        ui::resetWebImageForTesting();
         ui::Toast::resetForTesting();
         ui::ProgressHUD::resetForTesting();
+        resetAppStateForTesting();
         resetCoreForTesting();
         AttentionTeamManager::resetForTesting();
         QVAPIHelper::resetForTesting();
@@ -124,6 +226,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
+        endBackgroundJobs();
         fnd::endTransfersForTesting();
         fnd::RunLoop::main().resetForTesting();
         fnd::NotificationCenter::defaultCenter().resetForTesting();
@@ -150,6 +253,15 @@ bool waitForPictureLoads(double realTimeoutSeconds) {
     return runUntil([] {
         const auto& downloads = ui::ImageDownloader::shared();
         return downloads.runningCount() == 0 && downloads.queuedCount() == 0;
+    }, realTimeoutSeconds);
+}
+
+bool waitForLoadsToEnd(double realTimeoutSeconds) {
+    return runUntil([] {
+        // The queue first: a request it starts is a transfer before the queue is idle again.
+        const auto& downloads = ui::ImageDownloader::shared();
+        return fnd::WorkQueue::global().isIdle() && downloads.runningCount() == 0 && downloads.queuedCount() == 0 &&
+               fnd::transfersEndedForTesting();
     }, realTimeoutSeconds);
 }
 

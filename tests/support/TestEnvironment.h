@@ -21,6 +21,11 @@ bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 30.
 // Runs the main loop until no picture download is running or waiting (at most
 // `realTimeoutSeconds`): screens start picture loads that must end before their test does.
 bool waitForPictureLoads(double realTimeoutSeconds = 20);
+// Runs the main loop until the background queue has nothing queued or running, no picture load
+// is running or waiting and every transfer started so far has delivered its final report: then
+// nothing more is on its way. A case waits on it to show that a request or answer that must
+// not come did not, instead of waiting for a while.
+bool waitForLoadsToEnd(double realTimeoutSeconds = 30);
 
 }  // namespace qvtest
 

@@ -15,4 +15,6 @@ void resetNetworkingForTesting() {
 
 void endTransfersForTesting() { UrlTask::abandonAllForTesting(); }
 
+bool transfersEndedForTesting() { return UrlTask::unfinishedCountForTesting() == 0; }
+
 }  // namespace fnd

@@ -9,5 +9,8 @@ void resetNetworkingForTesting();
 // Ends whatever transfer a test left running, without reports, so that nothing it holds
 // outlives the test.
 void endTransfersForTesting();
+// True when no asynchronous transfer is running or has its final report still to run on the
+// main loop.
+bool transfersEndedForTesting();
 
 }  // namespace fnd

@@ -134,6 +134,22 @@ void UrlTask::abandonAllForTesting() {
         if (const auto task = weak.lock()) task->abandon();
 }
 
+std::size_t UrlTask::unfinishedCountForTesting() {
+    std::vector<std::weak_ptr<UrlTask>> tasks;
+    {
+        auto& started = startedTasks();
+        const std::lock_guard lock(started.mutex);
+        tasks = started.tasks;
+    }
+    // Counted outside the lock: the last reference to a task may go here, and its owners'
+    // destructors may start other tasks.
+    std::size_t unfinished = 0;
+    for (const auto& weak : tasks) {
+        if (const auto task = weak.lock(); task && task->phase_.load() != Phase::Completed) ++unfinished;
+    }
+    return unfinished;
+}
+
 void UrlTask::abandon() {
     phase_ = Phase::Completed;
     std::uint64_t transfer = 0;

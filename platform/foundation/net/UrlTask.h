@@ -69,6 +69,9 @@ public:
     // its completion, delegate and handlers are let go unrun, so nothing they hold outlives
     // the test that started it. Main thread, between tests.
     static void abandonAllForTesting();
+    // The asynchronous tasks started whose final report has not run yet on the main loop (a
+    // test waits for none to be left to know that no answer is still on its way).
+    static std::size_t unfinishedCountForTesting();
 
 private:
     friend class UrlSession;

@@ -49,11 +49,8 @@ protected:
         unsetenv("QUORVEX_CONNECT_TO");
     }
 
-    // Lets a report (if any) reach the server and its answer come back.
-    void settle() {
-        qvtest::runUntil([&] { return server.requestCount() > 0; }, 2.0);
-        qvtest::runUntil([] { return false; }, 0.3);
-    }
+    // Waits until a report (if one was sent) has reached the server and its answer has come back.
+    void settle() { EXPECT_TRUE(qvtest::waitForLoadsToEnd()); }
 
     static std::string setting(const char* key) {
         const auto settings = Common::plistReadDicFormFile(settingFile);

@@ -93,7 +93,7 @@ TEST_F(RemoteImages, CertificatesAreAlwaysVerified) {
                     [&](const ui::ImageLoadResult& r) { viewResult = r; });
     imageWithUrlStr(button, httpsUrl(*server), placeholder, ui::ControlStates::Normal,
                     [&](const ui::ImageLoadResult& r) { buttonResult = r; });
-    ASSERT_TRUE(qvtest::runUntil([&] { return viewResult && buttonResult; }, 10));
+    ASSERT_TRUE(qvtest::runUntil([&] { return viewResult && buttonResult; }));
     EXPECT_TRUE(viewResult->error);
     EXPECT_TRUE(buttonResult->error);
     EXPECT_TRUE(view->image().sharesPixelsWith(placeholder));
@@ -104,7 +104,7 @@ TEST_F(RemoteImages, CertificatesAreAlwaysVerified) {
     viewResult.reset();
     imageWithUrlStr(view, httpsUrl(*server), placeholder, nullptr,
                     [&](const ui::ImageLoadResult& r) { viewResult = r; });
-    ASSERT_TRUE(qvtest::runUntil([&] { return viewResult.has_value(); }, 10));
+    ASSERT_TRUE(qvtest::runUntil([&] { return viewResult.has_value(); }));
     EXPECT_FALSE(viewResult->error);
     EXPECT_EQ(view->image().pixelWidth(), 40);
 }

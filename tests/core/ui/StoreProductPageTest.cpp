@@ -55,7 +55,7 @@ TEST_F(StoreProductPage, StoreAddressesWithAnIdOpenTheSheetAndOthersAWebPage) {
         svc::Store::shared().resetForTesting();
         downAppInnerOwnerAppWithAPPURL(screen, c.address);
         EXPECT_TRUE(overlayShown()) << c.address;
-        ASSERT_TRUE(qvtest::runUntil([&] { return navigation->presentedViewController() != nullptr; }, 2))
+        ASSERT_TRUE(qvtest::runUntil([&] { return navigation->presentedViewController() != nullptr; }))
             << c.address;
         qvtest::advance(1);
         const auto presented = navigation->presentedViewController();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -62,8 +63,9 @@ void useResourcesWithBackImage() {
     gfx::ImageLibrary::shared().clearCache();
 }
 
-gfx::Color colour(const std::string& key) {
-    return *ui::ThemeColorTable::sharedTable().colorFor(key, ui::ThemeManager::sharedManager().currentTheme());
+// The key's colour in the current theme; none (so that a comparison fails) when the table lacks it.
+std::optional<gfx::Color> colour(const std::string& key) {
+    return ui::ThemeColorTable::sharedTable().colorFor(key, ui::ThemeManager::sharedManager().currentTheme());
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ protected:
         server.route("POST", "/api/statis/add", [](const auto&) { return qvtest::Reply::json(R"({"status":1})"); });
     }
     void TearDown() override {
-        qvtest::runUntil([] { return false; }, 0.2);
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd()) << "every report was answered";
         ui::Application::sharedApplication().setDelegate({});
         unsetenv("QUORVEX_CONNECT_TO");
     }
@@ -114,7 +116,7 @@ protected:
     // arrived and no more followed.
     std::vector<std::string> reportedNames(std::size_t from, std::size_t count) {
         EXPECT_TRUE(qvtest::runUntil([&] { return server.requestCount() >= from + count; }));
-        qvtest::runUntil([] { return false; }, 0.3);
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd()) << "every report sent was answered";
         std::vector<std::string> names;
         const auto all = server.requests();
         for (std::size_t at = from; at < all.size(); ++at) names.push_back(all[at].param("name"));
@@ -178,7 +180,7 @@ TEST_F(PageViewTest, BecomingActiveReportsForTheTopScreenOfTheSelectedTabOrOfASt
              {shown, "shown"}, {hidden, "hidden"}, {below, "below"}, {outside, "outside"}, {alone, "alone"}}) {
         screen->setStatisName(name);
     }
-    qvtest::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << "the reports of the showing were answered";
     const std::size_t before = server.requestCount();
     fnd::NotificationCenter::defaultCenter().post(ui::kApplicationDidBecomeActiveNotification);
     EXPECT_EQ(reportedNames(before, 2), (std::vector<std::string>{"outside", "shown"}));

@@ -7,10 +7,13 @@
 #include "ui/QVTableViewCell.h"
 #include "ui/TableHeadV.h"
 
+#include <optional>
+
 namespace {
 
-gfx::Color themedColour(const std::string& key) {
-    return *ui::ThemeColorTable::sharedTable().colorFor(key, ui::ThemeManager::sharedManager().currentTheme());
+// The key's colour in the current theme; none (so that a comparison fails) when the table lacks it.
+std::optional<gfx::Color> themedColour(const std::string& key) {
+    return ui::ThemeColorTable::sharedTable().colorFor(key, ui::ThemeManager::sharedManager().currentTheme());
 }
 
 void setTheme(const char* theme) { ui::ThemeManager::sharedManager().setCurrentTheme(theme); }
