@@ -11,6 +11,11 @@ SettingValues& SettingValues::shared() {
     return values;
 }
 
+void SettingValues::resetForTesting() {
+    shared() = SettingValues{};
+    heldNightBrightness = 0;
+}
+
 float nightBrightness() { return heldNightBrightness; }
 
 void setNightBrightness(float value) { heldNightBrightness = value; }

@@ -30,6 +30,9 @@ struct SettingValues {
     std::map<std::string, std::string> quorvexPageNames;
 
     static SettingValues& shared();
+    // Puts every value (and the night dimming level) back to its first state, as a new process
+    // would have it.
+    static void resetForTesting();
 };
 
 // The night dimming level: the alpha of the window-wide dimming view.
