@@ -74,4 +74,9 @@ std::size_t WorkQueue::pendingCount() const {
     return pending_.size();
 }
 
+bool WorkQueue::isIdle() const {
+    std::lock_guard lock(mutex_);
+    return running_ == 0 && pending_.empty();
+}
+
 }  // namespace fnd

@@ -33,6 +33,8 @@ public:
     int width() const { return width_; }
     const std::string& name() const { return name_; }
     std::size_t pendingCount() const;
+    // Nothing is queued or running.
+    bool isIdle() const;
 
 private:
     void workerLoop();
