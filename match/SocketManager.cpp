@@ -238,6 +238,14 @@ std::shared_ptr<SocketManager> SocketManager::shareManager() {
     return manager;
 }
 
+void SocketManager::resetForTesting() {
+    const auto manager = shareManager();
+    manager->socketReciveData_ = nullptr;
+    manager->socketPongData_ = nullptr;
+    manager->socketLinkStatus_ = nullptr;
+    manager->socketCutOffConnect();
+}
+
 SocketManager::SocketManager() : network_(std::make_unique<Network>()) {}
 
 SocketManager::~SocketManager() {

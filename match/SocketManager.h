@@ -32,6 +32,9 @@ public:
     static constexpr double kReconnectDelay = 10;
 
     static std::shared_ptr<SocketManager> shareManager();
+    // Lets go of the handlers and drops the connection and any pending reconnection, without
+    // reports, so the next test finds the client as a new process would.
+    static void resetForTesting();
     ~SocketManager();
 
     // Cuts the current connection (reporting 3 even without one), then opens a new one (0).

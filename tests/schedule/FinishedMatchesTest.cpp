@@ -38,7 +38,7 @@ protected:
         root->view();
         root->currentShow = 5;
     }
-    void TearDown() override { scheduletest::settle(); }
+    void TearDown() override { ASSERT_TRUE(scheduletest::settle(*root)); }
     qvtest::LoopbackServer server;
     std::shared_ptr<RootViewController> root;
 };

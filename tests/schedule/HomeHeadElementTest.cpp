@@ -42,9 +42,7 @@ protected:
         HomeScreenFixture::SetUp();
         site.setFile("/json/quorvex/saishi.htm", "[]");
         show(4);
-        ASSERT_TRUE(qvtest::runUntil([&] { return site.count("/json/quorvex/saishi.htm") >= 1 && !root->isRefresh; }));
-        scheduletest::settle();
-        ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->isLoadMore; }));
+        ASSERT_TRUE(waitForQuietLists());
     }
     // The inside page the last tap pushed, taken off the stack again.
     std::shared_ptr<QVDetailViewController> takeOpenedPage() {
@@ -113,7 +111,7 @@ TEST_F(HomeHeadElementTest, AHeadlineElementIsASectionOfItsOwnOnTheImportantPage
     EXPECT_FALSE(std::dynamic_pointer_cast<HeadCell>(root->tableViewCellForRowAtIndexPath(table, {0, 1})));
     // The table draws the section among the days.
     root->updataTableView();
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle(*root));
     EXPECT_TRUE(showsText("北城 102-99 南港"));
     EXPECT_TRUE(showsText("   焦点战报"));
 }

@@ -47,20 +47,12 @@ std::vector<std::shared_ptr<KRTMatchViewCell>> visibleMatchRows(PullTableView& t
     return rows;
 }
 
-class HomeScreenTest : public scheduletest::HomeScreenFixture {
-protected:
-    // The first load and its automatic follow-ups have come back.
-    void waitForQuietLists() {
-        ASSERT_TRUE(qvtest::runUntil([&] { return site.count("/json/quorvex/saishi.htm") >= 1 && !root->isRefresh; }));
-        scheduletest::settle();
-        ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->isLoadMore; }));
-    }
-};
+class HomeScreenTest : public scheduletest::HomeScreenFixture {};
 
 TEST_F(HomeScreenTest, SectionsRowsHeadersAndHeightsPerPage) {
     site.setFile("/json/quorvex/saishi.htm", "[]");
     show(4);
-    waitForQuietLists();
+    ASSERT_TRUE(waitForQuietLists());
     auto& table = *root->pullTablev;
     auto hot = std::make_shared<HotFocusElement>();
     hot->hotIsShow = false;
@@ -195,7 +187,7 @@ TEST_F(HomeScreenTest, TapsOpenTheMatchPageOrTellThatThereIsNoSignal) {
 TEST_F(HomeScreenTest, HeadlineNewsAndFinishedTapsPassTheirRowToTheInsidePage) {
     site.setFile("/json/quorvex/saishi.htm", "[]");
     show(4);
-    waitForQuietLists();
+    ASSERT_TRUE(waitForQuietLists());
     auto& table = *root->pullTablev;
     // Coming back to the screen re-selects the page of its current tab: each tap names its page.
     const auto openedPage = [&]() -> std::shared_ptr<QVDetailViewController> {
@@ -290,7 +282,7 @@ TEST_F(HomeScreenTest, ShortPagesLoadMoreAndEmptyPagesShowTheirOverlay) {
     // One row is a short page: the more file is asked for by itself.
     ASSERT_TRUE(qvtest::runUntil([&] { return site.count("/json/quorvex/saishi2.htm") == 1; }));
     ASSERT_TRUE(qvtest::runUntil([&] { return !root->isLoadMore && !root->canLoadMore; }));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle(*root));
     EXPECT_EQ(site.count("/json/quorvex/saishi2.htm"), 1u);
 
     // Rows all filtered out count as empty.
@@ -313,7 +305,7 @@ TEST_F(HomeScreenTest, EmptyFollowedPageSwitchesToImportantOncePerChangeOfTheTea
     show(2);
     ASSERT_TRUE(qvtest::runUntil([&] { return AttentionTeamManager::sharedManager().isCatalogueLoaded(); }));
     ASSERT_TRUE(qvtest::runUntil([&] { return !root->listALl.empty(); }));
-    waitForQuietLists();
+    ASSERT_TRUE(waitForQuietLists());
     root->switchBtn->btnSelectOrigionAtIndex(root->indexForBtnTitle("关注"));
     root->scrollEndUpdateTable();
     fnd::RunLoop::main().runUntilIdle();
@@ -342,7 +334,7 @@ TEST_F(HomeScreenTest, EmptyFollowedPageSwitchesToImportantOncePerChangeOfTheTea
 TEST_F(HomeScreenTest, AdRowsReportImpressionsOnlyWhileAllowed) {
     site.setFile("/json/quorvex/saishi.htm", "[]");
     show(4);
-    waitForQuietLists();
+    ASSERT_TRUE(waitForQuietLists());
     auto ad = homeAd();
     ad->show_ping_urls = {site.origin() + "/ping/show"};
     root->listALl = {LiveAllObj::initContentWithDate("2026-12-13", "12月13日", {ad})};
@@ -351,7 +343,7 @@ TEST_F(HomeScreenTest, AdRowsReportImpressionsOnlyWhileAllowed) {
     const auto cell = root->tableViewCellForRowAtIndexPath(table, ui::IndexPath{0, 0});
     root->shouldShowAd = false;
     root->tableViewWillDisplayCellForRowAtIndexPath(table, *cell, ui::IndexPath{0, 0});
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle(*root));
     EXPECT_EQ(site.count("/ping/show"), 0u);
     root->shouldShowAd = true;
     root->tableViewWillDisplayCellForRowAtIndexPath(table, *cell, ui::IndexPath{0, 0});
@@ -366,7 +358,7 @@ TEST_F(HomeScreenTest, AdRowsReportImpressionsOnlyWhileAllowed) {
 TEST_F(HomeScreenTest, FullWidthBannerRowsUseTheBannerCellAndCloseThemselves) {
     site.setFile("/json/quorvex/saishi.htm", "[]");
     show(4);
-    waitForQuietLists();
+    ASSERT_TRUE(waitForQuietLists());
     auto banner = homeAd();
     banner->type = "banner_img";
     banner->ratio = "4:1";

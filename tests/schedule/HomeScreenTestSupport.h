@@ -43,9 +43,8 @@ protected:
     }
     void TearDown() override {
         KRTScoreActivityHelper::sharedActivity().stop();
-        settle();
-        // Rows of important matches load team logos; those loads end before the test does.
-        qvtest::waitForPictureLoads();
+        // Loads end before the test does, team logos of important rows included.
+        EXPECT_TRUE(root ? settle(*root) : settle());
         root.reset();
         nav.reset();
         window.reset();
@@ -63,6 +62,12 @@ protected:
         window->makeKeyAndVisible();
         fnd::RunLoop::main().runUntilIdle();
         window->layoutIfNeeded();
+    }
+    // The first load and its automatic follow-ups (a short page asks for more by itself) have
+    // come back and been merged.
+    bool waitForQuietLists() {
+        return qvtest::runUntil([&] { return site.count("/json/quorvex/saishi.htm") >= 1; }) && settle(*root) &&
+               !root->isRefresh && !root->isLoadMore;
     }
     bool showsText(const std::string& text) const { return window && treeShowsText(*window, text); }
 

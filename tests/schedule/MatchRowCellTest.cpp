@@ -43,7 +43,7 @@ class MatchRowCellTest : public ::testing::Test {
 protected:
     void TearDown() override {
         KRTScoreActivityHelper::sharedActivity().stop();
-        scheduletest::settle();
+        ASSERT_TRUE(scheduletest::settle());
     }
 };
 

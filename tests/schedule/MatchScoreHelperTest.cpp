@@ -37,7 +37,7 @@ protected:
         helper->setDelegate(delegate);
         return helper;
     }
-    void TearDown() override { scheduletest::settle(); }
+    void TearDown() override { ASSERT_TRUE(scheduletest::settle()); }
     ScoreServer server;
     std::shared_ptr<RecordingDelegate> delegate;
 };
@@ -48,7 +48,7 @@ TEST_F(MatchScoreHelperTest, MatchModeDeliversOncePerCodeAndRetriesFailedData) {
     auto helper = makeHelper(3000000000LL, false);
     helper->connection();
     ASSERT_TRUE(qvtest::runUntil([&] { return server.count("/json/2026-12-13/3000000000.htm") == 1; }));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(helper->code(), 0);
 
     server.setFile("/json/2026-12-13/3000000000.htm", R"({"id":"3000000000","home_score":"1"})");
@@ -59,7 +59,7 @@ TEST_F(MatchScoreHelperTest, MatchModeDeliversOncePerCodeAndRetriesFailedData) {
 
     qvtest::advance(2);
     ASSERT_TRUE(qvtest::runUntil([&] { return server.count("/json/2026-12-13/3000000000_code.htm") == 3; }));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(delegate->entities.size(), 1u);
 
     helper->connection();  // a return to the page asks for the data again
@@ -81,7 +81,7 @@ TEST_F(MatchScoreHelperTest, ListModeDeliversTheWholeListOnlyToADelegateThatWant
     auto entityOnly = makeHelper(0, false);
     entityOnly->connection();
     ASSERT_TRUE(qvtest::runUntil([&] { return server.count("/json/list.htm") == 2; }));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_TRUE(delegate->lists.empty());
     helper->destructive();
     entityOnly->destructive();
@@ -97,7 +97,7 @@ TEST_F(MatchScoreHelperTest, PauseParksAndResumeTicksAtOnceWithAFreshCode) {
     fnd::NotificationCenter::defaultCenter().post(ui::kApplicationDidEnterBackgroundNotification);
     EXPECT_EQ(helper->code(), 0);
     qvtest::advance(30);
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(server.count("/json/2026-12-13/42_code.htm"), 1u);
     fnd::NotificationCenter::defaultCenter().post(ui::kApplicationWillEnterForegroundNotification);
     qvtest::advance(0.001);

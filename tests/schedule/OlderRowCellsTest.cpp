@@ -47,10 +47,8 @@ class OlderRowCellsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         KRTScoreActivityHelper::sharedActivity().stop();
-        scheduletest::settle();
         // Important rows load team logos; those loads end before the test does.
-        qvtest::waitForPictureLoads();
-        SettingValues::shared().bifeng = 0;
+        EXPECT_TRUE(scheduletest::settle());
     }
 };
 

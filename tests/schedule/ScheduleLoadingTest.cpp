@@ -39,13 +39,15 @@ protected:
     }
     void TearDown() override {
         KRTScoreActivityHelper::sharedActivity().stop();
-        scheduletest::settle();
-        // Rows of important matches load team logos; those loads end before the test does.
-        qvtest::waitForPictureLoads();
+        // Loads end before the test does, team logos of important rows included.
+        ASSERT_TRUE(scheduletest::settle(*root));
     }
-    void serveSchedule(const std::string& path, const std::string& day, double delay) {
-        server.route("GET", path, [day, delay](const auto&) {
-            Reply reply = Reply::json(Json::array({scheduleDay(day, Json::array({scheduleMatch(1, "<b>甲</b>", "足球")}))}).dump());
+    // Serves one day of `matches` important matches, answered after `delay` seconds.
+    void serveSchedule(const std::string& path, const std::string& day, double delay, int matches = 1) {
+        server.route("GET", path, [day, delay, matches](const auto&) {
+            Json entries = Json::array();
+            for (int id = 1; id <= matches; ++id) entries.push_back(scheduleMatch(id, "<b>甲</b>", "足球"));
+            Reply reply = Reply::json(Json::array({scheduleDay(day, entries)}).dump());
             reply.delaySeconds = delay;
             return reply;
         });
@@ -90,16 +92,17 @@ TEST_F(ScheduleLoadingTest, LoadMoreIsIgnoredWhileARefreshRuns) {
     root->refreshAction();
     root->loadMoreAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->listALl.empty(); }));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle(*root));
     EXPECT_EQ(count("/json/quorvex/saishi2.htm"), 0u);
     EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
 }
 
 TEST_F(ScheduleLoadingTest, EachReplyIsMergedAsTheKindOfRequestThatAskedForIt) {
     // The load-more reply arrives while a later refresh is under way; it must not be taken for
-    // the refresh, and the refresh reply must not be appended.
+    // the refresh, and the refresh reply must not be appended. The refreshed day is long enough
+    // that the table asks for no more by itself afterwards.
     serveSchedule("/json/quorvex/saishi2.htm", "2026-12-15", 0.5);
-    serveSchedule("/json/quorvex/saishi.htm", "2026-12-13", 1.5);
+    serveSchedule("/json/quorvex/saishi.htm", "2026-12-13", 1.5, 12);
     root->loadMoreAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi2.htm") == 1; }));
     ASSERT_FALSE(root->isRefresh);
@@ -107,7 +110,7 @@ TEST_F(ScheduleLoadingTest, EachReplyIsMergedAsTheKindOfRequestThatAskedForIt) {
     root->refreshAction();
     const std::vector<std::string> refreshed{"2026-12-13"};
     ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi.htm") == 1 && daysOfAll() == refreshed; }));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle(*root));
     EXPECT_EQ(daysOfAll(), refreshed);
     EXPECT_TRUE(root->canLoadMore);
 }

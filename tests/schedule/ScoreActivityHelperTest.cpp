@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         poller().stop();
-        scheduletest::settle();
+        ASSERT_TRUE(scheduletest::settle());
     }
     static KRTScoreActivityHelper& poller() { return KRTScoreActivityHelper::sharedActivity(); }
     bool waitFor(const std::string& path, std::size_t n) {
@@ -56,7 +56,7 @@ TEST_F(ScoreActivityHelperTest, ChangeCodeThenLiveListMergedById) {
     // keeps entries the new list lacks.
     qvtest::advance(2);
     ASSERT_TRUE(waitFor("/json/list_code.htm", 2));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(server.count("/json/list.htm"), 1u);
     server.setFile("/json/list_code.htm", R"({"code":6})");
     server.setFile("/json/list.htm", liveList(Json::array({{{"id", 7}, {"home_score", 2}}})));
@@ -76,7 +76,7 @@ TEST_F(ScoreActivityHelperTest, FailedLiveListIsAskedAgainOnTheNextTick) {
     server.setFile("/json/list.htm", "busy", 500);
     poller().start();
     ASSERT_TRUE(waitFor("/json/list.htm", 1));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(poller().code(), 0);
     server.setFile("/json/list.htm", liveList(Json::array({{{"id", 1}}})));
     qvtest::advance(2);
@@ -92,7 +92,7 @@ TEST_F(ScoreActivityHelperTest, BackgroundParksTheTimerAndReturnResetsTheCode) {
     fnd::NotificationCenter::defaultCenter().post(ui::kApplicationDidEnterBackgroundNotification);
     EXPECT_EQ(poller().code(), 0);
     qvtest::advance(60);
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(server.count("/json/list_code.htm"), 1u);
     fnd::NotificationCenter::defaultCenter().post(ui::kApplicationDidBecomeActiveNotification);
     qvtest::advance(0.001);
@@ -124,7 +124,7 @@ TEST_F(ScoreActivityHelperTest, GapCheckFetchesBegunMatchesMissingFromTheList) {
     server.setFile("/json/list_code.htm", R"({"code":2})");
     qvtest::advance(2);
     ASSERT_TRUE(waitFor("/json/list.htm", 2));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(server.count("/json/2026-12-13/102.htm"), 1u);
     EXPECT_EQ(server.count("/json/2026-12-13/104.htm"), 1u);
 }
@@ -153,7 +153,7 @@ TEST_F(ScoreActivityHelperTest, FinishedDayRecordIsReplacedOnlyByAGoodReply) {
     server.setFile("/json/2026-12-12/list.htm", "down", 503);
     poller().requestMatchSocreListWithDate("2026-12-12", [&](const auto&) { ++handled; });
     ASSERT_TRUE(waitFor("/json/2026-12-12/list.htm", 2));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(handled, 1);
     ASSERT_NE(poller().socreOfMatchRecordByDate("2026-12-12", 9), nullptr);
 
@@ -175,7 +175,7 @@ TEST_F(ScoreActivityHelperTest, SingleMatchReceiverPostsItsEntryWhenTheCodeMoves
     EXPECT_EQ(received->period_cn, "下半场");
     qvtest::advance(2);
     ASSERT_TRUE(waitFor("/json/2026-12-13/77_code.htm", 2));
-    scheduletest::settle();
+    ASSERT_TRUE(scheduletest::settle());
     EXPECT_EQ(server.count("/json/2026-12-13/77.htm"), 1u);
     poller().removeReceiveMatch();
     EXPECT_FALSE(poller().binReceiver()->isRunning());

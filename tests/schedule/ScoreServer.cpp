@@ -1,5 +1,9 @@
 #include "tests/schedule/ScoreServer.h"
 
+#include "platform/foundation/Semaphore.h"
+#include "schedule/RootViewController.h"
+#include "tests/support/net/LoadHelpers.h"
+
 namespace scheduletest {
 
 ScoreServer::ScoreServer() = default;
@@ -25,6 +29,21 @@ std::size_t ScoreServer::count(const std::string& path) const {
     return n;
 }
 
-void settle() { qvtest::runUntil([] { return false; }, 0.3); }
+namespace {
+
+// No reply is being merged: the lock is taken from the reply's arrival until its lists are in.
+bool mergeIsIdle(const RootViewController& screen) {
+    if (!screen.matchLock->tryWait()) return false;
+    screen.matchLock->signal();
+    return true;
+}
+
+}  // namespace
+
+bool settle() { return qvtest::waitForLoadsToEnd(); }
+
+bool settle(const RootViewController& screen) {
+    return qvtest::runUntil([&] { return mergeIsIdle(screen) && qvtest::loadsHaveEnded() && mergeIsIdle(screen); });
+}
 
 }  // namespace scheduletest

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+class RootViewController;
+
 namespace scheduletest {
 
 // A score host on loopback whose files the test changes while the poller runs.
@@ -27,8 +29,12 @@ private:
     std::map<std::string, std::pair<std::string, int>> files_;
 };
 
-// Runs the main loop for a moment of real time so that replies that should not change anything
-// have arrived (a check for the absence of an effect).
-void settle();
+// Runs the main loop until every load has ended and what its reply set off has run, so that a
+// reply that should change nothing has had its chance to (a check for the absence of an
+// effect). False when the loads do not end.
+bool settle();
+// The same for a home screen, whose list merges run on a queue of their own: its merge lock is
+// free as well.
+bool settle(const RootViewController& screen);
 
 }  // namespace scheduletest

@@ -1,9 +1,17 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "app/QVPopBannerView.h"
+#include "app/SettingValues.h"
+#include "comments/IFlyMSCManager.h"
 #include "core/CoreTesting.h"
 #include "follow/AttentionTeamManager.h"
+#include "follow/LocalNotificationsManager.h"
+#include "match/SocketManager.h"
 #include "net/QVAPIHelper.h"
 #include "net/RequestLayerTesting.h"
+#include "schedule/KRTCustomLabelHelper.h"
+#include "schedule/KRTScoreActivityHelper.h"
+#include "schedule/RootViewController.h"
 #include "ui/QVPopAnimation.h"
 #include "ui/SingleShowAlert.h"
 #include "ui/Tosat.h"
@@ -223,6 +231,14 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         SingleShowAlert::resetForTesting();
         ViewControllerAlertHandlers::shared().resetForTesting();
         QVPopAnimation::sharedInstance().resetForTesting();
+        SettingValues::resetForTesting();
+        KRTScoreActivityHelper::resetForTesting();
+        KRTCustomLabelHelper::resetForTesting();
+        RootViewController::tableUpdateHasRun() = false;
+        QVPopBannerView::resetForTesting();
+        LocalNotificationsManager::resetForTesting();
+        SocketManager::resetForTesting();
+        IFlyMSCManager::sharedManager()->resetForTesting();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -123,6 +123,15 @@ void UrlTask::resume() {
     startHop(original_, false);
 }
 
+std::size_t UrlTask::runningCount() {
+    auto& started = startedTasks();
+    const std::lock_guard lock(started.mutex);
+    return static_cast<std::size_t>(std::count_if(started.tasks.begin(), started.tasks.end(), [](const auto& weak) {
+        const auto task = weak.lock();
+        return task && task->phase_.load() != Phase::Completed;
+    }));
+}
+
 void UrlTask::abandonAllForTesting() {
     std::vector<std::weak_ptr<UrlTask>> tasks;
     {

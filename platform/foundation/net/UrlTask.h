@@ -65,6 +65,10 @@ public:
     std::int64_t countOfBytesReceived() const;
     std::int64_t countOfBytesExpectedToReceive() const;
 
+    // The asynchronous tasks resumed and not yet ended: a task counts until its last report has
+    // run on the main loop (or it was abandoned). Any thread.
+    static std::size_t runningCount();
+
     // Ends every running asynchronous task without a report: its transfer is cancelled and
     // its completion, delegate and handlers are let go unrun, so nothing they hold outlives
     // the test that started it. Main thread, between tests.

@@ -1,12 +1,23 @@
 #include "tests/support/net/LoadHelpers.h"
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/net/UrlSession.h"
+#include "platform/foundation/net/UrlTask.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <memory>
 #include <stdexcept>
 
 namespace qvtest {
+
+namespace {
+
+bool loadsAndBackgroundWorkEnded() {
+    return fnd::UrlTask::runningCount() == 0 && fnd::WorkQueue::global().isIdle();
+}
+
+}  // namespace
 
 fnd::UrlRequest requestFor(const std::string& url, double timeout) {
     auto parsed = fnd::Url::parse(url);
@@ -30,5 +41,15 @@ LoadResult load(const fnd::UrlRequest& request, double realTimeout) {
 }
 
 LoadResult load(const std::string& url, double realTimeout) { return load(requestFor(url), realTimeout); }
+
+bool loadsHaveEnded() {
+    fnd::RunLoop::main().runUntilIdle();
+    if (!loadsAndBackgroundWorkEnded()) return false;
+    // The last background task or report may have posted work that starts another load.
+    fnd::RunLoop::main().runUntilIdle();
+    return loadsAndBackgroundWorkEnded();
+}
+
+bool waitForLoadsToEnd(double realTimeout) { return runUntil(loadsHaveEnded, realTimeout); }
 
 }  // namespace qvtest

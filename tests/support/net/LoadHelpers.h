@@ -27,4 +27,14 @@ fnd::UrlRequest requestFor(const std::string& url, double timeout = 20.0);
 LoadResult load(const fnd::UrlRequest& request, double realTimeout = 30.0);
 LoadResult load(const std::string& url, double realTimeout = 30.0);
 
+// Whether every asynchronous URL load started so far has ended and its last report has run and
+// the shared background pool has no work left; runs what is ready on the main loop first, as
+// that may start more. For conditions of runUntil that add to this.
+bool loadsHaveEnded();
+// Runs the main loop until every asynchronous URL load started so far has ended and its last
+// report has run, the shared background pool has no work left and the main loop has run what
+// they posted. A check that a reply changed nothing, or that nothing more is sent, waits on
+// this rather than on time. False when it does not happen within `realTimeout` seconds.
+bool waitForLoadsToEnd(double realTimeout = 30.0);
+
 }  // namespace qvtest
