@@ -172,6 +172,7 @@ TEST(HomeListRules, HeadlineItemsAreMarkedShownOnlyWhenTheMergedListsArePutInPla
         return merged->has_value();
     }));
     EXPECT_EQ(shownWhileMerging, 0);
+    EXPECT_FALSE(hot->hotNews[0]->infoIsShow()) << "the merge leaves the screen's items alone";
     const auto& importance = (*merged)->listImportance;
     ASSERT_FALSE(importance.empty());
     EXPECT_EQ(titlesOf(*dayOfListElement(importance[0])), (std::vector<std::string>{"[hot 新闻0]", "[hot 视频0]"}));
