@@ -33,7 +33,9 @@ std::string sportWordOfFilter(long long filter) {
     }
 }
 
-// Takes the items that pass, up to the quota, marking them shown.
+// Takes the items that pass, up to the quota. The items belong to the headline block the screen
+// shows and this also runs on the merge queue: they are marked shown on the main thread, when
+// the list holding them is put in place (markHeadlinesShown).
 template <class Passes>
 void takeHeadlineItems(const std::vector<std::shared_ptr<HotFocusInfo>>& items, long long quota, Passes passes,
                        std::vector<ScheduleElement>& taken) {
@@ -41,7 +43,6 @@ void takeHeadlineItems(const std::vector<std::shared_ptr<HotFocusInfo>>& items, 
     for (const auto& item : items) {
         if (count >= quota) break;
         if (!passes(*item)) continue;
-        if (!item->infoIsShow()) item->setInfoIsShow(true);
         taken.emplace_back(item);
         ++count;
     }
@@ -113,6 +114,14 @@ void insertImportantHeadline(LiveDayList& importance, const HomeListInputs& inpu
     takeHeadlineItems(hot->hotNews, newsQuota, passes, items);
     takeHeadlineItems(hot->hotVideo, videoQuota, passes, items);
     putHeadlineDay(importance, hot->hotImportantTitle, std::move(items));
+}
+
+void markHeadlinesShown(const LiveDayList& days) {
+    const auto first = days.empty() ? nullptr : dayOfListElement(days.front());
+    if (!first || !first->isHeadlineDay()) return;
+    for (const auto& element : first->liveALlList) {
+        if (const auto item = headlineOfElement(element)) item->setInfoIsShow(true);
+    }
 }
 
 void insertFocusHeadline(LiveDayList& focus, const HomeListInputs& inputs) {

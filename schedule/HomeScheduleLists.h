@@ -55,6 +55,9 @@ void markSportFilter(LiveDayList& days, long long filter);
 void insertImportantHeadline(LiveDayList& importance, const HomeListInputs& inputs);
 // Puts the headline day of the followed teams at the head of the followed list.
 void insertFocusHeadline(LiveDayList& focus, const HomeListInputs& inputs);
+// Marks the items of the headline day at the head of a list shown. Main thread only: the items
+// are shared with the screen's headline block, so the merge queue leaves them alone.
+void markHeadlinesShown(const LiveDayList& days);
 // Rebuilds the followed list from the all list; false (nothing changed) without a catalogue.
 bool rebuildFocus(HomeScheduleLists& lists, const HomeListInputs& inputs);
 bool labelMatchesTeam(const std::string& label, long long matchType, const TeamItem& team);

@@ -88,6 +88,7 @@ void RootViewController::filterNavcTypeInLivematchData() {
 void RootViewController::fileToplineElement() {
     if (!hotFocusElement) return;
     home_lists::insertImportantHeadline(listImportance, currentListInputs());
+    home_lists::markHeadlinesShown(listImportance);
     insertBannerDataToDaily(listImportance);
 }
 
@@ -99,6 +100,7 @@ void RootViewController::filterFocusDataFinishToUpdate(bool update) {
         return;
     }
     listFocus = std::move(lists.listFocus);
+    home_lists::markHeadlinesShown(listFocus);
     insertBannerDataToDaily(listFocus);
     if (update) {
         if (switchBtn) pullDateDic[switchBtn->currentTitle()] = Common::getNowDate();
@@ -109,6 +111,7 @@ void RootViewController::filterFocusDataFinishToUpdate(bool update) {
 void RootViewController::filterFocusHotData() {
     if (!hotFocusElement) return;
     home_lists::insertFocusHeadline(listFocus, currentListInputs());
+    home_lists::markHeadlinesShown(listFocus);
 }
 
 bool RootViewController::matchLabelContainInUserAttentionTeamLabels(const std::string& label, long long matchType,

@@ -261,6 +261,8 @@ void RootViewController::applyMergedLists(HomeScheduleLists lists, bool isRefres
     listALl = std::move(lists.listALl);
     listImportance = std::move(lists.listImportance);
     listFocus = std::move(lists.listFocus);
+    home_lists::markHeadlinesShown(listImportance);
+    home_lists::markHeadlinesShown(listFocus);
     // The sport filter changed while the merge ran: mark the new lists for the filter in force.
     if (filterUsed != KRTOnlyCara::sharedInstance().currentLiveNavType) {
         filterNavcTypeInLivematchData();

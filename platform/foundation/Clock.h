@@ -16,7 +16,9 @@ public:
     // Monotonic seconds since an arbitrary start; timers are scheduled on it.
     virtual double uptime() const = 0;
 
+    // Reads whichever clock is installed at the moment of each reading; safe from any thread.
     static Clock& current();
+    // Replaces the clock; a reading under way on another thread finishes on the old one.
     static void install(std::shared_ptr<Clock> clock);
     static void installSystemClock();
 };
@@ -47,7 +49,8 @@ private:
     std::atomic<double> uptime_;
 };
 
-// The manual clock in use, or nullptr when the system clock runs.
+// The manual clock in use, or nullptr when the system clock runs. Main thread (tests): the
+// pointer is good until the next install().
 ManualClock* manualClock();
 
 }  // namespace fnd

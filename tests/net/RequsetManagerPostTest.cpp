@@ -1,6 +1,7 @@
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"
 #include "net/RequsetManager.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/web/WebView.h"
@@ -108,11 +109,13 @@ TEST_F(RequsetManagerPostTest, PostOutsideTheMainDomainFailsAtOnce) {
 }
 
 // Runs `work` on a background queue (where synchronous loads are allowed) and pumps the
-// main loop until it is done.
+// main loop until its result, handed over on the main loop, has arrived.
 template <typename Work>
 auto inBackground(Work work) {
     auto out = std::make_shared<std::optional<decltype(work())>>();
-    fnd::WorkQueue::global().async([out, work] { *out = work(); });
+    fnd::WorkQueue::global().async([out, work] {
+        fnd::RunLoop::main().post([out, result = work()] { *out = result; });
+    });
     EXPECT_TRUE(qvtest::runUntil([&] { return out->has_value(); }, 10.0));
     return out->value_or(decltype(work()){});
 }

@@ -5,11 +5,16 @@
 #include "follow/KRTGather.h"
 #include "follow/TeamItem.h"
 #include "news/HotFocusElement.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "schedule/MatchLinkInfo.h"
 #include "tests/schedule/ScheduleFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -144,6 +149,37 @@ TEST(HomeListRules, ANewHeadlineDayInheritsTheBannerThatEndedTheOldOne) {
     home_lists::insertImportantHeadline(importance, inputs);
     ASSERT_EQ(importance.size(), 1u);
     EXPECT_EQ(titlesOf(*dayOfListElement(importance[0])), (std::vector<std::string>{"[hot 新闻0]", "[hot 视频0]", "[banner 9]"}));
+}
+
+// The merge queue builds the lists aside while the screen reads the headline block's items: it
+// leaves their shown flags alone, and the items the new lists hold are marked shown once the
+// lists are in place on the main thread.
+TEST(HomeListRules, HeadlineItemsAreMarkedShownOnlyWhenTheMergedListsArePutInPlace) {
+    const auto hot = hotBlock();
+    for (const auto& item : hot->hotNews) item->setInfoIsShow(false);
+    auto inputs = inputsWith(hot);
+    inputs.toplineCount = 1;
+    inputs.measureRowHeights = false;
+    auto merged = std::make_shared<std::optional<HomeScheduleLists>>();
+    fnd::WorkQueue mergeQueue("test.merge");
+    mergeQueue.async([merged, inputs] {
+        auto lists = RootViewController::filterAllData(kReply, {}, false, inputs);
+        fnd::RunLoop::main().post([merged, lists = std::move(lists)]() mutable { *merged = std::move(lists); });
+    });
+    long long shownWhileMerging = 0;
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        for (const auto& item : hot->hotNews) shownWhileMerging += item->infoIsShow();
+        return merged->has_value();
+    }));
+    EXPECT_EQ(shownWhileMerging, 0);
+    EXPECT_FALSE(hot->hotNews[0]->infoIsShow()) << "the merge leaves the screen's items alone";
+    const auto& importance = (*merged)->listImportance;
+    ASSERT_FALSE(importance.empty());
+    EXPECT_EQ(titlesOf(*dayOfListElement(importance[0])), (std::vector<std::string>{"[hot 新闻0]", "[hot 视频0]"}));
+
+    home_lists::markHeadlinesShown(importance);
+    EXPECT_TRUE(hot->hotNews[0]->infoIsShow());
+    EXPECT_FALSE(hot->hotNews[1]->infoIsShow()) << "an item the lists do not hold stays as it was";
 }
 
 TEST(HomeListRules, FollowedTeamTest) {

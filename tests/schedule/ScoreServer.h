@@ -22,11 +22,14 @@ public:
     std::string origin() const { return server.origin(); }
     std::vector<qvtest::ReceivedRequest> requests() const { return server.requests(); }
 
-    qvtest::LoopbackServer server;
-
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::pair<std::string, int>> files_;
+
+public:
+    // Declared after the files its routes read: it is destroyed first, and its destruction
+    // waits for the requests being served.
+    qvtest::LoopbackServer server;
 };
 
 // Runs the main loop until every load has ended and what its reply set off has run, so that a

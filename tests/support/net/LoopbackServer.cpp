@@ -61,6 +61,10 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return content.str();
 }
 
+// The path of the request the server's constructor sends itself: answered before routing and
+// never recorded.
+const char* const kReadyPath = "/.loopback-ready";
+
 // Where a multipart request's Content-Type waits while the body is read as raw bytes.
 const char* const kHeldMultipartType = "X-Loopback-Multipart-Type";
 
@@ -175,7 +179,11 @@ public:
         auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
         };
-        server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+            if (request.path == kReadyPath) {
+                response.status = 204;
+                return httplib::Server::HandlerResponse::Handled;
+            }
             holdMultipartType(request);
             return httplib::Server::HandlerResponse::Unhandled;
         });
@@ -189,7 +197,7 @@ public:
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("the loopback server cannot bind");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
-        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitUntilAnswering(scheme);
     }
 
     ~Impl() { stop(); }
@@ -223,6 +231,24 @@ private:
         std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())),
                                                       BIO_free);
         return reader(bio.get(), nullptr, nullptr, nullptr);
+    }
+
+    // Returns once the server has answered a request of its own. Then a stop finds the loop
+    // running, and the HTTP library has built the tables it makes on first use (its set of
+    // request methods) before the tests' requests arrive at once on several pool threads: the
+    // library is built without ThreadSanitizer, which does not see the guards of those tables
+    // and would take the first two requests meeting there for a race.
+    void waitUntilAnswering(Scheme scheme) {
+        const std::string schemeText = scheme == Scheme::Https ? "https" : "http";
+        httplib::Client client(schemeText + "://127.0.0.1:" + std::to_string(port_));
+        client.enable_server_certificate_verification(false);
+        client.set_connection_timeout(30, 0);
+        client.set_read_timeout(30, 0);
+        const auto answer = client.Get(kReadyPath);
+        if (!answer || answer->status != 204) {
+            stop();
+            throw std::runtime_error("the loopback server does not answer");
+        }
     }
 
     std::optional<Handler> findRoute(const std::string& method, const std::string& path) {
