@@ -159,6 +159,8 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
         case ScriptCommandKind::Wait:
             pump(n[0]);
             return ExitStatus::kDone;
+        case ScriptCommandKind::WaitFor:
+            return waitForText(command.text, n[0], message);
         case ScriptCommandKind::TapPoint:
             tap({n[0], n[1]});
             return ExitStatus::kDone;
@@ -304,15 +306,36 @@ void Program::tap(gfx::Point point) {
     if (const auto window = touchWindow()) window->tap(point);
 }
 
+std::shared_ptr<ui::View> Program::visibleViewWithText(const std::string& text) const {
+    auto view = findVisibleViewWithText(screenRoots(), screenSize(), text);
+    return view && view->window() ? view : nullptr;
+}
+
 int Program::tapText(const std::string& text, std::string& message) {
     for (const auto& root : screenRoots()) root->layoutIfNeeded();
-    const auto view = findVisibleViewWithText(screenRoots(), screenSize(), text);
-    const auto window = view ? view->window() : nullptr;
-    if (!window) {
+    const auto view = visibleViewWithText(text);
+    if (!view) {
         message = "no visible view shows the text \"" + text + "\"";
         return ExitStatus::kTextNotFound;
     }
-    window->tap(rectCentre(frameInWindow(*view)));
+    view->window()->tap(rectCentre(frameInWindow(*view)));
+    return ExitStatus::kDone;
+}
+
+int Program::waitForText(const std::string& text, double seconds, std::string& message) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!stopRequested_ && !signalledStop) {
+        // A frame lays the screen out, so the text is looked for as it would be drawn.
+        frame();
+        if (visibleViewWithText(text)) return ExitStatus::kDone;
+        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            message = "no visible view showed the text \"" + text + "\" within " + dumpNumber(seconds) + " s";
+            return ExitStatus::kTextNotFound;
+        }
+        fnd::RunLoop::main().runUntil([] { return false; }, std::min(left, kFrameSeconds));
+    }
+    // Stopped: the script run reports where.
     return ExitStatus::kDone;
 }
 

@@ -27,6 +27,7 @@ namespace ExitStatus {
 inline constexpr int kDone = 0;
 inline constexpr int kFailure = 1;
 inline constexpr int kBadInput = 2;
+// A tap TEXT that found nothing, or a waitfor whose text did not show in time.
 inline constexpr int kTextNotFound = 3;
 inline constexpr int kCannotWrite = 4;
 }  // namespace ExitStatus
@@ -67,6 +68,9 @@ public:
     // Script actions (also used by tests). Each returns an exit status, kDone on success.
     void tap(gfx::Point point);
     int tapText(const std::string& text, std::string& message);
+    // Frames until a visible view shows exactly `text` (as tapText finds it), for at most
+    // `seconds` of real time.
+    int waitForText(const std::string& text, double seconds, std::string& message);
     void drag(gfx::Point from, gfx::Point to, double seconds);
     void longPress(gfx::Point point);
     void typeText(const std::string& text);
@@ -90,6 +94,8 @@ public:
 private:
     int runCommand(const ScriptCommand& command, std::string& message);
     std::shared_ptr<ui::Window> touchWindow() const;
+    // The first visible view in a window showing exactly `text`, as laid out now.
+    std::shared_ptr<ui::View> visibleViewWithText(const std::string& text) const;
     void goBack();
     void noteMilestones();
     std::uint64_t screenSignature() const;

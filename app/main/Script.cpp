@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -41,6 +42,24 @@ std::optional<std::string> scriptJsonText(std::string_view text) {
     const fnd::Json value = fnd::Json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded() || !value.is_string()) return std::nullopt;
     return value.get<std::string>();
+}
+
+// The JSON string at the start of `text` (up to its closing quote) and what follows it,
+// trimmed; none when `text` does not start with a closed JSON string followed by a blank or
+// nothing.
+std::optional<std::pair<std::string, std::string_view>> leadingJsonText(std::string_view text) {
+    if (text.empty() || text.front() != '"') return std::nullopt;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if (text[at] == '\\') {
+            ++at;
+        } else if (text[at] == '"') {
+            const auto value = scriptJsonText(text.substr(0, at + 1));
+            const std::string_view after = text.substr(at + 1);
+            if (!value || (!after.empty() && after.front() != ' ' && after.front() != '\t')) return std::nullopt;
+            return std::make_pair(*value, trimmedScriptText(after));
+        }
+    }
+    return std::nullopt;
 }
 
 struct Shape {
@@ -92,6 +111,14 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         }
         command.kind = ScriptCommandKind::TapPoint;
         if (!numbersOf(rest, 2)) return std::string("expected \"tap X Y\" or \"tap TEXT\"");
+        return command;
+    }
+    if (name == "waitfor") {
+        const auto text = leadingJsonText(rest);
+        if (!text || !numbersOf(text->second, 1)) return std::string("expected \"waitfor TEXT S\" with TEXT a JSON string");
+        if (command.numbers.back() < 0) return std::string("seconds must not be negative");
+        command.kind = ScriptCommandKind::WaitFor;
+        command.text = text->first;
         return command;
     }
     if (name == "type") {

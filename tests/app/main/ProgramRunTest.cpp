@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "script /nonexistent/script.txt: cannot be read"},
         StatusCase{"BadLine", {"--headless"}, "wait 0\n\ntap 1\n", 2, "line 3: expected \"tap X Y\""},
         StatusCase{"TextNotFound", {"--headless"}, "wait 0.2\ntap \"没有这段文字\"\n", 3, "line 2: no visible view"},
+        StatusCase{"WaitedForTextNeverShown", {"--headless"}, "wait 0\nwaitfor \"没有这段文字\" 0.5\ntap 1 1\n", 3,
+                   "line 2: no visible view showed the text \"没有这段文字\" within 0.5 s"},
         StatusCase{"DumpNotWritable", {"--headless"}, "dump /nonexistent/folder/tree.txt\n", 4, "cannot be written"},
         StatusCase{"ScreenshotNotWritable", {"--headless"}, "screenshot /nonexistent/folder/s.png\n", 4,
                    "cannot be written"},

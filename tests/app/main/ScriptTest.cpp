@@ -37,6 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap 10 20 30", 1, "tap X Y"},
                       BadLine{"tap \"unclosed", 1, "JSON string"},
                       BadLine{"tap \"a\" extra", 1, "JSON string"},
+                      BadLine{"waitfor", 1, "waitfor TEXT S"},
+                      BadLine{"waitfor \"主页\"", 1, "waitfor TEXT S"},
+                      BadLine{"waitfor 主页 5", 1, "JSON string"},
+                      BadLine{"waitfor \"主页 5", 1, "JSON string"},
+                      BadLine{"waitfor \"主页\" 5 6", 1, "waitfor TEXT S"},
+                      BadLine{"waitfor \"主页\" soon", 1, "waitfor TEXT S"},
+                      BadLine{"waitfor \"主页\"5", 1, "waitfor TEXT S"},
+                      BadLine{"waitfor \"主页\" -1", 1, "negative"},
                       BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
                       BadLine{"longpress 5", 1, "longpress X Y"},
                       BadLine{"type hello", 1, "type TEXT"},
@@ -64,9 +72,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "screenshot /tmp/a b.png\n"
         "dump \"/tmp/tree.txt\"\n"
         "push pushes/news.json\n"
+        "waitfor \"第 \\\"1\\\" 节\"\t2.5\n"
         "quit\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 12u);
+    ASSERT_EQ(result.commands.size(), 13u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -88,8 +97,12 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[9].text, "/tmp/tree.txt");
     EXPECT_EQ(c[10].kind, ScriptCommandKind::Push);
     EXPECT_EQ(c[10].text, "pushes/news.json");
-    EXPECT_EQ(c[11].kind, ScriptCommandKind::Quit);
-    EXPECT_EQ(c[11].line, 14);
+    EXPECT_EQ(c[11].kind, ScriptCommandKind::WaitFor);
+    EXPECT_EQ(c[11].text, "第 \"1\" 节");
+    ASSERT_EQ(c[11].numbers.size(), 1u);
+    EXPECT_DOUBLE_EQ(c[11].numbers[0], 2.5);
+    EXPECT_EQ(c[12].kind, ScriptCommandKind::Quit);
+    EXPECT_EQ(c[12].line, 15);
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
