@@ -16,6 +16,7 @@
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/table/TableView.h"
 #include "tests/match/DetailPageFixture.h"
+#include "tests/support/net/LoadHelpers.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,20 +41,6 @@ bool recordedEvent(const std::string& id) {
 
 class DetailCommentMenuTest : public DetailPageTest {
 protected:
-    void SetUp() override {
-        DetailPageTest::SetUp();
-        ui::MenuController::sharedMenuController().resetForTesting();
-        svc::Pasteboard::generalPasteboard().resetForTesting();
-        IFlyMSCManager::sharedManager()->resetForTesting();
-        kit::Analytics::shared().resetForTesting();
-        kit::ShareService::shared().resetForTesting();
-    }
-    void TearDown() override {
-        ui::MenuController::sharedMenuController().resetForTesting();
-        IFlyMSCManager::sharedManager()->resetForTesting();
-        AppConfig::sharedManager().urlIsM245 = false;
-        DetailPageTest::TearDown();
-    }
     // A live match page on a navigation stack, its comment tab showing one hot comment.
     std::shared_ptr<QVDetailViewController> commentPage() {
         auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-77.htm");
@@ -156,7 +143,7 @@ TEST_F(DetailCommentMenuTest, EachMenuItemActsOnTheTappedComment) {
         }
         c.check(*this, *page);
         EXPECT_TRUE(ui::MenuController::sharedMenuController().menuItems().empty());
-        qvtest::runUntil([] { return false; }, 0.2);
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << c.title;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "net/QVAccount.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/CookieStore.h"
-#include "platform/foundation/net/NetworkTesting.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controls/Button.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/render/Render.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "tests/match/DetailPageFixture.h"
+#include "tests/support/net/LoadHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,7 +98,7 @@ TEST_F(DetailCommentsTest, TheChooserListsTheRoomsAndOffersCancelOnceOneIsChosen
     signIn();
     ASSERT_TRUE(alert->tapButtonWithTitle("蓝河球迷房"));  // the chosen room: nothing
     ASSERT_TRUE(alert->tapButtonWithTitle("取消") || true);
-    qvtest::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     EXPECT_EQ(roomRequests(), 0);
 
     page->rooms = Json::array({kThreeRooms[0]});
@@ -130,9 +130,12 @@ TEST_F(DetailCommentsTest, RoomSwitchAnswersAndTheEncodedRoomId) {
         const auto before = roomRequests();
         page->postRoomInfoToServiceWithRoom(kThreeRooms[2]);
         ASSERT_TRUE(qvtest::runUntil([&] { return roomRequests() > before; }));
-        // The answer is applied on a later turn of the loop: wait for its toast (or a while when it shows none).
+        // The answer is applied on a later turn of the loop: wait for its toast, or for the answer to
+        // have been handled when it shows none.
         const std::string toast = c.toast;
-        qvtest::runUntil([&] { return !toast.empty() && toastText(*page->view()) == toast; }, toast.empty() ? 0.3 : 10);
+        ASSERT_TRUE(toast.empty() ? qvtest::waitForLoadsToEnd()
+                                  : qvtest::runUntil([&] { return toastText(*page->view()) == toast; }))
+            << c.body;
         const auto requests = server.requests();
         const auto room = std::find_if(requests.rbegin(), requests.rend(),
                                        [](const auto& request) { return request.path == "/room/index.php"; });
@@ -253,10 +256,9 @@ TEST_F(DetailCommentsTest, TheReloadSetsEmptyTextsAndFootersByOption) {
     auto page = livePage();
     auto& table = *page->pullV;
     // Comment requests go to a host that does not resolve here, and a failure sets its own empty
-    // text whenever it arrives: end the ones the shown tabs started, let the reports already on
-    // their way run, and keep the footers shown below from asking for more.
-    fnd::endTransfersForTesting();
-    qvtest::runUntil([] { return false; }, 0.3);
+    // text whenever it arrives: let the ones the shown tabs started end and their reports run,
+    // and keep the footers shown below from asking for more.
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     table.setPullDelegate({});
     struct Case {
         std::int64_t option;

@@ -19,15 +19,6 @@ using detailtest::DetailPageTest;
 
 class DetailFinalLeaveTest : public DetailPageTest {
 protected:
-    void SetUp() override {
-        DetailPageTest::SetUp();
-        IFlyMSCManager::sharedManager()->resetForTesting();
-    }
-    void TearDown() override {
-        IFlyMSCManager::sharedManager()->resetForTesting();
-        DetailPageTest::TearDown();
-    }
-
     // A live football page pushed on a navigation stack, once its tabs are built.
     std::shared_ptr<QVDetailViewController> pushLivePage() {
         fnd::Json item = detailtest::liveItem();

@@ -6,6 +6,9 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/match/DetailPageFixture.h"
+#include "tests/support/net/LoadHelpers.h"
+
+#include <atomic>
 
 namespace {
 
@@ -158,7 +161,10 @@ TEST_F(DetailPageTest, TheServerClockDecidesThePreMatchSwitch) {
         const std::size_t before = server.requestCount();
         page->creatSingleInView(page->scrollSignalV, {{"match_id", "1"}, {"title", "甲 vs 乙"}}, false);
         ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() > before; })) << c.name;
-        qvtest::runUntil([&] { return page->autoScrolledToGuess; }, c.switches ? 30 : 0.5);
+        // The clock's answer decides: wait for the switch, or for the answer to have been handled.
+        ASSERT_TRUE(c.switches ? qvtest::runUntil([&] { return page->autoScrolledToGuess; })
+                               : qvtest::waitForLoadsToEnd())
+            << c.name;
         EXPECT_EQ(page->autoScrolledToGuess, c.switches) << c.name;
     }
 }
@@ -166,21 +172,25 @@ TEST_F(DetailPageTest, TheServerClockDecidesThePreMatchSwitch) {
 TEST_F(DetailPageTest, ANewsPageShowsItsPollAndSendsVotes) {
     serveJson("/vote/show", fnd::Json::parse(R"({"status":"success","info":"","data":[
         {"id":"31","title":"谁会赢？","list":[{"id":"1","title":"青山联","num":"4"},{"id":"2","title":"白河队","num":"6"}]}]})"));
-    int clicks = 0;
-    server.route("GET", "/vote/click/31/2", [&](const auto&) {
-        ++clicks;
+    // Counted on the server's thread.
+    const auto clicks = std::make_shared<std::atomic<int>>(0);
+    server.route("GET", "/vote/click/31/2", [clicks](const auto&) {
+        ++*clicks;
         return qvtest::Reply::json(R"({"status":"success","code":10,"info":"投票成功"})");
     });
     auto page = loadedPage(QVDetailViewController::kNews, "/zuqiu/2026-12-13/n1.htm");
     page->createSignalScrollVWithDic({{"title", "新闻"}, {"filename", "/zuqiu/2026-12-13/n1 a&b.htm"}});
     ASSERT_EQ(page->switchBtn->currentTitle(), "新闻");
     page->creatSingleInView(page->scrollSignalV, {{"title", "新闻"}}, false);
-    ASSERT_TRUE(qvtest::runUntil([&] { return page->newsVoteView != nullptr; }));
+    // The head has been built twice (by the page and here), each time asking for the poll: both
+    // answers are in before the vote, so that a late one cannot replace the voted poll view.
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    ASSERT_TRUE(page->newsVoteView);
     EXPECT_EQ(server.lastRequest("/vote/show")->param("file"), "/zuqiu/2026-12-13/n1 a&b.htm");
     const auto button = ui::Button::create();
     page->newsVoteView->voteAction(button, "31/2");
     ASSERT_TRUE(qvtest::runUntil([&] { return !button->isEnabled(); }));
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks->load(), 1);
     EXPECT_TRUE(fnd::UserDefaults::standard().boolForKey("vote31"));
     EXPECT_EQ(page->newsVoteView->newsVoteModels.data[0].list[1].num, "7");
     EXPECT_EQ(page->newsVoteView->newsVoteModels.data[0].list[0].num, "4");

@@ -4,6 +4,7 @@
 #include "platform/foundation/Semaphore.h"
 #include "platform/ui/hud/Toast.h"
 #include "tests/match/DetailPageFixture.h"
+#include "tests/support/net/LoadHelpers.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(DetailPageTest, SourceListAnswersAreRoutedByKind) {
         page->requestGetVideoStreamingTypeWithURLStr(server.origin() + "/pindao/getData4Ios.php", c.parameters,
                                                      fnd::Json::array(), "http://tv.quorvex.test/1");
         ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() > before; })) << c.name;
-        qvtest::runUntil([] { return false; }, 0.3);
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << c.name;
         EXPECT_EQ(server.lastRequest("/pindao/getData4Ios.php")->param("title"), c.title) << c.name;
         const auto toast = ui::Toast::currentToast(*page->view());
         EXPECT_EQ(toast ? toast->text() : std::string(), c.toast) << c.name;

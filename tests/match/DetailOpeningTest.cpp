@@ -7,6 +7,7 @@
 #include "platform/ui/hud/Toast.h"
 #include "schedule/MatchLinkInfo.h"
 #include "tests/match/DetailPageFixture.h"
+#include "tests/support/net/LoadHelpers.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(DetailPageTest, TheAlternativeHostWithoutLivePageSaysSoAndStops) {
     page->setNeiyeOverLinkObjInfo({{"saishi_id", 79}});
     ASSERT_TRUE(qvtest::runUntil([&] { return !toastText(*window).empty(); }));
     EXPECT_EQ(toastText(*window), "获取该内页信息失败");
-    qvtest::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     EXPECT_EQ(paths(), (std::vector<std::string>{"/json/match/79.htm"}));
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/QVLabel.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/LoadHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ protected:
         window->makeKeyAndVisible();
     }
     void TearDown() override {
-        // Lets transfers and the clock check end before the test does.
-        qvtest::runUntil([] { return false; }, 0.3);
+        // Transfers (the server clock check among them) end before the test does.
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
     }
     std::shared_ptr<QVDetailViewController> makePage(const std::string& link) {
         auto page = ui::ViewController::create<QVDetailViewController>();

@@ -10,6 +10,7 @@
 #include "platform/ui/theme/ThemeManager.h"
 #include "ui/BtnCustom.h"
 #include "tests/match/DetailPageFixture.h"
+#include "tests/support/net/LoadHelpers.h"
 
 #include <filesystem>
 
@@ -157,7 +158,7 @@ TEST_F(DetailSupportTest, SupportCountsComeFromTheVoteHost) {
         page->creatNBALiveTextView();
         page->headNBALiveView->updateaLeftTopNum("-", "-");
         ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() > before; })) << c.name;
-        qvtest::runUntil([] { return false; }, 0.2);
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << c.name;
         EXPECT_EQ(server.lastRequest("/count/getResult.php")->param("filenames"), "match_77_host,match_77_visit");
         EXPECT_EQ(buttonTitle(page->headNBALiveView->leftTopBtn), c.home) << c.name;
         EXPECT_EQ(buttonTitle(page->headNBALiveView->rightTopBtn), c.visit) << c.name;

@@ -13,6 +13,7 @@
 #include "tests/match/DetailPageFixture.h"
 #include "tests/support/net/WebSocketPeer.h"
 #include "ui/TableViewAlert.h"
+#include "tests/support/net/LoadHelpers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -96,7 +97,8 @@ TEST_F(DetailTextLiveTest, SocketBatchesReachTheTextLiveTableNewestFirst) {
 
 TEST_F(DetailTextLiveTest, PollingPagesOpenNoSocket) {
     auto page = textLivePage(2);
-    qvtest::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_FALSE(SocketManager::shareManager()->socketIsConnect());
     EXPECT_EQ(peer.connectionCount(), 0);
     EXPECT_FALSE(SocketManager::shareManager()->socketReciveData());
 }

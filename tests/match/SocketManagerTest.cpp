@@ -175,7 +175,11 @@ TEST_F(SocketManagerTest, TwoConnectsInARowKeepOnlyTheSecond) {
     socket->socketConnect();
     EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 3, 0}));
     ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
-    qvtest::runUntil([] { return false; }, 0.3);
+    // A message through the open connection comes after anything the network thread had for the
+    // dropped one, so once it is delivered no late opening can follow.
+    ASSERT_TRUE(peer.waitForConnection());
+    peer.sendText("{}");
+    ASSERT_TRUE(waitForState(SocketManager::kLinkDelivered));
     EXPECT_EQ(std::count(states.begin(), states.end(), SocketManager::kLinkOpen), 1);
     EXPECT_EQ(opens, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "net/RequestResultObj.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
 
 #include <memory>
 #include <string>

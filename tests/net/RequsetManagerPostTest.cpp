@@ -28,7 +28,8 @@ protected:
         Results results;
         RequsetManager::requestPostFeedBackBlock(results.block(), url, parameter);
         EXPECT_TRUE(results.waitFor(1));
-        qvtest::runUntil([] { return false; }, 0.1);
+        // A second report would come from a load still running.
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
         EXPECT_EQ(results.size(), 1u);
         return results.list->empty() ? nullptr : results.list->front();
     }
@@ -54,6 +55,7 @@ TEST_F(RequsetManagerPostTest, FormBodyKeepsKeyOrderEscapesEachPartThenCommonFie
 
     const auto result = post(server.url("/post"),
                              fnd::Json{{"name", "张三"}, {"url", "http://m.quorvex.test/a?x=1&type=evil"}, {"type", "page"}});
+    ASSERT_TRUE(result && result->data);
     EXPECT_EQ(result->flag, 1);
     EXPECT_EQ((*result->data)["saved"], true);
     const auto received = server.lastRequest("/post");
@@ -80,6 +82,7 @@ TEST_F(RequsetManagerPostTest, FailedMainDomainPostIsRetriedOnTheBackupDomain) {
     mapHosts("bak.qv.quorvex.test");
     AppConfig::sharedManager().bakMainURL = "bak.qv.quorvex.test";
     const auto result = post("http://www.qv.quorvex.test/post", fnd::Json{{"a", "1"}});
+    ASSERT_TRUE(result);
     EXPECT_EQ(result->flag, 1);
     EXPECT_EQ(result->url, "http://bak.qv.quorvex.test/post");
     ASSERT_EQ(server.requestCount(), 1u);
@@ -90,10 +93,13 @@ TEST_F(RequsetManagerPostTest, FailedMainDomainPostIsRetriedOnTheBackupDomain) {
 TEST_F(RequsetManagerPostTest, WithoutBackupTheFallbackAddressIsTriedOnce) {
     mapHosts("fallback.quorvex.test");
     AppConfig::sharedManager().bakMainURL.clear();
-    EXPECT_EQ(post("http://www.qv.quorvex.test/post", fnd::Json::object())->url, "http://fallback.quorvex.test/post");
+    const auto answered = post("http://www.qv.quorvex.test/post", fnd::Json::object());
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->url, "http://fallback.quorvex.test/post");
 
     server.stop();
     const auto failed = post("http://www.qv.quorvex.test/post", fnd::Json::object());
+    ASSERT_TRUE(failed);
     EXPECT_EQ(failed->flag, 2);
     EXPECT_EQ(failed->url, "http://fallback.quorvex.test/post");
 }
@@ -103,6 +109,7 @@ TEST_F(RequsetManagerPostTest, PostOutsideTheMainDomainFailsAtOnce) {
     AppConfig::sharedManager().bakMainURL = "bak.qv.quorvex.test";
     const auto url = nettest::closedPortUrl("/post");
     const auto result = post(url, fnd::Json::object());
+    ASSERT_TRUE(result);
     EXPECT_EQ(result->flag, 2);
     EXPECT_EQ(result->url, url);
     EXPECT_EQ(server.requestCount(), 0u);
@@ -154,8 +161,8 @@ TEST_F(RequsetManagerPostTest, UserAgentWaitFallsBackToTheConfiguredBase) {
     queue.async([agent] { *agent = RequsetManager::defaultUserAgent(); });
     queue.waitUntilIdle();
     EXPECT_EQ(*agent, "Base/9");
-    // Once the main thread answers, the web view's agent is cached.
-    qvtest::runUntil([] { return false; }, 0.1);
+    // Once the main loop runs the fetch the caller posted, the web view's agent is cached.
+    fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(RequsetManager::defaultUserAgent(), ui::WebView::create()->userAgent());
 }
 

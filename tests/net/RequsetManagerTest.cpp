@@ -85,24 +85,32 @@ TEST_F(RequsetManagerTest, BodiesOfEveryKindCompleteAsSuccess) {
     server.route("GET", "/binary", [](const auto&) { return Reply::text(std::string("\xff\xfe", 2)); });
 
     const auto missing = getOne(server.url("/missing"));
+    ASSERT_TRUE(missing);
     EXPECT_EQ(missing->flag, 1);
     EXPECT_FALSE(missing->data);
+    ASSERT_TRUE(missing->jsonStr && missing->httpURLResponse);
     EXPECT_EQ(*missing->jsonStr, "<html>not here</html>");
     EXPECT_EQ(missing->httpURLResponse->statusCode, 404);
 
-    EXPECT_EQ((*getOne(server.url("/gzip"))->data)["packed"][1], 2);
+    const auto packed = getOne(server.url("/gzip"));
+    ASSERT_TRUE(packed && packed->data);
+    EXPECT_EQ((*packed->data)["packed"][1], 2);
     const auto viewport = getOne(server.url("/viewport"));
+    ASSERT_TRUE(viewport && viewport->data && viewport->jsonStr);
     EXPECT_EQ(*viewport->data, fnd::Json::array({7}));
     EXPECT_EQ(*viewport->jsonStr, "[7]");
     const auto binary = getOne(server.url("/binary"));
+    ASSERT_TRUE(binary);
     EXPECT_EQ(binary->flag, 1);
     EXPECT_FALSE(binary->jsonStr);
+    ASSERT_TRUE(binary->jsonData);
     EXPECT_EQ(binary->jsonData->size(), 2u);
 }
 
 TEST_F(RequsetManagerTest, TransportFailureGivesFlagTwo) {
     const auto url = nettest::closedPortUrl("/x");
     const auto result = getOne(url);
+    ASSERT_TRUE(result);
     EXPECT_EQ(result->flag, 2);
     EXPECT_TRUE(result->allURLFinish);
     EXPECT_EQ(result->url, url);
@@ -128,7 +136,8 @@ TEST_F(RequsetManagerTest, ListDeliversSuccessesInOrderAndEndsOnTheLastPosition)
         Results results;
         RequsetManager::requestFeedBackBlock(results.block(), c.list);
         ASSERT_TRUE(results.waitFor(c.expected.size()));
-        qvtest::runUntil([] { return false; }, 0.2);
+        // A further report would come from a load still running.
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd());
         ASSERT_EQ(results.size(), c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             EXPECT_EQ(results.at(i).flag, c.expected[i].first) << i;
@@ -173,7 +182,8 @@ TEST_F(RequsetManagerTest, CancelledTransferDeliversNothing) {
     request->getRequestStateFinishBlock([calls](const auto&, const auto&, const auto&, const auto&, const auto&) { ++*calls; },
                                         [calls](const auto&, const auto&) { ++*calls; });
     request->cancelRequest();
-    qvtest::runUntil([] { return false; }, 0.8);
+    // The transfer has ended once its last report ran; the server answers later.
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     EXPECT_EQ(*calls, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/UrlError.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,8 @@ protected:
                      : HttpClient::httpClient(method, path, params, nullptr, record);
         last->data.setMainUrl(base);
         last->startAsynchronous();
-        qvtest::runUntil([&] { return !states.empty() && states.back() != HttpClient::kStateStart; });
-        qvtest::runUntil([] { return false; }, 0.1);  // a second final call would arrive here
+        EXPECT_TRUE(qvtest::runUntil([&] { return !states.empty() && states.back() != HttpClient::kStateStart; }));
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());  // a second final call would come before this
         return states;
     }
 
@@ -166,7 +167,7 @@ TEST_F(HttpClientTest, CancelledRequestGetsNoFurtherCall) {
     client->data.setMainUrl(server.origin());
     client->startAsynchronous();
     HttpClient::clearDelegatesAndCancel(client->tag());
-    qvtest::runUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());  // the cancelled transfer has ended
     EXPECT_EQ(states, (std::vector<int>{0}));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/json/JsonText.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +105,9 @@ protected:
     }
 
     // Runs an update and lets any request and its answer finish.
-    void update() {
+    bool update() {
         AppConfig::sharedManager().updateSchemeClientInfoToLocal();
-        qvtest::runUntil([] { return false; }, 0.5);
+        return qvtest::waitForLoadsToEnd();
     }
 
     Reply reply = Reply::text(encryptedFixture());
@@ -114,13 +115,13 @@ protected:
 };
 
 TEST_F(OtherAppsListUpdateTest, EqualVersionsLoadTheStoredFileWithoutARequest) {
-    update();  // no file and version 0
+    ASSERT_TRUE(update());  // no file and version 0
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_TRUE(AppConfig::sharedManager().appSchemeList.empty());
 
     Common::plistWriteDicToFile({{"version", "3"}, {"list", {entry("Stored", "s://")}}}, "schemeApp.plist");
     AppConfig::sharedManager().appSchemeVersion = 3;
-    update();
+    ASSERT_TRUE(update());
     EXPECT_EQ(server.requestCount(), 0u);
     ASSERT_EQ(AppConfig::sharedManager().appSchemeList.size(), 1u);
     EXPECT_EQ(AppConfig::sharedManager().appSchemeList[0]->itemName, "Stored");
@@ -161,8 +162,8 @@ TEST_F(OtherAppsListUpdateTest, BadAnswersKeepTheFileAndTheList) {
         const auto count = server.requestCount();
         reply = answer;
         AppConfig::sharedManager().updateSchemeClientInfoToLocal();
-        EXPECT_TRUE(qvtest::runUntil([&] { return server.requestCount() > count; }, 10.0));
-        qvtest::runUntil([] { return false; }, 0.3);
+        ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() > count; }));
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd());
         EXPECT_EQ(Common::plistReadDicFormFile("schemeApp.plist"), before);
         ASSERT_EQ(AppConfig::sharedManager().appSchemeList.size(), 1u);
         EXPECT_EQ(AppConfig::sharedManager().appSchemeList[0]->itemName, "Kept");

@@ -2,6 +2,7 @@
 
 #include "core/BundleInfo.h"
 #include "core/KRTOnlyCara.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/Reachability.h"
@@ -106,6 +107,7 @@ TEST_F(QVAPIHelperTest, RepliesMapToValuesErrorsAndToasts) {
     };
 
     const auto forbidden = get("/forbidden");
+    ASSERT_TRUE(forbidden);
     ASSERT_FALSE(forbidden->ok());
     EXPECT_EQ(forbidden->error().domain, fnd::kUrlErrorDomain);
     helper.handleApiError(forbidden->error());
@@ -113,15 +115,19 @@ TEST_F(QVAPIHelperTest, RepliesMapToValuesErrorsAndToasts) {
     ui::Toast::resetForTesting();
 
     const auto broken = get("/broken");
+    ASSERT_TRUE(broken);
     ASSERT_FALSE(broken->ok());
     EXPECT_EQ(broken->error().domain, "The error could not be deserialized.");
     helper.handleApiError(broken->error());
     EXPECT_EQ(toastText(), "请求失败，请再试一次或联系我们如果问题依然存在。");
 
     const auto page = get("/page");
+    ASSERT_TRUE(page);
     ASSERT_TRUE(page->ok());
     EXPECT_TRUE(page->value().is_null());
-    EXPECT_EQ(get("/list")->value(), fnd::Json::parse(R"([1,{}])"));
+    const auto list = get("/list");
+    ASSERT_TRUE(list && list->ok());
+    EXPECT_EQ(list->value(), fnd::Json::parse(R"([1,{}])"));
 }
 
 TEST_F(QVAPIHelperTest, InvalidAddressGivesARejectedPromise) {
@@ -165,7 +171,7 @@ TEST_F(QVAPIHelperTest, UserAgentWaitOffTheMainThreadFallsBackToTheConfiguredBas
     std::string agent;
     std::thread([&] { agent = client.defaultUserAgent(); }).join();  // the main loop is not running
     EXPECT_EQ(agent, "QuorvexTestAgent/1");
-    qvtest::runUntil([] { return false; }, 0.05);  // the posted fetch now runs and is kept
+    fnd::RunLoop::main().runUntilIdle();  // the posted fetch now runs and is kept
     EXPECT_EQ(client.defaultUserAgent(), ui::WebView::create()->userAgent());
 }
 

@@ -10,9 +10,12 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -34,9 +37,12 @@ protected:
     }
     void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
 
-    qvtest::ReceivedRequest received() {
-        EXPECT_TRUE(qvtest::runUntil([&] { return server.requestCount() == 1; }));
-        qvtest::runUntil([] { return false; }, 0.2);
+    // The one request sent, once it came and every load has ended (so none can follow).
+    std::optional<qvtest::ReceivedRequest> received() {
+        if (!qvtest::runUntil([&] { return server.requestCount() >= 1; }) || !qvtest::waitForLoadsToEnd()) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(server.requestCount(), 1u);
         return server.requests().front();
     }
 
@@ -52,11 +58,12 @@ protected:
 TEST_F(StatisticsSnapshotTest, RecordPathSendsTheStartUpDefaultsWithoutAnApplication) {
     QVStatisServiceHelper::submitConfigInfoToServerWithStatisModel(QVStatisConfigInfo());
     const auto sent = received();
-    EXPECT_EQ(settingsOf(sent), (std::vector<std::string>{"1", "3", "1", "1", "1", "1", "1", "2", "1", "1", "1", "1", "1"}));
-    EXPECT_EQ(sent.param("openudid"), QVAccount::sharedInstance().udid());
-    EXPECT_EQ(sent.param("type"), "2");
-    EXPECT_EQ(sent.param("platform"), "ios");
-    EXPECT_FALSE(sent.params.count("url") || sent.params.count("name") || sent.params.count("match_id"));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(settingsOf(*sent), (std::vector<std::string>{"1", "3", "1", "1", "1", "1", "1", "2", "1", "1", "1", "1", "1"}));
+    EXPECT_EQ(sent->param("openudid"), QVAccount::sharedInstance().udid());
+    EXPECT_EQ(sent->param("type"), "2");
+    EXPECT_EQ(sent->param("platform"), "ios");
+    EXPECT_FALSE(sent->params.count("url") || sent->params.count("name") || sent->params.count("match_id"));
 }
 
 TEST_F(StatisticsSnapshotTest, PromisePathReflectsTheHeldSettingsChoiceAndTheme) {
@@ -74,11 +81,12 @@ TEST_F(StatisticsSnapshotTest, PromisePathReflectsTheHeldSettingsChoiceAndTheme)
 
     QVAnalyticsManager::logPreferences();
     const auto sent = received();
-    EXPECT_EQ(sent.path, "/api/statis/config");
-    EXPECT_EQ(settingsOf(sent), (std::vector<std::string>{"3", "5", "3", "2", "1", "6", "2", "0", "2", "2", "2", "2", "2"}));
-    EXPECT_EQ(sent.param("openudid"), QVAccount::sharedInstance().udid());
-    EXPECT_EQ(sent.param("type"), "2");
-    EXPECT_EQ(sent.param("platform"), "ios");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->path, "/api/statis/config");
+    EXPECT_EQ(settingsOf(*sent), (std::vector<std::string>{"3", "5", "3", "2", "1", "6", "2", "0", "2", "2", "2", "2", "2"}));
+    EXPECT_EQ(sent->param("openudid"), QVAccount::sharedInstance().udid());
+    EXPECT_EQ(sent->param("type"), "2");
+    EXPECT_EQ(sent->param("platform"), "ios");
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/hud/Toast.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -26,9 +29,12 @@ protected:
     }
     void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
 
-    qvtest::ReceivedRequest received() {
-        EXPECT_TRUE(qvtest::runUntil([&] { return server.requestCount() == 1; }));
-        qvtest::runUntil([] { return false; }, 0.2);
+    // The one request sent, once it came and every load has ended (so none can follow).
+    std::optional<qvtest::ReceivedRequest> received() {
+        if (!qvtest::runUntil([&] { return server.requestCount() >= 1; }) || !qvtest::waitForLoadsToEnd()) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(server.requestCount(), 1u);
         return server.requests().front();
     }
 
@@ -40,11 +46,12 @@ TEST_F(StatisticsTest, PageViewRecordCarriesItsFieldsAndTheCommonOnes) {
     model.name = "排行榜";
     QVStatisServiceHelper::submitToServerWithStatisModel(model);
     const auto sent = received();
+    ASSERT_TRUE(sent);
     const std::multimap<std::string, std::string> expected{
         {"openudid", QVAccount::sharedInstance().udid()}, {"url", ""}, {"name", "排行榜"}, {"type", "2"},
         {"match_id", "0"}, {"platform", "ios"}, {"appname", "quorvex"}, {"_platform", "ios"},
         {"version_code", appShortVersion()}};
-    EXPECT_EQ(sent.params, expected);
+    EXPECT_EQ(sent->params, expected);
 }
 
 TEST_F(StatisticsTest, EventWithOnlyANameSendsNoUrlOrMatchId) {
@@ -52,13 +59,14 @@ TEST_F(StatisticsTest, EventWithOnlyANameSendsNoUrlOrMatchId) {
     window->makeKeyAndVisible();
     QVAnalyticsManager::logWithName("菜单-充值订单列表");
     const auto sent = received();
-    EXPECT_EQ(sent.param("name"), "菜单-充值订单列表");
-    EXPECT_EQ(sent.param("type"), "2");
-    EXPECT_EQ(sent.param("openudid"), QVAccount::sharedInstance().udid());
-    EXPECT_EQ(sent.param("platform"), "ios");
-    EXPECT_EQ(sent.param("_only_care"), "1");
-    EXPECT_FALSE(sent.params.count("url"));
-    EXPECT_FALSE(sent.params.count("match_id"));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->param("name"), "菜单-充值订单列表");
+    EXPECT_EQ(sent->param("type"), "2");
+    EXPECT_EQ(sent->param("openudid"), QVAccount::sharedInstance().udid());
+    EXPECT_EQ(sent->param("platform"), "ios");
+    EXPECT_EQ(sent->param("_only_care"), "1");
+    EXPECT_FALSE(sent->params.count("url"));
+    EXPECT_FALSE(sent->params.count("match_id"));
     EXPECT_FALSE(ui::Toast::currentToast(*window));
 }
 

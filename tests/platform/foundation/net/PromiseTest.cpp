@@ -6,6 +6,7 @@
 #include "tests/support/net/LoopbackServer.h"
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using fnd::Deferred;
@@ -94,13 +95,16 @@ TEST(PromiseTest, ACallbackReturningAPromiseHandsOnItsResult) {
 TEST(PromiseTest, UrlClientResolvesWithResponseAndDataAtMostFiveAtOnce) {
     std::atomic<int> inFlight{0};
     std::atomic<int> mostInFlight{0};
+    // The first requests are held at the server until the test has seen them there together.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     qvtest::LoopbackServer server;
-    server.route("GET", "/slow", [&](const qvtest::ReceivedRequest&) {
+    server.route("GET", "/slow", [&inFlight, &mostInFlight, released](const qvtest::ReceivedRequest&) {
         const int now = ++inFlight;
         int seen = mostInFlight;
         while (now > seen && !mostInFlight.compare_exchange_weak(seen, now)) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        released.wait();
         --inFlight;
         return qvtest::Reply::text("ok", 403);
     });
@@ -116,7 +120,10 @@ TEST(PromiseTest, UrlClientResolvesWithResponseAndDataAtMostFiveAtOnce) {
     }
     EXPECT_EQ(client.runningCount(), 5u);
     EXPECT_EQ(client.waitingCount(), 7u);
-    ASSERT_TRUE(qvtest::runUntil([&] { return resolved == 12; }, 15));
+    const bool fiveHeld = qvtest::runUntil([&] { return inFlight == 5; });
+    release.set_value();  // before any assertion: no server thread stays held
+    ASSERT_TRUE(fiveHeld);
+    ASSERT_TRUE(qvtest::runUntil([&] { return resolved == 12; }));
     EXPECT_EQ(mostInFlight.load(), 5);
 
     std::optional<long> code;

@@ -6,7 +6,7 @@
 #include "tests/support/net/LoopbackServer.h"
 
 #include <atomic>
-#include <thread>
+#include <future>
 
 using fnd::InterceptedResponse;
 using fnd::UrlInterception;
@@ -48,10 +48,11 @@ TEST(UrlInterceptionTest, ARuleAnswersMatchingRequestsAndLetsOthersGoOn) {
 }
 
 TEST(UrlInterceptionTest, AHeldRequestCanBeCancelledAndIsAnsweredLaterToNobody) {
-    std::atomic<bool> release{false};
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     UrlInterception::shared().addRule([](const UrlRequest&) { return true; },
-                                      [&](const UrlRequest&) -> std::optional<InterceptedResponse> {
-                                          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                      [released](const UrlRequest&) -> std::optional<InterceptedResponse> {
+                                          released.wait();
                                           return InterceptedResponse{200, {}, "late"};
                                       });
     int calls = 0;
@@ -63,8 +64,10 @@ TEST(UrlInterceptionTest, AHeldRequestCanBeCancelledAndIsAnsweredLaterToNobody) 
                                           });
     task->resume();
     task->cancel();
-    release = true;
-    qvtest::runUntil([] { return false; }, 0.2);
+    release.set_value();
+    // The loading thread holds the task while it asks the rules and hands on the answer; once it
+    // has let go, the late answer has gone to nobody.
+    ASSERT_TRUE(qvtest::runUntil([&] { return task.use_count() == 1; }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(code, -999);
 }

@@ -33,6 +33,27 @@ TEST_F(UrlSessionTest, GetsAFixtureWithItsResponseHead) {
     EXPECT_EQ(missing.response.statusCode, 404);
 }
 
+TEST_F(UrlSessionTest, ALoadCountsAsRunningUntilItsLastReportHasRun) {
+    int completions = 0;
+    const auto count = [&](const fnd::UrlResponse&, const std::string&, const std::optional<fnd::Error>&) {
+        ++completions;
+    };
+    const auto task = fnd::UrlSession::dataTask(qvtest::requestFor(server.url("/json/list.json")), count);
+    EXPECT_EQ(fnd::UrlTask::runningCount(), 0u);  // not resumed yet
+    task->resume();
+    EXPECT_EQ(fnd::UrlTask::runningCount(), 1u);
+    ASSERT_TRUE(qvtest::runUntil([&] { return completions == 1; }));
+    EXPECT_EQ(fnd::UrlTask::runningCount(), 0u);
+
+    const auto cancelled = fnd::UrlSession::dataTask(qvtest::requestFor(server.url("/json/list.json")), count);
+    cancelled->resume();
+    cancelled->cancel();
+    EXPECT_EQ(fnd::UrlTask::runningCount(), 1u);  // its report is still to run
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(fnd::UrlTask::runningCount(), 0u);
+}
+
 TEST_F(UrlSessionTest, PostsAFormBodyWithItsHeaders) {
     server.route("POST", "/post", [](const ReceivedRequest& request) {
         return Reply::json("{\"got\":\"" + request.param("a") + "\"}");
@@ -231,15 +252,18 @@ TEST_F(UrlSessionTest, CancelEndsOnceWithCancelled) {
                                               error = e;
                                           });
     task->resume();
-    qvtest::runUntil([&] { return server.requestCount() > 0; });
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() > 0; }));
     task->cancel();
     task->cancel();
     fnd::RunLoop::main().runUntilIdle();
     ASSERT_EQ(calls, 1);
+    ASSERT_TRUE(error);
     EXPECT_EQ(error->code, fnd::kUrlErrorCancelled);
     EXPECT_EQ(error->localizedDescription, "cancelled");
     EXPECT_EQ(error->userInfo[fnd::kErrorFailingUrlStringKey], server.url("/slow"));
-    qvtest::runUntil([] { return false; }, 0.2);
+    // The network thread holds a running transfer's task; once it has let go of the cancelled
+    // one, nothing more can be reported for it.
+    ASSERT_TRUE(qvtest::runUntil([&] { return task.use_count() == 1; }));
     EXPECT_EQ(calls, 1);
 
     auto delegate = std::make_shared<RecordingDelegate>();

@@ -66,6 +66,24 @@ TEST(WorkQueueTest, CancelPendingDropsOnlyWorkNotStarted) {
     EXPECT_EQ(ran.load(), 1);
 }
 
+TEST(WorkQueueTest, IdleOnlyWithNothingQueuedOrRunning) {
+    WorkQueue queue("idle");
+    EXPECT_TRUE(queue.isIdle());
+    Semaphore running(0), release(0);
+    queue.async([&] {
+        running.signal();
+        release.wait();
+    });
+    queue.async([] {});
+    running.wait();
+    EXPECT_FALSE(queue.isIdle());
+    queue.cancelPending();
+    EXPECT_FALSE(queue.isIdle());  // the first task still runs
+    release.signal();
+    queue.waitUntilIdle();
+    EXPECT_TRUE(queue.isIdle());
+}
+
 TEST(WorkQueueTest, ResultsComeBackOnTheMainLoop) {
     bool onMain = false;
     bool done = false;

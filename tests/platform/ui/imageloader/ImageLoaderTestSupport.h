@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
+#include "platform/ui/imageloader/ImageDownloader.h"
 #include "platform/ui/imageloader/ImageManager.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <fstream>
@@ -38,9 +40,13 @@ inline std::optional<ui::ImageLoadResult> loadAndWait(ui::ImageManager& manager,
     return result;
 }
 
-// Lets late network and background work arrive (real time).
-inline void settle(double seconds = 0.4) {
-    qvtest::runUntil([] { return false; }, seconds);
+// Runs the main loop until the download queue is idle and every load and background decode has
+// ended and been delivered: a load that should deliver nothing has had its chance to.
+inline bool settle() {
+    return qvtest::runUntil([] {
+        const auto& downloads = ui::ImageDownloader::shared();
+        return downloads.runningCount() == 0 && downloads.queuedCount() == 0 && qvtest::loadsHaveEnded();
+    });
 }
 
 }  // namespace imageloadertest

@@ -139,7 +139,7 @@ TEST_F(ImageManagerTest, CancelledLoadNeverCompletesAndPrefetchFillsTheCache) {
     bool called = false;
     auto op = manager->loadImage(url, ui::ImageLoadOption::None, nullptr, [&](const auto&) { called = true; });
     op->cancel();
-    settle();
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(called);
 
     manager->prefetch({url});

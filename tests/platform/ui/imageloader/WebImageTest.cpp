@@ -53,7 +53,7 @@ TEST_F(WebImageTest, LastRequestedUrlWins) {
     ui::setImageWithUrl(view, server.url("/red.png"), placeholder, ui::ImageLoadOption::None, nullptr,
                         [&](const ui::ImageLoadResult& r) { fast = r; });
     ASSERT_TRUE(qvtest::runUntil([&] { return fast.has_value(); }));
-    settle(0.6);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(slowCompletions, 0);
     EXPECT_EQ(view->image().pixelWidth(), 8);
     EXPECT_EQ(ui::imageUrlOf(*view), server.url("/red.png"));
@@ -96,6 +96,6 @@ TEST_F(WebImageTest, ViewGoneBeforeThePictureArrives) {
         ui::setImageWithUrl(view, server.url("/slow.png"), placeholder, ui::ImageLoadOption::None, nullptr,
                             [&](const auto&) { called = true; });
     }
-    settle(0.6);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(called);
 }
