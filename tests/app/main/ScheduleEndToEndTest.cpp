@@ -21,9 +21,10 @@ TEST(ScheduleEndToEndTest, TheHomeTabListsTheSitesMatchesByDay) {
     const auto tree = qvtest::appHome() / "schedule.txt";
     const auto picture = qvtest::appHome() / "schedule.png";
     const auto script = qvtest::appHome() / "schedule-script.txt";
-    // The first tap takes away the first-run guide if it lies over the window; the page the
-    // home tab opens on depends on when the configuration arrives, so the test picks "重要".
-    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
+    // The page the home tab opens on depends on when the configuration arrives, so the test
+    // picks "重要".
+    std::ofstream(script) << e2e::scheduleReady() << e2e::importantPage() << "dump " << tree.string() << "\nscreenshot "
+                          << picture.string() << "\n";
     const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);
