@@ -3,6 +3,7 @@
 // past its first run, and the headless program run with a script against a running site.
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/files/PropertyList.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/TestEnvironment.h"
@@ -37,24 +38,18 @@ inline std::string waitFor(std::initializer_list<std::string_view> texts) {
     return lines;
 }
 
-// The schedule tab on screen with the list of the page it opened on, ready for touches on its
-// content, and without the first-run guide. The page's "last refresh" line shows once its list
-// has arrived; a loading cover takes every touch on the content until the list's next part has
-// arrived too, one more request to the local site that changes nothing on screen: a second
-// covers it. The tap at the top takes away the first-run guide when it lies over the window.
-inline std::string scheduleReady() { return waitFor({"上次刷新:刚刚"}) + "wait 1\ntap 187.5 10\n"; }
+// The schedule tab on screen with the list of the page it opened on, without the first-run
+// guide: the page's "last refresh" line shows once its list has arrived, and a tap at the top
+// takes the guide away when it lies over the window.
+inline std::string scheduleReady() { return waitFor({"上次刷新:刚刚"}) + "tap 187.5 10\n"; }
 
-// From the ready schedule to its page `page`, with `shown` on it. The pages scroll for 0.3 s, so
-// that after half a second only the chosen page is on screen.
-inline std::string schedulePage(const std::string& page, std::initializer_list<std::string_view> shown) {
-    return "tap " + fnd::Json(page).dump() + "\nwait 0.5\n" + waitFor(shown);
-}
+// Before a touch on the schedule's content: a loading cover takes every touch on it until the
+// list's next part has arrived too, one more request to the local site that changes nothing on
+// screen and ends a moment after the list shows. A second covers it.
+inline std::string scheduleTakesTouches() { return "wait 1\n"; }
 
-// The schedule's "重要" page with its lists: the banner between the hot news is on that page only.
-inline std::string importantPage(std::string_view more = {}) {
-    if (more.empty()) return schedulePage("重要", {"寒风杯决赛门票今日开售"});
-    return schedulePage("重要", {"寒风杯决赛门票今日开售", more});
-}
+// The banner between the hot news of the schedule's "重要" page: on that page only.
+inline constexpr std::string_view kImportantPageBanner = "寒风杯决赛门票今日开售";
 
 // tools/sample-site of the source tree.
 inline std::filesystem::path siteFolder() { return std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path(); }
@@ -64,11 +59,21 @@ inline std::vector<std::string> overlay(const std::string& name) {
     return {"--overlay", (siteFolder() / "overlays" / name).string()};
 }
 
-// A fresh app folder of the test, made by the seeding tool so the program starts past its first run.
-inline std::filesystem::path seededHome(const std::string& name) {
+// A fresh app folder of the test, made by the seeding tool so the program starts past its first
+// run. With `homePage` ("重要" or "全部") its settings open the schedule on that page, as a user
+// sets it; otherwise the page depends on when the configuration and the followed teams arrive.
+inline std::filesystem::path seededHome(const std::string& name, const std::string& homePage = {}) {
     const auto home = qvtest::appHome() / name;
     const auto seed = qvtest::runProgram(siteFolder().parent_path() / "seed-app-folder", {home.string()});
     EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    if (!homePage.empty()) {
+        const std::map<std::string, std::string> settingOfPage = {{"重要", "3"}, {"全部", "4"}};
+        const auto setting = settingOfPage.find(homePage);
+        EXPECT_NE(setting, settingOfPage.end()) << homePage;
+        if (setting == settingOfPage.end()) return home;
+        EXPECT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
+                                             fnd::Json{{"com.quorvex.client.quorvex", setting->second}}));
+    }
     return home;
 }
 
@@ -126,22 +131,23 @@ inline std::string topmostLabelCentre(const std::string& dump, const std::string
     return best ? std::to_string(best->first) + " " + std::to_string(best->second) : std::string();
 }
 
-// From the start to the schedule's page `page` showing `team`: "重要" with its banner, or another
-// page with the team on it.
-inline std::string toListOf(const std::string& page, const std::string& team) {
-    return scheduleReady() + (page == "重要" ? importantPage(team) : schedulePage(page, {team}));
-}
-
-// Runs the program to that list and returns the centre of the team's topmost row ("x y"), for
-// a second run that goes the same way and taps it; "" when there is none.
+// Runs the program to the schedule, on the page its app folder opens on, until the team shows,
+// and returns the centre of the team's topmost row ("x y"), for a second run that goes the same
+// way and taps it; "" when there is none.
 inline std::string topmostRowOf(const qvtest::SampleSiteProcess& site, const std::filesystem::path& home,
-                                const std::string& name, const std::string& page, const std::string& team) {
+                                const std::string& name, const std::string& team) {
     const auto list = qvtest::appHome() / (name + "-list.txt");
-    const auto listed = runScript(site, home, name + "-list-script.txt", toListOf(page, team) + "dump " + list.string() + "\n");
+    const auto listed =
+        runScript(site, home, name + "-list-script.txt", scheduleReady() + waitFor({team}) + "dump " + list.string() + "\n");
     EXPECT_TRUE(listed.status && *listed.status == 0) << listed.errors;
     const auto row = topmostLabelCentre(qvtest::readTextFile(list), team);
     EXPECT_FALSE(row.empty()) << qvtest::readTextFile(list);
     return row;
+}
+
+// The second run's way to the row, and the tap on it.
+inline std::string tapRowOf(const std::string& team, const std::string& row) {
+    return scheduleReady() + waitFor({team}) + scheduleTakesTouches() + "tap " + row + "\n";
 }
 
 }  // namespace e2e
