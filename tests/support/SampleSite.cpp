@@ -2,8 +2,10 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <chrono>
 #include <csignal>
 #include <sstream>
+#include <thread>
 
 namespace qvtest {
 
@@ -50,6 +52,16 @@ std::vector<std::string> SampleSiteProcess::logLines() const {
         if (!line.empty()) lines.push_back(line);
     }
     return lines;
+}
+
+bool SampleSiteProcess::waitForLog(const std::function<bool(const std::vector<std::string>&)>& holds,
+                                   double seconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (holds(logLines())) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::optional<int> SampleSiteProcess::stop() { return process_->stop(SIGTERM); }

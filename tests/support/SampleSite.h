@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ public:
     const std::map<std::string, std::string>& environment() const { return environment_; }
     // The request log's lines.
     std::vector<std::string> logLines() const;
+    // Waits in real time until `holds` is true of the log's lines (read afresh every 20 ms),
+    // for at most `seconds`; whether it became true. The site writes a request's line when it
+    // handles the request, which can be after the client that sent it has gone on or ended.
+    bool waitForLog(const std::function<bool(const std::vector<std::string>&)>& holds, double seconds = 30) const;
     std::optional<int> stop();
 
     std::filesystem::path envFile() const { return folder_ / "site.env"; }

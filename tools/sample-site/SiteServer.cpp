@@ -85,6 +85,9 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
 void SiteServer::configure(httplib::Server& server, const std::string& scheme) {
     // Headers and body go out in two writes; without this the body can wait for a delayed ACK.
     server.set_tcp_nodelay(true);
+    // One request per connection: stop() waits for every connection's thread, and the thread of
+    // a connection its client keeps open idle waits out the keep-alive time (five seconds).
+    server.set_keep_alive_max_count(1);
     const auto handler = [this, scheme](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, scheme);
     };

@@ -2,6 +2,8 @@
 // What the end-to-end runs share: the sample site's folder and overlays, an app folder seeded
 // past its first run, and the headless program run with a script against a running site.
 
+#include "platform/foundation/Json.h"
+#include "platform/foundation/files/PropertyList.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/TestEnvironment.h"
@@ -11,14 +13,43 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace e2e {
+
+// How long a script waits for a screen: generous, so that a loaded machine still passes; on an
+// idle one the script goes on the moment the text shows.
+inline constexpr int kScreenSeconds = 30;
+
+// A "waitfor" line for each text, in order.
+inline std::string waitFor(std::initializer_list<std::string_view> texts) {
+    std::string lines;
+    for (const auto text : texts) {
+        lines += "waitfor " + fnd::Json(std::string(text)).dump() + " " + std::to_string(kScreenSeconds) + "\n";
+    }
+    return lines;
+}
+
+// The schedule tab on screen with the list of the page it opened on, without the first-run
+// guide: the page's "last refresh" line shows once its list has arrived, and a tap at the top
+// takes the guide away when it lies over the window.
+inline std::string scheduleReady() { return waitFor({"上次刷新:刚刚"}) + "tap 187.5 10\n"; }
+
+// Before a touch on the schedule's content: a loading cover takes every touch on it until the
+// list's next part has arrived too, one more request to the local site that changes nothing on
+// screen and ends a moment after the list shows. A second covers it.
+inline std::string scheduleTakesTouches() { return "wait 1\n"; }
+
+// The banner between the hot news of the schedule's "重要" page: on that page only.
+inline constexpr std::string_view kImportantPageBanner = "寒风杯决赛门票今日开售";
 
 // tools/sample-site of the source tree.
 inline std::filesystem::path siteFolder() { return std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path(); }
@@ -28,11 +59,21 @@ inline std::vector<std::string> overlay(const std::string& name) {
     return {"--overlay", (siteFolder() / "overlays" / name).string()};
 }
 
-// A fresh app folder of the test, made by the seeding tool so the program starts past its first run.
-inline std::filesystem::path seededHome(const std::string& name) {
+// A fresh app folder of the test, made by the seeding tool so the program starts past its first
+// run. With `homePage` ("重要" or "全部") its settings open the schedule on that page, as a user
+// sets it; otherwise the page depends on when the configuration and the followed teams arrive.
+inline std::filesystem::path seededHome(const std::string& name, const std::string& homePage = {}) {
     const auto home = qvtest::appHome() / name;
     const auto seed = qvtest::runProgram(siteFolder().parent_path() / "seed-app-folder", {home.string()});
     EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    if (!homePage.empty()) {
+        const std::map<std::string, std::string> settingOfPage = {{"重要", "3"}, {"全部", "4"}};
+        const auto setting = settingOfPage.find(homePage);
+        EXPECT_NE(setting, settingOfPage.end()) << homePage;
+        if (setting == settingOfPage.end()) return home;
+        EXPECT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
+                                             fnd::Json{{"com.quorvex.client.quorvex", setting->second}}));
+    }
     return home;
 }
 
@@ -58,6 +99,18 @@ inline qvtest::ProgramRun runScript(const qvtest::SampleSiteProcess& site, const
     return qvtest::runProgram(QV_PROGRAM_PATH, arguments, programEnvironment(site, home));
 }
 
+// The same program started with the script, left running: for a test that watches the site's
+// log while the program runs and ends it (a stop signal ends the script with status 1).
+inline std::unique_ptr<qvtest::ChildProcess> startScript(const qvtest::SampleSiteProcess& site,
+                                                         const std::filesystem::path& home,
+                                                         const std::string& scriptName, const std::string& text) {
+    const auto script = qvtest::appHome() / scriptName;
+    std::ofstream(script) << text;
+    return std::make_unique<qvtest::ChildProcess>(
+        QV_PROGRAM_PATH, std::vector<std::string>{"--headless", "--script", script.string()},
+        programEnvironment(site, home));
+}
+
 // The centre of the topmost label on screen showing `text` ("x y"), "" when none. Several days
 // of the list can show a team: the topmost row is the running match of today.
 inline std::string topmostLabelCentre(const std::string& dump, const std::string& text) {
@@ -76,6 +129,25 @@ inline std::string topmostLabelCentre(const std::string& dump, const std::string
         }
     }
     return best ? std::to_string(best->first) + " " + std::to_string(best->second) : std::string();
+}
+
+// Runs the program to the schedule, on the page its app folder opens on, until the team shows,
+// and returns the centre of the team's topmost row ("x y"), for a second run that goes the same
+// way and taps it; "" when there is none.
+inline std::string topmostRowOf(const qvtest::SampleSiteProcess& site, const std::filesystem::path& home,
+                                const std::string& name, const std::string& team) {
+    const auto list = qvtest::appHome() / (name + "-list.txt");
+    const auto listed =
+        runScript(site, home, name + "-list-script.txt", scheduleReady() + waitFor({team}) + "dump " + list.string() + "\n");
+    EXPECT_TRUE(listed.status && *listed.status == 0) << listed.errors;
+    const auto row = topmostLabelCentre(qvtest::readTextFile(list), team);
+    EXPECT_FALSE(row.empty()) << qvtest::readTextFile(list);
+    return row;
+}
+
+// The second run's way to the row, and the tap on it.
+inline std::string tapRowOf(const std::string& team, const std::string& row) {
+    return scheduleReady() + waitFor({team}) + scheduleTakesTouches() + "tap " + row + "\n";
 }
 
 }  // namespace e2e

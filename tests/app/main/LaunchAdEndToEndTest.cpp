@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -56,12 +57,20 @@ bool holdsInOrder(const std::string& text, std::initializer_list<std::string_vie
     return true;
 }
 
-// A line of the site's request log holds the parts in this order.
+// One of the lines holds the parts in this order.
+bool someLineHolds(const std::vector<std::string>& lines, std::initializer_list<std::string_view> parts) {
+    return std::any_of(lines.begin(), lines.end(), [parts](const std::string& line) { return holdsInOrder(line, parts); });
+}
+
+// A line of the site's request log holds the parts in this order, now.
+bool logHoldsNow(const qvtest::SampleSiteProcess& site, std::initializer_list<std::string_view> parts) {
+    return someLineHolds(site.logLines(), parts);
+}
+
+// The same, waited for: the site logs a request when it handles it, which can be just after
+// the program that sent it ended.
 bool logHolds(const qvtest::SampleSiteProcess& site, std::initializer_list<std::string_view> parts) {
-    for (const auto& line : site.logLines()) {
-        if (holdsInOrder(line, parts)) return true;
-    }
-    return false;
+    return site.waitForLog([parts](const std::vector<std::string>& lines) { return someLineHolds(lines, parts); });
 }
 
 // The skip button counts down from 3.
@@ -73,8 +82,8 @@ bool showsSkipCountdown(const std::string& dump) {
 }
 
 // A ping's time stamp was filled in: ten digits of seconds since 1970 after "ts=".
-bool logHoldsShowPingWithTime(const qvtest::SampleSiteProcess& site) {
-    for (const auto& line : site.logLines()) {
+bool holdShowPingWithTime(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) {
         const auto at = line.find("bid=9001&ts=");
         if (line.find("/ping/show.htm") == std::string::npos || at == std::string::npos) continue;
         const auto digits = line.substr(at + 12, 10);
@@ -84,26 +93,6 @@ bool logHoldsShowPingWithTime(const qvtest::SampleSiteProcess& site) {
         }
     }
     return false;
-}
-
-// A dump every half second for `seconds`: a loaded machine starts the program at its own pace,
-// so the tests look for the screens in order rather than at fixed times.
-std::vector<std::string> dumpEveryHalfSecond(double seconds) {
-    std::vector<std::string> steps;
-    for (double at = 0; at < seconds; at += 0.5) {
-        steps.push_back("wait 0.5");
-        steps.push_back("peek");
-    }
-    return steps;
-}
-
-// The index of the first dump from `from` on that satisfies `shows`; the count when none does.
-template <typename Shows>
-std::size_t firstDumpShowing(const std::vector<std::string>& dumps, std::size_t from, Shows shows) {
-    for (std::size_t at = from; at < dumps.size(); ++at) {
-        if (shows(dumps[at])) return at;
-    }
-    return dumps.size();
 }
 
 bool showsFavouriteSportScreen(const std::string& dump) {
@@ -121,18 +110,19 @@ bool showsScheduleTab(const std::string& dump) {
 TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheFavouriteSportScreen) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto dumps = runDumps(site, qvtest::appHome() / "fresh", dumpEveryHalfSecond(20));
-    const auto ad = firstDumpShowing(dumps, 0, showsSkipCountdown);
-    ASSERT_LT(ad, dumps.size()) << dumps.back();
-    const auto next = firstDumpShowing(dumps, ad, showsFavouriteSportScreen);
-    ASSERT_LT(next, dumps.size()) << dumps.back();
+    // The skip button counts the ad's three seconds down, a second each.
+    const auto dumps = runDumps(site, qvtest::appHome() / "fresh",
+                                {e2e::waitFor({"跳过广告3"}), "peek", e2e::waitFor({"全部都看"}), "peek"});
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
+    EXPECT_TRUE(showsFavouriteSportScreen(dumps[1])) << dumps[1];
     EXPECT_TRUE(logHolds(site, {"/json/label/attention.htm"})) << "the team catalogue was loaded";
 
     EXPECT_TRUE(logHolds(site, {"/activities/config.php"})) << "the old address rewritten";
     EXPECT_TRUE(logHolds(site, {"/list/launch.htm", "isboot=1"}));
-    EXPECT_TRUE(logHoldsShowPingWithTime(site));
+    EXPECT_TRUE(site.waitForLog(holdShowPingWithTime));
     EXPECT_TRUE(logHolds(site, {"/ping/down.htm"}));
-    EXPECT_FALSE(logHolds(site, {"$TS"}));
+    EXPECT_FALSE(logHoldsNow(site, {"$TS"}));
     EXPECT_EQ(site.stop(), 0);
 }
 
@@ -141,13 +131,12 @@ TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("seeded");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto dumps = runDumps(site, home, dumpEveryHalfSecond(20));
     // Whether the ad shows depends on its list and picture arriving while the launch screen
     // waits (the fresh-folder test covers the ad itself); either way the tabs follow, with the
     // schedule tab told by its channel bar.
-    const auto ad = firstDumpShowing(dumps, 0, showsSkipCountdown);
-    const auto tabs = firstDumpShowing(dumps, ad == dumps.size() ? 0 : ad, showsScheduleTab);
-    EXPECT_LT(tabs, dumps.size()) << dumps.back();
+    const auto dumps = runDumps(site, home, {e2e::waitFor({"完赛"}), "peek"});
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(showsScheduleTab(dumps[0])) << dumps[0];
     EXPECT_EQ(site.stop(), 0);
 }
 
@@ -155,8 +144,10 @@ TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabs) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "first-run";
-    const auto dumps = runDumps(site, home, {"wait 10", "dump", "tap \"全部都看\"", "tap \"完 成\"", "wait 1", "dump"});
-    EXPECT_FALSE(logHolds(site, {"/list/launch"})) << "no launch slot in this configuration";
+    // The tab bar's first title shows once the tabs have replaced the first-run screens.
+    const auto dumps = runDumps(site, home,
+                                {e2e::waitFor({"全部都看"}), "dump", "tap \"全部都看\"", "tap \"完 成\"", e2e::waitFor({"主页"}), "dump"});
+    EXPECT_FALSE(logHoldsNow(site, {"/list/launch"})) << "no launch slot in this configuration";
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_NE(dumps[0].find("\"全部都看\""), std::string::npos) << dumps[0];
     EXPECT_EQ(dumps[0].find("UITabBar"), std::string::npos) << dumps[0];

@@ -34,10 +34,10 @@ bool showsScore(const std::string& dump) {
 
 struct HeadCase {
     const char* name;
-    const char* siteStart;  // the live day's clock at the start: the match is running
-    const char* page;       // the schedule page listing it
+    const char* siteStart;  // the live day's clock, stopped there: the match is running
     const char* team;       // a team that plays in the running match every day
     const char* otherTeamOfLeague[3];
+    const char* period;  // what the head shows of the match's time then
 };
 
 class MatchHeadEndToEndTest : public ::testing::TestWithParam<HeadCase> {};
@@ -45,24 +45,25 @@ class MatchHeadEndToEndTest : public ::testing::TestWithParam<HeadCase> {};
 TEST_P(MatchHeadEndToEndTest, TheHeadShowsTeamsAndScoreAndAVoteAddsOne) {
     const auto& c = GetParam();
     auto arguments = e2e::overlay("no-launch-ad");
-    arguments.insert(arguments.end(), {"--start", c.siteStart});
+    arguments.insert(arguments.end(), {"--start", c.siteStart, "--speed", "0"});
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = e2e::seededHome(std::string(c.name) + "-home");
+    // The schedule opens on its "全部" page, which lists every match of the day.
+    const auto home = e2e::seededHome(std::string(c.name) + "-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto page = qvtest::appHome() / (std::string(c.name) + "-page.txt");
     const auto voted = qvtest::appHome() / (std::string(c.name) + "-voted.txt");
-    const auto list = qvtest::appHome() / (std::string(c.name) + "-list.txt");
-    // The first run finds the match's row; the second opens it (the tap past the first-run
-    // overlay and the page's own first-run guide each take a tap).
-    const std::string toPage = std::string("wait 8\ntap 187.5 10\nwait 1\ntap \"") + c.page + "\"\nwait 3\n";
-    const auto listed = e2e::runScript(site, home, std::string(c.name) + "-list-script.txt", toPage + "dump " + list.string() + "\n");
-    ASSERT_TRUE(listed.status && *listed.status == 0) << listed.errors;
-    const auto row = e2e::topmostLabelCentre(qvtest::readTextFile(list), c.team);
-    ASSERT_FALSE(row.empty()) << qvtest::readTextFile(list);
+    // The first run finds the match's row; the second opens it. The page slides in for 0.35 s
+    // and lays its first-run guide over the window a quarter of a second after it opened: half
+    // a second after its tab titles show, a tap takes the guide away. The head shows the match's
+    // time with the score; a vote adds one at once and says so.
+    const auto row = e2e::topmostRowOf(site, home, c.name, c.team);
+    ASSERT_FALSE(row.empty());
     const auto run = e2e::runScript(site, home, std::string(c.name) + "-script.txt",
-                                    toPage + "tap " + row + "\nwait 6\ntap 187.5 400\nwait 1\ndump " + page.string() +
-                                        "\ntap 85 144\nwait 3\ndump " + voted.string() + "\n");
+                                    e2e::tapRowOf(c.team, row) + e2e::waitFor({"评论"}) +
+                                        "wait 0.5\ntap 187.5 400\n" + e2e::waitFor({c.period}) + "dump " +
+                                        page.string() + "\ntap 85 144\n" + e2e::waitFor({"点赞成功"}) + "dump " +
+                                        voted.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
 
     const auto shown = qvtest::readTextFile(page);
@@ -80,8 +81,8 @@ TEST_P(MatchHeadEndToEndTest, TheHeadShowsTeamsAndScoreAndAVoteAddsOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     RunningMatches, MatchHeadEndToEndTest,
-    ::testing::Values(HeadCase{"football", "19:50", "重要", "江东流星", {"松原铁卫", "临海蓝鲸", "东湾海燕"}},
-                      HeadCase{"basketball", "11:10", "全部", "海城飞鲨", {"云岭雪豹", "金港火凤", "河阳战马"}}),
+    ::testing::Values(HeadCase{"football", "19:50", "江东流星", {"松原铁卫", "临海蓝鲸", "东湾海燕"}, "上半场 21'"},
+                      HeadCase{"basketball", "11:10", "海城飞鲨", {"云岭雪豹", "金港火凤", "河阳战马"}, "第1节 02:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,15 +14,19 @@ namespace {
 TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPageAndBackReturns) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = e2e::seededHome("program-home");
+    const auto home = e2e::seededHome("program-home", "重要");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto page = qvtest::appHome() / "page.txt";
     const auto back = qvtest::appHome() / "back.txt";
     const auto script = qvtest::appHome() / "page-script.txt";
-    // Every day of the live day has an important match of this league on the "重要" page.
-    // The page's first-run guide lies over the window until a tap takes it away.
-    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ntap \"银河超级联赛\"\nwait 4\ndump "
-                          << page.string() << "\ntap 187.5 400\nwait 0.5\nkey back\nwait 1\ndump " << back.string() << "\n";
+    // Every day of the live day has an important match of this league on the "重要" page. The
+    // page slides in and out in 0.35 s, so half a second after its tab titles show (or after the
+    // back key) only one of the two screens is left; its first-run guide, laid over the window a
+    // quarter of a second after it opened, goes with a tap.
+    std::ofstream(script) << e2e::scheduleReady() << e2e::waitFor({e2e::kImportantPageBanner, "银河超级联赛"})
+                          << e2e::scheduleTakesTouches() << "tap \"银河超级联赛\"\n"
+                          << e2e::waitFor({"评论"}) << "wait 0.5\ndump " << page.string()
+                          << "\ntap 187.5 400\nkey back\nwait 0.5\ndump " << back.string() << "\n";
     const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);

@@ -26,9 +26,11 @@ protected:
     }
 
     bool siteWasAskedFor(const std::string& path) const {
-        const auto lines = site.logLines();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&path](const std::string& line) { return line.find("\"path\":\"" + path + "\"") != std::string::npos; });
+        return site.waitForLog([&path](const std::vector<std::string>& lines) {
+            return std::any_of(lines.begin(), lines.end(), [&path](const std::string& line) {
+                return line.find("\"path\":\"" + path + "\"") != std::string::npos;
+            });
+        });
     }
 
     qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
@@ -38,10 +40,13 @@ protected:
 TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
     const auto banner = qvtest::appHome() / "banner.txt";
     const auto news = qvtest::appHome() / "news.txt";
-    // The first tap takes away the schedule's first-run guide if it lies over the window.
-    const auto run = runScript("wait 8\ntap 187.5 10\nwait 1\npush " + (e2e::siteFolder() / "pushes" / "news.json").string() +
-                               "\nwait 0.5\ndump " + banner.string() +
-                               "\ntap \"今日要闻：银河超级联赛冬歇期转会动态汇总\"\nwait 1\ndump " + news.string() + "\n");
+    // The push comes while the schedule is on screen; the first tap takes away the schedule's
+    // first-run guide if it lies over the window. A tap on the banner routes at once.
+    const std::string title = "今日要闻：银河超级联赛冬歇期转会动态汇总";
+    const auto run = runScript(e2e::waitFor({"完赛"}) + "tap 187.5 10\npush " +
+                               (e2e::siteFolder() / "pushes" / "news.json").string() + "\n" + e2e::waitFor({title}) +
+                               "dump " + banner.string() + "\ntap " + fnd::Json(title).dump() + "\ndump " + news.string() +
+                               "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 
@@ -57,28 +62,19 @@ TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
 }
 
 TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
-    // A dump every second: a loaded machine takes longer to launch and route the push.
-    std::string script = "wait 4\n";
-    std::vector<std::filesystem::path> dumps;
-    for (int second = 0; second < 26; ++second) {
-        dumps.push_back(qvtest::appHome() / ("page-" + std::to_string(second) + ".txt"));
-        script += "dump " + dumps.back().string() + "\nwait 1\n";
-    }
-    const auto run = runScript(script, {"--launch-push", (e2e::siteFolder() / "pushes" / "live-match.json").string()});
+    // The page's tab titles show as it slides in over the schedule, which is gone 0.35 s later.
+    const auto page = qvtest::appHome() / "page.txt";
+    const auto run = runScript(e2e::waitFor({"评论"}) + "wait 0.5\ndump " + page.string() + "\n",
+                               {"--launch-push", (e2e::siteFolder() / "pushes" / "live-match.json").string()});
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 
-    const auto showsPage = [](const std::string& dump) {
-        // The page's title and tabs, with the schedule (its "完赛" page button) covered.
-        return dump.find("\"Quorvex\"") != std::string::npos && dump.find("\"直播\"") != std::string::npos &&
-               dump.find("\"评论\"") != std::string::npos && dump.find("\"完赛\"") == std::string::npos;
-    };
-    std::string opened;
-    for (const auto& dump : dumps) {
-        opened = qvtest::readTextFile(dump);
-        if (showsPage(opened)) break;
+    // The page's title and tabs, with the schedule (its "完赛" page button) covered.
+    const std::string opened = qvtest::readTextFile(page);
+    for (const char* text : {"\"Quorvex\"", "\"直播\"", "\"评论\""}) {
+        EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
     }
-    EXPECT_TRUE(showsPage(opened)) << opened;
+    EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << opened;
     EXPECT_TRUE(siteWasAskedFor("/m/ios/json/quorvex/nba/20261214/2080101.htm"));
     EXPECT_EQ(site.stop(), 0);
 }
@@ -86,11 +82,11 @@ TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
 TEST_F(PushEndToEndTest, APayloadThatIsNotAJsonObjectIsRefused) {
     const auto bad = qvtest::appHome() / "bad-push.json";
     std::ofstream(bad) << "[\"not\", \"an object\"]";
-    const auto scripted = runScript("wait 1\npush " + bad.string() + "\n");
+    const auto scripted = runScript("push " + bad.string() + "\n");
     ASSERT_TRUE(scripted.status);
     EXPECT_EQ(*scripted.status, 2);
     EXPECT_NE(scripted.errors.find("is not a JSON object"), std::string::npos) << scripted.errors;
-    const auto launched = runScript("wait 1\n", {"--launch-push", (qvtest::appHome() / "missing.json").string()});
+    const auto launched = runScript("quit\n", {"--launch-push", (qvtest::appHome() / "missing.json").string()});
     ASSERT_TRUE(launched.status);
     EXPECT_EQ(*launched.status, 2);
     EXPECT_NE(launched.errors.find("cannot be read"), std::string::npos) << launched.errors;

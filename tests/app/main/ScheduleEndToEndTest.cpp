@@ -16,14 +16,15 @@ namespace {
 TEST(ScheduleEndToEndTest, TheHomeTabListsTheSitesMatchesByDay) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = e2e::seededHome("program-home");
+    const auto home = e2e::seededHome("program-home", "重要");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto tree = qvtest::appHome() / "schedule.txt";
     const auto picture = qvtest::appHome() / "schedule.png";
     const auto script = qvtest::appHome() / "schedule-script.txt";
-    // The first tap takes away the first-run guide if it lies over the window; the page the
-    // home tab opens on depends on when the configuration arrives, so the test picks "重要".
-    std::ofstream(script) << "wait 8\ntap 187.5 10\nwait 1\ntap \"重要\"\nwait 3\ndump " << tree.string() << "\nscreenshot " << picture.string() << "\n";
+    // The app folder's settings open the schedule on its "重要" page, whose banner comes with
+    // its own request.
+    std::ofstream(script) << e2e::scheduleReady() << e2e::waitFor({e2e::kImportantPageBanner}) << "dump " << tree.string()
+                          << "\nscreenshot " << picture.string() << "\n";
     const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);

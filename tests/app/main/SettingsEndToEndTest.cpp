@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -25,15 +26,20 @@ TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
         std::ofstream(script) << text;
         return qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     };
-    // To the settings: past the schedule's first-run guide, the menu button at the bar's left.
-    const std::string toSettings = "wait 8\ntap 187.5 10\nwait 1\ntap 31 42\nwait 1\ntap \"设置\"\nwait 1\n";
+    // To the settings: past the schedule's first-run guide, the menu button at the bar's left
+    // (above the schedule's loading cover). The drawer slides in, and the settings screen
+    // after it, in less than half a second; their touches count once they stand still.
+    const auto toSettings = [](std::string_view header) {
+        return e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 31 42\n" + e2e::waitFor({"设置"}) + "wait 0.5\ntap \"设置\"\n" +
+               e2e::waitFor({header}) + "wait 0.5\n";
+    };
 
     const auto changed = qvtest::appHome() / "changed.txt";
     // The header opens its choices, "6条" is chosen, and a second tap on the header folds and writes.
-    const auto first = runScript("first.txt", toSettings +
-                                                  "tap \"直播头条显示4条\"\nwait 0.5\ntap \"6条\"\nwait 0.5\n"
-                                                  "tap \"直播头条显示4条\"\nwait 0.5\ndump " +
-                                                  changed.string() + "\nquit\n");
+    const auto first = runScript("first.txt", toSettings("直播头条显示4条") + "tap \"直播头条显示4条\"\n" + e2e::waitFor({"6条"}) +
+                                                  "tap \"6条\"\ntap \"直播头条显示4条\"\n" +
+                                                  e2e::waitFor({"直播头条显示6条"}) + "dump " + changed.string() +
+                                                  "\nquit\n");
     ASSERT_TRUE(first.status);
     ASSERT_EQ(*first.status, 0) << first.errors;
     EXPECT_NE(qvtest::readTextFile(changed).find("\"直播头条显示6条\""), std::string::npos) << qvtest::readTextFile(changed);
@@ -42,7 +48,7 @@ TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
     EXPECT_EQ((*settings)["com.quorvex.client.topline"], "3");
 
     const auto kept = qvtest::appHome() / "kept.txt";
-    const auto second = runScript("second.txt", toSettings + "dump " + kept.string() + "\n");
+    const auto second = runScript("second.txt", toSettings("直播头条显示6条") + "dump " + kept.string() + "\n");
     ASSERT_TRUE(second.status);
     ASSERT_EQ(*second.status, 0) << second.errors;
     const std::string shown = qvtest::readTextFile(kept);

@@ -29,8 +29,10 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     const auto before = qvtest::appHome() / "tabs.txt";
     const auto after = qvtest::appHome() / "news.txt";
     const auto script = qvtest::appHome() / "shell.txt";
-    // The first tap takes away the schedule's first-run guide if it lies over the window.
-    std::ofstream(script) << "wait 6\ndump " << before.string() << "\ntap 187.5 10\nwait 1\ntap 187.5 642\nwait 1\ndump "
+    // The schedule's channel bar ("完赛" its last page) shows once the launch screen has gone. The
+    // first tap takes away the schedule's first-run guide if it lies over the window; the tab
+    // bar lies outside the schedule's loading cover, and a tab is selected at once.
+    std::ofstream(script) << e2e::waitFor({"完赛"}) << "dump " << before.string() << "\ntap 187.5 10\ntap 187.5 642\ndump "
                           << after.string() << "\n";
     const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
