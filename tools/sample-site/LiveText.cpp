@@ -57,21 +57,38 @@ std::vector<TextLiveEntry> textLiveOf(const PlannedMatch& match) {
     };
     add(-10, 0, MatchState{}, "欢迎来到" + match.league + "的文字直播：" + match.home + "对阵" + match.visit);
     MatchState previous;
+    // One line a goal, even when both sides score in one minute or a goal falls in the minute a
+    // period starts or ends: the goal lines then add up to the final score.
+    // `period` is the state whose period the goals are told in: the one that ends, or the one
+    // that starts.
+    const auto addGoals = [&](std::int64_t minute, int second, const MatchState& period, const MatchState& state) {
+        if (match.sport != Sport::Football) return;
+        MatchState scored = period;
+        scored.home = previous.home;
+        scored.visit = previous.visit;
+        while (scored.home < state.home || scored.visit < state.visit) {
+            const bool homeScores = scored.home < state.home;
+            (homeScores ? scored.home : scored.visit) += 1;
+            add(minute, second, scored, "进球！" + (homeScores ? match.home : match.visit) + "破门得分，" + scoreLine(match, scored));
+        }
+    };
     for (std::int64_t minute = 0; minute <= finishMinute(match.sport); ++minute) {
         const MatchState state = stateAtMinute(match, minute);
         const std::string kind = periodKind(state);
         if (kind != periodKind(previous) || !previous.begun) {
             if (state.finished) {
+                addGoals(minute, 0, previous, state);
                 add(minute, 0, state, "全场比赛结束，" + scoreLine(match, state));
             } else if (isBreak(kind)) {
+                addGoals(minute, 0, previous, state);
                 add(minute, 0, state, kind + "，" + scoreLine(match, state));
             } else {
                 ++pid;
                 add(minute, 0, state, kind + "开始");
+                addGoals(minute, 20, state, state);
             }
         } else if (match.sport == Sport::Football && (state.home != previous.home || state.visit != previous.visit)) {
-            const std::string& scorer = state.home != previous.home ? match.home : match.visit;
-            add(minute, 20, state, "进球！" + scorer + "破门得分，" + scoreLine(match, state));
+            addGoals(minute, 20, state, state);
         } else if (match.sport == Sport::Basketball && minute % 3 == 0 && !isBreak(kind)) {
             const std::string lead = state.home == state.visit ? "双方战平"
                                      : state.home > state.visit ? match.home + "领先"

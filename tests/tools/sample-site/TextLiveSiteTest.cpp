@@ -111,15 +111,17 @@ protected:
 };
 
 TEST_F(TextLiveSiteTest, ThePeerAnswersInitDataInAscendingOrderAndSeesItsPingAnswered) {
-    const auto match = coveredFootballMatch();  // kick-off 19:30
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:55", "--speed", "0", "--ws-ping-every", "0.2"});
+    // Kick-off 19:30; at 20:20 it is half time on every day, so at least the welcome, the
+    // kick-off and the half-time lines are written, whatever the day's goals.
+    const auto match = coveredFootballMatch();
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "20:20", "--speed", "0", "--ws-ping-every", "0.2"});
     ASSERT_TRUE(site.ready()) << site.errors();
     ASSERT_NE(site.environment().at("QUORVEX_CONNECT_TO").find(",:8989:127.0.0.1:"), std::string::npos);
     route(site);
     listen();
     ASSERT_TRUE(open());
     std::vector<int> written;
-    for (const auto& line : site::textLiveUntil(match, textLiveTodayAt(19, 55))) written.push_back(line.sid);
+    for (const auto& line : site::textLiveUntil(match, textLiveTodayAt(20, 20))) written.push_back(line.sid);
     ASSERT_GE(written.size(), 3u);
 
     ask(match, "-1", "before");
