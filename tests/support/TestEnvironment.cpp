@@ -1,5 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/net/LoadHelpers.h"
+
 #include "app/QVPopBannerView.h"
 #include "app/SettingValues.h"
 #include "comments/IFlyMSCManager.h"
@@ -276,7 +278,7 @@ bool waitForLoadsToEnd(double realTimeoutSeconds) {
     return runUntil([] {
         // The queue first: a request it starts is a transfer before the queue is idle again.
         const auto& downloads = ui::ImageDownloader::shared();
-        return fnd::WorkQueue::global().isIdle() && downloads.runningCount() == 0 && downloads.queuedCount() == 0 &&
+        return loadsHaveEnded() && downloads.runningCount() == 0 && downloads.queuedCount() == 0 &&
                fnd::transfersEndedForTesting();
     }, realTimeoutSeconds);
 }

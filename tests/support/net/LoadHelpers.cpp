@@ -50,6 +50,4 @@ bool loadsHaveEnded() {
     return loadsAndBackgroundWorkEnded();
 }
 
-bool waitForLoadsToEnd(double realTimeout) { return runUntil(loadsHaveEnded, realTimeout); }
-
 }  // namespace qvtest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestEnvironment.h"
+
 #include "platform/foundation/Error.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/foundation/net/UrlResponse.h"
@@ -31,10 +33,7 @@ LoadResult load(const std::string& url, double realTimeout = 30.0);
 // the shared background pool has no work left; runs what is ready on the main loop first, as
 // that may start more. For conditions of runUntil that add to this.
 bool loadsHaveEnded();
-// Runs the main loop until every asynchronous URL load started so far has ended and its last
-// report has run, the shared background pool has no work left and the main loop has run what
-// they posted. A check that a reply changed nothing, or that nothing more is sent, waits on
-// this rather than on time. False when it does not happen within `realTimeout` seconds.
-bool waitForLoadsToEnd(double realTimeout = 30.0);
+// waitForLoadsToEnd (tests/support/TestEnvironment.h) runs the main loop until this holds and no
+// picture load is left.
 
 }  // namespace qvtest
