@@ -3,6 +3,7 @@
 #include "platform/foundation/json/ModelMap.h"
 #include "platform/graphics/Geometry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,4 +66,8 @@ struct KRTBannerContent {
     std::string pingAddress(const std::string& address, bool isClick) const;
 
     static const fnd::ModelMap<KRTBannerContent>& map();
+    // An entry from one JSON dictionary through the mapper; none for anything else.
+    static std::optional<KRTBannerContent> modelWithDictionary(const fnd::Json& dictionary) {
+        return fnd::modelFromJson<KRTBannerContent>(dictionary);
+    }
 };

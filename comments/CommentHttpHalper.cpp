@@ -18,6 +18,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,9 +91,13 @@ std::string CommentHttpHalper::commentHost() { return HostTable::shared().host("
 std::string CommentHttpHalper::commentCacheHost() { return HostTable::shared().host("commentCache"); }
 
 std::optional<std::string> CommentHttpHalper::commentFilePath(const std::string& filename) {
-    if (fnd::contains(filename, "..") || filename.find_first_of("?# \t\r\n") != std::string::npos) {
-        return std::nullopt;
-    }
+    // Only letters, digits, "_", "." and "-": an escape ("%2e%2e") or a backslash that a server
+    // may decode or fold into ".." never reaches the address.
+    const bool plain = std::all_of(filename.begin(), filename.end(), [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '-';
+    });
+    if (!plain || fnd::contains(filename, "..")) return std::nullopt;
     return fnd::replaceAll(filename, "-", "/");
 }
 

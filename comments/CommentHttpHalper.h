@@ -65,8 +65,8 @@ public:
 
     // The start page of a comment file with `roots` top-level comments, `perPage` to a page.
     static std::int64_t startPageForRootCount(std::int64_t roots, double perPage);
-    // A comment file name as a path of the cache host ("-" becomes "/"); none for names that
-    // would leave the comment folder or break the address ("..", "?", "#", blanks).
+    // A comment file name as a path of the cache host ("-" becomes "/"); none for names holding
+    // anything but ASCII letters, digits, "_", "." and "-", or holding "..".
     static std::optional<std::string> commentFilePath(const std::string& filename);
 
     // The hosts' base addresses (no trailing "/").

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LiveTextElement;
@@ -109,6 +110,7 @@ public:
     void liveTextLoadMoreWithMatchID(const std::string& matchID, const std::optional<std::string>& maxSid,
                                      PollFeedbackBlock block);
     // Keeps the screen lit for the next 300 s; lets it dim again; both at once and cancelled.
+    // liveTextDisable also ends the polls in flight: their answers change nothing any more.
     void socketAutoDisabledScreen();
     void socketDelayToCutScreenLight();
     void liveTextDisable();
@@ -150,6 +152,9 @@ public:
     std::optional<std::string> commentCountLuxiang;
     std::string commentFilenameJijin;
     std::string commentFilenameLuxiang;
+    void setCommentFilenameJijin(const std::string& name) { commentFilenameJijin = name; }
+    void setCommentFilenameLuxiang(const std::string& name) { commentFilenameLuxiang = name; }
+    void setCommentStateLuxiang(std::int64_t state) { commentStateLuxiang = state; }
     // Opening at a given comment: while the flag is up every newest page restarts from the page.
     std::int64_t commentPageJump = 0;
     bool scrollToAssignCommentPosition = false;
@@ -163,6 +168,7 @@ public:
     // Raised by the owner when what is shown went stale: the next start of a delivery empties the list.
     bool commentLiveTextRefresh = false;
     LiveTextDataOutBlock liveTextDataOut;
+    void setLiveTextDataOut(LiveTextDataOutBlock block) { liveTextDataOut = std::move(block); }
 
 protected:
     CommentTool() = default;
@@ -192,5 +198,7 @@ private:
     std::int32_t rememberedLivePid_ = 0;
     std::optional<std::uint64_t> screenLightCall_;
     bool liveTextRefreshRunning_ = false;
+    // Counts the owner's leaving (liveTextDisable): a poll answers only within its own count.
+    std::uint64_t liveTextFeedGeneration_ = 0;
     void sendVote(const std::shared_ptr<ui::Button>& button, const std::shared_ptr<NeiyeCommentObj>& record, bool up);
 };

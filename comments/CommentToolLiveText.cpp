@@ -153,8 +153,10 @@ void CommentTool::liveTextTimerTogetDataWithMatchID(const std::string& matchID, 
     liveTextRefreshRunning_ = true;
     CommentHttpHalper::liveTextGetMaxSidWithSaishiID(
         matchID, kLiveTextRoom,
-        [weak = weak_from_this(), matchID, block = std::move(block)](std::optional<std::string> maxSid) {
+        [weak = weak_from_this(), generation = liveTextFeedGeneration_, matchID,
+         block = std::move(block)](std::optional<std::string> maxSid) {
             const auto self = weak.lock();
+            if (self && generation != self->liveTextFeedGeneration_) return;
             if (!maxSid || !self) {
                 if (self) self->liveTextRefreshRunning_ = false;
                 if (block) block(LiveTextElementList{}, false, true);
@@ -186,8 +188,10 @@ void CommentTool::liveTextRefreshWithMatchID(const std::string& matchID, const s
     const std::string reference = commentLiveTextNBA.empty() ? maxSid : std::to_string(first);
     CommentHttpHalper::liveTextGetNewestDataWithSaishiID(
         matchID, kLiveTextRoom, reference,
-        [weak = weak_from_this(), matchID, maxSid, block](std::optional<LiveTextElementList> answer) {
+        [weak = weak_from_this(), generation = liveTextFeedGeneration_, matchID, maxSid,
+         block](std::optional<LiveTextElementList> answer) {
             const auto self = weak.lock();
+            if (self && generation != self->liveTextFeedGeneration_) return;
             if (!answer || !self) {
                 if (self) self->liveTextRefreshRunning_ = false;
                 if (block) block(std::nullopt, false, true);
@@ -225,7 +229,9 @@ void CommentTool::liveTextLoadMoreWithMatchID(const std::string& matchID, const 
     // This answer holds the engine until it arrives.
     CommentHttpHalper::liveTextGetMoreDataWithSaishiID(
         matchID, kLiveTextRoom, *reference,
-        [self = shared_from_this(), block = std::move(block)](std::optional<LiveTextElementList> answer) {
+        [self = shared_from_this(), generation = liveTextFeedGeneration_,
+         block = std::move(block)](std::optional<LiveTextElementList> answer) {
+            if (generation != self->liveTextFeedGeneration_) return;
             if (!answer) {
                 if (block) block(std::nullopt, false, false);
                 return;
@@ -250,15 +256,19 @@ void CommentTool::liveTextLoadMoreWithMatchID(const std::string& matchID, const 
 void CommentTool::socketAutoDisabledScreen() {
     ui::Application::sharedApplication().setIdleTimerDisabled(true);
     if (screenLightCall_) fnd::RunLoop::main().cancel(*screenLightCall_);
-    screenLightCall_ = fnd::RunLoop::main().postAfter(kScreenLitSeconds, [self = shared_from_this()] {
-        self->screenLightCall_.reset();
-        self->socketDelayToCutScreenLight();
+    // The pending call does not keep the engine alive; the screen dims on time either way.
+    screenLightCall_ = fnd::RunLoop::main().postAfter(kScreenLitSeconds, [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->screenLightCall_.reset();
+        ui::Application::sharedApplication().setIdleTimerDisabled(false);
     });
 }
 
 void CommentTool::socketDelayToCutScreenLight() { ui::Application::sharedApplication().setIdleTimerDisabled(false); }
 
 void CommentTool::liveTextDisable() {
+    // The owner has left: answers of the polls still under way belong to the old feed.
+    ++liveTextFeedGeneration_;
+    liveTextRefreshRunning_ = false;
     ui::Application::sharedApplication().setIdleTimerDisabled(false);
     if (screenLightCall_) fnd::RunLoop::main().cancel(*screenLightCall_);
     screenLightCall_.reset();

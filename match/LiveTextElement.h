@@ -70,6 +70,7 @@ public:
     int infoShowType = kShowPlainText;
     // The row's height, computed by the row on first use; 0 until then.
     float infoCellHeight = 0;
+    void setInfoCellHeight(float height) { infoCellHeight = height; }
     std::int64_t infoScore_status = 0;
     std::optional<std::string> live_ptime;
     // 1 opens the picture in the system browser, anything else in the photo viewer.

@@ -84,7 +84,7 @@ void QVDetailViewController::setNeiyeOverLinkObjInfo(const fnd::Json& row) {
 void QVDetailViewController::viewDidLoad() {
     BaeScrollViewController::viewDidLoad();
     Common::showWaitingOnViewControl(sharedAs<ui::ViewController>());
-    autoScrolledToGuess = false;
+    KChannelNBAMatchAutoScrollToGuessKey = false;
     setTitle("Quorvex");
     isCanShowNotDataBackground = true;
     auto& defaults = fnd::UserDefaults::standard();
@@ -126,12 +126,16 @@ void QVDetailViewController::showFirstRunGuide() {
     neiyeDefaultGuideView->setFrame(window->frame());
     neiyeDefaultGuideView->setContentMode(ui::ContentMode::ScaleToFill);
     neiyeDefaultGuideView->setUserInteractionEnabled(true);
-    const std::weak_ptr<ui::View> guide = neiyeDefaultGuideView;
+    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
     neiyeDefaultGuideView->addGestureRecognizer(ui::TapGestureRecognizer::create(
-        std::weak_ptr<const void>(weak_from_this()), [guide](ui::GestureRecognizer&) {
-            if (const auto view = guide.lock()) view->removeFromSuperview();
+        std::weak_ptr<const void>(weakSelf), [weakSelf](ui::GestureRecognizer& tap) {
+            if (const auto self = weakSelf.lock()) self->defaultImageTap(tap);
         }));
     window->addSubview(neiyeDefaultGuideView);
+}
+
+void QVDetailViewController::defaultImageTap(ui::GestureRecognizer& /*tap*/) {
+    if (neiyeDefaultGuideView) neiyeDefaultGuideView->removeFromSuperview();
 }
 
 std::string QVDetailViewController::currentTabTitle() const {

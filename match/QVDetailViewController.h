@@ -100,6 +100,8 @@ public:
 
     // ---- Content ----
     void viewDidLoad() override;
+    // A tap on the first-run guide laid over the window removes it.
+    void defaultImageTap(ui::GestureRecognizer& tap);
     void requestNeiyeContentWithURLStr(const std::string& url);
     void requestNeiyeContentForAddWithMatchID(std::int64_t matchId, const fnd::Json& dataDic);
     void m245_requestNeiyeContentForAddWithMatchID(std::int64_t matchId);
@@ -178,6 +180,9 @@ public:
     void requestBannerWithUrl(const std::string& url);
     void pullTableViewDidTriggerRefresh(PullTableView& table) override;
     void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
+    // End the current table's load-more footer or pull header with a toast.
+    void delayToAlertNoMoreComment();
+    void delayToHiddenPullRefresh();
 
     // Appearing, leaving and the background; tab switch, first loads and the input bar.
     void viewWillAppear(bool animated) override;
@@ -290,7 +295,10 @@ public:
     fnd::Json overMatchLinkList = fnd::Json::array();
     bool isPushing = false;
     std::int64_t currentOpention = 0;
-    bool autoScrolledToGuess = false;  // the page's "KChannelNBAMatchAutoScrollToGuessKey" flag
+    // Set once the page switched to the guess tab by itself, or when that switch is not wanted.
+    bool KChannelNBAMatchAutoScrollToGuessKey = false;
+    // Kept for callers; nothing on the page reads or sets it.
+    bool defaultGuessItem = false;
 
     // ---- Views ----
     std::shared_ptr<DWBtnSelectView> switchBtn;
@@ -318,8 +326,14 @@ public:
 
     // ---- Text live on the page and its rows, the table's comment sections, reload, comment
     // counts and locating, comment rooms, banner rows and pull to refresh ----
-    // Connects (on) or cuts (off) the text-live socket of a text-live page.
+    // Connects (on) or cuts (off) the text-live socket of a text-live page that owns the feed.
     void socketLiveTextSwitch(bool on);
+    // The shared socket client holds this page's handlers (one page at a time does).
+    bool ownsLiveTextFeed() const;
+    // Installs the page's handlers on the shared client and connects it: the page owns the feed.
+    void startLiveTextFeed();
+    // The owner cleans the shared client (cut off, handlers removed); other pages leave it alone.
+    void releaseLiveTextFeed();
     // The socket feed's handlers: a batch of entries (newer at the top or older at the end) and
     // the link state (0 connecting, 1 open, 2 failed, 3 cut off, 4 delivered).
     void liveTextSocketDidReceive(std::size_t delivered, bool newer);
@@ -471,8 +485,9 @@ public:
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer& recognizer,
                                                                            ui::GestureRecognizer& other) override;
-    // The in-page video player (none while no video banner plays) and its pause.
+    // The in-page video player (none while no video banner plays) and its source, and its pause.
     std::shared_ptr<InCellVideoPlayerView> player;
+    fnd::Json mDictPlayer = fnd::Json::object();
     void pausePlay();
     // Pauses the in-page player when the table has scrolled it out of sight.
     void pausePlayerScrolledAway(ui::ScrollView& table);
@@ -507,6 +522,9 @@ private:
     std::shared_ptr<ui::View> makePageForTitle(const std::string& title, std::size_t position, double width,
                                               double height, double inputHeight);
     void selectOpeningPage();
+    // Inserts the rows of a batch of newer text-live entries at the top of the table, or reloads
+    // it when it does not show the list as it was before the batch.
+    void insertNewerLiveTextRows(PullTableView& table, std::size_t delivered, bool fromTop);
     // The text-live table's pull asks for newer entries, its load-more for older ones.
     bool textLivePulled(PullTableView& table, bool newer);
     // Selects the tab with the title (any comment title for "评论") and scrolls to its page.

@@ -57,7 +57,11 @@ void QVDetailViewController::viewDidAppear(bool animated) {
     if (scoreHelper) scoreHelper->connection();
     if (viewCtrlType == kLive) {
         if (headBifenView || headNBALiveView) startUpdateTimer();
-        if (isNBALiveTextShow() && headNBALiveView && appearingUsesSocket()) socketLiveTextSwitch(true);
+        if (isNBALiveTextShow() && headNBALiveView && appearingUsesSocket()) {
+            // Another page opened over this one may have taken the shared feed: set it up again.
+            if (ownsLiveTextFeed()) socketLiveTextSwitch(true);
+            else startLiveTextFeed();
+        }
     }
     if (switchBtn && switchBtn->currentTitle() == "数据") startShownStatistics();
     observeAppearanceNotifications();
@@ -84,7 +88,6 @@ void QVDetailViewController::viewDidDisappear(bool animated) {
         if (webViewNews) webViewNews->setFrame({0, webViewNews->frame().origin.y, view()->bounds().size.width, 10});
         return;
     }
-    ruleSemaphore.reset();
     if (scoreHelper) scoreHelper->destructive();
     if (!parentViewController()) releaseOnFinalLeave();
 
@@ -111,6 +114,9 @@ void QVDetailViewController::viewDidDisappear(bool animated) {
 }
 
 void QVDetailViewController::releaseOnFinalLeave() {
+    // Only a page left for good lets go of the link rule's semaphore: a covered page keeps it, so
+    // that its channel button still works on return and a rule answer arriving meanwhile counts.
+    ruleSemaphore.reset();
     if (popRewardView) {
         popRewardView->removeFromSuperview();
         popRewardView.reset();
@@ -120,7 +126,8 @@ void QVDetailViewController::releaseOnFinalLeave() {
                        &config.bannerNewsZuqiuNeiye}) {
         if (*slot) (*slot)->content.clear();
     }
-    if (isNBALiveTextShow() && appearingUsesSocket() && commentTool) commentTool->socketClean();
+    // Only the feed's owner cleans it: a page popped from over another leaves that page's feed.
+    if (isNBALiveTextShow() && appearingUsesSocket()) releaseLiveTextFeed();
     if (tongjiFootballView) {
         tongjiFootballView->cleanBifen();
         tongjiFootballView->timerUpdateStop();
@@ -162,7 +169,7 @@ void QVDetailViewController::clearLeavingHooks() {
 
 void QVDetailViewController::removePageMarks() {
     clickedLiveTextImageShow = false;
-    autoScrolledToGuess = false;
+    KChannelNBAMatchAutoScrollToGuessKey = false;
     commentsMenuDidSelectBlock = nullptr;
     commentsMenuDidReplyComment.reset();
     channelGetVideoDownPathItem.reset();
@@ -222,7 +229,9 @@ void QVDetailViewController::enterBackground() {
         commentTool->commentLiveTextRefresh = true;
     }
     clickedLiveTextImageShow = false;
+    // The polls still under way end with the socket or the timer: their answers change nothing.
     if (appearingUsesSocket()) socketLiveTextSwitch(false);
+    else if (commentTool) commentTool->liveTextDisable();
     stopStatisticsTimers();
     stopBarrage();
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/web/WebView.h"
+#include "ui/ToastExtensions.h"
 #include "video/InCellVideoPlayerView.h"
 
 std::shared_ptr<KRTBannerItem> QVDetailViewController::bannerSlot(bool video) const {
@@ -58,7 +59,7 @@ void QVDetailViewController::requestBannerWithUrl(const std::string& url) {
 void QVDetailViewController::didGetBanner(const fnd::Json& list) {
     std::vector<KRTBannerContent> entries;
     for (const auto& element : list) {
-        auto entry = fnd::modelFromJson<KRTBannerContent>(element);
+        auto entry = KRTBannerContent::modelWithDictionary(element);
         if (entry && !entry->url.empty()) entries.push_back(std::move(*entry));
     }
     if (entries.empty()) return;
@@ -164,7 +165,7 @@ void QVDetailViewController::pullTableViewDidTriggerRefresh(PullTableView& table
     };
     switch (currentOpention) {
     case 2:
-        autoScrolledToGuess = true;
+        KChannelNBAMatchAutoScrollToGuessKey = true;
         requestNeiyeContentWithURLStr(neiyeUrl);
         break;
     case 4:
@@ -217,6 +218,16 @@ void QVDetailViewController::pullTableViewDidTriggerLoadMore(PullTableView& tabl
     if (textLivePulled(table, false)) return;
     fnd::log("加载更多");
     getCommentEventWithRefreshState(0);
+}
+
+void QVDetailViewController::delayToAlertNoMoreComment() {
+    if (pullV) pullV->setPullTableIsLoadingMore(false);
+    showToast(*this, fnd::Json("已经没有更多的评论了"));
+}
+
+void QVDetailViewController::delayToHiddenPullRefresh() {
+    if (pullV) pullV->setPullTableIsRefreshing(false);
+    showToast(*this, fnd::Json("点击显示评论"));
 }
 
 void QVDetailViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {

@@ -217,9 +217,9 @@ std::shared_ptr<ui::TableViewCell> QVDetailViewController::tableViewCellForRowAt
         if (!cell) cell = QVLiveTextTableVCell::create();
         cell->setCellItem(entry);
         const std::int64_t imgMode = entry->img_mode;
-        cell->TapLinkBlock = [weakSelf, imgMode](const std::optional<std::string>& link, int kind, ui::View& view) {
+        cell->setTapLinkBlock([weakSelf, imgMode](const std::optional<std::string>& link, int kind, ui::View& view) {
             if (const auto self = weakSelf.lock()) self->liveTextRowTapped(link, kind, view, imgMode);
-        };
+        });
         cell->guessItemClickEvent = [weakSelf](const std::shared_ptr<GuessItem>& item, const std::shared_ptr<GuessElement>& element) {
             const auto self = weakSelf.lock();
             if (!self) return;
@@ -330,7 +330,7 @@ std::shared_ptr<ui::View> QVDetailViewController::tableViewViewForFooterInSectio
         if (!self) return;
         fnd::log("点击了加载评论的按钮");
         if (option == CommentTool::kOptionReplay || option == CommentTool::kOptionReplayComment) {
-            self->commentTool->commentStateLuxiang = CommentTool::kStateLoading;
+            self->commentTool->setCommentStateLuxiang(CommentTool::kStateLoading);
         }
         self->getCommentEventWithRefreshState(1);
     });
@@ -594,7 +594,7 @@ void QVDetailViewController::requestLuxiangNewestCommentWithState(int state) {
         [weakSelf] {
             const auto self = weakSelf.lock();
             if (!self) return;
-            self->commentTool->commentStateLuxiang = CommentTool::kStateLoaded;
+            self->commentTool->setCommentStateLuxiang(CommentTool::kStateLoaded);
             self->currentPullviewFootViewLoadMoreState();
             self->reloadTableViewData();
             self->updateRefreshTime();
@@ -602,7 +602,7 @@ void QVDetailViewController::requestLuxiangNewestCommentWithState(int state) {
         [weakSelf](const std::optional<fnd::Error>& error) {
             const auto self = weakSelf.lock();
             if (!self) return;
-            self->commentTool->commentStateLuxiang = CommentTool::kStateFailed;
+            self->commentTool->setCommentStateLuxiang(CommentTool::kStateFailed);
             self->updateRefreshTime();
             self->requestFailWithError(error);
             self->reloadTableViewData();

@@ -113,8 +113,8 @@ void QVDetailViewController::createSignalScrollVWithDic(const fnd::Json& dic) {
     listLinkArr = fnd::Json::array();
 
     if (const auto commentFile = headNonEmptyText(dic, "filename")) {
-        if (fnd::contains(*commentFile, "-luxiang")) commentTool->commentFilenameLuxiang = *commentFile;
-        else commentTool->commentFilenameJijin = *commentFile;
+        if (fnd::contains(*commentFile, "-luxiang")) commentTool->setCommentFilenameLuxiang(*commentFile);
+        else commentTool->setCommentFilenameJijin(*commentFile);
         if (isLive) {
             const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
             commentTool->requestCommentNewsNumFeedback(
@@ -266,7 +266,7 @@ void QVDetailViewController::creatSingleInView(const std::shared_ptr<ui::View>& 
             table->setTableHeaderView(view);
             table->setTableHeaderView(view);
         }
-        commentTool->commentStateLuxiang = 2;
+        commentTool->setCommentStateLuxiang(2);
         getCommentEventWithRefreshState(1);
     } else {
         fnd::Json kept = fnd::Json::array();
@@ -323,8 +323,8 @@ void QVDetailViewController::startPreMatchSwitch() {
 void QVDetailViewController::switchToGuessBeforeMatch(double secondsToStart) {
     if (secondsToStart / 60 <= 15 || scrollToAssignCommentPosition_ || !switchBtn) return;
     const long guessIndex = switchBtn->titleIndexInBtnV("竞猜");
-    if (guessIndex < 0 || autoScrolledToGuess) return;
-    autoScrolledToGuess = true;
+    if (guessIndex < 0 || KChannelNBAMatchAutoScrollToGuessKey) return;
+    KChannelNBAMatchAutoScrollToGuessKey = true;
     switchBtn->btnSelectOrigionAtIndex(guessIndex + 1);
     setScrollViewContetnOffsetIndex(switchBtn->selectIndex - 1);
 }

@@ -35,6 +35,12 @@ const fnd::Json& scoreHeadValue(const fnd::Json& dic, const char* key) {
     return found == dic.end() ? kNone : *found;
 }
 
+// A vote counts when the transfer completed with a success status.
+bool supportVoteFailed(const RequestResultPtr& result) {
+    if (!result || result->flag != 1 || result->error) return true;
+    return result->httpURLResponse && result->httpURLResponse->statusCode >= 400;
+}
+
 std::optional<std::string> scoreHeadText(const fnd::Json& dic, const char* key) {
     const auto& value = scoreHeadValue(dic, key);
     if (value.is_null()) return std::nullopt;
@@ -232,11 +238,23 @@ void QVDetailViewController::supportAction(bool home, const std::shared_ptr<ui::
     const std::string url = teamSupportURL(fnd::stringWithFormat(
         "/count/index.php?filename=match_%@_%@", fnd::percentEscapeQueryValue(matchID), home ? "host" : "visit"));
     headNBALiveView->addTopCountIsHost(home);
-    if (!AppConfig::sharedManager().teamSupportRepeatAble) {
+    const bool selects = !AppConfig::sharedManager().teamSupportRepeatAble;
+    if (selects) {
         button->setSelected(true);
         showToast(*this, fnd::Json("点赞成功"));
     }
-    RequsetManager::requestFeedBackBlock([](const RequestResultPtr&) {}, url);
+    // A vote the host did not take is taken back, and the button may be tapped again.
+    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+    const std::weak_ptr<ui::Button> weakButton = button;
+    RequsetManager::requestFeedBackBlock(
+        [weakSelf, weakButton, home, selects](const RequestResultPtr& result) {
+            const auto self = weakSelf.lock();
+            if (!self || !supportVoteFailed(result)) return;
+            if (self->headNBALiveView) self->headNBALiveView->subtractTopCountIsHost(home);
+            if (const auto tapped = weakButton.lock(); tapped && selects) tapped->setSelected(false);
+            showToast(*self, fnd::Json("请求失败"));
+        },
+        url);
 }
 
 void QVDetailViewController::liveChannelAction(bool fromPlainHead) {

@@ -80,7 +80,7 @@ void QVDetailViewController::scrollEndUpdateTable() {
         if (loaded) {
             reloadTableViewData();
         } else {
-            if (commentTool) commentTool->commentStateLuxiang = CommentTool::kStateWaitingForTap;
+            if (commentTool) commentTool->setCommentStateLuxiang(CommentTool::kStateWaitingForTap);
             Common::showWaitingOnViewControl(controller);
             requestBannerWithUrl(neiyeUrl);
             requestNeiyeContentWithURLStr(currentNeiyeURL());

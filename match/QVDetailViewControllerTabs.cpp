@@ -214,14 +214,14 @@ std::shared_ptr<ui::View> QVDetailViewController::makePageForTitle(const std::st
             table->setFrame({0, 0, width, height});
             adjustInputTextVFrameWithPullView(table);
             table->setContentInset({0, 0, 110, 0});
-            commentTool->liveTextDataOut = [weakTable = std::weak_ptr<PullTableView>(table)](bool oldestReached) {
+            commentTool->setLiveTextDataOut([weakTable = std::weak_ptr<PullTableView>(table)](bool oldestReached) {
                 fnd::RunLoop::main().post([weakTable, oldestReached] {
                     const auto shown = weakTable.lock();
                     if (!shown) return;
                     shown->setPullTableIsLoadingMore(false);
                     if (oldestReached && shown->loadMoreView) shown->loadMoreView->noneMoreDataStatus();
                 });
-            };
+            });
         } else if (viewCtrlType == kLive) {
             table->setTableFooterView(commentTool->tableViewFooterViewAtTableView(*table, [weakSelf] {
                 fnd::RunLoop::main().post([weakSelf] {
@@ -377,7 +377,7 @@ void QVDetailViewController::scrollPageEventIndex(std::int64_t index) {
 void QVDetailViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation /*from*/) {
     if (commentTool) {
         for (const auto& entry : commentTool->commentLiveTextNBA) {
-            if (entry) entry->infoCellHeight = 0;
+            if (entry) entry->setInfoCellHeight(0);
         }
     }
     if (!scrollView || !switchBtn) return;

@@ -36,7 +36,20 @@ std::shared_ptr<PullTableView> QVDetailViewController::liveTextTable() const {
 void QVDetailViewController::liveTextFeedbackConfig() {
     if (!isNBALiveTextShow()) return;
     if (fnd::contains(stitle, "vs")) creatNBALiveTextView();
-    if (AppConfig::sharedManager().textLiveVersion != 1 || !commentTool) return;
+    if (AppConfig::sharedManager().textLiveVersion != 1) return;
+    startLiveTextFeed();
+}
+
+bool QVDetailViewController::ownsLiveTextFeed() const { return liveTextFeedOwner == this; }
+
+void QVDetailViewController::releaseLiveTextFeed() {
+    if (!ownsLiveTextFeed()) return;
+    liveTextFeedOwner = nullptr;
+    if (commentTool) commentTool->socketClean();
+}
+
+void QVDetailViewController::startLiveTextFeed() {
+    if (!commentTool) return;
     // Both handlers reach the page weakly: the shared client outlives the page, and the page's
     // teardown removes them.
     const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
@@ -62,26 +75,30 @@ void QVDetailViewController::liveTextSocketDidReceive(std::size_t delivered, boo
     }
     table->setBackgroundView(nullptr);
     const auto& list = commentTool->commentLiveTextNBA;
-    const long shown = table->numberOfSections() > 1 ? table->numberOfRowsInSection(1) : -1;
     if (delivered == list.size()) {
         table->setPullTableIsLoadingMore(false);
         table->setPullTableIsRefreshing(false);
         table->reloadData();
     } else if (newer) {
-        // Rows are inserted only onto a table that shows the list as it was before the batch;
-        // a table that went stale is reloaded instead.
-        if (delivered == 0) return;
-        if (shown + static_cast<long>(delivered) != static_cast<long>(list.size())) {
-            table->reloadData();
-            return;
-        }
-        std::vector<ui::IndexPath> rows;
-        for (std::size_t row = 0; row < delivered; ++row) rows.push_back(ui::IndexPath::forRow(static_cast<long>(row), 1));
-        table->insertRowsAtIndexPaths(rows, ui::TableViewRowAnimation::None);
+        insertNewerLiveTextRows(*table, delivered, false);
     } else {
         table->setPullTableIsLoadingMore(false);
         table->reloadData();
     }
+}
+
+void QVDetailViewController::insertNewerLiveTextRows(PullTableView& table, std::size_t delivered, bool fromTop) {
+    if (delivered == 0 || !commentTool) return;
+    // Rows are inserted only onto a table that shows the list as it was before the batch; a
+    // table that went stale is reloaded instead.
+    const long shown = table.numberOfSections() > 1 ? table.numberOfRowsInSection(1) : -1;
+    if (shown + static_cast<long>(delivered) != static_cast<long>(commentTool->commentLiveTextNBA.size())) {
+        table.reloadData();
+        return;
+    }
+    std::vector<ui::IndexPath> rows;
+    for (std::size_t row = 0; row < delivered; ++row) rows.push_back(ui::IndexPath::forRow(static_cast<long>(row), 1));
+    table.insertRowsAtIndexPaths(rows, fromTop ? ui::TableViewRowAnimation::Top : ui::TableViewRowAnimation::None);
 }
 
 void QVDetailViewController::liveTextSocketLinkState(std::int64_t state) {
@@ -97,7 +114,12 @@ void QVDetailViewController::liveTextSocketLinkState(std::int64_t state) {
 }
 
 void QVDetailViewController::socketLiveTextSwitch(bool on) {
+    // The client is shared: only the page whose handlers it holds connects or cuts it.
     if (!isNBALiveTextShow() || !commentTool) return;
+    if (!ownsLiveTextFeed()) {
+        if (!on) commentTool->liveTextDisable();
+        return;
+    }
     if (on) commentTool->socketConnect();
     else commentTool->socketCutOffConnect();
 }
@@ -163,10 +185,7 @@ void QVDetailViewController::removeJaveScriptBridge() {
 
 void QVDetailViewController::deallocTeardown() {
     // The socket's handlers and a reconnection still pending go with the page that installed them.
-    if (liveTextFeedOwner == this) {
-        liveTextFeedOwner = nullptr;
-        if (commentTool) commentTool->socketClean();
-    }
+    releaseLiveTextFeed();
     for (const auto& page : scrollVArr) {
         if (const auto table = std::dynamic_pointer_cast<ui::TableView>(page)) {
             table->setDelegate({});

@@ -10,7 +10,6 @@
 #include "platform/foundation/date/DateFormat.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/text/StringFunctions.h"
-#include "platform/ui/table/IndexPath.h"
 #include "ui/TableViewAlert.h"
 
 void QVDetailViewController::currentMatchPlayingState() {
@@ -92,10 +91,8 @@ void QVDetailViewController::mergeLiveTextBatch(std::size_t delivered, bool newe
             table->setBackgroundView(nullptr);
             if (delivered == list.size() || !newer) {
                 table->reloadData();
-            } else if (delivered > 0) {
-                std::vector<ui::IndexPath> rows;
-                for (std::size_t row = 0; row < delivered; ++row) rows.push_back(ui::IndexPath::forRow(static_cast<long>(row), 1));
-                table->insertRowsAtIndexPaths(rows, ui::TableViewRowAnimation::Top);
+            } else {
+                insertNewerLiveTextRows(*table, delivered, true);
             }
         } else if (isCanShowNotDataBackground) {
             if (table->loadMoreView) table->loadMoreView->setHidden(true);

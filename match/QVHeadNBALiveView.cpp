@@ -215,12 +215,16 @@ void QVHeadNBALiveView::updateaLeftTopNum(const std::string& leftCount, const st
     progressView->setFrame({0, 0, supportShare(leftCount, rightCount) * strip.width, strip.height});
 }
 
-void QVHeadNBALiveView::addTopCountIsHost(bool home) {
+void QVHeadNBALiveView::addTopCountIsHost(bool home) { changeTopCount(home, 1); }
+
+void QVHeadNBALiveView::subtractTopCountIsHost(bool home) { changeTopCount(home, -1); }
+
+void QVHeadNBALiveView::changeTopCount(bool home, int delta) {
     if (!leftTopBtn) return;
     std::string left = leftTopBtn->titleForState(ui::ControlStates::Normal).value_or("");
     std::string right = rightTopBtn->titleForState(ui::ControlStates::Normal).value_or("");
     std::string& counted = home ? left : right;
-    counted = fnd::stringWithFormat("%d", fnd::textIntValue(counted) + 1);
+    counted = fnd::stringWithFormat("%d", fnd::textIntValue(counted) + delta);
     updateaLeftTopNum(left, right);
 }
 

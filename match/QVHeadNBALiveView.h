@@ -52,6 +52,8 @@ public:
                                      const std::optional<std::string>& visitName);
     void updateaLeftTopNum(const std::string& leftCount, const std::string& rightCount);
     void addTopCountIsHost(bool home);
+    // Takes back a vote that did not reach the vote host.
+    void subtractTopCountIsHost(bool home);
     void matchIsOver();
     std::string midSubOfContent() const;
     void setHeadChannelBtnTitle(const std::string& title);
@@ -82,5 +84,6 @@ protected:
     QVHeadNBALiveView() = default;
 
 private:
+    void changeTopCount(bool home, int delta);
     std::shared_ptr<ui::View> topView_, supportStrip_;
 };

@@ -333,6 +333,6 @@ double QVLiveTextTableVCell::tableviewCellHeightWithLiveTextItem(LiveTextElement
         extent = std::floor(liveRowFittingHeight(*label, width)) + 15;
     }
     const double height = extent > 40 ? extent : 40;
-    item.infoCellHeight = static_cast<float>(height);
+    item.setInfoCellHeight(static_cast<float>(height));
     return height;
 }

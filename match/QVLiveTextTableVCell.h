@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class GuessElement;
 class GuessItem;
@@ -58,6 +59,7 @@ public:
     void tapImageLink();
 
     TapLinkHandler TapLinkBlock;
+    void setTapLinkBlock(TapLinkHandler block) { TapLinkBlock = std::move(block); }
     GuessItemHandler guessItemClickEvent;
     GuessRuleHandler guessRuleEvent;
     TapImageHandler tapImageBlock;

@@ -78,7 +78,8 @@ TEST_F(CommentHttpHalperTest, PhpAddressesCarryTheFileNameAsAQueryValue) {
 
 TEST_F(CommentHttpHalperTest, UnsafeFileNamesAreRefusedWithoutARequest) {
     useVersion(2);
-    for (const char* name : {"../etc-passwd", "a-b?c", "a#b", "a b"}) {
+    for (const char* name : {"../etc-passwd", "a-b?c", "a#b", "a b", "%2e%2e-etc-passwd", "a%b", "..\\etc",
+                             "a\\b", "a/b", "qv-..-x", "足球-77", "a\nb"}) {
         EXPECT_FALSE(CommentHttpHalper::commentFilePath(name)) << name;
         bool answered = false;
         bool succeeded = true;
@@ -93,6 +94,7 @@ TEST_F(CommentHttpHalperTest, UnsafeFileNamesAreRefusedWithoutARequest) {
     }
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_EQ(CommentHttpHalper::commentFilePath("2026-12-13-zq"), "2026/12/13/zq");
+    EXPECT_EQ(CommentHttpHalper::commentFilePath("qv_77.v2-luxiang"), "qv_77.v2/luxiang");
 }
 
 TEST_F(CommentHttpHalperTest, StartPageFromTopLevelComments) {

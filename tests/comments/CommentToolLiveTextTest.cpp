@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 using qvtest::LoopbackServer;
 using qvtest::ReceivedRequest;
@@ -350,6 +352,59 @@ TEST_F(PollingFeedTest, AShortListIsToppedUpWhenNothingIsNewer) {
     EXPECT_EQ(filesAsked(), (std::vector<std::string>{"page_10/10.htm"}));
     EXPECT_EQ(tool->commentLiveTextNBA.size(), 12u);
     EXPECT_EQ(dataOut, (std::vector<bool>{true}));
+}
+
+TEST_F(PollingFeedTest, AnswersOfAChainInFlightWhenTheOwnerLeftChangeNothing) {
+    struct Case {
+        const char* name;
+        bool refresh;       // the refresh chain, or the load of older entries
+        const char* file;   // the file held until the owner has left
+    } cases[] = {{"refresh chain", true, "lit_page_2/10.htm"}, {"older entries", false, "page_10/10.htm"}};
+    for (const auto& c : cases) {
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        server.route("GET", std::string("/livetext/data/cache/livetext/2001/0/") + c.file, [released](const auto&) {
+            released.wait_for(std::chrono::seconds(20));
+            return Reply::json(fnd::dumpJson(ascending(9, 10)));
+        });
+        serve("lit_page_2/12.htm", ascending(11, 12));
+        fillList(*tool, c.refresh ? 8 : 20, c.refresh ? 1 : 11);
+        maxSid = "11";
+        feedback.clear();
+        const std::size_t askedBefore = filesAsked().size();
+        tool->liveTextTimerTogetDataWithMatchID(
+            "2001", [this](const auto& entries, bool delivered, bool newer) {
+                feedback.push_back({entries ? std::optional(sidsOf(*entries)) : std::nullopt, delivered, newer});
+            },
+            c.refresh);
+        ASSERT_TRUE(qvtest::runUntil([&] { return filesAsked().size() == askedBefore + 1; })) << c.name;
+
+        tool->liveTextDisable();  // the page left
+        release.set_value();
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << c.name;
+        EXPECT_TRUE(feedback.empty()) << c.name;
+        EXPECT_EQ(tool->commentLiveTextNBA.size(), c.refresh ? 8u : 10u) << c.name;
+        EXPECT_EQ(filesAsked().size(), askedBefore + 1) << c.name;  // the chain went no further
+        EXPECT_FALSE(ui::Application::sharedApplication().isIdleTimerDisabled()) << c.name;
+    }
+    // The next poll after a return runs a chain of its own.
+    fillList(*tool, 8, 1);
+    feedback.clear();
+    serve("lit_page_2/10.htm", ascending(9, 10));
+    poll(true, 3);
+    EXPECT_EQ(sidsOf(tool->commentLiveTextNBA).front(), 12);
+}
+
+TEST(LiveTextScreenLight, ThePendingCallDoesNotKeepTheEngine) {
+    auto& application = ui::Application::sharedApplication();
+    auto tool = CommentTool::create();
+    const std::weak_ptr<CommentTool> weakTool = tool;
+    tool->socketAutoDisabledScreen();
+    tool.reset();
+    EXPECT_TRUE(weakTool.expired());
+    EXPECT_TRUE(application.isIdleTimerDisabled());
+    qvtest::advance(300);
+    EXPECT_FALSE(application.isIdleTimerDisabled());
 }
 
 TEST(LiveTextScreenLight, StaysLitForThreeHundredSecondsAfterTheLastDelivery) {

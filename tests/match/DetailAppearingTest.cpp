@@ -3,6 +3,7 @@
 #include "match/QVBifenHeadV.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/app/ApplicationNotifications.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -11,6 +12,9 @@
 #include "stats/FootballTongjiView.h"
 #include "tests/match/DetailPageFixture.h"
 #include "ui/BtnCustom.h"
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -93,6 +97,43 @@ TEST_F(DetailAppearingTest, WhatRunsInEachStateOfThePage) {
     EXPECT_TRUE(weakPage.expired());
     EXPECT_TRUE(timer.expired() || !timer.lock()->isValid());
     EXPECT_EQ(fnd::NotificationCenter::defaultCenter().observerCount(), observersBefore);
+}
+
+TEST_F(DetailAppearingTest, ACoveredPageKeepsItsLinkRuleAndTheChannelButton) {
+    // The rule is answered only once the test lets it go, after the page was covered.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    server.route("POST", "/pindao/getRuleIOS.php", [released](const auto&) {
+        released.wait_for(std::chrono::seconds(20));
+        return qvtest::Reply::json(R"({"kaiguan":"only","onlyshow":{"names":["比分"]}})");
+    });
+    auto page = pushLivePage();
+    ASSERT_TRUE(page->ruleSemaphore);
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/pindao/getRuleIOS.php").has_value(); }));
+    EXPECT_FALSE(page->ruleInfo);
+
+    // A tab switch or another screen covers the page; the rule arrives meanwhile.
+    nav->pushViewController(ui::ViewController::create<ui::ViewController>(), false);
+    release.set_value();
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    ASSERT_TRUE(page->ruleInfo);
+    nav->popViewControllerAnimated(false);
+
+    ui::ActionSheet::resetForTesting();
+    page->liveChannelAction(true);
+    ASSERT_TRUE(qvtest::runUntil([] { return ui::ActionSheet::topSheet() != nullptr; }));
+    const auto sheet = ui::ActionSheet::topSheet();
+    std::vector<std::string> titles;
+    for (long i = 0; i < sheet->numberOfButtons(); ++i) titles.push_back(sheet->buttonTitleAtIndex(i));
+    EXPECT_EQ(titles, (std::vector<std::string>{"比分直播", "刷新", "取消"}));
+    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+
+    // Popped for good: the semaphore goes, and the channel button does nothing any more.
+    nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(page->ruleSemaphore);
+    page->liveChannelAction(true);
+    qvtest::advance(6);
+    EXPECT_FALSE(ui::ActionSheet::topSheet());
 }
 
 TEST_F(DetailAppearingTest, APictureOpenWhenLeavingKeepsTheTextLiveList) {

@@ -59,7 +59,7 @@ protected:
         page.channelGetVideoDownPathItem->itemLinkURL = "http://video.qv.quorvex.test/77";
         page.channelGetVideoDownPathItem->getItemDownURLBackGroundOnView(page.view());
 
-        page.autoScrolledToGuess = true;
+        page.KChannelNBAMatchAutoScrollToGuessKey = true;
         page.commentsMenuDidSelectBlock = [](int) {};
         page.commentsMenuDidReplyComment = BaseObject::create<NeiyeCommentObj>(fnd::Json::object());
 
@@ -102,7 +102,7 @@ TEST_F(DetailFinalLeaveTest, PoppingThePageReleasesWhatItHeld) {
         {"menu without its state handler", !menu->menuState()},
         {"resolver freed", resolver->freeCount() == 1 && !resolver->isResolving()},
         {"resolver mark removed", page->channelGetVideoDownPathItem == nullptr},
-        {"guess switch mark removed", !page->autoScrolledToGuess},
+        {"guess switch mark removed", !page->KChannelNBAMatchAutoScrollToGuessKey},
         {"comment menu handler removed", !page->commentsMenuDidSelectBlock},
         {"reply target removed", page->commentsMenuDidReplyComment == nullptr && comment.use_count() == 1},
         {"picture mark removed", !page->clickedLiveTextImageShow},

@@ -126,7 +126,7 @@ TEST_F(DetailPageTest, ThePreMatchSwitchGoesToTheGuessTabOnce) {
         ASSERT_GE(guess, 0);
         page->switchToGuessBeforeMatch(c.minutesToStart * 60);
         EXPECT_EQ(page->switchBtn->currentTitle() == "竞猜", c.switches) << c.minutesToStart;
-        EXPECT_EQ(page->autoScrolledToGuess, c.switches);
+        EXPECT_EQ(page->KChannelNBAMatchAutoScrollToGuessKey, c.switches);
         if (!c.switches) continue;
         page->switchBtn->btnSelectOrigionAtIndex(1);
         page->switchToGuessBeforeMatch(c.minutesToStart * 60);  // once per page
@@ -162,10 +162,10 @@ TEST_F(DetailPageTest, TheServerClockDecidesThePreMatchSwitch) {
         page->creatSingleInView(page->scrollSignalV, {{"match_id", "1"}, {"title", "甲 vs 乙"}}, false);
         ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() > before; })) << c.name;
         // The clock's answer decides: wait for the switch, or for the answer to have been handled.
-        ASSERT_TRUE(c.switches ? qvtest::runUntil([&] { return page->autoScrolledToGuess; })
+        ASSERT_TRUE(c.switches ? qvtest::runUntil([&] { return page->KChannelNBAMatchAutoScrollToGuessKey; })
                                : qvtest::waitForLoadsToEnd())
             << c.name;
-        EXPECT_EQ(page->autoScrolledToGuess, c.switches) << c.name;
+        EXPECT_EQ(page->KChannelNBAMatchAutoScrollToGuessKey, c.switches) << c.name;
     }
 }
 

@@ -196,6 +196,49 @@ TEST_F(DetailSupportTest, VotesAddOneAndRepeatOnlyWhenTheConfigurationAllows) {
     }
 }
 
+TEST_F(DetailSupportTest, AVoteTheHostDidNotTakeIsTakenBack) {
+    server.route("GET", "/count/getResult.php", [](const auto&) {
+        return qvtest::Reply::json(R"([{"filename":"h_host","count":12},{"filename":"h_visit","count":7}])");
+    });
+    struct Case {
+        const char* name;
+        bool repeatable;
+        int status;  // 0: the connection breaks
+    } cases[] = {{"server error, one vote a side", false, 500}, {"broken transfer, repeatable", true, 0}};
+    for (const auto& c : cases) {
+        server.route("GET", "/count/index.php", [&c](const auto&) {
+            auto reply = qvtest::Reply::json(R"({"result":"ok"})", c.status == 0 ? 200 : c.status);
+            if (c.status == 0) reply.truncateAfter = 2;
+            return reply;
+        });
+        AppConfig::sharedManager().teamSupportRepeatAble = c.repeatable;
+        const std::size_t sentBefore = votesSent();
+        auto page = basketballPage();
+        page->creatNBALiveTextView();
+        const auto head = page->headNBALiveView;
+        ASSERT_TRUE(qvtest::runUntil([&] { return buttonTitle(head->rightTopBtn) == "7"; })) << c.name;
+        head->rightTopBtn->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        EXPECT_EQ(buttonTitle(head->rightTopBtn), "8") << c.name;  // counted at once
+        ASSERT_TRUE(qvtest::runUntil([&] { return votesSent() == sentBefore + 1; })) << c.name;
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << c.name;
+        EXPECT_EQ(buttonTitle(head->rightTopBtn), "7") << c.name;
+        // Shown after the toast of the tap, when there was one.
+        bool failureShown = false;
+        for (int step = 0; step < 40 && !failureShown; ++step, qvtest::advance(0.25)) {
+            failureShown = headToast(*page->view()) == "请求失败";
+        }
+        EXPECT_TRUE(failureShown) << c.name;
+        EXPECT_EQ(buttonTitle(head->leftTopBtn), "12") << c.name;
+        // The vote did not count: the side can be voted for again.
+        EXPECT_FALSE(head->rightTopBtn->isSelected()) << c.name;
+        qvtest::advance(10);
+        head->rightTopBtn->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        EXPECT_EQ(buttonTitle(head->rightTopBtn), "8") << c.name;
+        ASSERT_TRUE(qvtest::runUntil([&] { return votesSent() == sentBefore + 2; })) << c.name;
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << c.name;
+    }
+}
+
 // The channel button waits for a rule still under way, then lists the live links filtered by it.
 TEST_F(DetailSupportTest, TheChannelSheetWaitsForTheRuleAtMostFiveSeconds) {
     struct Case {

@@ -273,7 +273,7 @@ TEST_F(DetailPageTest, LiveAndFinishedMatchPagesRender) {
         page->headNBALiveView->setFrame({0, 0, page->view()->bounds().size.width, 60});
         page->pullV->setTableHeaderView(page->headNBALiveView);
         // Hours before the kick-off by the device clock: the page moves to the guess tab.
-        ASSERT_TRUE(qvtest::runUntil([&] { return page->autoScrolledToGuess; })) << c.name;
+        ASSERT_TRUE(qvtest::runUntil([&] { return page->KChannelNBAMatchAutoScrollToGuessKey; })) << c.name;
         qvtest::advance(1);
         const auto path = qvtest::appHome() / (std::string("match-") + c.name + ".png");
         EXPECT_TRUE(ui::renderToPNG(window, path, 1)) << c.name;

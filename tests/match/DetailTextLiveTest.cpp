@@ -5,6 +5,7 @@
 #include "news/KRTNewsVoteView.h"
 #include "platform/foundation/json/JsonText.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/web/ScriptBridge.h"
@@ -103,6 +104,36 @@ TEST_F(DetailTextLiveTest, PollingPagesOpenNoSocket) {
     EXPECT_FALSE(SocketManager::shareManager()->socketReciveData());
 }
 
+TEST_F(DetailTextLiveTest, PolledRowsAreInsertedOnlyOntoATableInStepWithTheList) {
+    auto page = textLivePage(2);
+    page->stopUpdateTimer();
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    const auto table = page->liveTextTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(page->currentOpention, 4096);
+    auto& list = page->commentTool->commentLiveTextNBA;
+    list.clear();
+    const auto addNewest = [&](int sid) {
+        list.insert(list.begin(), BaseObject::create<LiveTextElement>(Json{{"live_sid", std::to_string(sid)}}));
+    };
+    addNewest(1);
+    addNewest(2);
+    table->reloadData();
+
+    // One newer entry onto a table that shows the list as it was: inserted on top.
+    addNewest(3);
+    page->mergeLiveTextBatch(1, true);
+    EXPECT_EQ(table->lastUpdateError(), "");
+    EXPECT_EQ(shownSids(*page), (std::vector<std::int64_t>{3, 2, 1}));
+
+    // Entries that reached the list without reaching the table: the next batch reloads it.
+    addNewest(4);
+    addNewest(5);
+    page->mergeLiveTextBatch(1, true);
+    EXPECT_EQ(table->lastUpdateError(), "");
+    EXPECT_EQ(shownSids(*page), (std::vector<std::int64_t>{5, 4, 3, 2, 1}));
+}
+
 TEST_F(DetailTextLiveTest, LinkStatesShowOnAnEmptyTable) {
     auto page = textLivePage(2);
     const auto table = page->liveTextTable();
@@ -184,6 +215,51 @@ TEST_F(DetailTextLiveTest, APageThatGoesLeavesTheNextPagesFeedAlone) {
     first->view()->removeFromSuperview();
     first.reset();
     EXPECT_TRUE(SocketManager::shareManager()->socketReciveData());
+}
+
+TEST_F(DetailTextLiveTest, PoppingASecondTextLivePageHandsTheFeedBackToThePageBeneath) {
+    AppConfig::sharedManager().textLiveVersion = 1;
+    for (const char* id : {"77", "78"}) {
+        Json item = detailtest::liveItem();
+        item["match_id"] = id;
+        serveJson(std::string("/m/ios/json/quorvex/2026/qv-") + id + ".htm", item);
+        serveJson(std::string("/json/match/") + id + ".htm", detailtest::liveMatchFile());
+    }
+    // The requests the peer received for a match, counted over all connections.
+    const auto requestsFor = [&](const std::string& id) {
+        std::size_t count = 0;
+        for (const auto& frame : peer.frames()) {
+            const Json request = Json::parse(frame.payload, nullptr, false);
+            count += frame.kind == qvtest::WebSocketPeer::Frame::Kind::Binary && request.is_object() &&
+                     request.value("saishi_id", "") == id;
+        }
+        return count;
+    };
+    std::shared_ptr<ui::NavigationController> nav;
+    auto first = makePage("/quorvex/2026/qv-77.htm");
+    ASSERT_TRUE(detailtest::pushServedPage(window, first, nav));
+    ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("77") > 0; }));
+
+    auto second = makePage("/quorvex/2026/qv-78.htm");
+    nav->pushViewController(second, false);
+    ASSERT_TRUE(qvtest::runUntil([&] { return second->switchBtn != nullptr; }));
+    ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("78") > 0; }));
+    EXPECT_TRUE(second->ownsLiveTextFeed());
+
+    const std::size_t firstRequests = requestsFor("77");
+    const std::weak_ptr<QVDetailViewController> weakSecond = second;
+    nav->popViewControllerAnimated(false);
+    second.reset();
+    qvtest::advance(1.1);  // the second stop of its update timer held it until then
+    EXPECT_TRUE(weakSecond.expired());
+    EXPECT_TRUE(first->ownsLiveTextFeed());
+    EXPECT_TRUE(SocketManager::shareManager()->socketReciveData());
+
+    // The page beneath asks for its own match again and shows what comes.
+    ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("77") > firstRequests; }));
+    peer.sendText(Json{{"type", "loaddata"}, {"data", textLiveLines(1, 3)}}.dump());
+    ASSERT_TRUE(qvtest::runUntil([&] { return shownSids(*first).size() == 3; }));
+    EXPECT_EQ(shownSids(*first), (std::vector<std::int64_t>{3, 2, 1}));
 }
 
 TEST_F(DetailTextLiveTest, TheNewsWebViewFollowsItsContentAndThePictureBridge) {
