@@ -376,7 +376,24 @@ TEST_F(DetailCommentsTest, TextLiveAndCommentPagesRenderByDayAndNight) {
 
 namespace {
 
-TEST_F(DetailCommentsTest, APullToTheLeftOnANewStylePageOpensTheComments) {
+TEST_F(DetailCommentsTest, TheDelayedEndsOfThePullControlsToastWhatHappened) {
+    auto page = loadedPage(QVDetailViewController::kNews, "/zuqiu/2026-12-13/n1.htm");
+    window->addSubview(page->view());
+    page->createSignalScrollVWithDic({{"title", "新闻"}});
+    ASSERT_TRUE(page->pullV);
+    page->pullV->setPullTableIsLoadingMore(true);
+    page->delayToAlertNoMoreComment();
+    EXPECT_FALSE(page->pullV->pullTableIsLoadingMore());
+    EXPECT_EQ(detailtest::toastText(*page->view()), "已经没有更多的评论了");
+    ui::Toast::resetForTesting();
+    page->pullV->setPullTableIsRefreshing(true);
+    page->delayToHiddenPullRefresh();
+    EXPECT_FALSE(page->pullV->pullTableIsRefreshing());
+    EXPECT_EQ(detailtest::toastText(*page->view()), "点击显示评论");
+    page->view()->removeFromSuperview();
+}
+
+TEST_F(DetailCommentsTest, APullToTheLeftOnANewStylePageAsksForTheComments) {
     struct Case {
         int disableComment;
         bool opened;
@@ -387,19 +404,29 @@ TEST_F(DetailCommentsTest, APullToTheLeftOnANewStylePageOpensTheComments) {
         page->resultDic = {{"disable_comment", c.disableComment}};
         window->addSubview(page->view());
         page->createSignalScrollVWithDic({{"title", "新闻"}});
+        window->layoutIfNeeded();
         const auto table = page->liveTextTable();
         ASSERT_TRUE(table);
-        table->setContentOffset({30, 0});
-        page->scrollViewDidScroll(*table);
-        EXPECT_EQ(table->contentOffset().x, 0);
-        EXPECT_TRUE(page->shouldOpenComment);
-        EXPECT_FALSE(page->scrollView->bounces());
-        page->scrollViewDidEndDraggingWillDecelerate(*table, false);
-        EXPECT_EQ(page->shouldOpenComment, !c.opened) << c.disableComment;
-        EXPECT_EQ(page->scrollView->bounces(), c.opened);
-        page->touchesBeginPoint = {3, 4};
-        qvtest::advance(0.3);
-        EXPECT_EQ(page->touchesBeginPoint.x, 0);
+        ASSERT_TRUE(page->scrollView->bounces());
+
+        // A finger pulls the article to the left: the article stays where it is.
+        const gfx::Rect frame = table->convertRectToView(table->bounds(), nullptr);
+        gfx::Point finger{frame.origin.x + frame.size.width - 40, frame.origin.y + frame.size.height / 2};
+        const auto touch = window->touchDown(finger);
+        for (int step = 0; step < 8; ++step) {
+            finger.x -= 20;
+            qvtest::advance(0.02);
+            window->touchMove(touch, finger);
+            EXPECT_EQ(table->contentOffset().x, 0) << c.disableComment;
+            EXPECT_EQ(page->scrollView->contentOffset().x, 0) << c.disableComment;
+        }
+        EXPECT_FALSE(page->scrollView->bounces()) << c.disableComment;
+        // Lifting it asks for the comment page, which lets the pages bounce again; with
+        // comments off nothing opens and the pages stay still.
+        window->touchUp(touch);
+        qvtest::advance(1);
+        EXPECT_EQ(page->scrollView->bounces(), c.opened) << c.disableComment;
+        EXPECT_EQ(page->touchesBeginPoint.x, 0) << c.disableComment;
         page->view()->removeFromSuperview();
     }
 }

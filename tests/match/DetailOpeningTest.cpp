@@ -4,6 +4,9 @@
 #include "match/QVHeadNBALiveView.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/hud/Toast.h"
 #include "schedule/MatchLinkInfo.h"
 #include "tests/match/DetailPageFixture.h"
@@ -85,6 +88,32 @@ TEST_F(DetailPageTest, LoadingSetsUpThePageAndAsksForTheItem) {
     const auto request = server.lastRequest("/news/ios/json/nba/2026-12-13/qv-news-1.htm");
     ASSERT_TRUE(request);
     EXPECT_EQ(request->param("key").size(), 14u);
+}
+
+TEST_F(DetailPageTest, TheFirstRunGuideShowsOnceOverTheWindowAndGoesWithATap) {
+    serveJson("/m/ios/json/quorvex/2026/qv-77.htm", detailtest::liveItem());
+    serveJson("/json/match/77.htm", detailtest::liveMatchFile());
+    std::shared_ptr<ui::NavigationController> nav;
+    auto page = makePage("/quorvex/2026/qv-77.htm");
+    ASSERT_TRUE(detailtest::pushServedPage(window, page, nav));
+    qvtest::advance(0.3);
+    const auto guide = page->neiyeDefaultGuideView;
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->superview(), window);
+    EXPECT_EQ(guide->frame(), window->frame());
+    EXPECT_TRUE(fnd::UserDefaults::standard().boolForKey("firstLauchNeiyeIdentifier"));
+
+    const gfx::Point middle{window->frame().size.width / 2, window->frame().size.height / 2};
+    window->touchUp(window->touchDown(middle));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(guide->superview());
+
+    // The next live page opens without it.
+    auto next = makePage("/quorvex/2026/qv-77.htm");
+    nav->pushViewController(next, false);
+    ASSERT_TRUE(qvtest::runUntil([&] { return next->switchBtn != nullptr; }));
+    qvtest::advance(0.3);
+    EXPECT_FALSE(next->neiyeDefaultGuideView);
 }
 
 TEST_F(DetailPageTest, ALivePageAsksForTheItemThenTheMatchFile) {

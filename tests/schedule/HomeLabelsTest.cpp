@@ -83,31 +83,55 @@ TEST_F(ChannelEditorTest, TapsMoveLabelsAcrossDragsStayAmongTheMovableOnesAndLea
     EXPECT_EQ(editor->title(), "内容定制");
     auto& helper = KRTCustomLabelHelper::sharedInstance();
     auto& grid = *editor->collectionView;
+    // Fingers on the window, at the centres of the labels.
+    const auto centre = [&](long item, long section) {
+        const auto attributes = grid.layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(item, section));
+        return grid.convertPointToView(attributes ? attributes->center() : gfx::Point{}, nullptr);
+    };
+    const auto tap = [&](gfx::Point point) {
+        window->touchUp(window->touchDown(point));
+        fnd::RunLoop::main().runUntilIdle();
+        window->layoutIfNeeded();
+    };
+    // Holds the label until it lifts, moves it over the other place and lets go.
+    const auto drag = [&](gfx::Point from, gfx::Point to) {
+        const auto touch = window->touchDown(from);
+        qvtest::advance(0.6);
+        window->touchMove(touch, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+        window->touchMove(touch, to);
+        qvtest::advance(0.3);
+        window->touchUp(touch);
+        qvtest::advance(0.5);
+        window->layoutIfNeeded();
+    };
+    const std::vector<std::string> defaults{"论坛", "新闻", "关注", "重要", "全部", "完赛"};
 
-    // The forum label can be neither tapped away nor lifted, nor can anything land on it.
-    editor->collectionViewDidSelectItemAtIndexPath(grid, ui::IndexPath::forItem(0, 0));
-    EXPECT_EQ(helper.selectedLabels.size(), 6u);
-    EXPECT_FALSE(editor->collectionViewCanMoveItemAtIndexPath(grid, ui::IndexPath::forItem(0, 0)));
-    EXPECT_TRUE(editor->collectionViewCanMoveItemAtIndexPath(grid, ui::IndexPath::forItem(4, 0)));
-    EXPECT_FALSE(editor->collectionViewItemAtIndexPathCanMoveToIndexPath(grid, ui::IndexPath::forItem(4, 0),
-                                                                         ui::IndexPath::forItem(0, 0)));
-    EXPECT_TRUE(editor->collectionViewItemAtIndexPathCanMoveToIndexPath(grid, ui::IndexPath::forItem(4, 0),
-                                                                        ui::IndexPath::forItem(1, 0)));
+    // The forum label can be neither tapped away nor dragged, nor can anything land on it.
+    tap(centre(0, 0));
+    EXPECT_EQ(helper.selectedLabelTitles(), defaults);
+    qvtest::advance(0.3);
+    drag(centre(0, 0), centre(2, 0));
+    EXPECT_EQ(helper.selectedLabelTitles(), defaults);
+    drag(centre(4, 0), centre(0, 0));
+    EXPECT_EQ(helper.selectedLabelTitles(), defaults);
 
     // A tap takes "重要" to the end of the recommended labels; a second tap within 0.3 s is ignored.
-    editor->collectionViewDidSelectItemAtIndexPath(grid, ui::IndexPath::forItem(3, 0));
-    editor->collectionViewDidSelectItemAtIndexPath(grid, ui::IndexPath::forItem(1, 0));
+    tap(centre(3, 0));
+    tap(centre(1, 0));
     EXPECT_EQ(helper.selectedLabelTitles(), (std::vector<std::string>{"论坛", "新闻", "关注", "全部", "完赛"}));
     EXPECT_EQ(titlesOf(helper.recommendLabels), (std::vector<std::string>{"重要"}));
-    EXPECT_FALSE(editor->collectionViewCanMoveItemAtIndexPath(grid, ui::IndexPath::forItem(0, 1)));
     qvtest::advance(0.3);
     window->layoutIfNeeded();
-    editor->collectionViewDidSelectItemAtIndexPath(grid, ui::IndexPath::forItem(0, 1));
+    // A recommended label cannot be dragged among the chosen ones; a tap brings it back.
+    drag(centre(0, 1), centre(1, 0));
+    EXPECT_EQ(titlesOf(helper.recommendLabels), (std::vector<std::string>{"重要"}));
+    qvtest::advance(0.3);
+    tap(centre(0, 1));
     EXPECT_EQ(helper.selectedLabelTitles().back(), "重要");
 
     // Dragging "全部" onto the place of "新闻" puts it second.
-    editor->collectionViewItemAtIndexPathWillMoveToIndexPath(grid, ui::IndexPath::forItem(3, 0),
-                                                             ui::IndexPath::forItem(1, 0));
+    qvtest::advance(0.3);
+    drag(centre(3, 0), centre(1, 0));
     EXPECT_EQ(helper.selectedLabelTitles(), (std::vector<std::string>{"论坛", "全部", "新闻", "关注", "完赛", "重要"}));
 
     qvtest::advance(0.5);
@@ -122,9 +146,11 @@ TEST_F(ChannelEditorTest, TapsMoveLabelsAcrossDragsStayAmongTheMovableOnesAndLea
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(root->switchBtn->btnTitleArr, helper.selectedLabelTitles());
     EXPECT_EQ(root->switchBtn->currentTitle(), "全部");
+    // The order is stored: a new start reads it back.
     KRTCustomLabelHelper::resetForTesting();
     EXPECT_EQ(KRTCustomLabelHelper::sharedInstance().selectedLabelTitles(),
               (std::vector<std::string>{"论坛", "全部", "新闻", "关注", "完赛", "重要"}));
+    EXPECT_EQ(titlesOf(KRTCustomLabelHelper::sharedInstance().recommendLabels), std::vector<std::string>{});
     fnd::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
