@@ -17,7 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstdint>
+#include <limits>
 
 
 namespace {
@@ -371,7 +372,7 @@ protected:
 TEST_F(RemindersAfter2038, AReminderStillMatchesItsMatch) {
     remind("2040-06-01", "19:35", "甲vs乙", "m1");
     const auto id = identityOf("2040-06-01", "19:35");
-    ASSERT_GT(id, std::int64_t{INT32_MAX});
+    ASSERT_GT(id, std::int64_t{std::numeric_limits<std::int32_t>::max()});
     const auto before = pending().at(0).identifier;
     EXPECT_TRUE(LocalNotificationsManager::sharedManager().isExitLocalNotificationWithActivityId(id, "甲vs乙"));
     LocalNotificationsManager::updateNotifationWithMatchArr(
