@@ -4,6 +4,7 @@
 #include "app/KRTBannerItem.h"
 #include "app/SettingValues.h"
 #include "app/SettingsFile.h"
+#include "app/ShellScreens.h"
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"
 #include "core/Common.h"
@@ -94,6 +95,7 @@ bool AppDelegate::responds(ui::ApplicationDelegate::Op op) const {
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& application, const fnd::Json& options) {
+    registerShellScreens();
     ui::ThemeColorTable::sharedTable().loadResource(ui::ThemeColorTable::kDefaultResource);
     ui::ThemeManager::sharedManager().setChangesStatusBar(false);
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
@@ -217,7 +219,11 @@ void AppDelegate::brightnessDidChange() {
     SettingsFile::setValue("night", fnd::stringWithFormat("%f", static_cast<double>(level)));
 }
 
-void AppDelegate::adViewControllerDidDismiss() { signalWaitingPush(); }
+// A splash that was ended early for a newer one posts its dismissal too: pushes wait for the
+// screen that is still shown.
+void AppDelegate::adViewControllerDidDismiss() {
+    if (!launchScreenOnWindow()) signalWaitingPush();
+}
 
 void AppDelegate::signalWaitingPush() {
     if (isOpenByPushing) routeWaitingPushes();
@@ -275,6 +281,9 @@ void AppDelegate::applicationWillEnterForeground(ui::Application& application) {
 }
 
 void AppDelegate::showSplashOnReturn(long long shownToday) {
+    // A splash of an earlier return that is still shown ends first: replacing its controller
+    // alone would leave its view on the window for good.
+    if (splashOnReturn_) splashOnReturn_->dismiss();
     splashOnReturn_ = ui::ViewController::create<KRTAdViewController>();
     splashOnReturn_->shouldRemove = true;
     auto& defaults = fnd::UserDefaults::standard();

@@ -1,12 +1,11 @@
 #include "app/AppDelegate.h"
 
-#include "app/MoreOptionVController.h"
+#include "app/ShellScreens.h"
 #include "app/QVLeftMenuViewController.h"
 #include "app/RootNAViewController.h"
 #include "news/NewslistViewController.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/app/Device.h"
-#include "platform/ui/controller/ControllerRegistry.h"
 #include "platform/ui/controller/DrawerController.h"
 #include "platform/ui/controller/TabBar.h"
 #include "platform/ui/controller/TabBarController.h"
@@ -33,13 +32,7 @@ std::shared_ptr<BaseNAViewController> tabStack(const std::shared_ptr<ui::ViewCon
     return stack;
 }
 
-std::shared_ptr<ui::ViewController> discoveryRootByClassName() {
-    auto& registry = ui::ControllerRegistry::shared();
-    if (!registry.isRegistered(kDiscoveryClassName)) {
-        registry.registerClass<MoreOptionVController>(kDiscoveryClassName, "BaseViewController");
-    }
-    return registry.create(kDiscoveryClassName);
-}
+std::shared_ptr<ui::ViewController> discoveryRootByClassName() { return shellScreenNamed(kDiscoveryClassName); }
 
 }  // namespace
 

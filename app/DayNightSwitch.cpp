@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SettingValues.h"
-#include "core/Common.h"
+#include "app/SettingsFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/ui/app/Screen.h"
@@ -24,9 +24,5 @@ void applyDayNightSwitch(bool dayOn) {
             ui::View::animate(0.25, [dimming, brightness] { dimming->setAlpha(brightness); });
         }
     }
-    constexpr const char* kSettingsFile = "com.quorvex.client.setting";
-    auto settings = Common::plistReadDicFormFile(kSettingsFile).value_or(fnd::Json::object());
-    if (!settings.is_object()) settings = fnd::Json::object();
-    settings["com.quorvex.client.night"] = fnd::stringWithFormat("%f", static_cast<double>(brightness));
-    Common::plistWriteDicToFile(settings, kSettingsFile);
+    SettingsFile::setValue("night", fnd::stringWithFormat("%f", static_cast<double>(brightness)));
 }

@@ -8,6 +8,7 @@
 #include "core/StripNulls.h"
 #include "net/RequestResultObj.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ImageView.h"
 
@@ -68,6 +69,16 @@ bool namesLaunchSlot(const fnd::Json& element) {
     return name != element.end() && name->is_string() && name->get<std::string>() == KRTAdViewController::kLaunchSlotName;
 }
 
+// Keeps the slot list for a start without an answer. A property list holds no nulls, so they
+// are stripped first (a null would make the write fail and leave the older list in place).
+void cacheBannerSlots(const fnd::Json& slots) {
+    fnd::Json storable = slots;
+    stripNullValues(storable);
+    if (!Common::plistWriteArrToFile(storable, KRTAdViewController::kAdCachePath)) {
+        fnd::log("banner slot list not cached: the file could not be written");
+    }
+}
+
 }  // namespace
 
 bool KRTAdViewController::applyBannerSlot(const std::string& name, std::shared_ptr<KRTBannerItem> slot) {
@@ -106,8 +117,8 @@ void KRTAdViewController::handleBannerWithDict(const std::optional<fnd::Json>& l
     delayLoadTimer.reset();
     fnd::Json slots;
     if (list) {
-        Common::plistWriteArrToFile(*list, kAdCachePath);
         slots = *list;
+        cacheBannerSlots(slots);
     } else {
         const auto cached = Common::plistReadArrFormFile(kAdCachePath);
         if (!cached || !cached->is_array()) return;

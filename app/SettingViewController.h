@@ -61,7 +61,8 @@ public:
     void sliderEvent(ui::Slider& sender);
     void cancelDidPress() override;
     void rightMenuCloseEvent();
-    void threadToCleanData();
+    // The file work of cache clearing, on a worker thread: it touches nothing of the screen.
+    static void threadToCleanData();
     void cleanFinish();
     // Unused helpers: a folder's size in megabytes, a file's size in bytes.
     static float folderSizeAtPath(const std::string& path);

@@ -19,11 +19,14 @@ void SettingViewController::alertViewClickedButtonAtIndex(ui::AlertView&, long b
     // The image loader's memory cache belongs to the main thread; the rest is file work.
     ui::ImageManager::shared()->clearMemory();
     const std::weak_ptr<SettingViewController> weak = sharedAs<SettingViewController>();
-    fnd::WorkQueue::global().async([weak] {
-        if (const auto self = weak.lock()) self->threadToCleanData();
-        fnd::RunLoop::main().post([weak] {
-            if (const auto self = weak.lock()) self->cleanFinish();
-        });
+    auto done = [weak] {
+        if (const auto self = weak.lock()) self->cleanFinish();
+    };
+    // The worker holds nothing of the screen: a screen left meanwhile is destroyed on the main
+    // thread, and the caches are cleared all the same.
+    fnd::WorkQueue::global().async([done = std::move(done)]() mutable {
+        threadToCleanData();
+        fnd::RunLoop::main().post(std::move(done));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/SettingViewController.h"
 
 #include "app/SettingValues.h"
+#include "app/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "follow/LocalNotificationsManager.h"
@@ -16,10 +17,9 @@
 #include "ui/QVTableView.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace {
-
-constexpr const char* kSettingsFile = "com.quorvex.client.setting";
 
 struct SettingOption {
     std::int32_t section;
@@ -83,8 +83,7 @@ std::string SettingViewController::keyOfSection(long section) {
 void SettingViewController::readStoredChoice(std::int32_t section) {
     const auto* option = settingOptionOf(section);
     if (!option) return;
-    const auto settings = Common::plistReadDicFormFile(kSettingsFile).value_or(fnd::Json::object());
-    const double stored = storedSettingNumber(settings, option->key);
+    const double stored = storedSettingNumber(SettingsFile::read(), option->key);
     if (section == kNightSection) {
         setNightBrightness(static_cast<float>(stored));
         return;
@@ -138,10 +137,9 @@ void SettingViewController::finishLeadChange(const FinishBlock& finish) {
 }
 
 void SettingViewController::writeChoice(std::int32_t section, const std::string& value) {
-    auto settings = Common::plistReadDicFormFile(kSettingsFile).value_or(fnd::Json::object());
-    if (!settings.is_object()) settings = fnd::Json::object();
-    settings[keyOfSection(section)] = value;
-    Common::plistWriteDicToFile(settings, kSettingsFile);
+    const std::string key = keyOfSection(section);
+    if (key.rfind(SettingsFile::kKeyPrefix, 0) != 0) return;
+    SettingsFile::setValue(key.substr(std::string_view(SettingsFile::kKeyPrefix).size()), value);
 }
 
 void SettingViewController::applyToSettingValues(std::int32_t section) {

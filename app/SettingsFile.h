@@ -16,8 +16,13 @@ public:
     static std::string key(const std::string& suffix) { return kKeyPrefix + suffix; }
     // The file's dictionary; an empty one when the file is missing or not a dictionary.
     static fnd::Json read();
-    // Read, set one key, write back. False when the file could not be written.
-    static bool setValue(const std::string& suffix, const fnd::Json& value);
+    // Whether a write may make the file: start-up writes it first, and a choice made before
+    // then (the team chooser's news page) only changes the process's value.
+    enum class Missing { Create, Skip };
+
+    // Read, set one key, write back. False when the file could not be written or was missing
+    // with Missing::Skip.
+    static bool setValue(const std::string& suffix, const fnd::Json& value, Missing missing = Missing::Create);
     // The same for several keys in one write (`values`: suffix -> value).
-    static bool setValues(const fnd::Json& values);
+    static bool setValues(const fnd::Json& values, Missing missing = Missing::Create);
 };

@@ -1,6 +1,7 @@
 #include "app/ShellScreens.h"
 
 #include "app/KRTOnlyCaraViewController.h"
+#include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
 #include "follow/FocusViewController.h"
 #include "follow/PushSettingVController.h"
@@ -49,8 +50,11 @@ void registerShellScreen(ui::ControllerRegistry& registry, const std::string& na
     if (!registry.isRegistered(name)) registry.registerClass<T>(name, superclass);
 }
 
+}  // namespace
+
 void registerShellScreens() {
     auto& registry = ui::ControllerRegistry::shared();
+    registerShellScreen<MoreOptionVController>(registry, "MoreOptionVController", "BaseViewController");
     registerShellScreen<FocusViewController>(registry, "FocusViewController", "SettingBaseViewController");
     registerShellScreen<KRTOnlyCaraViewController>(registry, "KRTOnlyCaraViewController", "BaseViewController");
     registerShellScreen<PushSettingVController>(registry, "PushSettingVController", "SettingBaseViewController");
@@ -71,8 +75,6 @@ void registerShellScreens() {
             "BaseViewController");
     }
 }
-
-}  // namespace
 
 std::shared_ptr<ui::ViewController> shellScreenNamed(const std::string& className) {
     registerShellScreens();

@@ -7,7 +7,10 @@ namespace ui {
 class ViewController;
 }
 
-// The screens the settings page, the drawer and the discovery tab open by class name. The
-// shell's own and the neighbouring screens are registered on first use; a name that is not
+// The screens that the settings page, the drawer, the discovery tab, the push router and the
+// schedule open by class name. The application registers them at start-up, before its first
+// screen, as the platform's runtime knows every class from the start; a name that is not
 // registered opens nothing (the registry logs it).
+void registerShellScreens();
+// The registered screen of that name (registering first, for screens made without a start-up).
 std::shared_ptr<ui::ViewController> shellScreenNamed(const std::string& className);

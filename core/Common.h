@@ -61,7 +61,7 @@ public:
     // writes nothing; a value that is not a property list leaves the old file untouched.
     // True when the file was written.
     static bool plistWriteDicToFile(const fnd::Json& dic, const std::string& fileName);
-    static void plistWriteArrToFile(const fnd::Json& arr, const std::string& fileName);
+    static bool plistWriteArrToFile(const fnd::Json& arr, const std::string& fileName);
     static void plistDeletaFileDataWithFileName(const std::string& fileName);
     static bool plistFileExitAtPath(const std::string& fileName);
 

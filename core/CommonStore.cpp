@@ -29,9 +29,11 @@ bool Common::plistWriteDicToFile(const fnd::Json& dic, const std::string& fileNa
     return written;
 }
 
-void Common::plistWriteArrToFile(const fnd::Json& arr, const std::string& fileName) {
-    if (!arr.is_array()) return;
-    if (fnd::PropertyList::write(documentPath(fileName), arr)) fnd::log("文件plist 创建成功");
+bool Common::plistWriteArrToFile(const fnd::Json& arr, const std::string& fileName) {
+    if (!arr.is_array()) return false;
+    const bool written = fnd::PropertyList::write(documentPath(fileName), arr);
+    if (written) fnd::log("文件plist 创建成功");
+    return written;
 }
 
 void Common::plistDeletaFileDataWithFileName(const std::string& fileName) {

@@ -122,8 +122,18 @@ void AttentionTeamManager::updateAllTeamStateWithKeys() {
     filterUserCustomFocus();
 }
 
+// A group is followed when it has teams and all of them are marked; a group without teams
+// (no children, or only its whole-group item) follows its whole-group item's own mark, so an
+// empty group never counts as followed.
 bool AttentionTeamManager::leagueAllTeamIsSelect(const TeamItem& group) {
-    return std::all_of(group.infoList.begin(), group.infoList.end(),
+    const auto& children = group.infoList;
+    const bool hasTeams = std::any_of(children.begin(), children.end(),
+                                      [](const TeamItemPtr& child) { return !isWholeGroupItem(*child); });
+    if (!hasTeams) {
+        return std::any_of(children.begin(), children.end(),
+                           [](const TeamItemPtr& child) { return child->infoSelectState; });
+    }
+    return std::all_of(children.begin(), children.end(),
                        [](const TeamItemPtr& child) { return isWholeGroupItem(*child) || child->infoSelectState; });
 }
 

@@ -41,7 +41,8 @@ public:
     void setFocusElememtStateWithTeamInfo(const TeamItemPtr& item);
     // Recomputes every mark from teamCustomKey, then the derived lists.
     void updateAllTeamStateWithKeys();
-    // True when every child not named "全部" is marked (also for a group without children).
+    // True when the group has teams and every child not named "全部" is marked; a group without
+    // teams takes the mark of its "全部" item (none: not followed).
     static bool leagueAllTeamIsSelect(const TeamItem& group);
     // Rebuilds teamCustomItem, teamCustomLabels and focusType from the marks.
     void filterUserCustomFocus();

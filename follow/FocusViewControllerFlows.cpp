@@ -6,7 +6,7 @@
 #include "app/RootNAViewController.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/SettingValues.h"
-#include "core/Common.h"
+#include "app/SettingsFile.h"
 #include "core/KRTOnlyCara.h"
 #include "follow/AttentionTeamManager.h"
 #include "platform/foundation/Log.h"
@@ -81,10 +81,7 @@ void FocusViewController::writeNewsSetting() {
     const auto chosen = chooserNewsValue(savedTeams, KRTOnlyCara::sharedInstance().checkoutOnlyCaraSelected());
     if (chosen) values.news = static_cast<std::int32_t>(*chosen);
     // Without a settings file only the process value changes.
-    auto settings = Common::plistReadDicFormFile(KRTOnlyCara::kSettingFileName);
-    if (!settings || !settings->is_object()) return;
-    (*settings)[KRTOnlyCara::kNewsKey] = fnd::stringWithFormat("%d", values.news);
-    Common::plistWriteDicToFile(*settings, KRTOnlyCara::kSettingFileName);
+    SettingsFile::setValue("news", fnd::stringWithFormat("%d", values.news), SettingsFile::Missing::Skip);
 }
 
 void FocusViewController::actionJumpPressed() {

@@ -33,14 +33,6 @@ std::string recordText(const fnd::Json& record, const char* key) {
     return found == record.end() ? "" : stripNullWithString(*found);
 }
 
-// The stored "activityid" read as a 32-bit signed integer, widened again.
-std::int64_t recordActivityId(const fnd::Json& record) {
-    if (!record.is_object()) return 0;
-    const auto found = record.find("activityid");
-    if (found == record.end() || !found->is_number()) return 0;
-    return static_cast<std::int32_t>(found->get<std::int64_t>());
-}
-
 // The match start stored in "date" (UTC description), read in the zone and shifted by the
 // device zone's offset as every reader of the record does.
 std::optional<fnd::Date> recordStart(const fnd::Json& record, const fnd::TimeZone& zone) {
@@ -83,6 +75,17 @@ float LocalNotificationsManager::leadForSetting(long long notificationTime) {
     static constexpr std::array<float, 6> leads{-300, -600, -900, -1800, -2700, -3600};
     if (notificationTime < 0 || notificationTime >= static_cast<long long>(leads.size())) return -300;
     return leads[static_cast<std::size_t>(notificationTime)];
+}
+
+std::int64_t LocalNotificationsManager::storedActivityId(const fnd::Json& record) {
+    if (!record.is_object()) return 0;
+    const auto found = record.find("activityid");
+    if (found == record.end() || !found->is_number()) return 0;
+    return found->get<std::int64_t>();
+}
+
+bool LocalNotificationsManager::sameActivityId(std::int64_t stored, std::int64_t activityId) {
+    return static_cast<std::int32_t>(stored) == static_cast<std::int32_t>(activityId);
 }
 
 std::string LocalNotificationsManager::soundForSetting(long long bell) {
@@ -207,7 +210,7 @@ bool LocalNotificationsManager::removeLocalNotificationWithActivityId(std::int64
     for (const auto& notification : svc::LocalNotifications::shared().scheduledLocalNotifications()) {
         const auto& record = notification.userInfo;
         const bool matches = matchID.empty()
-                                 ? recordActivityId(record) == activityId && recordText(record, "title") == title
+                                 ? sameActivityId(storedActivityId(record), activityId) && recordText(record, "title") == title
                                  : recordText(record, "matchID") == matchID;
         if (!matches) continue;
         cancelReminder(notification);
@@ -226,7 +229,8 @@ std::vector<svc::LocalNotification> LocalNotificationsManager::pendingCache() {
 bool LocalNotificationsManager::isExitLocalNotificationWithActivityId(std::int64_t activityId,
                                                                       const std::string& title) {
     for (const auto& notification : pendingCache()) {
-        if (recordActivityId(notification.userInfo) == activityId && recordText(notification.userInfo, "title") == title) {
+        if (sameActivityId(storedActivityId(notification.userInfo), activityId) &&
+            recordText(notification.userInfo, "title") == title) {
             return true;
         }
     }
@@ -241,7 +245,7 @@ void LocalNotificationsManager::cleanNotifitionArr() {
 void LocalNotificationsManager::updateAllLocalNotifition() {
     for (const auto& notification : svc::LocalNotifications::shared().scheduledLocalNotifications()) {
         const auto& record = notification.userInfo;
-        const auto activityId = recordActivityId(record);
+        const auto activityId = storedActivityId(record);
         const auto title = recordText(record, "title");
         removeLocalNotificationWithActivityId(activityId, title, recordText(record, "matchID"));
         const auto start = recordStart(record, fnd::TimeZone::system());

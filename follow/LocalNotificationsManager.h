@@ -56,6 +56,11 @@ public:
     static std::int64_t matchIdentityTime(fnd::Date start);
     // The lead in seconds (negative) of a lead-time setting.
     static float leadForSetting(long long notificationTime);
+    // The "activityid" of a reminder's record as stored (0 when missing or not a number).
+    static std::int64_t storedActivityId(const fnd::Json& record);
+    // Whether a stored activity id names the given one. Both sides compare by their low 32 bits:
+    // records of older versions may hold the id cut to 32 bits, and ids pass 32 bits in 2038.
+    static bool sameActivityId(std::int64_t stored, std::int64_t activityId);
     // The sound name of a bell setting; "" for none.
     static std::string soundForSetting(long long bell);
 

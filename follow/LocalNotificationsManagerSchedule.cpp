@@ -22,13 +22,6 @@ std::string reconcileText(const fnd::Json& record, const char* key) {
     return found == record.end() ? "" : stripNullWithString(*found);
 }
 
-std::int64_t reconcileActivityId(const fnd::Json& record) {
-    if (!record.is_object()) return 0;
-    const auto found = record.find("activityid");
-    if (found == record.end() || !found->is_number()) return 0;
-    return static_cast<std::int32_t>(found->get<std::int64_t>());
-}
-
 std::string withoutDateSuffix(std::string text) {
     if (const auto at = text.find(" +0000"); at != std::string::npos) text.erase(at, 6);
     return text;
@@ -88,7 +81,7 @@ void LocalNotificationsManager::updateNotifationWithMatchArr(const std::vector<s
     for (const auto& notification : pending) {
         const auto& record = notification.userInfo;
         const auto matchID = reconcileText(record, "matchID");
-        const auto activityId = reconcileActivityId(record);
+        const auto activityId = storedActivityId(record);
         const auto title = reconcileText(record, "title");
         const auto zone = fnd::TimeZone::named(notification.timeZone).value_or(fnd::TimeZone::system());
         const auto parsed = fnd::parseDate(withoutDateSuffix(reconcileText(record, "date")), "yyyy-MM-dd HH:mm:ss", zone);
@@ -108,7 +101,7 @@ void LocalNotificationsManager::updateNotifationWithMatchArr(const std::vector<s
             const auto entryDate = entryStart.value_or(fnd::Date(0));
             const auto identity = entryStart ? matchIdentityTime(*entryStart) : 0;
             if (entry->infoID == matchID) {
-                if (identity != activityId) {
+                if (!sameActivityId(activityId, identity)) {
                     remakeFromEntry(notification, *entry, entryDate, identity);
                     showReconcileAlert("比赛时间变更提醒",
                                        fnd::stringWithFormat("您添加的比赛\n%@由%@更改到%@", title, oldDate,
@@ -118,7 +111,7 @@ void LocalNotificationsManager::updateNotifationWithMatchArr(const std::vector<s
                 handled = true;
                 break;
             }
-            if (identity == activityId && cleanedTitle(entry->infoTitle) == title) {
+            if (sameActivityId(activityId, identity) && cleanedTitle(entry->infoTitle) == title) {
                 remakeFromEntry(notification, *entry, entryDate, identity);
                 handled = true;
                 break;

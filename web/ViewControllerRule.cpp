@@ -44,6 +44,6 @@ long nativeWithURL(ui::ViewController&, const std::string& url) {
     return 0;
 }
 
-void makePushWithURL(ui::ViewController& controller, const std::string& url) {
-    static_cast<void>(webURLTypesWithURL(controller, url));
+long makePushWithURL(ui::ViewController& controller, const std::string& url) {
+    return webURLTypesWithURL(controller, url);
 }

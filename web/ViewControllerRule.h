@@ -11,5 +11,5 @@ class ViewController;
 // 0 anything else.
 long webURLTypesWithURL(ui::ViewController& controller, const std::string& url);
 long nativeWithURL(ui::ViewController& controller, const std::string& url);
-// Classifies the link and does nothing with the result.
-void makePushWithURL(ui::ViewController& controller, const std::string& url);
+// Classifies the link and does nothing with the type but hand it back.
+long makePushWithURL(ui::ViewController& controller, const std::string& url);

@@ -10,6 +10,7 @@
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
 #include "follow/AttentionTeamManager.h"
+#include "follow/FocusViewController.h"
 #include "net/ServiceKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/files/AppFolders.h"
@@ -24,9 +25,12 @@
 #include "platform/kits/WeiboKit.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controller/ControllerRegistry.h"
 #include "platform/ui/controller/DrawerController.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/theme/ThemeManager.h"
+#include "schedule/RootViewController.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 #include "tests/support/net/TestCertificates.h"
@@ -151,6 +155,22 @@ TEST_F(AppLaunchTest, StartUpRunsItsStepsAndTheLaunchScreenHandsOverToTheRootSta
     EXPECT_EQ(dismissed.count, 1);
     qvtest::advance(KRTAdViewController::kLaunchSeconds);
     EXPECT_EQ(dismissed.count, 1);
+}
+
+TEST_F(AppLaunchTest, ScreensOpenedByClassNameAreKnownFromTheStart) {
+    ASSERT_TRUE(ui::Application::sharedApplication().launch());
+    EXPECT_TRUE(delegate->window->rootViewControllerAs<KRTAdViewController>()) << "no screen but the first yet";
+    const auto& registry = ui::ControllerRegistry::shared();
+    for (const char* name : {"FocusViewController", "SettingViewController", "PushSettingVController",
+                             "KRTOnlyCaraViewController", "MoreOptionVController", "QVUserMessageDetailViewController"}) {
+        EXPECT_TRUE(registry.isRegistered(name)) << name;
+    }
+    // The followed page's "点我开始去关注您喜欢的球队" opens the team chooser.
+    const auto schedule = std::dynamic_pointer_cast<RootViewController>(
+        delegate->navSaishiController->viewControllers().front());
+    ASSERT_TRUE(schedule);
+    schedule->tapToFocusEvent();
+    EXPECT_TRUE(std::dynamic_pointer_cast<FocusViewController>(delegate->navSaishiController->topViewController()));
 }
 
 TEST_F(AppLaunchTest, WithThePushSwitchOffNoTypesAreRequestedAndNoClientStarted) {

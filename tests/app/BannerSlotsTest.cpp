@@ -4,10 +4,12 @@
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/files/AppFolders.h"
 #include "platform/ui/controls/ImageView.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -88,6 +90,33 @@ TEST_F(BannerSlotsTest, AnAnswerInTimeIsCachedAndAppliedAndTheFallbackNeverFires
     qvtest::advance(3);
     EXPECT_FALSE(AppConfig::sharedManager().bannerALl) << "no fall-back after the answer";
     EXPECT_EQ(server.lastRequest("/slots")->param("isboot"), "0");
+}
+
+TEST_F(BannerSlotsTest, AnAnswerWithNullsIsCachedWithoutThemAndAFailedWriteIsLogged) {
+    Common::plistWriteArrToFile(fnd::Json::array({slotNamed("首页已结束", "old")}), KRTAdViewController::kAdCachePath);
+    auto withNulls = slotNamed("首页全部", "fresh");
+    withNulls["title"] = nullptr;
+    withNulls["content"] = fnd::Json::array({nullptr, {{"id", "1"}, {"img", nullptr}}});
+    const auto screen = showScreen();
+    screen->handleBannerWithDict(fnd::Json::array({withNulls, nullptr}));
+    ASSERT_TRUE(AppConfig::sharedManager().bannerALl);
+    const auto cached = Common::plistReadArrFormFile(KRTAdViewController::kAdCachePath);
+    ASSERT_TRUE(cached) << "the older list was replaced";
+    ASSERT_EQ(cached->size(), 1u);
+    const auto& slot = cached->front();
+    EXPECT_EQ(slot["url"], "fresh");
+    EXPECT_FALSE(slot.contains("title"));
+    EXPECT_EQ(slot["content"], fnd::Json::array({{{"id", "1"}}}));
+
+    // A cache that cannot be written says so.
+    const auto cache = fnd::AppFolders::documents() / KRTAdViewController::kAdCachePath;
+    std::filesystem::remove(cache);
+    std::filesystem::create_directories(cache / "in-the-way");
+    testing::internal::CaptureStderr();
+    screen->handleBannerWithDict(fnd::Json::array({slotNamed("首页全部", "later")}));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("banner slot list not cached"), std::string::npos) << logged;
+    EXPECT_EQ(AppConfig::sharedManager().bannerALl->url, "later") << "the answer is applied all the same";
 }
 
 TEST_F(BannerSlotsTest, WithoutAnAnswerTheCacheIsAppliedAfterTwoSecondsAndALateAnswerOnTop) {

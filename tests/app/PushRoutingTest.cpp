@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/KRTAdViewController.h"
+#include "app/KRTBannerItem.h"
 #include "app/RootNAViewController.h"
 
 #include "account/AuthorizeManager.h"
@@ -9,7 +10,14 @@
 #include "match/QVDetailViewController.h"
 #include "news/NewslistViewController.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/PushService.h"
+#include "platform/kits/QQKit.h"
+#include "platform/kits/SecondTradeKit.h"
+#include "platform/kits/ShareService.h"
+#include "platform/kits/TradeKit.h"
+#include "platform/kits/WeChatKit.h"
+#include "platform/kits/WeiboKit.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Device.h"
@@ -22,6 +30,10 @@
 #include "web/WebViewController.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -184,22 +196,50 @@ TEST_F(PushRoutingTest, CustomMessagesGoToTheMessageCentre) {
 }
 
 TEST_F(PushRoutingTest, ReturningUrlsGoToTheKitOfTheAuthorisationType) {
+    // Every kit knows its own return scheme; a URL of each is offered under every type.
+    const std::vector<std::string> urls = {"wbweibo-key://response", "tencent1001://auth", "wx-app://oauth",
+                                           "tb-return://trade", "jd-return://kepler", "share-none://x"};
+    const struct {
+        long long type;
+        const char* receiver;  // the kit the URL goes to
+        std::optional<std::string> accepted;
+    } cases[] = {
+        {1, "weibo", urls[0]},      {2, "qq", urls[1]},         {3, "wechat", urls[2]},
+        {4, "trade", urls[3]},      {5, "second trade", urls[4]}, {0, "share", std::nullopt},
+        {9, "share", std::nullopt},
+    };
     auto& application = ui::Application::sharedApplication();
-    for (const long long type : {1LL, 2LL, 3LL, 4LL, 5LL, 0LL}) {
-        SCOPED_TRACE(type);
-        AuthorizeManager::sharedManager().setAuthType(type);
-        // No hand-off is in progress in any kit, so none takes the URL; each is asked without a crash.
-        EXPECT_FALSE(application.openURLFromSourceApplication("qvx://return?x=1", "com.example.other"));
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.type);
+        kit::TradeKit::shared().resetForTesting();
+        kit::SecondTradeKit::shared().resetForTesting();
+        kit::ShareService::shared().resetForTesting();
+        kit::WeiboKit::shared().registerApp("weibo-key");
+        kit::WeChatKit::shared().registerApp("wx-app");
+        const auto qq = kit::QQOAuth::create("1001", {});
+        kit::TradeKit::shared().addReturnSchemeForTesting("tb-return");
+        kit::SecondTradeKit::shared().addReturnSchemeForTesting("jd-return");
+        AuthorizeManager::sharedManager().setAuthType(item.type);
+        for (const auto& url : urls) {
+            EXPECT_EQ(application.openURLFromSourceApplication(url, "com.example.other"), url == item.accepted) << url;
+            // The share service takes the type back from the hand-off it started.
+            AuthorizeManager::sharedManager().setAuthType(item.type);
+        }
+        const std::string receiver = item.receiver;
+        const auto expectedOf = [&](const char* name) { return receiver == name ? urls : std::vector<std::string>{}; };
+        EXPECT_EQ(kit::TradeKit::shared().openedURLs(), expectedOf("trade"));
+        EXPECT_EQ(kit::SecondTradeKit::shared().openedURLs(), expectedOf("second trade"));
+        EXPECT_EQ(kit::ShareService::shared().openedURLs(), expectedOf("share"));
     }
 }
 
 // ---- Waiting pushes, on the manual clock ----
 
-TEST_F(PushRoutingTest, TwoPushesAtAColdStartAreBothRoutedWhenTheLaunchScreenEnds) {
+TEST_F(PushRoutingTest, TwoPushesAtAColdStartAreBothRoutedInOrderWhenTheLaunchScreenEnds) {
     delegate->window->setRootViewController(ui::ViewController::create<KRTAdViewController>());
     auto& application = ui::Application::sharedApplication();
     application.resignActive();  // launched, not yet active
-    application.receiveRemoteNotification({{"aps", {{"alert", "赛程更新"}}}, {"module_name", "video"}, {"module_no", 1}});
+    application.receiveRemoteNotification({{"aps", {{"alert", "要闻"}}}, {"module_name", "news"}, {"module_no", 2}});
     application.receiveRemoteNotification({{"aps", {{"alert", "新闻"}}}, {"type", "news"}, {"url", "/news/3.json"}});
     EXPECT_TRUE(delegate->isOpenByPushing);
     EXPECT_EQ(delegate->waitingPushCount(), 2u);
@@ -208,16 +248,92 @@ TEST_F(PushRoutingTest, TwoPushesAtAColdStartAreBothRoutedWhenTheLaunchScreenEnd
     EXPECT_EQ(delegate->waitingPushCount(), 2u) << "the launch screen is still on the window";
     qvtest::advance(5);
     EXPECT_FALSE(pushedScreen());
+    const auto news = std::dynamic_pointer_cast<NewslistViewController>(
+        delegate->navNewsController->viewControllers().front());
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->appointedIndex(), 0);
 
     delegate->window->setRootViewController(delegate->rootNAVC);
     delegate->adViewControllerDidDismiss();
     EXPECT_FALSE(delegate->isOpenByPushing);
     EXPECT_EQ(delegate->waitingPushCount(), 0u);
+    // The first opened the news tab on its page, then the second closed it for the news page.
+    EXPECT_EQ(news->appointedIndex(), 2);
+    EXPECT_EQ(delegate->tabBarCtrl->selectedIndex(), 0);
     const auto page = std::dynamic_pointer_cast<QVDetailViewController>(pushedScreen());
     ASSERT_TRUE(page) << "the second push was routed after the first";
     EXPECT_EQ(page->filename, "/news/3.json");
     delegate->adViewControllerDidDismiss();
     EXPECT_EQ(delegate->rootNAVC->viewControllers().size(), 2u) << "each push is routed once";
+}
+
+// Splashes on return: one after any absence of a second or more, a few a day.
+class SplashPushRoutingTest : public PushRoutingTest {
+protected:
+    static constexpr double kSplashSeconds = KRTAdViewController::kOverlaySeconds;
+    static constexpr double kDismissSeconds = KRTAdViewController::kDismissNotificationDelay;
+
+    void SetUp() override {
+        PushRoutingTest::SetUp();
+        auto& config = AppConfig::sharedManager();
+        config.advert_config = {{"splash_bk", "enable"}, {"splash_bk_time", "0"}, {"splash_bk_show_times", 9}};
+        // An entry never shown (no show count), so that no picture is requested.
+        config.startupScreen = std::make_shared<KRTBannerItem>();
+        config.startupScreen->content.emplace_back();
+        // What the start-up, not run here, subscribes the delegate to.
+        const std::weak_ptr<AppDelegate> weak = delegate;
+        fnd::NotificationCenter::defaultCenter().addObserver(this, AppDelegate::kDidDismissAdViewController,
+                                                             [weak](const fnd::Notification&) {
+                                                                 if (const auto self = weak.lock())
+                                                                     self->adViewControllerDidDismiss();
+                                                             });
+        ui::Application::sharedApplication().becomeActive();
+    }
+    void TearDown() override {
+        fnd::NotificationCenter::defaultCenter().removeObserver(this);
+        PushRoutingTest::TearDown();
+    }
+    // Leaves for `seconds` with a push arriving meanwhile (when given) and comes back.
+    void leaveAndReturn(double seconds, const std::optional<fnd::Json>& push = std::nullopt) {
+        auto& application = ui::Application::sharedApplication();
+        application.enterBackground();
+        if (push) application.receiveRemoteNotification(*push);
+        qvtest::advance(seconds);
+        application.enterForeground();
+    }
+    std::size_t splashViewsOnWindow() const {
+        std::size_t count = 0;
+        for (const auto& view : delegate->window->subviews()) count += view != delegate->rootNAVC->view() &&
+                                                                        view != delegate->ningMaskblockV();
+        return count;
+    }
+};
+
+TEST_F(SplashPushRoutingTest, APushWaitsForTheSplashOnReturnAndIsRoutedAtItsDismissal) {
+    leaveAndReturn(2, fnd::Json{{"type", "live"}, {"url", "/live/2.json"}});
+    ASSERT_EQ(splashViewsOnWindow(), 1u);
+    qvtest::advance(0.5);
+    EXPECT_FALSE(pushedScreen()) << "the half-second rule is for returns without a splash";
+    qvtest::advance(kSplashSeconds - 0.5);
+    EXPECT_FALSE(pushedScreen()) << "dismissed, the notice comes half a second later";
+    qvtest::advance(kDismissSeconds);
+    ASSERT_TRUE(pushedScreen());
+    EXPECT_EQ(splashViewsOnWindow(), 0u);
+    EXPECT_FALSE(delegate->isOpenByPushing);
+}
+
+TEST_F(SplashPushRoutingTest, ASecondReturnWithinASplashEndsItBeforeItsOwn) {
+    leaveAndReturn(2);
+    ASSERT_EQ(splashViewsOnWindow(), 1u);
+    leaveAndReturn(1.5, fnd::Json{{"type", "live"}, {"url", "/live/3.json"}});
+    qvtest::advance(KRTAdViewController::kOverlayFadeSeconds);
+    EXPECT_EQ(splashViewsOnWindow(), 1u) << "the first splash left, the second is shown";
+    qvtest::advance(kDismissSeconds);
+    EXPECT_FALSE(pushedScreen()) << "the push waits for the splash still shown";
+    qvtest::advance(kSplashSeconds);
+    EXPECT_EQ(splashViewsOnWindow(), 0u) << "no splash view is left behind";
+    ASSERT_TRUE(pushedScreen());
+    EXPECT_EQ(delegate->waitingPushCount(), 0u);
 }
 
 TEST_F(PushRoutingTest, APushWhileInactiveOnScreenIsRoutedWhenTheAppBecomesActive) {

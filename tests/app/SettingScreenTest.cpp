@@ -8,6 +8,7 @@
 #include "follow/FocusViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/kits/Analytics.h"
 #include "platform/services/AudioPlayer.h"
@@ -23,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -265,6 +269,56 @@ TEST_F(SettingScreen, ClearingTheCachesKeepsTheTemporaryFolderAndTheSettings) {
     EXPECT_FALSE(std::filesystem::exists(caches / "pictures" / "c.png"));
     EXPECT_FALSE(std::filesystem::exists(fnd::AppFolders::documents() / "history_info.plist"));
     EXPECT_EQ(stored("com.quorvex.client.bell"), "1");
+}
+
+// Holds every worker of the shared pool until released, so that work queued meanwhile waits.
+class BlockedGlobalQueue {
+public:
+    BlockedGlobalQueue() {
+        auto& queue = fnd::WorkQueue::global();
+        for (int index = 0; index < queue.width(); ++index) {
+            queue.async([this] {
+                std::unique_lock lock(mutex_);
+                ++running_;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return released_; });
+            });
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return running_ == queue.width(); });
+    }
+    ~BlockedGlobalQueue() { release(); }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int running_ = 0;
+    bool released_ = false;
+};
+
+TEST_F(SettingScreen, ClearingTheCachesGoesOnAfterTheScreenWasLeftAndTheScreenEndsOnTheMainThread) {
+    const auto caches = fnd::AppFolders::caches();
+    std::filesystem::create_directories(caches / "pictures");
+    std::ofstream(caches / "pictures" / "c.png") << "x";
+    BlockedGlobalQueue blocked;
+    tapHeader(27);
+    ui::AlertView::topAlert()->tapButtonWithTitle("确定");
+    ui::AlertView::resetForTesting();
+    shell->rootNAVC->popViewControllerAnimated(false);
+    settle();
+    const std::weak_ptr<SettingViewController> left = page;
+    page.reset();
+    EXPECT_TRUE(left.expired()) << "nothing but the screen's owners holds it, the cache work neither";
+    blocked.release();
+    EXPECT_TRUE(qvtest::runUntil([&] { return !std::filesystem::exists(caches / "pictures" / "c.png"); }))
+        << "the caches are cleared all the same";
+    fnd::WorkQueue::global().waitUntilIdle();
+    fnd::RunLoop::main().runUntilIdle();
 }
 
 TEST_F(SettingScreen, HeadersOpenScreensAndTheStorePage) {

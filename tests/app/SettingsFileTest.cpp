@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,36 @@ TEST(SettingsFileTest, AFreshInstallWritesOnlyThePictureAndHeadlineDefaults) {
     EXPECT_EQ(nightBrightness(), 0.0f);
     EXPECT_EQ(values.quorvexPageNames.at("2"), "关注");
     EXPECT_EQ(fnd::UserDefaults::standard().objectForKey("com.quorvex.once-changeImageShowMode"), "YES");
+}
+
+TEST(SettingsFileTest, AWriteKeepsTheOtherKeysAndMayLeaveAMissingFileMissing) {
+    using Missing = SettingsFile::Missing;
+    const struct {
+        const char* what;
+        std::optional<fnd::Json> before;
+        Missing missing;
+        bool written;
+    } cases[] = {
+        {"missing, made", std::nullopt, Missing::Create, true},
+        {"missing, left missing", std::nullopt, Missing::Skip, false},
+        {"present", fnd::Json{{settingKey("bell"), "1"}}, Missing::Skip, true},
+        {"not a dictionary, replaced", fnd::Json::array({1}), Missing::Create, true},
+        {"not a dictionary, left alone", fnd::Json::array({1}), Missing::Skip, false},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        Common::plistDeletaFileDataWithFileName(SettingsFile::kFileName);
+        if (item.before && item.before->is_object()) Common::plistWriteDicToFile(*item.before, SettingsFile::kFileName);
+        if (item.before && item.before->is_array()) Common::plistWriteArrToFile(*item.before, SettingsFile::kFileName);
+        EXPECT_EQ(SettingsFile::setValue("news", "2", item.missing), item.written);
+        if (!item.written) {
+            EXPECT_EQ(Common::plistFileExitAtPath(SettingsFile::kFileName), item.before.has_value());
+            continue;
+        }
+        auto expected = item.before && item.before->is_object() ? entriesOf(*item.before) : entriesOf({});
+        expected[settingKey("news")] = "\"2\"";
+        EXPECT_EQ(entriesOf(storedSettings()), expected);
+    }
 }
 
 TEST(SettingsFileTest, ValuesAndTheirMissingOrMalformedReadings) {

@@ -1,6 +1,7 @@
 #include "core/Common.h"
 #include "platform/foundation/Json.h"
 #include "tests/core/ScopedEnvironment.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/foundation/Clock.h"
@@ -29,7 +30,7 @@ TEST(CommonTime, KeysAndStampsInUtcPlusEight) {
 }
 
 TEST(CommonTime, KeysFollowTheZoneOffsetOfTheMomentUnderDaylightSaving) {
-    const ScopedEnvironment zone("TZ", "Europe/Berlin");
+    const qvtest::ScopedTimeZone zone("Europe/Berlin");
     const struct {
         double unixSeconds;
         std::string identify;

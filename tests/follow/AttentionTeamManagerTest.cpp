@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using followtest::store;
 
 namespace {
@@ -115,16 +117,68 @@ TEST(AttentionTeamManagerStore, TheStoredChoiceIsAppliedByKeyOrByNameAndSport) {
                                 entry("江东流星", "1", "t3")}));
 }
 
-TEST(AttentionTeamManagerStore, AGroupWithoutChildrenCountsAsFullyFollowed) {
+// The catalogue with two groups without teams: one without a list, one with an empty list.
+fnd::Json catalogueWithEmptyGroups() {
     auto catalogue = smallCatalogue();
     catalogue.push_back({{"name", "专题"}, {"logo", ""}});
     catalogue.push_back({{"name", "赛事"}, {"logo", ""}, {"list", fnd::Json::array()}});
+    return catalogue;
+}
+
+std::set<long long> sportsOf(const AttentionTeamManager::TeamList& items) {
+    std::set<long long> sports;
+    for (const auto& item : items) sports.insert(item->infoBallType);
+    return sports;
+}
+
+TEST(AttentionTeamManagerStore, AGroupWithoutTeamsIsNeverFollowed) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, std::size_t>> toggles;
+        fnd::Json file;
+        std::set<long long> sports;
+    };
+    const std::vector<Case> cases{
+        {"nothing followed", {}, fnd::Json::array(), {}},
+        {"one basketball team", {{0, 1}}, fnd::Json::array({entry("海城飞鲨", "0", "t1")}), {0}},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        AttentionTeamManager::resetForTesting();
+        loadCatalogue(catalogueWithEmptyGroups());
+        for (const auto& [group, index] : item.toggles) store().setFocusElememtStateWithTeamInfo(child(group, index));
+        EXPECT_FALSE(store().teamList[3]->infoSelectState);
+        EXPECT_FALSE(store().teamList[4]->infoSelectState);
+        store().attentionTeamChangeEvent();
+        EXPECT_EQ(storedFile()["com.quorvex.client.team"], item.file);
+        // The favourite sport and the chooser's news page are derived from these.
+        EXPECT_EQ(sportsOf(store().getUserCustomFocusItems()), item.sports);
+        EXPECT_EQ(store().isHaveFocus(), !item.sports.empty());
+    }
+}
+
+TEST(AttentionTeamManagerStore, AGroupWithOnlyItsWholeGroupItemFollowsThatItem) {
+    auto catalogue = smallCatalogue();
+    catalogue.push_back(followtest::groupObject("专题", {followtest::teamObject("全部", "g9", "综合")}));
     loadCatalogue(catalogue);
+    EXPECT_FALSE(store().teamList[3]->infoSelectState);
+    EXPECT_TRUE(store().teamCustomLabels.empty());
+    store().setFocusElememtStateWithTeamInfo(child(3, 0));
     EXPECT_TRUE(store().teamList[3]->infoSelectState);
-    EXPECT_TRUE(store().teamCustomItem.empty());
-    store().saveFoucsToLocalPlist();
-    // Of the two keyless groups only the first is written.
-    EXPECT_EQ(storedFile()["com.quorvex.client.team"], fnd::Json::array({entry("专题", "1", "")}));
+    EXPECT_TRUE(child(3, 0)->infoSelectState);
+    store().setFocusElememtStateWithTeamInfo(child(3, 0));
+    EXPECT_FALSE(store().teamList[3]->infoSelectState);
+}
+
+TEST(AttentionTeamManagerStore, AFileThatHoldsAnEmptyGroupStillReads) {
+    followtest::writeStoredFile(fnd::Json::array({entry("专题", "1", ""), entry("海城飞鲨", "0", "t1")}));
+    loadCatalogue(catalogueWithEmptyGroups());
+    EXPECT_FALSE(store().teamList[3]->infoSelectState);
+    EXPECT_EQ(namesOf(store().teamCustomItem), (Strings{"海城飞鲨"}));
+    EXPECT_EQ(focusType, 0);
+    // The next commit writes the followed teams only.
+    store().attentionTeamChangeEvent();
+    EXPECT_EQ(storedFile()["com.quorvex.client.team"], fnd::Json::array({entry("海城飞鲨", "0", "t1")}));
 }
 
 TEST(AttentionTeamManagerStore, ClusterKeyAndNoticeQueries) {

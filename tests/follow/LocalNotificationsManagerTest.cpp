@@ -4,14 +4,22 @@
 #include "platform/foundation/date/DateFormat.h"
 #include "platform/services/Calendar.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "platform/ui/alert/AlertView.h"
+#include "platform/ui/core/Window.h"
+#include "platform/ui/hud/Toast.h"
 #include "schedule/LiveAllObj.h"
 #include "schedule/MatchLinkInfo.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
+
 
 namespace {
 
@@ -149,20 +157,94 @@ TEST_F(Reminders, RemovalByMatchIdOrByTimeAndTitle) {
     EXPECT_EQ(pending().size(), 1u);
 }
 
-TEST_F(Reminders, ALeadChangeRemakesEveryReminder) {
-    addReminder(kStart, 11, "甲", "m1");
-    addReminder(kStart.adding(3600), 12, "乙", "m2");
-    settings().notificationTime = 5;
-    settings().bell = 1;
-    LocalNotificationsManager::updateAllLocalNotifition();
-    const auto list = pending();
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(*list[0].fireDate, kStart.secondsSince1970() - 3600);
-    EXPECT_EQ(*list[1].fireDate, kStart.secondsSince1970());
-    EXPECT_EQ(list[0].soundName, "alarm1.caf");
-    EXPECT_EQ(list[0].userInfo["activityid"], 11);
-    EXPECT_EQ(list[1].userInfo["title"], "乙");
-    EXPECT_EQ(list[1].userInfo["date"], "2026-12-13 09:00:00 +0000");
+void fillPendingWithOthers(std::size_t count) {
+    for (std::size_t index = 0; index < count; ++index) {
+        LocalNotification other;
+        other.fireDate = kNow + 86400 + static_cast<double>(index);
+        LocalNotifications::shared().scheduleLocalNotification(other);
+    }
+}
+
+// The lead change as the settings screen makes it: the remaking on a worker thread.
+void remakeOnAWorker() {
+    fnd::WorkQueue::global().async([] { LocalNotificationsManager::updateAllLocalNotifition(); });
+    fnd::WorkQueue::global().waitUntilIdle();
+    fnd::RunLoop::main().runUntilIdle();
+}
+
+TEST_F(Reminders, ALeadChangeRemakesEveryReminderAlsoAtTheLimit) {
+    const struct {
+        const char* what;
+        bool onWorker;
+    } cases[] = {{"on the main thread", false}, {"on a worker thread", true}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        LocalNotifications::shared().cancelAllLocalNotifications();
+        settings() = SettingValues{};
+        for (int index = 0; index < 62; ++index) {
+            addReminder(kStart.adding(7200 + 60 * index), 100 + index, "其他" + std::to_string(index),
+                        "o" + std::to_string(index));
+        }
+        addReminder(kStart, 11, "甲", "m1");
+        addReminder(kStart.adding(3600), 12, "乙", "m2");
+        ASSERT_EQ(pending().size(), LocalNotificationsManager::kMaximumReminders);
+        settings().notificationTime = 5;
+        settings().bell = 1;
+        if (item.onWorker) {
+            remakeOnAWorker();
+        } else {
+            LocalNotificationsManager::updateAllLocalNotifition();
+        }
+        const auto list = pending();
+        ASSERT_EQ(list.size(), LocalNotificationsManager::kMaximumReminders) << "each is removed before it is made";
+        const auto byTitle = [&](const std::string& title) {
+            for (const auto& notification : list) {
+                if (notification.userInfo["title"] == title) return notification;
+            }
+            return LocalNotification{};
+        };
+        const auto first = byTitle("甲");
+        const auto second = byTitle("乙");
+        ASSERT_TRUE(first.fireDate && second.fireDate);
+        EXPECT_EQ(*first.fireDate, kStart.secondsSince1970() - 3600);
+        EXPECT_EQ(*second.fireDate, kStart.secondsSince1970());
+        EXPECT_EQ(first.soundName, "alarm1.caf");
+        EXPECT_EQ(first.userInfo["activityid"], 11);
+        EXPECT_EQ(second.userInfo["date"], "2026-12-13 09:00:00 +0000");
+        for (const auto& notification : list) EXPECT_EQ(notification.soundName, "alarm1.caf");
+        EXPECT_TRUE(LocalNotificationsManager::sharedManager().isExitLocalNotificationWithActivityId(12, "乙"));
+    }
+}
+
+TEST_F(Reminders, TheLimitToastOfAnAddOnAWorkerShowsOnTheMainThread) {
+    const auto window = ui::Window::create({0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    fillPendingWithOthers(LocalNotificationsManager::kMaximumReminders);
+    fnd::WorkQueue::global().async([] { addReminder(kStart, 1, "第65个"); });
+    fnd::WorkQueue::global().waitUntilIdle();
+    EXPECT_FALSE(ui::Toast::currentToast(*window)) << "nothing is shown from the worker itself";
+    fnd::RunLoop::main().runUntilIdle();
+    const auto toast = ui::Toast::currentToast(*window);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), "闹钟已达到最大上限");
+    EXPECT_EQ(pending().size(), LocalNotificationsManager::kMaximumReminders);
+}
+
+TEST_F(Reminders, AFailedCalendarSaveIsNotLoggedAsSaved) {
+    settings().calendar = 1;
+    const std::vector<std::pair<const char*, bool>> cases{{"saved", true}, {"save error", false}};
+    for (const auto& [what, saves] : cases) {
+        SCOPED_TRACE(what);
+        svc::Calendar::shared().resetForTesting();
+        if (!saves) svc::Calendar::shared().setSaveErrorForTesting(fnd::Error{"EKErrorDomain", 1, "failed"});
+        LocalNotifications::shared().cancelAllLocalNotifications();
+        testing::internal::CaptureStderr();
+        addReminder(kStart, 7, "比赛");
+        const bool scheduled = qvtest::runUntil([] { return pending().size() == 1; });
+        const std::string logged = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(scheduled);
+        EXPECT_EQ(logged.find("保存成功") != std::string::npos, saves) << logged;
+    }
 }
 
 TEST_F(Reminders, PresentedAtOnceWithTheDefaultSound) {
@@ -184,7 +266,7 @@ TEST(ReminderIdentity, DayAndTimeGiveTheLocalWallClockSeconds) {
         {"America/New_York", "2026-7-1", "7:30", 1782891000},
     };
     for (const auto& [zone, day, time, seconds] : cases) {
-        setenv("TZ", zone, 1);
+        const qvtest::ScopedTimeZone inZone(zone);
         const auto start = LocalNotificationsManager::matchStartDate(day, time);
         ASSERT_TRUE(start) << zone << " " << day;
         EXPECT_EQ(LocalNotificationsManager::matchIdentityTime(*start), seconds) << zone << " " << day << " " << time;
@@ -276,6 +358,45 @@ TEST_F(Reconcile, RemindersBeyondTheLoadedDaysOrAMonthAwayStay) {
     // An empty schedule changes no future reminder.
     LocalNotificationsManager::updateNotifationWithMatchArr({});
     EXPECT_EQ(pending().size(), 1u);
+}
+
+// Past 2038 an activity id needs more than 32 bits.
+class RemindersAfter2038 : public Reconcile {
+protected:
+    void SetUp() override {
+        Reconcile::SetUp();
+        fnd::manualClock()->setNow(2222128800);  // 2040-06-01 10:00 +0800
+    }
+};
+
+TEST_F(RemindersAfter2038, AReminderStillMatchesItsMatch) {
+    remind("2040-06-01", "19:35", "甲vs乙", "m1");
+    const auto id = identityOf("2040-06-01", "19:35");
+    ASSERT_GT(id, std::int64_t{std::numeric_limits<std::int32_t>::max()});
+    const auto before = pending().at(0).identifier;
+    EXPECT_TRUE(LocalNotificationsManager::sharedManager().isExitLocalNotificationWithActivityId(id, "甲vs乙"));
+    LocalNotificationsManager::updateNotifationWithMatchArr(
+        schedule({entry("m1", "2040-06-01", "19:35", "甲vs乙"), entry("m9", "2040-06-02", "20:00", "后面")}));
+    EXPECT_EQ(pending().at(0).identifier, before) << "not moved";
+    EXPECT_TRUE(alerts().empty());
+    LocalNotificationsManager::updateAllLocalNotifition();
+    EXPECT_EQ(pending().at(0).userInfo["activityid"], id) << "remade with the id as stored";
+    EXPECT_TRUE(LocalNotificationsManager::removeLocalNotificationWithActivityId(id, "甲vs乙", ""));
+    EXPECT_TRUE(pending().empty());
+}
+
+TEST_F(RemindersAfter2038, ARecordWithTheIdCutTo32BitsStillReads) {
+    const auto id = identityOf("2040-06-01", "19:35");
+    LocalNotification old;
+    old.fireDate = 2222128800.0 + 3600;
+    old.userInfo = {{"activityid", static_cast<std::int32_t>(id)}, {"title", "甲vs乙"}, {"url", "/quorvex/m1"},
+                    {"date", "2040-06-01 11:35:00 +0000"}, {"matchID", "m1"}, {"matchMoreID", "xm1"}};
+    LocalNotifications::shared().scheduleLocalNotification(old);
+    EXPECT_TRUE(LocalNotificationsManager::sharedManager().isExitLocalNotificationWithActivityId(id, "甲vs乙"));
+    LocalNotificationsManager::updateNotifationWithMatchArr(
+        schedule({entry("m1", "2040-06-01", "19:35", "甲vs乙"), entry("m9", "2040-06-02", "20:00", "后面")}));
+    EXPECT_TRUE(alerts().empty()) << "the same time";
+    EXPECT_TRUE(LocalNotificationsManager::removeLocalNotificationWithActivityId(id, "甲vs乙", ""));
 }
 
 }  // namespace

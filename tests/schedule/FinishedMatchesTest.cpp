@@ -6,6 +6,7 @@
 #include "schedule/KRTScoreActivityHelper.h"
 #include "schedule/QVMatchOverOppositeTableViewCell.h"
 #include "tests/schedule/ScoreServer.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <cstdlib>
@@ -78,7 +79,7 @@ TEST_F(FinishedMatchesTest, RefreshLoadsTodayAndADayWithoutDateTakesItFromItsAdd
 class FinishedLoadMoreTest : public FinishedMatchesTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FinishedLoadMoreTest, LoadMoreGoesBackOneCalendarDayAndOnlyOnceAtATime) {
-    setenv("TZ", GetParam(), 1);
+    const qvtest::ScopedTimeZone zone(GetParam());
     root->filterOvermatchData(finishedDay("2026-03-09", Json::array({{{"title", "a"}}})));
     server.route("GET", "/json/record/2026-03-08.htm", [](const auto&) {
         Reply reply = Reply::json(R"({"date":"2026-03-08","list":[{"title":"b"}]})");
@@ -92,7 +93,6 @@ TEST_P(FinishedLoadMoreTest, LoadMoreGoesBackOneCalendarDayAndOnlyOnceAtATime) {
     std::size_t asked = 0;
     for (const auto& request : server.requests()) asked += request.path == "/json/record/2026-03-08.htm";
     EXPECT_EQ(asked, 1u);
-    setenv("TZ", "Asia/Shanghai", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, FinishedLoadMoreTest, ::testing::Values("Asia/Shanghai", "America/New_York"));

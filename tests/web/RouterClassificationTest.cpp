@@ -136,5 +136,5 @@ TEST(RouterClassificationTest, TheOlderClassificationKeepsItsOwnNumbers) {
         {at(kMobile, "/a.htm"), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(webURLTypesWithURL(*screen, c.url), c.type) << c.url;
-    makePushWithURL(*screen, at(kForum, "/"));  // computes and discards
+    for (const auto& c : cases) EXPECT_EQ(makePushWithURL(*screen, c.url), c.type) << c.url;
 }

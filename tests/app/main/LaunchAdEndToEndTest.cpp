@@ -1,6 +1,7 @@
 // The launch ad as a user meets it: on a fresh app folder the ad from the sample site shows with
 // its counting skip button, its show ping reaches the site with the time filled in, and the
-// favourite-sport screen follows; on a folder past its first run the tabs follow the ad.
+// favourite-sport screen follows; on a folder past its first run the tabs follow the ad; two
+// returns to the foreground within one splash leave no splash behind.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -152,6 +155,32 @@ TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabs) {
     EXPECT_NE(dumps[0].find("\"全部都看\""), std::string::npos) << dumps[0];
     EXPECT_EQ(dumps[0].find("UITabBar"), std::string::npos) << dumps[0];
     EXPECT_NE(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// The views laid directly on the window in a dump (the root screen, a splash on return).
+std::size_t windowLayers(const std::string& dump) {
+    std::size_t count = 0;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) count += line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ';
+    return count;
+}
+
+TEST(LaunchAdEndToEndTest, TwoReturnsWithinOneSplashLeaveNoSplashBehind) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("seeded");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    // The site's configuration shows a splash (2 or 3 s) after more than 600 s away. The second
+    // return comes while the first splash is shown; the last look comes after the second's end.
+    const auto dumps = runDumps(site, home,
+                                {e2e::waitFor({"完赛"}), "tap 187.5 10", "background 601", "wait 0.5", "peek",
+                                 "background 601", "wait 0.5", "peek", "wait 4", "peek"});
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(windowLayers(dumps[0]), 2u) << "the tabs and the splash\n" << dumps[0];
+    EXPECT_LE(windowLayers(dumps[1]), 2u) << "the first splash went before the second came\n" << dumps[1];
+    EXPECT_EQ(windowLayers(dumps[2]), 1u) << "only the tabs are left\n" << dumps[2];
+    EXPECT_TRUE(showsScheduleTab(dumps[2])) << dumps[2];
     EXPECT_EQ(site.stop(), 0);
 }
 

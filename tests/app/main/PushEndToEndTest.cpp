@@ -1,6 +1,7 @@
 // Pushes as a user meets them, with the sample site's payload files: a news push arriving while
 // the app is on screen shows the drop-down banner, and a tap on it opens the news tab; a tap on
-// the live-match push that starts the app opens that match's page once the launch screen ends.
+// the live-match push that starts the app opens that match's page once the launch screen ends;
+// a tap on the banner of a web push opens the browser on the page it names.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -58,6 +59,24 @@ TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
     std::size_t titles = 0;
     for (auto at = opened.find("\"新闻\""); at != std::string::npos; at = opened.find("\"新闻\"", at + 1)) ++titles;
     EXPECT_GE(titles, 2u) << "the tab item and the news screen's title\n" << opened;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST_F(PushEndToEndTest, ATapOnTheBannerOfAWebPushOpensTheBrowserOnItsPage) {
+    const auto browser = qvtest::appHome() / "browser.txt";
+    const std::string title = "球迷节开幕：竞猜赢积分，好礼送不停";
+    // The browser's tool bar ("分享") shows as it slides in over the schedule, which is gone
+    // 0.35 s later.
+    const auto run = runScript(e2e::waitFor({"完赛"}) + "tap 187.5 10\npush " +
+                               (e2e::siteFolder() / "pushes" / "web.json").string() + "\n" + e2e::waitFor({title}) +
+                               "tap " + fnd::Json(title).dump() + "\n" + e2e::waitFor({"分享"}) + "wait 0.5\ndump " +
+                               browser.string() + "\n");
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+    const std::string opened = qvtest::readTextFile(browser);
+    EXPECT_NE(opened.find("UIWebView"), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << "the browser covers the schedule\n" << opened;
+    EXPECT_TRUE(siteWasAskedFor("/activities/fan-week.html"));
     EXPECT_EQ(site.stop(), 0);
 }
 

@@ -2,7 +2,8 @@
 // sample site without a launch ad, shows the five tabs after the launch screen's five seconds,
 // a tap on the tab bar's "新闻" selects the news tab (the schedule's channel bar has a "新闻"
 // page too, so the tap goes by position), and the settings file written at start-up is a valid
-// property list.
+// property list. On a fresh start that follows no team, the followed page's button opens the
+// team chooser.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -54,6 +55,24 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     ASSERT_TRUE(settings);
     EXPECT_EQ((*settings)["com.quorvex.client.showImg"], "1");
     EXPECT_EQ((*settings)["com.quorvex.client.topline"], "2");
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(ShellEndToEndTest, TheFollowedPageOpensTheTeamChooserOnAFreshStart) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("program-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const std::string button = "点我开始去关注您喜欢的球队";
+    // The first tap takes away the schedule's first-run guide if it lies over the window; the
+    // channel bar's "关注" then opens the followed page, which follows no team yet.
+    const auto run = e2e::runScript(site, home, "focus.txt",
+                                    e2e::waitFor({"完赛"}) + "tap 187.5 10\n" + e2e::scheduleTakesTouches() +
+                                        "tap \"关注\"\n" + e2e::waitFor({button}) + "tap " + fnd::Json(button).dump() +
+                                        "\n" + e2e::waitFor({"选择您关注的球队"}));
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("no controller class"), std::string::npos) << run.errors;
     EXPECT_EQ(site.stop(), 0);
 }
 

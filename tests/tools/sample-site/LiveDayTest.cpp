@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Json.h"
 #include "tests/support/SampleSite.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
 
@@ -130,10 +131,7 @@ TEST(LiveDayTest, AMatchStartsScoresAndFinishesAsTheClockRuns) {
 }
 
 TEST(LiveDayTest, DaysFollowTheCalendarAcrossADaylightSavingChange) {
-    const char* zone = std::getenv("TZ");
-    const std::string saved = zone ? zone : "";
-    setenv("TZ", "America/New_York", 1);
-    tzset();
+    const qvtest::ScopedTimeZone zone("America/New_York");
     site::SiteDay day;
     ASSERT_TRUE(site::SiteDay::parse("2026-03-08", day));
     EXPECT_EQ(day.plus(1).text(), "2026-03-09");
@@ -148,8 +146,6 @@ TEST(LiveDayTest, DaysFollowTheCalendarAcrossADaylightSavingChange) {
     }
     EXPECT_FALSE(site::SiteDay::parse("2026-02-30", day));
     EXPECT_FALSE(site::SiteDay::parse("2026-2-3", day));
-    setenv("TZ", saved.c_str(), 1);
-    tzset();
 }
 
 class LiveDaySiteTest : public ::testing::Test {

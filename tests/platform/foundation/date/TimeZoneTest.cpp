@@ -1,5 +1,6 @@
 #include "platform/foundation/date/DateFormat.h"
 #include "platform/foundation/date/TimeZone.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -37,10 +38,10 @@ TEST(TimeZoneTest, NamedZones) {
 }
 
 TEST(TimeZoneTest, FollowsAChangeOfTz) {
-    const std::string saved = std::getenv("TZ") ? std::getenv("TZ") : "";
-    setenv("TZ", "America/New_York", 1);
-    EXPECT_EQ(TimeZone::system().identifier(), "America/New_York");
-    EXPECT_EQ(fnd::formatDate(Date(1797127200), "yyyy-MM-dd HH:mm"), "2026-12-12 21:00");
-    setenv("TZ", saved.c_str(), 1);
+    {
+        const qvtest::ScopedTimeZone zone("America/New_York");
+        EXPECT_EQ(TimeZone::system().identifier(), "America/New_York");
+        EXPECT_EQ(fnd::formatDate(Date(1797127200), "yyyy-MM-dd HH:mm"), "2026-12-12 21:00");
+    }
     EXPECT_EQ(TimeZone::system().identifier(), "Asia/Shanghai");
 }
