@@ -97,6 +97,47 @@ TEST_P(FinishedLoadMoreTest, LoadMoreGoesBackOneCalendarDayAndOnlyOnceAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, FinishedLoadMoreTest, ::testing::Values("Asia/Shanghai", "America/New_York"));
 
+TEST_F(FinishedMatchesTest, APullToRefreshWaitsForTheLoadMoreUnderWay) {
+    root->filterOvermatchData(finishedDay("2026-12-13", Json::array({{{"title", "a"}}})));
+    server.route("GET", "/json/record/2026-12-12.htm", [](const auto&) {
+        Reply reply = Reply::json(R"({"date":"2026-12-12","list":[{"title":"b"}]})");
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    root->loadMoreAction();
+    root->pullTableViewDidTriggerRefresh(*root->pullTablev);
+    ASSERT_TRUE(qvtest::runUntil([&] { return root->listOver.size() == 2 && !root->isLoadingMoreOver; }));
+    ASSERT_TRUE(scheduletest::settle(*root));
+    std::size_t todayAsked = 0;
+    for (const auto& request : server.requests()) todayAsked += request.path == "/json/record/2026-12-13.htm";
+    EXPECT_EQ(todayAsked, 0u);
+    EXPECT_EQ(root->listOver[0]->date, "2026-12-13");
+    EXPECT_EQ(root->listOver[1]->date, "2026-12-12");
+}
+
+TEST_F(FinishedMatchesTest, ARefreshDuringALoadMoreListsTodayAlone) {
+    // The retry on the empty overlay refreshes while the older day is on its way; that day comes
+    // back first and must not be taken for the refresh, nor be added to it.
+    root->filterOvermatchData(finishedDay("2026-12-13", Json::array({{{"title", "a"}}})));
+    server.route("GET", "/json/record/2026-12-12.htm", [](const auto&) {
+        Reply reply = Reply::json(R"({"date":"2026-12-12","list":[{"title":"b"}]})");
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    server.route("GET", "/json/record/2026-12-13.htm", [](const auto&) {
+        Reply reply = Reply::json(R"({"date":"2026-12-13","list":[{"title":"c"}]})");
+        reply.delaySeconds = 1.0;
+        return reply;
+    });
+    root->loadMoreAction();
+    root->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->isLoadingMoreOver; }));
+    ASSERT_TRUE(scheduletest::settle(*root));
+    ASSERT_EQ(root->listOver.size(), 1u);
+    EXPECT_EQ(root->listOver[0]->date, "2026-12-13");
+    EXPECT_EQ(titlesOf(*root->listOver[0]), (std::vector<std::string>{"c"}));
+}
+
 TEST_F(FinishedMatchesTest, LoadMoreOnAnEmptyPageRefreshesToday) {
     server.route("GET", "/json/record/2026-12-13.htm", [](const auto&) { return Reply::json(R"({"list":[]})"); });
     root->loadMoreAction();
