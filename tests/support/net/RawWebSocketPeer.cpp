@@ -1,4 +1,5 @@
 #include "tests/support/net/RawWebSocketPeer.h"
+#include "tests/support/net/ObservedState.h"
 
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/crypto/Digest.h"
@@ -8,9 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -105,6 +103,9 @@ public:
         int connections = 0;
     };
 
+    // What the tests read, recorded on the I/O thread.
+    ObservedState<Observed> state;
+
     Impl() : acceptor_(io_, RawTcp::endpoint(rawasio::ip::make_address("127.0.0.1"), 0)) {}
 
     void start() {
@@ -123,17 +124,6 @@ public:
     }
 
     int port() const { return acceptor_.local_endpoint().port(); }
-
-    template <typename Predicate>
-    bool waitFor(double seconds, Predicate predicate) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return predicate(observed_); });
-    }
-
-    Observed observed() {
-        const std::lock_guard lock(mutex_);
-        return observed_;
-    }
 
     // Written at once on the I/O thread: the client reads on its own thread, and a client that
     // fails the connection midway ends the write with an error.
@@ -167,7 +157,7 @@ private:
                                        rawAcceptKey(rawHeaderValue(request, "Sec-WebSocket-Key")) + "\r\n\r\n";
             // Counted before the answer goes out, so that a client that sees itself connected
             // finds the connection counted.
-            self->update([](Observed& o) {
+            self->state.update([](Observed& o) {
                 o.connected = true;
                 ++o.connections;
             });
@@ -188,7 +178,7 @@ private:
                 // A close is answered with a close and the end of the connection, as a server does:
                 // a client that failed the connection waits for that.
                 const std::string answer = closing ? RawWebSocketPeer::frame(Close, frame->payload.substr(0, 2)) : "";
-                self->update([&](Observed& o) { o.frames.push_back(std::move(*frame)); });
+                self->state.update([&](Observed& o) { o.frames.push_back(std::move(*frame)); });
                 if (closing) {
                     boost::system::error_code ignored;
                     rawasio::write(*self->socket_, rawasio::buffer(answer), ignored);
@@ -205,17 +195,8 @@ private:
             socket_->close(ignored);
         }
         socket_.reset();
-        update([](Observed& o) { o.connected = false; });
+        state.update([](Observed& o) { o.connected = false; });
         accept();
-    }
-
-    template <typename Change>
-    void update(Change change) {
-        {
-            const std::lock_guard lock(mutex_);
-            change(observed_);
-        }
-        changed_.notify_all();
     }
 
     rawasio::io_context io_;
@@ -226,9 +207,7 @@ private:
     std::string inbox_;
     std::array<char, 4096> chunk_{};
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    Observed observed_;
+
 };
 
 RawWebSocketPeer::RawWebSocketPeer() : impl_(std::make_shared<Impl>()) { impl_->start(); }
@@ -237,21 +216,21 @@ RawWebSocketPeer::~RawWebSocketPeer() { impl_->shutdown(); }
 
 int RawWebSocketPeer::port() const { return impl_->port(); }
 
-int RawWebSocketPeer::connectionCount() const { return impl_->observed().connections; }
+int RawWebSocketPeer::connectionCount() const { return impl_->state.snapshot().connections; }
 
 bool RawWebSocketPeer::waitForConnections(int count, double seconds) {
-    return impl_->waitFor(seconds, [count](const Impl::Observed& o) { return o.connected && o.connections >= count; });
+    return impl_->state.waitFor(seconds, [count](const Impl::Observed& o) { return o.connected && o.connections >= count; });
 }
 
 bool RawWebSocketPeer::waitForDisconnection(double seconds) {
-    return impl_->waitFor(seconds, [](const Impl::Observed& o) { return !o.connected; });
+    return impl_->state.waitFor(seconds, [](const Impl::Observed& o) { return !o.connected; });
 }
 
 bool RawWebSocketPeer::waitForFrames(std::size_t count, double seconds) {
-    return impl_->waitFor(seconds, [count](const Impl::Observed& o) { return o.frames.size() >= count; });
+    return impl_->state.waitFor(seconds, [count](const Impl::Observed& o) { return o.frames.size() >= count; });
 }
 
-std::vector<RawWebSocketPeer::Frame> RawWebSocketPeer::frames() const { return impl_->observed().frames; }
+std::vector<RawWebSocketPeer::Frame> RawWebSocketPeer::frames() const { return impl_->state.snapshot().frames; }
 
 void RawWebSocketPeer::sendRaw(std::string bytes) { impl_->send(std::move(bytes)); }
 
