@@ -250,7 +250,11 @@ private:
     // A ticket for a request started from outside the screen's own steps: its kind is read
     // from the flags now.
     HomeLoadTicket currentLoad(HomeLoadPath path, fnd::Date day = {}) const;
-    // False for the answer of an older round; otherwise marks the ticket's load-more as ended.
+    // False for a request of an older round.
+    bool isCurrentLoad(const HomeLoadTicket& ticket) const;
+    // The request's load-more (if it was one) no longer holds its path.
+    void endLoad(const HomeLoadTicket& ticket);
+    // False for the answer of an older round; otherwise ends its load.
     bool takeAnswer(const HomeLoadTicket& ticket);
     void requestFocusHeadLinesData(const HomeLoadTicket& ticket);
     void requestMatchALlWithURLStr(const std::string& url, const HomeLoadTicket& ticket);

@@ -47,8 +47,9 @@ void RootViewController::requestFinishedDays(const std::vector<std::string>& url
     RequsetManager::requestFeedBackBlock(
         [weakSelf, ticket, replacesList](const RequestResultPtr& result) {
             const auto self = weakSelf.lock();
-            if (!self || ticket.round != self->loadBook(ticket.path).round) return;
-            if (result->allURLFinish || result->flag == 2) self->takeAnswer(ticket);
+            if (!self || !self->isCurrentLoad(ticket)) return;
+            // The load ends with the answer for its last day or with its failure.
+            if (result->allURLFinish || result->flag == 2) self->endLoad(ticket);
             Common::hideWaitingOnViewControl(self->sharedAs<ui::ViewController>());
             if (result->flag == 2) {
                 self->requestFailWithError(result->error);

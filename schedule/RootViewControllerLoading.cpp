@@ -77,10 +77,17 @@ RootViewController::HomeLoadTicket RootViewController::currentLoad(HomeLoadPath 
     return HomeLoadTicket{path, isRefresh, day, loadBook(path).round};
 }
 
+bool RootViewController::isCurrentLoad(const HomeLoadTicket& ticket) const {
+    return ticket.round == loadBook(ticket.path).round;
+}
+
+void RootViewController::endLoad(const HomeLoadTicket& ticket) {
+    if (!ticket.isRefresh) loadBook(ticket.path).loadMoreInFlight = false;
+}
+
 bool RootViewController::takeAnswer(const HomeLoadTicket& ticket) {
-    auto& book = loadBook(ticket.path);
-    if (ticket.round != book.round) return false;
-    if (!ticket.isRefresh) book.loadMoreInFlight = false;
+    if (!isCurrentLoad(ticket)) return false;
+    endLoad(ticket);
     return true;
 }
 
@@ -155,7 +162,7 @@ void RootViewController::requestFocusHeadLinesData(const HomeLoadTicket& ticket)
     RequsetManager::requestFeedBackBlock(
         [weakSelf, ticket](const RequestResultPtr& result) {
             const auto self = weakSelf.lock();
-            if (!self || ticket.round != self->loadBook(ticket.path).round) return;
+            if (!self || !self->isCurrentLoad(ticket)) return;
             if (result->data && result->data->is_object()) {
                 self->hotFocusElement = BaseObject::create<HotFocusElement>(*result->data);
             }
