@@ -250,6 +250,8 @@ void QVDetailViewController::activeFormBackGround() {
     if (!switchBtn || scrollVArr.empty()) return;
     switchBtn->btnSelectOrigionAtIndex(1);
     setScrollViewContetnOffsetNoAnimationIndex(0);
+    // The page option follows the first tab, so that the refresh below is the first tab's own.
+    currentDefaultSegmentOpention();
     const auto first = std::dynamic_pointer_cast<PullTableView>(scrollVArr.front());
     if (first) pullV = first;
     if (first) {

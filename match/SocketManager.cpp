@@ -132,6 +132,7 @@ private:
         if (detached_) return;
         beast::get_lowest_layer(ws_).expires_never();
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+        ws_.read_message_max(kMessageSizeLimit);
         // The plain handshake: no subprotocol and no header beyond the protocol's own.
         ws_.set_option(websocket::stream_base::decorator(
             [](websocket::request_type& request) { request.erase(beast::http::field::user_agent); }));
@@ -152,9 +153,10 @@ private:
             if (error == websocket::error::closed) return self->toMain(&SocketManager::webSocketDidClose);
             if (error) return self->failed(error);
             if (self->ws_.got_text()) {
-                std::string text = beast::buffers_to_string(self->buffer_.data());
-                self->post([text = std::move(text)](SocketManager& manager, std::uint64_t generation) {
-                    manager.webSocketDidReceiveMessage(generation, text);
+                // Parsed here, so that a large message does not hold up the main loop.
+                auto object = fnd::parseJson(beast::buffers_to_string(self->buffer_.data()));
+                self->post([object = std::move(object)](SocketManager& manager, std::uint64_t generation) {
+                    manager.webSocketDidReceiveMessage(generation, object);
                 });
             }
             // Binary messages are not part of the protocol and are ignored.
@@ -296,6 +298,10 @@ void SocketManager::socketConnect() {
 void SocketManager::socketCutOffConnect() {
     // A reconnection still pending after a failure is dropped: the page decides when to connect.
     cancelReconnect();
+    // So is the empty answer of a send that found no connection: the hooks it was meant for may
+    // belong to a page that has gone, and the next page's hooks must not get it.
+    for (const auto id : pendingEmptyAnswers_) fnd::RunLoop::main().cancel(id);
+    pendingEmptyAnswers_.clear();
     if (webSocket_) {
         webSocket_->detachAndClose();
         webSocket_.reset();
@@ -315,10 +321,15 @@ void SocketManager::sendOrAnswerEmpty(std::string payload, bool binary) {
         webSocket_->send(std::move(payload), binary);
         return;
     }
-    fnd::RunLoop::main().postAfter(1.0, [self = shared_from_this()] {
+    const auto id = std::make_shared<fnd::TaskId>(0);
+    *id = fnd::RunLoop::main().postAfter(1.0, [weak = weak_from_this(), id] {
+        const auto self = weak.lock();
+        if (!self) return;
+        std::erase(self->pendingEmptyAnswers_, *id);
         if (const auto block = self->socketReciveData_) block(fnd::Json::array());
         self->report(kLinkDelivered);
     });
+    pendingEmptyAnswers_.push_back(*id);
 }
 
 void SocketManager::webSocketDidOpen(std::uint64_t generation) {
@@ -329,10 +340,9 @@ void SocketManager::webSocketDidOpen(std::uint64_t generation) {
     report(kLinkOpen);
 }
 
-void SocketManager::webSocketDidReceiveMessage(std::uint64_t generation, const std::string& text) {
+void SocketManager::webSocketDidReceiveMessage(std::uint64_t generation, const std::optional<fnd::Json>& object) {
     if (generation != generation_ || !webSocket_) return;
     fnd::log("socket 收到消息 Received");
-    std::optional<fnd::Json> object = fnd::parseJson(text);
     if (object && object->is_object() && object->value("type", fnd::Json()) == "ping") {
         webSocket_->ping(fnd::dumpJsonPretty(fnd::Json{{"type", "pong"}}));
         return;

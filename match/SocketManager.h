@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The application's one text-live WebSocket client. It opens, watches and cuts one connection to
 // the text-live server (ws scheme, the text-live host, port 8989, no path), answers the server's
@@ -30,6 +31,8 @@ public:
     static constexpr std::int64_t kLinkDelivered = 4;
     // Seconds from a failure to the next connection attempt.
     static constexpr double kReconnectDelay = 10;
+    // The largest server message taken; a larger one fails the connection.
+    static constexpr std::size_t kMessageSizeLimit = 1024 * 1024;
 
     static std::shared_ptr<SocketManager> shareManager();
     // Lets go of the handlers and drops the connection and any pending reconnection, without
@@ -45,7 +48,7 @@ public:
     bool socketIsConnect() const;
     // Bytes go out as one binary message, text as one text message, on an open connection;
     // otherwise the message is dropped and 1 s later the receive handler gets an empty array and
-    // state 4 is reported.
+    // state 4 is reported, unless the client is cut off before.
     void socketSendData(const fnd::Bytes& data);
     void socketSendData(const std::string& text);
 
@@ -74,7 +77,8 @@ private:
     void sendOrAnswerEmpty(std::string payload, bool binary);
     // Events of the connection, on the main loop; those of a dropped connection are ignored.
     void webSocketDidOpen(std::uint64_t generation);
-    void webSocketDidReceiveMessage(std::uint64_t generation, const std::string& text);
+    // `object` is the message parsed on the network thread; none when it was not JSON.
+    void webSocketDidReceiveMessage(std::uint64_t generation, const std::optional<fnd::Json>& object);
     void webSocketDidFailWithError(std::uint64_t generation, const std::string& error);
     void webSocketDidClose(std::uint64_t generation);
     void webSocketDidReceivePong(std::uint64_t generation);
@@ -84,6 +88,8 @@ private:
     std::shared_ptr<Connection> webSocket_;
     std::uint64_t generation_ = 0;
     std::optional<fnd::TaskId> pendingReconnect_;
+    // The empty answers of sends that found no open connection, not yet given.
+    std::vector<fnd::TaskId> pendingEmptyAnswers_;
     ReciveBlock socketReciveData_;
     PongBlock socketPongData_;
     LinkStatusBlock socketLinkStatus_;

@@ -57,6 +57,7 @@ void PXNMatchScoreHelper::connection() {
 
 void PXNMatchScoreHelper::destructive() {
     code_ = 0;
+    ++round_;
     fnd::RunLoop::main().cancelAll(this);
     if (connectionTimer_) connectionTimer_->invalidate();
     connectionTimer_.reset();
@@ -106,9 +107,10 @@ void PXNMatchScoreHelper::actionConnectionTimer() {
 
 void PXNMatchScoreHelper::fetchLiveMatchCodeWithMatchId(std::int64_t matchId, const std::string& date) {
     const std::weak_ptr<PXNMatchScoreHelper> weakSelf = weak_from_this();
+    const std::uint64_t round = round_;
     RequsetManager::requestFeedBackBlock(
-        [weakSelf, matchId, date](const RequestResultPtr& result) {
-            const auto self = weakSelf.lock();
+        [weakSelf, round, matchId, date](const RequestResultPtr& result) {
+            const auto self = sameRound(weakSelf, round);
             if (!self || !result->data || !result->data->is_object()) return;
             const std::int64_t newCode = matchScoreCodeOf(*result->data);
             if (newCode == self->code_) return;
@@ -120,9 +122,10 @@ void PXNMatchScoreHelper::fetchLiveMatchCodeWithMatchId(std::int64_t matchId, co
 void PXNMatchScoreHelper::fetchLiveMatchWithMatchIdCode(std::int64_t matchId, const std::string& date,
                                                         std::int64_t code) {
     const std::weak_ptr<PXNMatchScoreHelper> weakSelf = weak_from_this();
+    const std::uint64_t round = round_;
     RequsetManager::requestFeedBackBlock(
-        [weakSelf, code](const RequestResultPtr& result) {
-            const auto self = weakSelf.lock();
+        [weakSelf, round, code](const RequestResultPtr& result) {
+            const auto self = sameRound(weakSelf, round);
             if (!self || !result->data || !result->data->is_object()) return;
             // The code is committed only with its data, so a failed fetch is asked again.
             self->code_ = code;
@@ -133,19 +136,26 @@ void PXNMatchScoreHelper::fetchLiveMatchWithMatchIdCode(std::int64_t matchId, co
 
 void PXNMatchScoreHelper::fetchLiveMatchWithMatchId(std::int64_t matchId, const std::string& date) {
     const std::weak_ptr<PXNMatchScoreHelper> weakSelf = weak_from_this();
+    const std::uint64_t round = round_;
     RequsetManager::requestFeedBackBlock(
-        [weakSelf](const RequestResultPtr& result) {
-            const auto self = weakSelf.lock();
+        [weakSelf, round](const RequestResultPtr& result) {
+            const auto self = sameRound(weakSelf, round);
             if (!self || !result->data || !result->data->is_object()) return;
             self->deliverEntity(BaseObject::create<MatchLinkInfo>(*result->data));
         },
         scoreHostBase + score_files::matchPath(date, matchId));
 }
 
+std::shared_ptr<PXNMatchScoreHelper> PXNMatchScoreHelper::sameRound(const std::weak_ptr<PXNMatchScoreHelper>& weakSelf,
+                                                                    std::uint64_t round) {
+    auto self = weakSelf.lock();
+    return self && self->round_ == round ? self : nullptr;
+}
+
 void PXNMatchScoreHelper::deliverEntity(const std::shared_ptr<MatchLinkInfo>& entry) {
     const std::weak_ptr<PXNMatchScoreHelper> weakSelf = weak_from_this();
-    fnd::RunLoop::main().post([weakSelf, entry] {
-        const auto self = weakSelf.lock();
+    fnd::RunLoop::main().post([weakSelf, round = round_, entry] {
+        const auto self = sameRound(weakSelf, round);
         if (!self) return;
         const auto delegate = self->delegate_.lock();
         using Op = PXNMatchScoreHelperDelegate::Op;
@@ -155,11 +165,23 @@ void PXNMatchScoreHelper::deliverEntity(const std::shared_ptr<MatchLinkInfo>& en
     });
 }
 
+void PXNMatchScoreHelper::deliverMatches(std::vector<std::shared_ptr<MatchLinkInfo>> entries) {
+    const std::weak_ptr<PXNMatchScoreHelper> weakSelf = weak_from_this();
+    fnd::RunLoop::main().post([weakSelf, round = round_, entries = std::move(entries)] {
+        const auto self = sameRound(weakSelf, round);
+        if (!self) return;
+        const auto delegate = self->delegate_.lock();
+        using Op = PXNMatchScoreHelperDelegate::Op;
+        if (delegate && delegate->responds(Op::ScoreDidFinishedWithMatches)) delegate->scoreDidFinishedWithMatches(entries);
+    });
+}
+
 void PXNMatchScoreHelper::fetchLiveMatchesCode() {
     const std::weak_ptr<PXNMatchScoreHelper> weakSelf = weak_from_this();
+    const std::uint64_t round = round_;
     RequsetManager::requestFeedBackBlock(
-        [weakSelf](const RequestResultPtr& result) {
-            const auto self = weakSelf.lock();
+        [weakSelf, round](const RequestResultPtr& result) {
+            const auto self = sameRound(weakSelf, round);
             if (!self || !result->data || !result->data->is_object()) return;
             const std::int64_t newCode = matchScoreCodeOf(*result->data);
             fnd::log("当前code是：" + std::to_string(newCode));
@@ -175,9 +197,10 @@ void PXNMatchScoreHelper::fetchLiveMatchesCode() {
 
 void PXNMatchScoreHelper::fetchLiveMatches() {
     const std::weak_ptr<PXNMatchScoreHelper> weakSelf = weak_from_this();
+    const std::uint64_t round = round_;
     RequsetManager::requestFeedBackBlock(
-        [weakSelf](const RequestResultPtr& result) {
-            const auto self = weakSelf.lock();
+        [weakSelf, round](const RequestResultPtr& result) {
+            const auto self = sameRound(weakSelf, round);
             if (!self) return;
             if (!result->data || !result->data->is_object()) return;
             self->code_ = matchScoreCodeOf(*result->data);
@@ -187,15 +210,7 @@ void PXNMatchScoreHelper::fetchLiveMatches() {
             for (const auto& element : day.liveALlList) {
                 if (auto entry = matchOfElement(element)) entries.push_back(std::move(entry));
             }
-            fnd::RunLoop::main().post([weakSelf, entries] {
-                const auto owner = weakSelf.lock();
-                if (!owner) return;
-                const auto delegate = owner->delegate_.lock();
-                using Op = PXNMatchScoreHelperDelegate::Op;
-                if (delegate && delegate->responds(Op::ScoreDidFinishedWithMatches)) {
-                    delegate->scoreDidFinishedWithMatches(entries);
-                }
-            });
+            self->deliverMatches(std::move(entries));
         },
         scoreHostBase + score_files::listPath());
 }

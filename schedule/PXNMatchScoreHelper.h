@@ -63,10 +63,17 @@ public:
 private:
     PXNMatchScoreHelper(std::int64_t matchId, std::string date);
     void deliverEntity(const std::shared_ptr<MatchLinkInfo>& entry);
+    void deliverMatches(std::vector<std::shared_ptr<MatchLinkInfo>> entries);
+    // The poller itself while it is alive and no `destructive` came after `round` was read: the
+    // answers of requests sent before the page left change nothing.
+    static std::shared_ptr<PXNMatchScoreHelper> sameRound(const std::weak_ptr<PXNMatchScoreHelper>& weakSelf,
+                                                          std::uint64_t round);
 
     std::weak_ptr<PXNMatchScoreHelperDelegate> delegate_;
     std::shared_ptr<fnd::Timer> connectionTimer_;
     std::int64_t code_ = 0;
     std::string date_;
     std::int64_t matchId_ = 0;
+    // Counts the stops by `destructive`.
+    std::uint64_t round_ = 0;
 };

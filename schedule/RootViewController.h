@@ -9,6 +9,7 @@
 #include "ui/DWBtnSelectView.h"
 #include "ui/PullTableView.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -228,6 +229,40 @@ protected:
     friend class ui::ViewController;
 
 private:
+    // The three ways the screen loads: the schedule files (pages 2 to 4), the news days (page 1)
+    // and the finished days (page 5).
+    enum class HomeLoadPath { Schedule, News, Finished };
+    // What a request was sent as: its path, refresh or load-more, the day it asks for (news and
+    // finished days) and the round of refreshes it belongs to. Its answer is handled as what it
+    // was sent as; a later refresh on the same path starts a new round, and the answers of older
+    // rounds change nothing.
+    struct HomeLoadTicket {
+        HomeLoadPath path = HomeLoadPath::Schedule;
+        bool isRefresh = false;
+        fnd::Date day;
+        std::uint64_t round = 0;
+    };
+    struct HomeLoadBook {
+        std::uint64_t round = 0;
+        bool loadMoreInFlight = false;
+    };
+    HomeLoadTicket sendLoad(HomeLoadPath path, bool isRefresh, fnd::Date day = {});
+    // A ticket for a request started from outside the screen's own steps: its kind is read
+    // from the flags now.
+    HomeLoadTicket currentLoad(HomeLoadPath path, fnd::Date day = {}) const;
+    // False for a request of an older round.
+    bool isCurrentLoad(const HomeLoadTicket& ticket) const;
+    // The request's load-more (if it was one) no longer holds its path.
+    void endLoad(const HomeLoadTicket& ticket);
+    // False for the answer of an older round; otherwise ends its load.
+    bool takeAnswer(const HomeLoadTicket& ticket);
+    void requestFocusHeadLinesData(const HomeLoadTicket& ticket);
+    void requestMatchALlWithURLStr(const std::string& url, const HomeLoadTicket& ticket);
+    void requestNewsDay(const std::string& dayText, const HomeLoadTicket& ticket);
+    void requestFinishedDays(const std::vector<std::string>& urls, const HomeLoadTicket& ticket);
+    void takeNewsDay(const fnd::Json& data, bool replacesList);
+    void takeFinishedDay(const std::shared_ptr<LiveOverObj>& day, bool replacesList);
+
     void createLists();
     void mergeScheduleReply(fnd::Json reply, bool isRefreshReply);
     void applyMergedLists(HomeScheduleLists lists, bool isRefreshReply, long long filterUsed);
@@ -240,6 +275,10 @@ private:
     void toggleAlarmOfEntry(const std::shared_ptr<MatchLinkInfo>& entry, const std::shared_ptr<LiveAllObj>& day,
                             bool showConfirmation);
 
+    HomeLoadBook& loadBook(HomeLoadPath path) { return loadBooks_[static_cast<std::size_t>(path)]; }
+    const HomeLoadBook& loadBook(HomeLoadPath path) const { return loadBooks_[static_cast<std::size_t>(path)]; }
+
+    std::array<HomeLoadBook, 3> loadBooks_{};
     std::shared_ptr<fnd::WorkQueue> mergeQueue_;
     std::shared_ptr<HomeTableSource> tableSource_;
     std::shared_ptr<KRTSelectionLabelBar> selectionLabelBar_;

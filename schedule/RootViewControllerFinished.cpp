@@ -9,6 +9,7 @@
 #include "schedule/KRTScoreActivityHelper.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -35,12 +36,20 @@ bool overLabelHas(const std::string& label, long long filter) {
 }  // namespace
 
 void RootViewController::requestMatchOverWithURLArr(const std::vector<std::string>& urls) {
+    requestFinishedDays(urls, currentLoad(HomeLoadPath::Finished));
+}
+
+void RootViewController::requestFinishedDays(const std::vector<std::string>& urls, const HomeLoadTicket& ticket) {
     const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
+    // A refresh empties the list with its first answer only.
+    const auto replacesList = std::make_shared<bool>(ticket.isRefresh);
     // Which URL a reply answers: the replies come in order, one per URL that succeeded.
     RequsetManager::requestFeedBackBlock(
-        [weakSelf](const RequestResultPtr& result) {
+        [weakSelf, ticket, replacesList](const RequestResultPtr& result) {
             const auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self || !self->isCurrentLoad(ticket)) return;
+            // The load ends with the answer for its last day or with its failure.
+            if (result->allURLFinish || result->flag == 2) self->endLoad(ticket);
             Common::hideWaitingOnViewControl(self->sharedAs<ui::ViewController>());
             if (result->flag == 2) {
                 self->requestFailWithError(result->error);
@@ -51,7 +60,7 @@ void RootViewController::requestMatchOverWithURLArr(const std::vector<std::strin
             auto day = LiveOverObj::fromJson(result->data ? *result->data : fnd::Json(), self->screenShortSide());
             if (!day) day = std::make_shared<LiveOverObj>();
             if (day->date.empty()) day->date = dayOfFinishedUrl(result->url);
-            self->filterOvermatchData(day);
+            self->takeFinishedDay(day, std::exchange(*replacesList, false));
             if (result->allURLFinish) {
                 self->isLoadingMoreOver = false;
                 self->insertBannerDataToDaily(self->listOver);
@@ -75,8 +84,10 @@ bool RootViewController::listOverContainsObject(const std::vector<OverElement>& 
     });
 }
 
-void RootViewController::filterOvermatchData(const std::shared_ptr<LiveOverObj>& day) {
-    if (isRefresh) {
+void RootViewController::filterOvermatchData(const std::shared_ptr<LiveOverObj>& day) { takeFinishedDay(day, isRefresh); }
+
+void RootViewController::takeFinishedDay(const std::shared_ptr<LiveOverObj>& day, bool replacesList) {
+    if (replacesList) {
         isRefresh = false;
         listOver.clear();
     }

@@ -46,23 +46,66 @@ bool isTimeOutError(const std::optional<fnd::Error>& error) {
            fnd::contains(error->localizedDescription, "请求超时");
 }
 
+std::string newsDayText(fnd::Date day) { return fnd::replaceAll(scheduleDayText(day), "-", "/"); }
+
+std::string finishedDayUrl(fnd::Date day) {
+    return AppConfig::sharedManager().urlDomain() + "/json/record/" + scheduleDayText(day) + ".htm";
+}
+
 }  // namespace
+
+RootViewController::HomeLoadTicket RootViewController::sendLoad(HomeLoadPath path, bool isRefresh, fnd::Date day) {
+    auto& book = loadBook(path);
+    if (isRefresh) {
+        ++book.round;
+        // A load-more still on its way belongs to the older round: it no longer holds the page.
+        if (book.loadMoreInFlight) {
+            book.loadMoreInFlight = false;
+            if (path == HomeLoadPath::Finished) {
+                isLoadingMoreOver = false;
+            } else {
+                isLoadMore = false;
+            }
+        }
+    } else {
+        book.loadMoreInFlight = true;
+    }
+    return HomeLoadTicket{path, isRefresh, day, book.round};
+}
+
+RootViewController::HomeLoadTicket RootViewController::currentLoad(HomeLoadPath path, fnd::Date day) const {
+    return HomeLoadTicket{path, isRefresh, day, loadBook(path).round};
+}
+
+bool RootViewController::isCurrentLoad(const HomeLoadTicket& ticket) const {
+    return ticket.round == loadBook(ticket.path).round;
+}
+
+void RootViewController::endLoad(const HomeLoadTicket& ticket) {
+    if (!ticket.isRefresh) loadBook(ticket.path).loadMoreInFlight = false;
+}
+
+bool RootViewController::takeAnswer(const HomeLoadTicket& ticket) {
+    if (!isCurrentLoad(ticket)) return false;
+    endLoad(ticket);
+    return true;
+}
 
 void RootViewController::refreshAction() {
     isRefresh = true;
     requestBannerWithShowType(currentShow);
     if (currentShow == 5) {
-        requestMatchOverWithURLArr(
-            {AppConfig::sharedManager().urlDomain() + "/json/record/" + scheduleDayText(fnd::Date::now()) + ".htm"});
+        const auto today = fnd::Date::now();
+        requestFinishedDays({finishedDayUrl(today)}, sendLoad(HomeLoadPath::Finished, true, today));
         return;
     }
     if (currentShow == 1) {
         date = fnd::Date::now();
         automaticNewsLoads = 0;
-        requestNewsFocusDailyDataWithNowDate(fnd::replaceAll(scheduleDayText(date), "-", "/"));
+        requestNewsDay(newsDayText(date), sendLoad(HomeLoadPath::News, true, date));
         return;
     }
-    requestFocusHeadLinesData();
+    requestFocusHeadLinesData(sendLoad(HomeLoadPath::Schedule, true));
 }
 
 void RootViewController::loadMoreAction() {
@@ -81,25 +124,28 @@ void RootViewController::loadMoreAction() {
             return;
         }
         isLoadingMoreOver = true;
-        requestMatchOverWithURLArr({AppConfig::sharedManager().urlDomain() + "/json/record/" +
-                                    scheduleDayText(previousCalendarDay(*lastDay)) + ".htm"});
+        const auto day = previousCalendarDay(*lastDay);
+        requestFinishedDays({finishedDayUrl(day)}, sendLoad(HomeLoadPath::Finished, false, day));
         return;
     }
     if (isLoadMore) return;
     isLoadMore = true;
     if (currentShow == 1) {
         date = previousCalendarDay(date);
-        requestNewsFocusDailyDataWithNowDate(fnd::replaceAll(scheduleDayText(date), "-", "/"));
+        requestNewsDay(newsDayText(date), sendLoad(HomeLoadPath::News, false, date));
         return;
     }
     const auto& config = AppConfig::sharedManager();
-    requestMatchALlWithURLStr(config.urlDomain() + "/json/quorvex/saishi2." + config.urlHtm +
-                              "?key=" + Common::getTimeIdentify());
+    requestMatchALlWithURLStr(
+        config.urlDomain() + "/json/quorvex/saishi2." + config.urlHtm + "?key=" + Common::getTimeIdentify(),
+        sendLoad(HomeLoadPath::Schedule, false));
 }
 
 void RootViewController::pullTableViewDidTriggerRefresh(PullTableView& table) {
     shouldShowAd = true;
-    if (!table.pullTableIsRefreshing() && !isLoadMore && !isRefresh) {
+    // The finished page's load-more holds the page as the other pages' load-more does.
+    const bool loadingMore = isLoadMore || (currentShow == 5 && isLoadingMoreOver);
+    if (!table.pullTableIsRefreshing() && !loadingMore && !isRefresh) {
         dictBannerIsClosed[std::to_string(currentShow)] = false;
         refreshAction();
     }
@@ -108,36 +154,41 @@ void RootViewController::pullTableViewDidTriggerRefresh(PullTableView& table) {
 
 void RootViewController::pullTableViewDidTriggerLoadMore(PullTableView&) { loadMoreAction(); }
 
-void RootViewController::requestFocusHeadLinesData() {
+void RootViewController::requestFocusHeadLinesData() { requestFocusHeadLinesData(currentLoad(HomeLoadPath::Schedule)); }
+
+void RootViewController::requestFocusHeadLinesData(const HomeLoadTicket& ticket) {
     const auto& config = AppConfig::sharedManager();
     const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
     RequsetManager::requestFeedBackBlock(
-        [weakSelf](const RequestResultPtr& result) {
+        [weakSelf, ticket](const RequestResultPtr& result) {
             const auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self || !self->isCurrentLoad(ticket)) return;
             if (result->data && result->data->is_object()) {
                 self->hotFocusElement = BaseObject::create<HotFocusElement>(*result->data);
             }
             const auto& config = AppConfig::sharedManager();
             self->requestMatchALlWithURLStr(config.urlDomain() + "/json/quorvex/saishi." + config.urlHtm +
-                                            "?key=" + Common::getTimeIdentify());
+                                                "?key=" + Common::getTimeIdentify(),
+                                            ticket);
         },
         config.urlDomain() + "/json/hot/24hours." + config.urlHtm);
 }
 
 void RootViewController::requestMatchALlWithURLStr(const std::string& url) {
-    // Whether this is a refresh or a load-more is fixed when it is sent, not when it returns.
-    const bool isRefreshRequest = isRefresh;
+    requestMatchALlWithURLStr(url, currentLoad(HomeLoadPath::Schedule));
+}
+
+void RootViewController::requestMatchALlWithURLStr(const std::string& url, const HomeLoadTicket& ticket) {
     const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
     RequsetManager::requestFeedBackBlock(
-        [weakSelf, isRefreshRequest](const RequestResultPtr& result) {
+        [weakSelf, ticket](const RequestResultPtr& result) {
             const auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self || !self->takeAnswer(ticket)) return;
             if (!result->data || !result->data->is_array()) {
                 self->requestFailWithError(result->error);
                 return;
             }
-            self->mergeScheduleReply(*result->data, isRefreshRequest);
+            self->mergeScheduleReply(*result->data, ticket.isRefresh);
         },
         url);
 }
@@ -274,20 +325,26 @@ void RootViewController::applyMergedLists(HomeScheduleLists lists, bool isRefres
     if (currentShow >= 2 && currentShow <= 4) {
         updateRefreshTime();
         updataTableView();
-        if (isRefreshReply) KRTScoreActivityHelper::sharedActivity().start();
+        // A merge that ends after the screen left must not set the poller going under another
+        // screen: the screen starts it again when it shows.
+        if (isRefreshReply && viewShow) KRTScoreActivityHelper::sharedActivity().start();
     }
     matchLock->signal();
 }
 
 void RootViewController::requestNewsFocusDailyDataWithNowDate(const std::string& day) {
+    requestNewsDay(day, currentLoad(HomeLoadPath::News, date));
+}
+
+void RootViewController::requestNewsDay(const std::string& dayText, const HomeLoadTicket& ticket) {
     const auto& config = AppConfig::sharedManager();
-    const std::string url = config.urlIsM245 ? config.urlDomain() + "/json/news/gather/" + day + "_news.htm"
-                                             : config.urlDomain() + "/json/news/gather/" + day + ".htm";
+    const std::string url = config.urlIsM245 ? config.urlDomain() + "/json/news/gather/" + dayText + "_news.htm"
+                                             : config.urlDomain() + "/json/news/gather/" + dayText + ".htm";
     const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
     RequsetManager::requestFeedBackBlock(
-        [weakSelf](const RequestResultPtr& result) {
+        [weakSelf, ticket](const RequestResultPtr& result) {
             const auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self || !self->takeAnswer(ticket)) return;
             Common::hideWaitingOnViewControl(self->sharedAs<ui::ViewController>());
             if (result->flag == 2) {
                 self->requestFailWithError(result->error);
@@ -297,16 +354,17 @@ void RootViewController::requestNewsFocusDailyDataWithNowDate(const std::string&
             const auto now = Common::getNowDate();
             if (self->switchBtn) self->pullDateDic[self->switchBtn->currentTitle()] = now;
             if (self->pullTablev) self->pullTablev->setPullLastRefreshDate(now);
-            self->threadToDealFocusWithData(result->data ? *result->data : fnd::Json(), result->allURLFinish);
+            // The next earlier day is counted from the day this answer is for.
+            self->date = ticket.day;
+            self->takeNewsDay(result->data ? *result->data : fnd::Json(), ticket.isRefresh);
         },
         url);
 }
 
-void RootViewController::threadToDealFocusWithData(const fnd::Json& data, bool) {
-    if (isRefresh) {
-        listNews.clear();
-        isRefresh = false;
-    }
+void RootViewController::threadToDealFocusWithData(const fnd::Json& data, bool) { takeNewsDay(data, isRefresh); }
+
+void RootViewController::takeNewsDay(const fnd::Json& data, bool replacesList) {
+    if (replacesList) listNews.clear();
     if (data.is_array()) {
         for (const auto& element : data) {
             auto item = fnd::modelFromJson<KRTGather>(element);

@@ -178,10 +178,21 @@ TEST_F(DetailAppearingTest, ALongAbsenceReturnsToTheFirstTabAndRefreshesIt) {
     ASSERT_TRUE(page->tongjiFootballView->isUpdating());
     page->tongjiFootballView->timerUpdateStop();
 
+    const auto itemLoads = [&] {
+        const auto asked = paths();
+        return std::count(asked.begin(), asked.end(), "/m/ios/json/quorvex/2026/qv-77.htm");
+    };
+    const auto loadsBefore = itemLoads();
     fnd::NotificationCenter::defaultCenter().post("EnterBackGroundLongTime");
     EXPECT_EQ(page->switchBtn->selectIndex, 1);
     EXPECT_EQ(page->pullV, page->scrollVArr.front());
     EXPECT_FALSE(page->tongjiFootballView->isUpdating());  // the first tab is not the statistics tab
+    // Half a second later the first tab pulls its content again.
+    qvtest::advance(0.4);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(itemLoads(), loadsBefore);
+    qvtest::advance(0.1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return itemLoads() == loadsBefore + 1; }));
 }
 
 TEST_F(DetailAppearingTest, TheNavigationButtonFollowsThePageAndTheVideoSwitch) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/json/JsonText.h"
 #include "tests/comments/CommentTestSupport.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/RawWebSocketPeer.h"
 #include "tests/support/net/WebSocketPeer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 
 using Frame = qvtest::WebSocketPeer::Frame;
+using RawPeer = qvtest::RawWebSocketPeer;
 
 namespace {
 
@@ -136,6 +138,17 @@ TEST_F(SocketManagerTest, ASendWithoutAnOpenConnectionAnswersEmptyOneSecondLater
     EXPECT_EQ(peer.connectionCount(), 0);
 }
 
+TEST_F(SocketManagerTest, ACutOffDropsThePendingEmptyAnswer) {
+    // A page sends while closed, then leaves; the next page's hooks are set at once.
+    socket->socketSendData(std::string("lost"));
+    socket->socketCutOffConnect();
+    socket->socketSendData(std::string("lost too"));
+    socket->socketConnect();
+    qvtest::advance(1.0);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(std::count(states.begin(), states.end(), SocketManager::kLinkDelivered), 0);
+}
+
 TEST_F(SocketManagerTest, AServerCloseCutsOffWithoutReconnecting) {
     ASSERT_TRUE(connectAndOpen());
     peer.close();
@@ -168,6 +181,84 @@ TEST_F(SocketManagerTest, ACutOffAfterAFailureCancelsTheReconnection) {
     qvtest::advance(SocketManager::kReconnectDelay * 3);
     EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 2, 3, 3}));
     EXPECT_EQ(std::count(states.begin(), states.end(), SocketManager::kLinkConnecting), 1);
+}
+
+TEST_F(SocketManagerTest, ANewConnectCancelsThePendingReconnect) {
+    routeTextLiveTo(closedPort());
+    socket->socketConnect();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkFailed));
+    routeTextLiveTo(peer.port());
+    socket->socketConnect();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkOpen) && peer.waitForConnection());
+    qvtest::advance(SocketManager::kReconnectDelay * 3);
+    EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 2, 3, 3, 0, 1}));
+    EXPECT_EQ(peer.connectionCount(), 1);
+    EXPECT_TRUE(socket->socketIsConnect());
+}
+
+// What the client does with each thing a server may send, well-formed or not. A broken frame or
+// an over-long message fails the connection (2, 3) and one reconnection follows after the delay;
+// nothing of it reaches the receive handler.
+TEST_F(SocketManagerTest, WhatAServerSendsIsTakenAnsweredOrFailsTheConnection) {
+    enum class Outcome { Fails, Received, Answered };
+    const std::string atLimit = "[" + std::string(SocketManager::kMessageSizeLimit - 2, ' ') + "]";
+    const std::string overLimit = "[" + std::string(SocketManager::kMessageSizeLimit - 1, ' ') + "]";
+    const std::string fragments = RawPeer::frame(RawPeer::Text, R"({"type":)", false) +
+                                  RawPeer::frame(RawPeer::Continuation, R"("loaddata",)", false) +
+                                  RawPeer::frame(RawPeer::Continuation, R"("data":[]})");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Outcome outcome;
+        fnd::Json received;  // the message taken, for Received
+    } cases[] = {
+        {"a masked server frame", RawPeer::frame(RawPeer::Text, "{}", true, 0, true), Outcome::Fails, {}},
+        {"a reserved bit set", RawPeer::frame(RawPeer::Text, "{}", true, RawPeer::kRsv1), Outcome::Fails, {}},
+        {"a 126-byte ping", RawPeer::frame(RawPeer::Ping, std::string(126, 'p')), Outcome::Fails, {}},
+        {"invalid UTF-8 in a text frame", RawPeer::frame(RawPeer::Text, "[\"\xff\xfe\"]"), Outcome::Fails, {}},
+        {"a stray continuation", RawPeer::frame(RawPeer::Continuation, "{}"), Outcome::Fails, {}},
+        {"a message over the limit", RawPeer::frame(RawPeer::Text, overLimit), Outcome::Fails, {}},
+        {"a message at the limit", RawPeer::frame(RawPeer::Text, atLimit), Outcome::Received, fnd::Json::array()},
+        {"a text message in three fragments", fragments, Outcome::Received,
+         fnd::Json{{"type", "loaddata"}, {"data", fnd::Json::array()}}},
+        {"a server ping frame", RawPeer::frame(RawPeer::Ping, "hi"), Outcome::Answered, {}},
+    };
+    const fnd::Json marker{{"type", "marker"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer raw;
+        routeTextLiveTo(raw.port());
+        states.clear();
+        received.clear();
+        socket->socketConnect();
+        ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
+        raw.sendRaw(c.bytes);
+        if (c.outcome == Outcome::Fails) {
+            ASSERT_TRUE(waitForState(SocketManager::kLinkFailed));
+            EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 1, 2, 3}));
+            qvtest::advance(SocketManager::kReconnectDelay);
+            ASSERT_TRUE(waitForState(SocketManager::kLinkOpen, 2));
+            qvtest::advance(SocketManager::kReconnectDelay * 3);
+            EXPECT_EQ(states, (std::vector<std::int64_t>{3, 0, 1, 2, 3, 3, 0, 1}));
+            EXPECT_EQ(raw.connectionCount(), 2);
+            EXPECT_TRUE(received.empty());
+        } else {
+            // A message sent after the case's bytes shows that everything before it was handled.
+            raw.sendRaw(RawPeer::frame(RawPeer::Text, marker.dump()));
+            ASSERT_TRUE(qvtest::runUntil([&] { return !received.empty() && received.back() == marker; }));
+            std::vector<std::optional<fnd::Json>> expected;
+            if (c.outcome == Outcome::Received) expected.emplace_back(c.received);
+            expected.emplace_back(marker);
+            EXPECT_EQ(received, expected);
+            EXPECT_EQ(std::count(states.begin(), states.end(), SocketManager::kLinkFailed), 0);
+            if (c.outcome == Outcome::Answered) {
+                ASSERT_TRUE(raw.waitForFrames(1));
+                EXPECT_EQ(raw.frames().front().kind, Frame::Kind::Pong);
+                EXPECT_EQ(raw.frames().front().payload, "hi");
+            }
+        }
+        socket->socketCutOffConnect();
+    }
 }
 
 TEST_F(SocketManagerTest, TwoConnectsInARowKeepOnlyTheSecond) {

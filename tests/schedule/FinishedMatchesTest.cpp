@@ -40,6 +40,20 @@ protected:
         root->currentShow = 5;
     }
     void TearDown() override { ASSERT_TRUE(scheduletest::settle(*root)); }
+    // Serves the finished day `date` with one match titled `title`, answered after `delay` seconds.
+    void serveDay(const std::string& date, const std::string& title, double delay) {
+        const std::string body = Json{{"date", date}, {"list", Json::array({{{"title", title}}})}}.dump();
+        server.route("GET", "/json/record/" + date + ".htm", [body, delay](const auto&) {
+            Reply reply = Reply::json(body);
+            reply.delaySeconds = delay;
+            return reply;
+        });
+    }
+    std::size_t askedFor(const std::string& date) const {
+        std::size_t asked = 0;
+        for (const auto& request : server.requests()) asked += request.path == "/json/record/" + date + ".htm";
+        return asked;
+    }
     qvtest::LoopbackServer server;
     std::shared_ptr<RootViewController> root;
 };
@@ -81,21 +95,42 @@ class FinishedLoadMoreTest : public FinishedMatchesTest, public ::testing::WithP
 TEST_P(FinishedLoadMoreTest, LoadMoreGoesBackOneCalendarDayAndOnlyOnceAtATime) {
     const qvtest::ScopedTimeZone zone(GetParam());
     root->filterOvermatchData(finishedDay("2026-03-09", Json::array({{{"title", "a"}}})));
-    server.route("GET", "/json/record/2026-03-08.htm", [](const auto&) {
-        Reply reply = Reply::json(R"({"date":"2026-03-08","list":[{"title":"b"}]})");
-        reply.delaySeconds = 0.3;
-        return reply;
-    });
+    serveDay("2026-03-08", "b", 0.3);
     root->loadMoreAction();
     root->loadMoreAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return root->listOver.size() == 2 && !root->isLoadingMoreOver; }));
     EXPECT_EQ(root->listOver[1]->date, "2026-03-08");
-    std::size_t asked = 0;
-    for (const auto& request : server.requests()) asked += request.path == "/json/record/2026-03-08.htm";
-    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(askedFor("2026-03-08"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, FinishedLoadMoreTest, ::testing::Values("Asia/Shanghai", "America/New_York"));
+
+TEST_F(FinishedMatchesTest, APullToRefreshWaitsForTheLoadMoreUnderWay) {
+    root->filterOvermatchData(finishedDay("2026-12-13", Json::array({{{"title", "a"}}})));
+    serveDay("2026-12-12", "b", 0.3);
+    root->loadMoreAction();
+    root->pullTableViewDidTriggerRefresh(*root->pullTablev);
+    ASSERT_TRUE(qvtest::runUntil([&] { return root->listOver.size() == 2 && !root->isLoadingMoreOver; }));
+    ASSERT_TRUE(scheduletest::settle(*root));
+    EXPECT_EQ(askedFor("2026-12-13"), 0u);
+    EXPECT_EQ(root->listOver[0]->date, "2026-12-13");
+    EXPECT_EQ(root->listOver[1]->date, "2026-12-12");
+}
+
+TEST_F(FinishedMatchesTest, ARefreshDuringALoadMoreListsTodayAlone) {
+    // The retry on the empty overlay refreshes while the older day is on its way; that day comes
+    // back first and must not be taken for the refresh, nor be added to it.
+    root->filterOvermatchData(finishedDay("2026-12-13", Json::array({{{"title", "a"}}})));
+    serveDay("2026-12-12", "b", 0.3);
+    serveDay("2026-12-13", "c", 1.0);
+    root->loadMoreAction();
+    root->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->isLoadingMoreOver; }));
+    ASSERT_TRUE(scheduletest::settle(*root));
+    ASSERT_EQ(root->listOver.size(), 1u);
+    EXPECT_EQ(root->listOver[0]->date, "2026-12-13");
+    EXPECT_EQ(titlesOf(*root->listOver[0]), (std::vector<std::string>{"c"}));
+}
 
 TEST_F(FinishedMatchesTest, LoadMoreOnAnEmptyPageRefreshesToday) {
     server.route("GET", "/json/record/2026-12-13.htm", [](const auto&) { return Reply::json(R"({"list":[]})"); });

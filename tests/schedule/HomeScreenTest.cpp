@@ -126,6 +126,36 @@ TEST_F(HomeScreenTest, TheAllPageListsTodaysMatchesAndTakesNewScoresWithoutATap)
     }));
 }
 
+TEST_F(HomeScreenTest, ARefreshEndingUnderAnotherScreenLeavesTheLiveScoresStopped) {
+    serveDay(Json::array({scheduleMatch(3104, "甲级 红星-蓝河", "足球")}));
+    show(4);
+    ASSERT_TRUE(waitForQuietLists());
+    auto& poller = KRTScoreActivityHelper::sharedActivity();
+    ASSERT_TRUE(poller.isRunning());
+
+    // The schedule of a pull to refresh is still on its way when a match page is opened.
+    site.server.route("GET", "/json/quorvex/saishi.htm", [](const auto&) {
+        Json matches = Json::array();
+        for (int id = 1; id <= 12; ++id) matches.push_back(scheduleMatch(id, "甲级 红星-蓝河", "足球"));
+        qvtest::Reply reply = qvtest::Reply::json(Json::array({scheduletest::scheduleDay("2026-12-13", matches)}).dump());
+        reply.delaySeconds = 0.5;
+        return reply;
+    });
+    const std::size_t asked = site.count("/json/quorvex/saishi.htm");
+    root->pullTableViewDidTriggerRefresh(*root->pullTablev);
+    ASSERT_TRUE(qvtest::runUntil([&] { return site.count("/json/quorvex/saishi.htm") == asked + 1; }));
+    nav->pushViewController(ui::ViewController::create<ui::ViewController>(), false);
+    EXPECT_FALSE(poller.isRunning());
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && scheduleDaysOf(root->listALl).front()->liveALlList.size() == 12; }));
+    ASSERT_TRUE(scheduletest::settle(*root));
+    EXPECT_FALSE(poller.isRunning());
+
+    // Back on the screen the scores move again.
+    nav->popViewControllerAnimated(false);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(poller.isRunning());
+}
+
 TEST_F(HomeScreenTest, AlarmButtonAddsThenRemovesTheReminder) {
     auto match = scheduleMatch(3103, "云海甲级联赛 北城-南港", "足球");
     match["time"] = "19:35";

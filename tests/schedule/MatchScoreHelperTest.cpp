@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using scheduletest::ScoreServer;
@@ -85,6 +87,45 @@ TEST_F(MatchScoreHelperTest, ListModeDeliversTheWholeListOnlyToADelegateThatWant
     EXPECT_TRUE(delegate->lists.empty());
     helper->destructive();
     entityOnly->destructive();
+}
+
+TEST_F(MatchScoreHelperTest, RepliesOnTheirWayWhenThePageLeavesReachNothing) {
+    const std::map<std::string, std::string> files = {
+        {"/json/2026-12-13/42_code.htm", R"({"code":1})"},
+        {"/json/2026-12-13/42.htm", R"({"id":42})"},
+        {"/json/list_code.htm", R"({"code":1})"},
+        {"/json/list.htm", R"({"code":1,"list":[{"id":42}]})"},
+    };
+    struct Case {
+        std::int64_t matchId;
+        const char* slowPath;  // answered late: the page leaves while it is on its way
+        const char* nextPath;  // what its answer would have asked for next
+    } cases[] = {
+        {42, "/json/2026-12-13/42_code.htm", "/json/2026-12-13/42.htm"},
+        {42, "/json/2026-12-13/42.htm", nullptr},
+        {0, "/json/list_code.htm", "/json/list.htm"},
+        {0, "/json/list.htm", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slowPath);
+        for (const auto& [path, body] : files) server.setFile(path, body);
+        server.server.route("GET", c.slowPath, [body = files.at(c.slowPath)](const auto&) {
+            qvtest::Reply reply = qvtest::Reply::json(body);
+            reply.delaySeconds = 0.5;
+            return reply;
+        });
+        const std::size_t nextBefore = c.nextPath ? server.count(c.nextPath) : 0;
+        const std::size_t slowBefore = server.count(c.slowPath);
+        auto helper = makeHelper(c.matchId, true);
+        helper->connection();
+        ASSERT_TRUE(qvtest::runUntil([&] { return server.count(c.slowPath) > slowBefore; }));
+        helper->destructive();
+        ASSERT_TRUE(scheduletest::settle());
+        EXPECT_TRUE(delegate->entities.empty());
+        EXPECT_TRUE(delegate->lists.empty());
+        if (c.nextPath) EXPECT_EQ(server.count(c.nextPath), nextBefore);
+        EXPECT_EQ(helper->code(), 0);
+    }
 }
 
 TEST_F(MatchScoreHelperTest, PauseParksAndResumeTicksAtOnceWithAFreshCode) {

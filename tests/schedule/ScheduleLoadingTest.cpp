@@ -8,12 +8,15 @@
 #include "platform/ui/alert/AlertView.h"
 #include "schedule/KRTScoreActivityHelper.h"
 #include "schedule/MatchLinkInfo.h"
+#include "tests/schedule/HomeScreenTestSupport.h"
 #include "tests/schedule/ScheduleFixtures.h"
 #include "tests/schedule/ScoreServer.h"
 #include "tests/support/net/LoopbackServer.h"
 #include "ui/SingleShowAlert.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -115,18 +118,84 @@ TEST_F(ScheduleLoadingTest, EachReplyIsMergedAsTheKindOfRequestThatAskedForIt) {
     EXPECT_TRUE(root->canLoadMore);
 }
 
-TEST_F(ScheduleLoadingTest, AReplyThatIsNoListKeepsTheListsAndShowsTheEmptyState) {
-    server.route("GET", "/json/quorvex/saishi.htm", [](const auto&) { return Reply::json(R"({"error":1})"); });
+TEST_F(ScheduleLoadingTest, TheAnswerOfASupersededRefreshChangesNothing) {
+    // The first refresh's schedule comes back last, with an older day.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    server.route("GET", "/json/quorvex/saishi.htm", [asked](const auto&) {
+        const bool first = (*asked)++ == 0;
+        Json matches = Json::array();
+        for (int id = 1; id <= 12; ++id) matches.push_back(scheduleMatch(id, "<b>甲</b>", "足球"));
+        Reply reply = Reply::json(Json::array({scheduleDay(first ? "2026-12-12" : "2026-12-13", matches)}).dump());
+        reply.delaySeconds = first ? 1.0 : 0;
+        return reply;
+    });
     root->refreshAction();
-    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh; }));
-    EXPECT_TRUE(root->listALl.empty());
-    EXPECT_FALSE(root->canLoadMore);
+    ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi.htm") == 1; }));
+    root->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return count("/json/quorvex/saishi.htm") == 2 && !root->isRefresh; }));
+    ASSERT_TRUE(scheduletest::settle(*root));
+    EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
+    EXPECT_TRUE(root->canLoadMore);
 }
 
-TEST_F(ScheduleLoadingTest, TimeOutIsToldByItsCode) {
-    root->requestFailWithError(fnd::Error{fnd::kUrlErrorDomain, fnd::kUrlErrorTimedOut, "请求超时。", nullptr});
-    const auto alert = SingleShowAlert::sharedWithTitle("x", "", {}, "确定", std::nullopt);
-    EXPECT_EQ(alert->title(), "您的网络不给力");
+TEST_F(ScheduleLoadingTest, AReplyThatIsNoListKeepsTheListsAndShowsTheEmptyState) {
+    root->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && !root->listALl.empty(); }));
+    ASSERT_TRUE(scheduletest::settle(*root));
+    const auto heldAll = root->listALl;
+    const auto heldImportant = root->listImportance;
+    const auto heldFocus = root->listFocus;
+    const auto shows = [&](const std::string& text) { return scheduletest::treeShowsText(*root->pullTablev, text); };
+
+    server.route("GET", "/json/quorvex/saishi.htm", [](const auto&) { return Reply::json(R"({"error":1})"); });
+    struct Case {
+        std::int64_t page;  // the page shown when the reply comes
+        bool emptyState;
+    } cases[] = {{4, false}, {5, true}};  // the all page shows its rows; the finished page has none
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        root->currentShow = c.page;
+        root->isRefresh = true;
+        root->requestFocusHeadLinesData();
+        ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh; }));
+        ASSERT_TRUE(scheduletest::settle(*root));
+        EXPECT_EQ(root->listALl, heldAll);
+        EXPECT_EQ(root->listImportance, heldImportant);
+        EXPECT_EQ(root->listFocus, heldFocus);
+        EXPECT_EQ(shows("暂无数据"), c.emptyState);
+    }
+}
+
+TEST_F(ScheduleLoadingTest, ATimeOutIsToldByItsCodeOrByItsText) {
+    struct Case {
+        const char* name;
+        long code;
+        const char* text;
+        bool timeOut;
+    } cases[] = {
+        {"the time-out code", fnd::kUrlErrorTimedOut, "出错了", true},
+        {"the time-out text", fnd::kUrlErrorCannotConnectToHost, "The request timed out.", true},
+        {"another failure", fnd::kUrlErrorCannotConnectToHost, "出错了", false},
+    };
+    const auto shows = [&](const std::string& text) { return scheduletest::treeShowsText(*root->pullTablev, text); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::AlertView::cancelAllForTesting();
+        root->isRefresh = true;
+        root->requestFailWithError(fnd::Error{fnd::kUrlErrorDomain, c.code, c.text, nullptr});
+        EXPECT_FALSE(root->isRefresh);
+        const auto alert = ui::AlertView::topAlert();
+        ASSERT_EQ(alert != nullptr, c.timeOut);
+        if (alert) {
+            EXPECT_EQ(alert->title(), "您的网络不给力");
+            EXPECT_EQ(alert->message(), "");
+            EXPECT_EQ(alert->numberOfButtons(), 1);
+            EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+        }
+        // The page has no rows: it tells why.
+        EXPECT_EQ(shows("请求超时"), c.timeOut);
+        EXPECT_EQ(shows("暂无数据"), !c.timeOut);
+    }
 }
 
 TEST_F(ScheduleLoadingTest, PopUpBannerShowsAtMostItsShowTimesPerBannerId) {

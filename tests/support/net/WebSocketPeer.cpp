@@ -1,14 +1,12 @@
 #include "tests/support/net/WebSocketPeer.h"
+#include "tests/support/net/ObservedState.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -21,7 +19,7 @@ using tcp = asio::ip::tcp;
 
 class WebSocketPeer::Impl : public std::enable_shared_from_this<Impl> {
 public:
-    // What the tests read, guarded by the mutex.
+    // What the tests read.
     struct Observed {
         std::vector<Frame> frames;
         bool connected = false;
@@ -58,14 +56,10 @@ public:
 
     template <typename Predicate>
     bool waitFor(double seconds, Predicate predicate) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return predicate(observed_); });
+        return state_.waitFor(seconds, predicate);
     }
 
-    Observed observed() {
-        std::lock_guard lock(mutex_);
-        return observed_;
-    }
+    Observed observed() const { return state_.snapshot(); }
 
     void enqueue(Outgoing outgoing) {
         asio::post(io_, [self = shared_from_this(), outgoing = std::move(outgoing)] {
@@ -138,11 +132,7 @@ private:
 
     template <typename Change>
     void update(Change change) {
-        {
-            std::lock_guard lock(mutex_);
-            change(observed_);
-        }
-        changed_.notify_all();
+        state_.update(change);
     }
 
     void writeNext() {
@@ -190,9 +180,7 @@ private:
     std::deque<Outgoing> outbox_;
     bool writing_ = false;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    Observed observed_;
+    ObservedState<Observed> state_;
 };
 
 WebSocketPeer::WebSocketPeer() : impl_(std::make_shared<Impl>()) { impl_->start(); }
