@@ -26,6 +26,7 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/NavigationBar.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -96,6 +97,7 @@ void NewslistViewController::viewDidLoad() {
         },
         ui::ControlEvent::ValueChanged);
     navigationItem().setTitleView(segmentedControl);
+    if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
 
     const int first = firstPageOfSetting(SettingValues::shared().news);
     segmentedControl->setSelectedSegmentIndex(first);

@@ -215,6 +215,7 @@ private:
     std::shared_ptr<ui::View> makeSportHeader(const std::shared_ptr<KRTLazyInfinitePagingView>& slider,
                                               const std::shared_ptr<KRTSelectionLabelBar>& bar);
     std::shared_ptr<KRTSelectionLabelBar> makeLabelBar(int page);
+    void attachLabelBar(const std::shared_ptr<KRTSelectionLabelBar>& bar, const std::optional<std::string>& selected);
     void refilter(bool basketball);
     void requestTopNews(bool basketball);
     void requestTopBanner(bool basketball);

@@ -38,16 +38,22 @@ std::shared_ptr<KRTSelectionLabelBar> NewslistViewController::makeLabelBar(int p
         header->setFrame(frame);
         table->setTableHeaderView(header);
     });
-    bar->setDelegate(std::static_pointer_cast<KRTSelectionLabelBarDelegate>(sharedAs<NewslistViewController>()));
     return bar;
+}
+
+void NewslistViewController::attachLabelBar(const std::shared_ptr<KRTSelectionLabelBar>& bar,
+                                            const std::optional<std::string>& selected) {
+    // The bar knows its sport by identity, so it is kept before it first asks for its labels.
+    const auto labels = showNewsLabelsSelectionBar(*bar);
+    const auto found = std::find(labels.begin(), labels.end(), selected.value_or(""));
+    if (found != labels.end()) bar->setSelectedIndex(found - labels.begin());
+    bar->setDelegate(std::static_pointer_cast<KRTSelectionLabelBarDelegate>(sharedAs<NewslistViewController>()));
 }
 
 const std::shared_ptr<KRTSelectionLabelBar>& NewslistViewController::nbaSelectionLabelBar() {
     if (!nbaSelectionLabelBar_) {
         nbaSelectionLabelBar_ = makeLabelBar(0);
-        const auto labels = showNewsLabelsSelectionBar(*nbaSelectionLabelBar_);
-        const auto found = std::find(labels.begin(), labels.end(), labeNBANewsSelected().value_or(""));
-        if (found != labels.end()) nbaSelectionLabelBar_->setSelectedIndex(found - labels.begin());
+        attachLabelBar(nbaSelectionLabelBar_, labeNBANewsSelected());
     }
     return nbaSelectionLabelBar_;
 }
@@ -55,9 +61,7 @@ const std::shared_ptr<KRTSelectionLabelBar>& NewslistViewController::nbaSelectio
 const std::shared_ptr<KRTSelectionLabelBar>& NewslistViewController::zuqiuSelectionLabelBar() {
     if (!zuqiuSelectionLabelBar_) {
         zuqiuSelectionLabelBar_ = makeLabelBar(2);
-        const auto labels = showNewsLabelsSelectionBar(*zuqiuSelectionLabelBar_);
-        const auto found = std::find(labels.begin(), labels.end(), labelZuqiunewsSelected().value_or(""));
-        if (found != labels.end()) zuqiuSelectionLabelBar_->setSelectedIndex(found - labels.begin());
+        attachLabelBar(zuqiuSelectionLabelBar_, labelZuqiunewsSelected());
     }
     return zuqiuSelectionLabelBar_;
 }

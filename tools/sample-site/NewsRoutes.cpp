@@ -6,6 +6,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,11 +85,29 @@ std::string dayTitle(const SiteDay& day, const SiteDay& today, const NewsPiece& 
     return std::to_string(day.month) + "月" + std::to_string(day.day) + "日 " + piece.title;
 }
 
-Json dayFile(const SiteDay& day, const SiteDay& today) {
+// "yyyy-MM-dd HH:mm:ss" in the site's zone.
+std::string localTimeText(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// Today's items were written in the last hours, the earlier days' from eight o'clock on.
+std::string createTime(const SiteDay& day, const SiteDay& today, std::time_t now, int index) {
+    if (day.number() == today.number()) return localTimeText(now - (index + 1) * 23 * 60);
+    const int minute = 8 * 60 + index * 17;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %02d:%02d:00", day.text().c_str(), minute / 60, minute % 60);
+    return text;
+}
+
+Json dayFile(const SiteDay& day, const SiteDay& today, std::time_t now) {
     Json items = Json::array();
     const auto pieces = piecesOfDay(day, today);
     if (!pieces) return items;
-    int minute = 0;
+    int index = 0;
     for (const auto& piece : *pieces) {
         Json item = {{"title", dayTitle(day, today, piece)},
                      {"url", std::string(piece.model) == "web" ? "http://web.qv.quorvex.test/activity/winter-cup.htm"
@@ -96,10 +116,8 @@ Json dayFile(const SiteDay& day, const SiteDay& today) {
                      {"model", piece.model},
                      {"tag", piece.tag},
                      {"thumbnail", std::string(kPictures) + piece.picture},
-                     {"createtime", day.text() + " 0" + std::to_string(8 + minute / 60) + ":" +
-                                        (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60) + ":00"},
+                     {"createtime", createTime(day, today, now, index++)},
                      {"pinglun", commentKey(day, piece.number)}};
-        minute += 17;
         item[piece.oldLabelKey ? "lable" : "label"] = piece.labels;
         if (piece.hidden) item["lvl"] = "2";
         items.push_back(std::move(item));
@@ -134,7 +152,7 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                               if (today.number() - day.number() == kBrokenDayAge) {
                                   return reply(response, {{"error", "rebuilding"}});
                               }
-                              reply(response, dayFile(day, today));
+                              reply(response, dayFile(day, today, clock->now()));
                           }});
         routes.push_back({host, "/news/ios/json/news/*/*.htm",
                           [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
