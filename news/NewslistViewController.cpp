@@ -430,7 +430,11 @@ void NewslistViewController::viewDidAppear(bool animated) {
     }
     if (nbaPagingView) nbaPagingView->reloadData();
     if (zuqiuPagingView) zuqiuPagingView->reloadData();
-    setScrollViewContetnOffsetNoAnimationIndex(segmentedControl ? segmentedControl->selectedSegmentIndex() : 0);
+    const long selected = segmentedControl ? segmentedControl->selectedSegmentIndex() : 0;
+    setScrollViewContetnOffsetNoAnimationIndex(selected);
+    // A page chosen while the screen was away (a push, a change of followed teams) has come to
+    // rest by this jump: it becomes the current page as a swipe would make it.
+    if (selected != newsType) scrollEndUpdateTable();
 }
 
 void NewslistViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) {
