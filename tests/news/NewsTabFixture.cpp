@@ -1,12 +1,15 @@
 #include "tests/news/NewsTabFixture.h"
 
+#include "app/AppDelegate.h"
 #include "app/KRTBannerContent.h"
 #include "app/SettingValues.h"
 #include "core/AppConfig.h"
 #include "follow/KRTGather.h"
 #include "news/QVInformationCommonTableViewCell.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Window.h"
 #include "ui/BaseNAViewController.h"
@@ -119,6 +122,8 @@ void NewsTabFixture::TearDown() {
     news.reset();
     nav.reset();
     window.reset();
+    ui::Application::sharedApplication().setDelegate({});
+    app.reset();
     NewslistViewController::resetForTesting();
     QVInformationCommonTableViewCell::resetForTesting();
 }
@@ -128,7 +133,12 @@ void NewsTabFixture::show(int defaultPage, double width, double height) {
     window = ui::Window::create({0, 0, width, height});
     news = ui::ViewController::create<NewslistViewController>();
     nav = BaseNAViewController::create(news);
-    window->setRootViewController(nav);
+    // The news tab of a tab bar, as the application holds it.
+    app = AppDelegate::create();
+    ui::Application::sharedApplication().setDelegate(app);
+    app->tabBarCtrl = ui::TabBarController::create();
+    app->tabBarCtrl->setViewControllers({nav});
+    window->setRootViewController(app->tabBarCtrl);
     window->makeKeyAndVisible();
     fnd::RunLoop::main().runUntilIdle();
     window->layoutIfNeeded();

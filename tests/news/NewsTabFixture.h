@@ -21,6 +21,7 @@ class NavigationController;
 class Window;
 }  // namespace ui
 class KRTGather;
+class AppDelegate;
 
 namespace newstest {
 
@@ -73,6 +74,7 @@ protected:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<NewslistViewController> news;
     std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<AppDelegate> app;
 };
 
 }  // namespace newstest
