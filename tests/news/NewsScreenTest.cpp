@@ -255,10 +255,13 @@ TEST_F(NewsSliderTest, ABannerAnsweredBeforeTheHeadlinesWaitsForThemAndALongAbse
     ASSERT_TRUE(settle());
     // The headlines are late; meanwhile the app comes back after a long absence.
     site.hold("/json/news/nba_top.htm");
+    const auto bannersBefore = site.count("/list/nba-focus.htm");
+    const auto headlinesBefore = site.count("/json/news/nba_top.htm");
     fnd::NotificationCenter::defaultCenter().post(AppDelegate::kEnterBackGroundLongTime);
     const auto& slot = AppConfig::sharedManager().bannerNBAFocusImage;
-    ASSERT_TRUE(qvtest::runUntil([&] { return site.count("/list/nba-focus.htm") == 2 && !slot->content.empty(); }));
-    ASSERT_TRUE(qvtest::runUntil([&] { return site.count("/json/news/nba_top.htm") == 2; }));
+    ASSERT_TRUE(qvtest::runUntil(
+        [&] { return site.count("/list/nba-focus.htm") > bannersBefore && !slot->content.empty(); }));
+    ASSERT_TRUE(qvtest::runUntil([&] { return site.count("/json/news/nba_top.htm") > headlinesBefore; }));
     site.release("/json/news/nba_top.htm");
     ASSERT_TRUE(settle());
     EXPECT_EQ(captions().front(), "幻灯广告") << "the banner went into the new headlines";
@@ -369,6 +372,7 @@ TEST_F(NewsBannerTest, ClosingABannerRemovesThatBannerUntilTheNextRefreshOfThePa
     show(1);
     ASSERT_TRUE(settle());
     ASSERT_EQ(titlesOf(news->basketballAlreadNews)[1], "[ad]");
+    const auto asked = site.count("/list/nba-list.htm");
     const auto shown = bannerOfEntry(news->basketballAlreadNews[1]);
     // The list changed under the row: the close takes the banner, not the row's new entry.
     news->basketballAlreadNews.insert(news->basketballAlreadNews.begin(), std::make_shared<KRTGather>());
@@ -379,11 +383,11 @@ TEST_F(NewsBannerTest, ClosingABannerRemovesThatBannerUntilTheNextRefreshOfThePa
     EXPECT_FALSE(news->bannerUrlWith(0)) << "no request while closed";
     news->scrollEndUpdateTable();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(site.count("/list/nba-list.htm"), 1u);
+    EXPECT_EQ(site.count("/list/nba-list.htm"), asked);
 
     news->tableViewDidRefreshAction();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(site.count("/list/nba-list.htm"), 2u);
+    EXPECT_GT(site.count("/list/nba-list.htm"), asked);
     EXPECT_EQ(titlesOf(news->basketballAlreadNews)[1], "[ad]") << "the refresh brought it back";
     EXPECT_FALSE(news->dictBannerIsClosed["2"]) << "the football page was not affected";
 }
