@@ -421,13 +421,16 @@ void NewslistViewController::viewWillAppear(bool animated) {
     reportPageView();
 }
 
+void NewslistViewController::fitPagesToView() {
+    const auto size = view()->bounds().size;
+    if (!scrollView) return;
+    scrollView->setFrame({0, 0, size.width, size.height});
+    scrollView->setContentSize({size.width * kPageCount, size.height});
+}
+
 void NewslistViewController::viewDidAppear(bool animated) {
     BaeScrollViewController::viewDidAppear(animated);
-    const auto size = view()->bounds().size;
-    if (scrollView) {
-        scrollView->setFrame({0, 0, size.width, size.height});
-        scrollView->setContentSize({size.width * kPageCount, size.height});
-    }
+    fitPagesToView();
     if (nbaPagingView) nbaPagingView->reloadData();
     if (zuqiuPagingView) zuqiuPagingView->reloadData();
     const long selected = segmentedControl ? segmentedControl->selectedSegmentIndex() : 0;
@@ -439,11 +442,7 @@ void NewslistViewController::viewDidAppear(bool animated) {
 
 void NewslistViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) {
     BaeScrollViewController::didRotateFromInterfaceOrientation(from);
-    const auto size = view()->bounds().size;
-    if (scrollView) {
-        scrollView->setFrame({0, 0, size.width, size.height});
-        scrollView->setContentSize({size.width * kPageCount, size.height});
-    }
+    fitPagesToView();
     if (nbaPagingView) nbaPagingView->setNeedsLayout();
     if (zuqiuPagingView) zuqiuPagingView->setNeedsLayout();
     if (tables.size() == kPageCount) {

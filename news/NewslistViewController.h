@@ -222,6 +222,8 @@ private:
     void answerTopNews(bool basketball, const fnd::Json& data);
     void mergeTopBannersOf(bool basketball);
     void postPageSettle();
+    // The paging view fills the screen's view, one page width per page.
+    void fitPagesToView();
     void openNewsItem(const std::shared_ptr<KRTGather>& gather, ui::TableView& table, const ui::IndexPath& indexPath);
 
     std::int64_t appointedIndex_ = 0;

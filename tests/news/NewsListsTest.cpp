@@ -203,7 +203,11 @@ TEST_F(NewsListsTest, AStepBackIsOneCalendarDayAcrossADaylightSavingChange) {
     news->pullLoadMoreEvent();
     ASSERT_TRUE(settle());
     const auto days = site.daysAsked();
-    setenv("TZ", saved.c_str(), 1);
+    if (old) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
     ASSERT_GE(days.size(), 2u);
     ASSERT_GE(days.size(), 3u);
     EXPECT_EQ(days[0], "2026/11/01");

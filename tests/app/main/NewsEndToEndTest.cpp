@@ -18,6 +18,16 @@ namespace {
 // The sample site's items (tools/sample-site/NewsRoutes.cpp).
 const std::string kTodayNba = "海城飞鲨客场险胜云岭雪豹，终结三连败";
 const std::string kTodayOtherLeague = "青川猛犸签下新援，东岸联赛格局生变";
+// The NBA list's first ad row (its text is the row's title).
+const std::string kListAd = "球迷商店冬季新品上架";
+
+// An earlier day's item as the site titles it: "M月d日 <title>" of the day `daysAgo` back.
+std::string titleOf(int daysAgo, const std::string& title) {
+    std::time_t moment = std::time(nullptr) - static_cast<std::time_t>(daysAgo) * 86400;
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return std::to_string(local.tm_mon + 1) + "月" + std::to_string(local.tm_mday) + "日 " + title;
+}
 
 // The day file of the day `daysAgo` back: "/json/news/gather/yyyy/MM/dd_news_v2.htm".
 std::string dayFileOf(int daysAgo) {
@@ -72,11 +82,14 @@ TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
     const auto followed = qvtest::appHome() / "followed.txt";
     const auto nba = qvtest::appHome() / "nba.txt";
     const auto narrowed = qvtest::appHome() / "narrowed.txt";
+    // Yesterday's item of the same league comes up to the second row once the label narrows the list.
+    const std::string yesterdays = titleOf(1, "金港火凤三节领先，主帅轮换奏效");
     std::string script = kOpenNewsTab + e2e::waitFor({"未关注球队"}) + "dump " + followed.string() +
                          "\ntap \"未关注球队\"\n" + e2e::waitFor({"完 成"}) + "key back\n" + e2e::waitFor({"未关注球队"}) +
-                         kNbaSegment + e2e::waitFor({kTodayNba, "冬季杯球票限时优惠", "星河联赛"}) + "wait 1\ndump " +
+                         kNbaSegment + e2e::waitFor({kTodayNba, "冬季杯球票限时优惠", "星河联赛", kListAd}) + "dump " +
                          nba.string() + "\ntap " + fnd::Json(kTodayNba).dump() + "\nwait 2\nkey back\n" +
-                         e2e::waitFor({kTodayNba}) + "tap \"星河联赛\"\nwait 2\ndump " + narrowed.string() + "\n";
+                         e2e::waitFor({kTodayNba}) + "tap \"星河联赛\"\n" + e2e::waitFor({yesterdays}) + "dump " +
+                         narrowed.string() + "\n";
     // Days are loaded by hand at the end of the list; the one four days back answers a dictionary.
     for (int i = 0; i < 8; ++i) script += "drag 187 560 187 120 0.3\nwait 0.5\n";
     const auto run = runScript("news-script.txt", script);
@@ -85,7 +98,7 @@ TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
 
     EXPECT_NE(qvtest::readTextFile(followed).find("点我去关注你喜欢的球队"), std::string::npos);
     const std::string shown = qvtest::readTextFile(nba);
-    for (const char* text : {"\"广告\"", "\"全部\"", "\"东岸联赛\""}) {
+    for (const char* text : {"\"广告\"", "\"全部\"", "\"东岸联赛\"", "\"冬季杯球票限时优惠\""}) {
         EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
     }
     EXPECT_NE(shown.find(kTodayOtherLeague), std::string::npos) << shown;
@@ -98,7 +111,7 @@ TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
     // The next run opens the NBA page with the label still chosen.
     const auto again = qvtest::appHome() / "again.txt";
     const auto second = runScript("news-again.txt", kOpenNewsTab + e2e::waitFor({"未关注球队"}) + kNbaSegment +
-                                                        e2e::waitFor({kTodayNba}) + "wait 1\ndump " + again.string() + "\n");
+                                                        e2e::waitFor({kTodayNba}) + "dump " + again.string() + "\n");
     ASSERT_TRUE(second.status);
     ASSERT_EQ(*second.status, 0) << second.errors;
     const std::string kept = qvtest::readTextFile(again);
