@@ -7,6 +7,8 @@
 #include "app/AppDelegate.h"
 #include "app/KRTBannerContent.h"
 #include "app/KRTBannerItem.h"
+#include "app/NetworkState.h"
+#include "app/SettingValues.h"
 #include "app/QVBannerTableViewCell.h"
 #include "core/AppConfig.h"
 #include "follow/KRTGather.h"
@@ -17,6 +19,7 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/core/Window.h"
@@ -248,6 +251,16 @@ TEST_F(NewsSliderTest, FiveHeadlinesByTheirShortTitlesWithTheSlotsBannerMergedAf
     const auto& headline = std::get<Json>((*news->nbaTopList)[1]);
     EXPECT_EQ(headline["thumbnail"], "http://img.qvcdn.quorvex.test/news/top-1.jpg");
     EXPECT_EQ(news->nbaImageViews.size(), news->nbaTopList->size());
+    // On mobile data with pictures off, every slide keeps the placeholder.
+    setOnWiFi(false);
+    SettingValues::shared().showImg = 0;
+    for (long page = 0; page < 6; ++page) {
+        const auto view = news->KRTLazyInfinitePagingViewViewInPage(*news->nbaPagingView, page);
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(std::static_pointer_cast<ui::ImageView>(view)->image().isNull());
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(site.count("/news/top-1.jpg"), 0u);
 }
 
 TEST_F(NewsSliderTest, ABannerAnsweredBeforeTheHeadlinesWaitsForThemAndALongAbsenceTakesNoSignalAway) {
