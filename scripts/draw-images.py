@@ -175,6 +175,19 @@ def main():
     write_png("live_text_channel_play", render(20, 20, [(arc(10, 10, 8, 1.6, 0, 360), WHITE),
                                                         (polygon([(8, 6), (14, 10), (8, 14)]), WHITE)]))
     draw_text_live_images()
+    draw_news_images()
+
+
+def draw_news_images():
+    # The news tab's search button: a white magnifier.
+    write_png("搜索0", render(22, 22, [(arc(9, 9, 6.5, 2, 0, 360), WHITE), (capsule(14, 14, 19.5, 19.5, 2.4), WHITE)]))
+    # The play mark over a video's picture: a white triangle in a dark disc.
+    write_png("news_video_play", render(30, 30, [(arc(15, 15, 7, 14, 0, 360), (0, 0, 0, 110)),
+                                                 (arc(15, 15, 13, 1.6, 0, 360), WHITE),
+                                                 (polygon([(12, 9), (21, 15), (12, 21)]), WHITE)]))
+    # The comment count's icon: a grey speech bubble.
+    write_png("news_comment_icon", render(14, 12, [(rounded_rect(1, 1, 13, 8.5, 2.5), LIGHT_GREY),
+                                                   (polygon([(3, 8), (7, 8), (3, 11.5)]), LIGHT_GREY)]))
 
 
 def draw_text_live_images():

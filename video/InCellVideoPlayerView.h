@@ -2,8 +2,16 @@
 
 #include "platform/ui/core/View.h"
 
+#include "platform/ui/table/IndexPath.h"
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+namespace ui {
+class TableView;
+}
 
 // The small video player that plays a video banner inside a row or on the inside page. So far
 // it keeps its address and whether it plays; decoding and its control bar come with the players.
@@ -36,6 +44,23 @@ public:
     }
     bool isDestroyed() const { return destroyed_; }
 
+    // The row the player plays in.
+    void bindToTableView(std::weak_ptr<ui::TableView> table, const ui::IndexPath& indexPath) {
+        table_ = std::move(table);
+        indexPath_ = indexPath;
+    }
+    std::shared_ptr<ui::TableView> tableView() const { return table_.lock(); }
+    const std::optional<ui::IndexPath>& indexPath() const { return indexPath_; }
+    void setBottomBarHidden(bool hidden) { bottomBarHidden_ = hidden; }
+    bool isBottomBarHidden() const { return bottomBarHidden_; }
+    // Run when the video has played to its end.
+    std::function<void()> completion;
+    // The video reached its end.
+    void playDidEnd() {
+        playing_ = false;
+        if (completion) completion();
+    }
+
 protected:
     InCellVideoPlayerView() = default;
     friend class ui::View;
@@ -45,4 +70,7 @@ private:
     bool playing_ = false;
     int pauseCount_ = 0;
     bool destroyed_ = false;
+    bool bottomBarHidden_ = false;
+    std::weak_ptr<ui::TableView> table_;
+    std::optional<ui::IndexPath> indexPath_;
 };

@@ -2,6 +2,7 @@
 
 #include "LiveDayRoutes.h"
 #include "MatchPageRoutes.h"
+#include "NewsRoutes.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
 
@@ -21,7 +22,9 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 }  // namespace
 
 std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
-    auto routes = liveDayRoutes(clock);
+    // The news routes come first: the live day's older pattern for day files takes any name.
+    auto routes = newsRoutes(clock);
+    for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {

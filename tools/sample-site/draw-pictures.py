@@ -14,6 +14,21 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "activities")
 AD_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "ad")
 LOGO_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "logo")
+NEWS_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "news")
+
+# The news pictures: list pictures per sport and the top sliders' pictures (16:9).
+NEWS_PICTURES = [
+    ("nba-1.png", 120, 90, (16, 58, 112), (90, 190, 230), (250, 120, 40)),
+    ("nba-2.png", 120, 90, (220, 70, 30), (250, 200, 60), (250, 250, 250)),
+    ("zuqiu-1.png", 120, 90, (40, 130, 80), (20, 90, 50), (250, 250, 250)),
+    ("zuqiu-2.png", 120, 90, (28, 92, 170), (250, 214, 90), (240, 240, 240)),
+    ("top-nba-1.png", 320, 180, (16, 58, 112), (40, 90, 150), (250, 120, 40)),
+    ("top-nba-2.png", 320, 180, (120, 40, 40), (170, 60, 50), (250, 200, 60)),
+    ("top-nba-3.png", 320, 180, (60, 40, 120), (90, 70, 160), (250, 210, 60)),
+    ("top-zuqiu-1.png", 320, 180, (40, 130, 80), (30, 100, 60), (250, 250, 250)),
+    ("top-zuqiu-2.png", 320, 180, (28, 92, 170), (20, 70, 140), (250, 214, 90)),
+    ("top-zuqiu-3.png", 320, 180, (190, 60, 40), (150, 40, 30), (240, 240, 240)),
+]
 
 # The live day's clubs (tools/sample-site/LiveDay.cpp): logo file name, main colour, second colour.
 TEAM_LOGOS = {
@@ -97,6 +112,10 @@ def main():
         stripes([(16, 58, 112), (28, 92, 170)], (255, 214, 90), (280, 24), 16, 20))
     png(os.path.join(AD_OUT, "list-fans.png"), 320, 48,
         stripes([(150, 36, 30), (214, 64, 52)], (250, 250, 250), (40, 24), 16, 20))
+    os.makedirs(NEWS_OUT, exist_ok=True)
+    for name, width, height, top, bottom, disc in NEWS_PICTURES:
+        png(os.path.join(NEWS_OUT, name), width, height,
+            stripes([top, bottom], disc, (width * 2 // 3, height // 2), height // 4, height // 3))
     for sport, teams in TEAM_LOGOS.items():
         os.makedirs(os.path.join(LOGO_OUT, sport), exist_ok=True)
         for name, main_colour, second_colour in teams:

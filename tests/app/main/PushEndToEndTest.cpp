@@ -56,9 +56,8 @@ TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
     const std::string opened = qvtest::readTextFile(news);
     EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << opened;
     EXPECT_EQ(opened.find("今日要闻"), std::string::npos) << "the banner went with the tap\n" << opened;
-    std::size_t titles = 0;
-    for (auto at = opened.find("\"新闻\""); at != std::string::npos; at = opened.find("\"新闻\"", at + 1)) ++titles;
-    EXPECT_GE(titles, 2u) << "the tab item and the news screen's title\n" << opened;
+    EXPECT_NE(opened.find("\"新闻\""), std::string::npos) << "the tab item\n" << opened;
+    EXPECT_NE(opened.find("UISegmentedControl"), std::string::npos) << "the news screen's title segments\n" << opened;
     EXPECT_EQ(site.stop(), 0);
 }
 

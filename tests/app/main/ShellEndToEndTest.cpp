@@ -49,7 +49,8 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
 
     const std::string news = qvtest::readTextFile(after);
     EXPECT_EQ(news.find("\"完赛\""), std::string::npos) << news;
-    EXPECT_GE(countOf(news, "\"新闻\""), 2u) << "the tab item and the news screen's title\n" << news;
+    EXPECT_GE(countOf(news, "\"新闻\""), 1u) << "the tab item\n" << news;
+    EXPECT_EQ(countOf(news, "UISegmentedControl"), 1u) << "the news screen's title segments\n" << news;
 
     const auto settings = fnd::PropertyList::readDictionary(home / "Documents" / "com.quorvex.client.setting");
     ASSERT_TRUE(settings);

@@ -64,5 +64,29 @@
     "enable": false,
     "url": "http://ad.qv.quorvex.test/list/neiye-video.htm",
     "content": []
+  },
+  {
+    "name": "篮球新闻焦点图",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/news-nba-focus.htm",
+    "content": []
+  },
+  {
+    "name": "足球新闻焦点图",
+    "enable": false,
+    "url": "http://ad.qv.quorvex.test/list/news-football-focus.htm",
+    "content": []
+  },
+  {
+    "name": "篮球新闻列表",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/news-nba-list.htm",
+    "content": []
+  },
+  {
+    "name": "关注新闻列表",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/news-focus-list.htm",
+    "content": []
   }
 ]

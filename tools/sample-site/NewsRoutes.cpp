@@ -1,0 +1,195 @@
+#include "NewsRoutes.h"
+
+#include "LiveDay.h"
+#include "SiteClock.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace site {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const kNewsHosts[] = {"www.qv.quorvex.test", "m.qv.quorvex.test"};
+const char* const kCommentCacheHost = "comment.qvcdn.quorvex.test";
+const char* const kSiteSearchHost = "search.qv.quorvex.test";
+const char* const kPictures = "http://img.qvcdn.quorvex.test/news/";
+// Days before today that have a day file; the one that answers a dictionary.
+constexpr int kNewsDays = 7;
+constexpr int kBrokenDayAge = 4;
+
+// One news item as written for the sample: the item's own words and where it belongs.
+struct NewsPiece {
+    int number;
+    const char* title;
+    const char* type;
+    const char* labels;
+    const char* model;
+    const char* tag;
+    const char* picture;
+    bool oldLabelKey = false;  // written under "lable"
+    bool hidden = false;       // lvl 2: counted, never listed
+};
+
+// Today's items are few, so that the tab fills its pages with earlier days by itself.
+const std::vector<NewsPiece>& todaysPieces() {
+    static const std::vector<NewsPiece> pieces = {
+        {101, "海城飞鲨客场险胜云岭雪豹，终结三连败", "nba", "篮球,星河联赛,海城飞鲨,云岭雪豹", "news", "", "nba-1.png"},
+        {102, "青川猛犸签下新援，东岸联赛格局生变", "nba", "篮球,东岸联赛,青川猛犸", "news", "独家", "nba-2.png", true},
+        {103, "江东流星主场3比1击败松原铁卫", "zuqiu", "足球,银河超级联赛,江东流星,松原铁卫", "news", "", "zuqiu-1.png"},
+        {104, "北林白鹿前瞻：客场挑战石港钢锤", "zuqiu", "足球,北境甲级联赛,北林白鹿,石港钢锤", "video", "", "zuqiu-2.png"},
+        {105, "冬季联赛观赛指南", "", "篮球,足球", "web", "专题", "nba-1.png"},
+        {106, "内部测试稿件", "nba", "篮球,星河联赛", "news", "", "nba-2.png", false, true},
+    };
+    return pieces;
+}
+
+const std::vector<NewsPiece>& earlierPieces() {
+    static const std::vector<NewsPiece> pieces = {
+        {201, "金港火凤三节领先，主帅轮换奏效", "nba", "篮球,星河联赛,金港火凤,河阳战马", "news", "", "nba-2.png"},
+        {202, "南湖巨人内线伤愈复出", "nba", "篮球,东岸联赛,南湖巨人", "news", "", "nba-1.png", true},
+        {203, "东城雷鸣白沙海鹰加时大战集锦", "nba", "篮球,东岸联赛,东城雷鸣,白沙海鹰", "video", "", "nba-2.png"},
+        {204, "星河联赛半程回顾", "", "篮球,星河联赛", "topic", "专题", "nba-1.png"},
+        {205, "临海蓝鲸零封东湾海燕", "zuqiu", "足球,银河超级联赛,临海蓝鲸,东湾海燕", "news", "", "zuqiu-1.png"},
+        {206, "落霞红隼门将扑点立功", "zuqiu", "足球,北境甲级联赛,落霞红隼", "news", "", "zuqiu-2.png", true},
+        {207, "西岭山鹰主帅赛后发布会", "zuqiu", "足球,北境甲级联赛,西岭山鹰", "video", "", "zuqiu-1.png"},
+        {208, "校园篮球赛决赛开打", "other", "篮球赛,校园", "news", "", "nba-1.png"},
+        {209, "松原铁卫发布新赛季球衣", "zuqiu", "足球,银河超级联赛,松原铁卫", "news", "球衣", "zuqiu-2.png"},
+    };
+    return pieces;
+}
+
+std::string itemPath(const SiteDay& day, int number) {
+    return "/news/" + day.text() + "/" + std::to_string(number) + ".htm";
+}
+
+std::string commentKey(const SiteDay& day, int number) { return "news-" + day.text() + "-" + std::to_string(number); }
+
+// The day's pieces; none for a day without a day file.
+std::optional<std::vector<NewsPiece>> piecesOfDay(const SiteDay& day, const SiteDay& today) {
+    const auto age = today.number() - day.number();
+    if (age < 0 || age >= kNewsDays) return std::nullopt;
+    return age == 0 ? todaysPieces() : earlierPieces();
+}
+
+std::string dayTitle(const SiteDay& day, const SiteDay& today, const NewsPiece& piece) {
+    if (day.number() == today.number()) return piece.title;
+    return std::to_string(day.month) + "月" + std::to_string(day.day) + "日 " + piece.title;
+}
+
+// "yyyy-MM-dd HH:mm:ss" in the site's zone.
+std::string localTimeText(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// Today's items were written in the last hours, the earlier days' from eight o'clock on.
+std::string createTime(const SiteDay& day, const SiteDay& today, std::time_t now, int index) {
+    if (day.number() == today.number()) return localTimeText(now - (index + 1) * 23 * 60);
+    const int minute = 8 * 60 + index * 17;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %02d:%02d:00", day.text().c_str(), minute / 60, minute % 60);
+    return text;
+}
+
+Json dayFile(const SiteDay& day, const SiteDay& today, std::time_t now) {
+    Json items = Json::array();
+    const auto pieces = piecesOfDay(day, today);
+    if (!pieces) return items;
+    int index = 0;
+    for (const auto& piece : *pieces) {
+        Json item = {{"title", dayTitle(day, today, piece)},
+                     {"url", std::string(piece.model) == "web" ? "http://web.qv.quorvex.test/activity/winter-cup.htm"
+                                                                : itemPath(day, piece.number)},
+                     {"type", piece.type},
+                     {"model", piece.model},
+                     {"tag", piece.tag},
+                     {"thumbnail", std::string(kPictures) + piece.picture},
+                     {"createtime", createTime(day, today, now, index++)},
+                     {"pinglun", commentKey(day, piece.number)}};
+        item[piece.oldLabelKey ? "lable" : "label"] = piece.labels;
+        if (piece.hidden) item["lvl"] = "2";
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void reply(httplib::Response& response, const Json& json, int status = 200) { replyJson(response, json.dump(1), status); }
+
+std::optional<NewsPiece> findPiece(const SiteDay& day, const SiteDay& today, const std::string& numberText) {
+    const auto pieces = piecesOfDay(day, today);
+    if (!pieces) return std::nullopt;
+    for (const auto& piece : *pieces) {
+        if (std::to_string(piece.number) == numberText) return piece;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
+    std::vector<DynamicRoute> routes;
+    for (const char* host : kNewsHosts) {
+        routes.push_back({host, "/json/news/gather/*/*/*_news_v2.htm",
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              SiteDay day;
+                              const SiteDay today = SiteDay::containing(clock->now());
+                              if (!SiteDay::parse(parts[0] + "-" + parts[1] + "-" + parts[2], day) ||
+                                  !piecesOfDay(day, today)) {
+                                  return reply(response, {{"error", "not found"}}, 404);
+                              }
+                              if (today.number() - day.number() == kBrokenDayAge) {
+                                  return reply(response, {{"error", "rebuilding"}});
+                              }
+                              reply(response, dayFile(day, today, clock->now()));
+                          }});
+        routes.push_back({host, "/news/ios/json/news/*/*.htm",
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              SiteDay day;
+                              const SiteDay today = SiteDay::containing(clock->now());
+                              const auto piece = SiteDay::parse(parts[0], day) ? findPiece(day, today, parts[1])
+                                                                               : std::nullopt;
+                              if (!piece) return reply(response, {{"error", "not found"}}, 404);
+                              reply(response, {{"title", dayTitle(day, today, *piece)},
+                                               {"labels", piece->labels},
+                                               {"createtime", day.text() + " 08:00:00"},
+                                               {"filename", itemPath(day, piece->number)},
+                                               {"pinglun", commentKey(day, piece->number)},
+                                               {"txt_live", false},
+                                               {"disable_comment", 0},
+                                               {"content", std::string("<p>") + piece->title + "。</p>"},
+                                               {"link", Json::array()},
+                                               {"info", Json::array()}});
+                          }});
+    }
+    routes.push_back({kCommentCacheHost, "/json/news/*/*/*/*_count.json",
+                      [](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                          // A count that differs from row to row, and stays the same.
+                          int count = 0;
+                          for (const auto& part : parts) {
+                              for (const char c : part) count = (count * 7 + c) % 97;
+                          }
+                          reply(response, {{"all_num", count}});
+                      }});
+    routes.push_back({kSiteSearchHost, "/cse/search", [](const auto&, auto& response, const auto&) {
+                          response.set_content(
+                              "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>站内搜索</title></head>"
+                              "<body><form action=\"/cse/search\"><input name=\"q\"><button>搜索</button></form>"
+                              "</body></html>",
+                              "text/html; charset=utf-8");
+                      }});
+    return routes;
+}
+
+}  // namespace site
