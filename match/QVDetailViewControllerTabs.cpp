@@ -269,8 +269,13 @@ std::shared_ptr<ui::View> QVDetailViewController::makePageForTitle(const std::st
         table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
         if (*HTMLTongJi == "数据") {
             if (fnd::contains(neiyeUrl, "/nba/")) {
-                bifenV = BifenView::create({0, 0, width, height});
+                // The view grows with what it shows: it starts without height.
+                bifenV = BifenView::create({0, 0, width, 0});
                 if (!matchID.empty()) bifenV->setMatchIDCurrent(matchID);
+                const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+                bifenV->setPlayerTapped([weakSelf](const std::string& player, const std::string& team) {
+                    if (const auto self = weakSelf.lock()) self->openPlayerPage(team, player);
+                });
                 table->setTableHeaderView(bifenV);
             } else {
                 tongjiFootballView = FootballTongjiView::create({0, 0, width, height});

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The addresses of the match-data host's files (`AppConfig` matchDomain). The match day and
+// the match id are escaped as path segments, so that neither can leave its segment of the path
+// ("2026-12-13" and "61" stay as they are).
+namespace match_data_paths {
+
+// The day file, a list of the day's matches, with the cache-breaking key.
+std::string dayFileURL(const std::string& day);
+// A basketball statistics file of one kind ("bifen", "player", ...) with the key.
+std::string basketballDataURL(const std::string& day, const std::string& kind, const std::string& matchId);
+// Its change code, with the key.
+std::string basketballCodeURL(const std::string& day, const std::string& kind, const std::string& matchId);
+
+}  // namespace match_data_paths
