@@ -1,4 +1,4 @@
-// The basketball statistics of a running match as a user meets them: from the "重要" page the
+// The basketball statistics of a running match as a user meets them: from the schedule the
 // match's page opens, its "数据" tab shows the score by period and the box scores, follows the
 // live day without a tap, and a player's name opens his page in the in-app browser.
 
@@ -40,20 +40,27 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     // last substitute comes on in the third, which a later poll brings without a tap.
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "20:20", "--speed", "30"});
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = e2e::seededHome("statistics-home", "重要");
+    const auto home = e2e::seededHome("statistics-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto match = eveningMatch();
     const auto hostPlayers = site::match_data::playerNames(match, true);
     const std::string starter = hostPlayers.front();
     const std::string substitute = hostPlayers.back();
-    const auto row = e2e::topmostRowOf(site, home, "statistics", match.home);
-    ASSERT_FALSE(row.empty());
     const auto first = qvtest::appHome() / "statistics-first.txt";
     const auto later = qvtest::appHome() / "statistics-later.txt";
-    // The page's first-run guide goes with a tap half a second after its tab titles show.
+    // The evening match is the last of today on the "全部" page: a drag brings it up from under
+    // the tab bar. A first run finds its row, the second opens it; the page's first-run guide
+    // goes with a tap half a second after its tab titles show.
+    const std::string toRow = e2e::scheduleReady() + e2e::waitFor({match.home}) + e2e::scheduleTakesTouches() +
+                              "drag 187.5 500 187.5 300 0.5\n";
+    const auto list = qvtest::appHome() / "statistics-list.txt";
+    const auto listed = e2e::runScript(site, home, "statistics-list-script.txt", toRow + "dump " + list.string() + "\n");
+    ASSERT_TRUE(listed.status && *listed.status == 0) << listed.errors;
+    const auto row = e2e::topmostLabelCentre(qvtest::readTextFile(list), match.home);
+    ASSERT_FALSE(row.empty()) << qvtest::readTextFile(list);
     const auto program = e2e::startScript(
         site, home, "statistics-script.txt",
-        e2e::tapRowOf(match.home, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\nwait 3\ndump /tmp/stats1site/e2e-debug.txt\n" +
+        toRow + "tap " + row + "\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
             e2e::waitFor({"比赛统计", "全场", "总计"}) + "dump " + first.string() + "\nwaitfor " +
             fnd::Json(substitute).dump() + " 120\ndump " + later.string() + "\ntap " + fnd::Json(starter).dump() +
             "\nwait 120\n");
