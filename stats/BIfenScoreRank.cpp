@@ -16,22 +16,18 @@ void ScoreRankItem::initContentWithDic(const fnd::Json& dic) {
 }
 
 std::vector<ScoreRankItem> BIfenScoreRank::getScoreRankList(const fnd::Json& value) {
-    std::vector<ScoreRankItem> list;
-    bifen_sides::forEachEntry(value, [&](const fnd::Json& entry) { list.push_back(*create<ScoreRankItem>(entry)); });
-    return list;
+    return bifen_sides::entriesOf<ScoreRankItem>(value);
 }
 
 void BIfenScoreRank::initContentWithDic(const fnd::Json& dic) {
     BaseObject::initContentWithDic(dic);
     if (!dic.is_object()) return;
     readEnvelope(dic, false);
-    const auto& data = member(dic, "data");
-    if (!data.is_object()) return;
-    const auto& host = member(data, "host");
-    const auto& guest = member(data, "guest");
-    itemHostTeamName = bifen_sides::teamName(host);
-    itemVisitTeamName = bifen_sides::teamName(guest);
-    if (host.is_object()) itemRankListHost = getScoreRankList(bifen_sides::memberValues(host));
-    if (guest.is_object()) itemRankListVisit = getScoreRankList(bifen_sides::memberValues(guest));
+    const auto sides = bifen_sides::sidesOf(dic);
+    if (!sides) return;
+    itemHostTeamName = sides->hostName;
+    itemVisitTeamName = sides->visitName;
+    if (sides->hostEntries) itemRankListHost = getScoreRankList(*sides->hostEntries);
+    if (sides->visitEntries) itemRankListVisit = getScoreRankList(*sides->visitEntries);
     itemScoreRankTypeList = {"得分", "篮板", "助攻", "抢断", "盖帽", "时间", "失误", "犯规"};
 }

@@ -34,22 +34,26 @@ void BifenItem::initContentWithDic(const fnd::Json& dic) {
     if (!dic.is_object()) return;
     readEnvelope(dic, true);
     const auto& data = member(dic, "data");
-    itemTeam1 = strippedText(member(data, "Team1"));
-    itemTeam2 = strippedText(member(data, "Team2"));
-    itemTeam1ScoreTotal = strippedText(member(data, "Score1"));
-    itemTeam2ScoreTotal = strippedText(member(data, "Score2"));
+    const std::pair<std::string BifenItem::*, const char*> texts[] = {
+        {&BifenItem::itemTeam1, "Team1"},
+        {&BifenItem::itemTeam2, "Team2"},
+        {&BifenItem::itemTeam1ScoreTotal, "Score1"},
+        {&BifenItem::itemTeam2ScoreTotal, "Score2"},
+        {&BifenItem::itemState, "date"},
+        {&BifenItem::itemStatusStr, "period_cn"},
+        {&BifenItem::full_timeouts_1, "full_timeouts_1"},
+        {&BifenItem::full_timeouts_2, "full_timeouts_2"},
+        {&BifenItem::short_timeouts_1, "short_timeouts_1"},
+        {&BifenItem::short_timeouts_2, "short_timeouts_2"},
+        {&BifenItem::team_fouls_1, "team_fouls_1"},
+        {&BifenItem::team_fouls_2, "team_fouls_2"},
+        {&BifenItem::status_cn, "status_cn"},
+    };
+    for (const auto& [field, key] : texts) this->*field = strippedText(member(data, key));
     itemTeam1ScoreS = scoreList(member(data, "team1_scores"));
     itemTeam2ScoreS = scoreList(member(data, "team2_scores"));
-    itemState = strippedText(member(data, "date"));
     itemStatus = bifen_reading::integer(member(data, "status"));
-    itemStatusStr = strippedText(member(data, "period_cn"));
-    full_timeouts_1 = strippedText(member(data, "full_timeouts_1"));
-    full_timeouts_2 = strippedText(member(data, "full_timeouts_2"));
-    short_timeouts_1 = strippedText(member(data, "short_timeouts_1"));
-    short_timeouts_2 = strippedText(member(data, "short_timeouts_2"));
-    team_fouls_1 = strippedText(member(data, "team_fouls_1"));
-    team_fouls_2 = strippedText(member(data, "team_fouls_2"));
-    status_cn = strippedText(member(data, "status_cn"));
     period = bifen_reading::integer(member(data, "period"));
+    // Counted once both lists are in.
     itemPartNum = std::max<std::int64_t>({periodsPlayed(itemTeam1ScoreS), periodsPlayed(itemTeam2ScoreS), 4});
 }

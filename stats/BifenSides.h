@@ -1,20 +1,40 @@
 #pragma once
 
-#include "platform/foundation/JsonFwd.h"
+#include "core/BaseObject.h"
+#include "platform/foundation/Json.h"
 
-#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-// What the leaders and the team comparison files share: each side is an object whose
-// "team_info" holds the team and whose other members are entries.
+// What the leaders and the team comparison files share: "data" holds a "host" and a "guest"
+// side, each an object whose "team_info" holds the team and whose other members are entries.
 namespace bifen_sides {
 
-// The member values of a side object in the file's order, as a list; anything else as given.
+struct Sides {
+    std::string hostName;
+    std::string visitName;
+    // The member values of a side, in the file's order; none when the side is no object.
+    std::optional<fnd::Json> hostEntries;
+    std::optional<fnd::Json> visitEntries;
+};
+
+// The two sides of a reply; none when its "data" is no object.
+std::optional<Sides> sidesOf(const fnd::Json& reply);
+
+// The member values of an object in the file's order, as a list; anything else as given.
 fnd::Json memberValues(const fnd::Json& side);
-// The side's "team_info"."team_name" as stripped text; "" when "team_info" is no object.
-std::string teamName(const fnd::Json& side);
-// Calls `entry` with every element of `value` (when a list) that is an object without
-// "team_id", in order: the side's "team_info" is left out so.
-void forEachEntry(const fnd::Json& value, const std::function<void(const fnd::Json&)>& entry);
+
+// One Item per element of `value` (when a list) that is an object without "team_id", in order:
+// the side's "team_info" is left out so.
+template <class Item>
+std::vector<Item> entriesOf(const fnd::Json& value) {
+    std::vector<Item> items;
+    if (!value.is_array()) return items;
+    for (const auto& element : value) {
+        if (element.is_object() && !element.contains("team_id")) items.push_back(*BaseObject::create<Item>(element));
+    }
+    return items;
+}
 
 }  // namespace bifen_sides

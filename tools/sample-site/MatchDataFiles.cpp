@@ -130,10 +130,31 @@ std::vector<Line> linesOf(const PlannedMatch& match, bool host, std::int64_t min
     return lines;
 }
 
+// The side's totals of its lines.
+Line sumOf(const std::vector<Line>& lines) {
+    Line sum;
+    for (const auto& l : lines) {
+        sum.minutes += l.minutes;
+        sum.points += l.points;
+        sum.rebounds += l.rebounds;
+        sum.assists += l.assists;
+        sum.steals += l.steals;
+        sum.blocks += l.blocks;
+        sum.turnovers += l.turnovers;
+        sum.fouls += l.fouls;
+        sum.fieldMade += l.fieldMade;
+        sum.fieldTried += l.fieldTried;
+        sum.threeMade += l.threeMade;
+        sum.threeTried += l.threeTried;
+        sum.freeMade += l.freeMade;
+        sum.freeTried += l.freeTried;
+    }
+    return sum;
+}
+
 Json playerSide(const PlannedMatch& match, bool host, std::int64_t minute) {
     const auto lines = linesOf(match, host, minute);
     Json on = Json::array();
-    Line sum;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& l = lines[i];
         on.push_back({{"player_id", std::to_string(l.id)},
@@ -151,21 +172,8 @@ Json playerSide(const PlannedMatch& match, bool host, std::int64_t minute) {
                       {"turn", std::to_string(l.turnovers)},
                       {"fouls", std::to_string(l.fouls)},
                       {"points", std::to_string(l.points)}});
-        sum.minutes += l.minutes;
-        sum.points += l.points;
-        sum.rebounds += l.rebounds;
-        sum.assists += l.assists;
-        sum.steals += l.steals;
-        sum.blocks += l.blocks;
-        sum.turnovers += l.turnovers;
-        sum.fouls += l.fouls;
-        sum.fieldMade += l.fieldMade;
-        sum.fieldTried += l.fieldTried;
-        sum.threeMade += l.threeMade;
-        sum.threeTried += l.threeTried;
-        sum.freeMade += l.freeMade;
-        sum.freeTried += l.freeTried;
     }
+    const Line sum = sumOf(lines);
     const Json total{{"points", sum.points},          {"field_att", sum.fieldTried}, {"three_made", sum.threeMade},
                      {"free_att", sum.freeTried},     {"three_att", sum.threeTried}, {"def", sum.rebounds * 3 / 4},
                      {"off+def", sum.rebounds},       {"ass", sum.assists},          {"ste", sum.steals},
@@ -253,18 +261,7 @@ Json leadersOf(const PlannedMatch& match, bool host, std::int64_t minute) {
 }
 
 Json comparisonOf(const PlannedMatch& match, bool host, std::int64_t minute) {
-    const auto lines = linesOf(match, host, minute);
-    Line sum;
-    for (const auto& l : lines) {
-        sum.points += l.points;
-        sum.rebounds += l.rebounds;
-        sum.fieldMade += l.fieldMade;
-        sum.fieldTried += l.fieldTried;
-        sum.threeMade += l.threeMade;
-        sum.threeTried += l.threeTried;
-        sum.freeMade += l.freeMade;
-        sum.freeTried += l.freeTried;
-    }
+    const Line sum = sumOf(linesOf(match, host, minute));
     const Json extras = extrasOf(match, host, minute);
     const std::pair<const char*, std::string> values[] = {
         {"得分/篮板", std::to_string(sum.points) + "/" + std::to_string(sum.rebounds)},
