@@ -225,8 +225,10 @@ TEST_F(BifenViewGridsTest, StarterAndOnCourtMarks) {
         ui::ThemeManager::sharedManager().setCurrentTheme(c.night ? "NIGHT" : "DAY");
         view = BifenView::create({0, 0, 320, 0});
         feed(*view, kBifen, statstest::bifenData(c.status));
+        // The box score comes first: the on-court file redraws it.
+        feed(*view, kPlayer, statstest::playerData(1));
+        feed(*view, kScoreTeam, statstest::scoreTeamData());
         if (c.onCourt) feed(*view, kOnCourt, statstest::onCourtData());
-        feed(*view, kPlayer, statstest::playerData());
         const auto host = rows(*grid(*view, 1002));
         const auto& lin = host[2][0];   // a starter, id "23", on court as the number 23
         const auto& wang = host[3][0];  // no starter
