@@ -34,4 +34,9 @@ std::string basketballCodeURL(const std::string& day, const std::string& kind, c
                                  segment(matchId), cacheKey());
 }
 
+std::string footballFileURL(const std::string& day, const std::string& file, std::int64_t matchId) {
+    return fnd::stringWithFormat("%@/dc/matchs/data/%@/%@_%lld.htm", base(), segment(day), file,
+                                 static_cast<long long>(matchId));
+}
+
 }  // namespace match_data_paths

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The addresses of the match-data host's files (`AppConfig` matchDomain). The match day and
@@ -13,5 +14,9 @@ std::string dayFileURL(const std::string& day);
 std::string basketballDataURL(const std::string& day, const std::string& kind, const std::string& matchId);
 // Its change code, with the key.
 std::string basketballCodeURL(const std::string& day, const std::string& kind, const std::string& matchId);
+
+// A football file of the match ("match_high_speed", "match_team_statics", "match_event",
+// "match_lineup"), without key: fetched afresh on every poll.
+std::string footballFileURL(const std::string& day, const std::string& file, std::int64_t matchId);
 
 }  // namespace match_data_paths

@@ -139,6 +139,10 @@ TEST(MatchDataRequestsTest, TheDayAndTheIdStayInTheirPathSegments) {
               "http://match.quorvex.test/dc/matchs/data/2026-12-13/player_61.htm?key=" + key);
     EXPECT_EQ(match_data_paths::basketballCodeURL("2026-12-13", "bifen", ""),
               "http://match.quorvex.test/dc/matchs/data/2026-12-13/bifen__code.htm?key=" + key);
+    EXPECT_EQ(match_data_paths::footballFileURL("2026-12-13", "match_event", 0),
+              "http://match.quorvex.test/dc/matchs/data/2026-12-13/match_event_0.htm");
+    EXPECT_EQ(match_data_paths::footballFileURL("a/b", "match_lineup", -5),
+              "http://match.quorvex.test/dc/matchs/data/a%2Fb/match_lineup_-5.htm");
     EXPECT_EQ(match_data_paths::basketballDataURL("../x?y#", "bifen", "1/2&k=3"),
               "http://match.quorvex.test/dc/matchs/data/..%2Fx%3Fy%23/bifen_1%2F2%26k%3D3.htm?key=" + key);
 }
