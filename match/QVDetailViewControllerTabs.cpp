@@ -295,6 +295,10 @@ std::shared_ptr<ui::View> QVDetailViewController::makePageForTitle(const std::st
         if (*HTMLShouFa == "首发") {
             shoufaFootballView = FootballLiveUpView::create({0, 0, width, height});
             shoufaFootballView->setMatchId(matchID);
+            const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+            shoufaFootballView->setClickedPlayer([weakSelf](const std::string& club, const std::string& player) {
+                if (const auto self = weakSelf.lock()) self->openPlayerPage(club, player);
+            });
             table->setTableHeaderView(shoufaFootballView);
         } else {
             table->setTableHeaderView(tabsHeaderWebView(width));

@@ -7,6 +7,7 @@
 #include "platform/ui/app/ApplicationNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "stats/BifenView.h"
+#include "stats/FootballLiveUpView.h"
 #include "tests/match/DetailPageFixture.h"
 #include "ui/DWBtnSelectView.h"
 #include "web/WebViewController.h"
@@ -109,6 +110,27 @@ TEST_F(DetailBasketballStatisticsTest, APlayerNameOpensThePlayerPage) {
     EXPECT_NE(football.find("/html/mobile/player.html?match="), std::string::npos) << football;
     nav->popToRootViewControllerAnimated(false);
     EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+}
+
+TEST_F(DetailPageTest, APlayerOnTheLineUpOpensTheFootballPlayerPage) {
+    auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
+    page->league = {{"name_cn", "银河超级联赛"}};
+    page->isTextLive = true;
+    page->neiyeLabels = "足球";
+    page->createSignalScrollVWithDic({{"match_id", 61}, {"title", "江东流星 vs 松原铁卫"}});
+    ASSERT_TRUE(page->shoufaFootballView && page->shoufaFootballView->clickedPlayer);
+    auto nav = ui::NavigationController::create(ui::ViewController::create<ui::ViewController>());
+    window->setRootViewController(nav);
+    nav->pushViewController(page, false);
+    page->shoufaFootballView->clickedPlayer("江东流星", "林一");
+    const auto browser = std::dynamic_pointer_cast<WebViewController>(nav->topViewController());
+    ASSERT_TRUE(browser);
+    const auto* url = std::get_if<std::string>(&browser->data);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->substr(url->find('/', url->find("://") + 3)),
+              "/html/mobile/player.html?match=%E9%93%B6%E6%B2%B3%E8%B6%85%E7%BA%A7%E8%81%94%E8%B5%9B"
+              "&team=%E6%B1%9F%E4%B8%9C%E6%B5%81%E6%98%9F&player=%E6%9E%97%E4%B8%80&hidenav=true&backbtn=false");
+    nav->popToRootViewControllerAnimated(false);
 }
 
 }  // namespace
