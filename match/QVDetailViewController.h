@@ -241,6 +241,12 @@ public:
     void showLiveChannelSheet(const fnd::Json& entries);
     std::string clubPageURL(bool home) const;
     void openClubPage(bool home);
+    // The player page of the statistics web host for a player of `team` (the statistics views'
+    // player callbacks).
+    std::string playerPageURL(const std::string& team, const std::string& player) const;
+    void openPlayerPage(const std::string& team, const std::string& player);
+    // Pushes the in-app browser on a page of the statistics web host.
+    void openStatisticsPage(const std::string& url);
     // Applies ruleInfo to a link list in place; nothing without a rule.
     void dealWithRuleForLinkArray(fnd::Json& list) const;
     // The form of the link-rule request.

@@ -312,9 +312,26 @@ std::string QVDetailViewController::clubPageURL(bool home) const {
                                  fnd::percentEscapeQueryValue(leagueName), fnd::percentEscapeQueryValue(team));
 }
 
-void QVDetailViewController::openClubPage(bool home) {
+void QVDetailViewController::openClubPage(bool home) { openStatisticsPage(clubPageURL(home)); }
+
+std::string QVDetailViewController::playerPageURL(const std::string& team, const std::string& player) const {
+    const bool basketball = fnd::contains(neiyeUrl, "/nba/");
+    const std::string leagueName = stripNullWithString(scoreHeadValue(league, "name_cn"));
+    // Each value is escaped on its own, as for the club pages.
+    return HostTable::shared().host("statisticsWeb") +
+           fnd::stringWithFormat(basketball ? "/m_basketball/player.html?match=%@&team=%@&player=%@&hidenav=true&backbtn=false"
+                                            : "/html/mobile/player.html?match=%@&team=%@&player=%@&hidenav=true&backbtn=false",
+                                 fnd::percentEscapeQueryValue(leagueName), fnd::percentEscapeQueryValue(team),
+                                 fnd::percentEscapeQueryValue(player));
+}
+
+void QVDetailViewController::openPlayerPage(const std::string& team, const std::string& player) {
+    openStatisticsPage(playerPageURL(team, player));
+}
+
+void QVDetailViewController::openStatisticsPage(const std::string& url) {
     auto web = ui::ViewController::create<WebViewController>();
-    web->data = clubPageURL(home);
+    web->data = url;
     isPushing = true;
     if (const auto navigation = navigationController()) navigation->pushViewController(web, true);
 }

@@ -269,8 +269,13 @@ std::shared_ptr<ui::View> QVDetailViewController::makePageForTitle(const std::st
         table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
         if (*HTMLTongJi == "数据") {
             if (fnd::contains(neiyeUrl, "/nba/")) {
-                bifenV = BifenView::create({0, 0, width, height});
+                // The view grows with what it shows: it starts without height.
+                bifenV = BifenView::create({0, 0, width, 0});
                 if (!matchID.empty()) bifenV->setMatchIDCurrent(matchID);
+                const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+                bifenV->setPlayerTapped([weakSelf](const std::string& player, const std::string& team) {
+                    if (const auto self = weakSelf.lock()) self->openPlayerPage(team, player);
+                });
                 table->setTableHeaderView(bifenV);
             } else {
                 tongjiFootballView = FootballTongjiView::create({0, 0, width, height});
@@ -290,6 +295,10 @@ std::shared_ptr<ui::View> QVDetailViewController::makePageForTitle(const std::st
         if (*HTMLShouFa == "首发") {
             shoufaFootballView = FootballLiveUpView::create({0, 0, width, height});
             shoufaFootballView->setMatchId(matchID);
+            const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+            shoufaFootballView->setClickedPlayer([weakSelf](const std::string& club, const std::string& player) {
+                if (const auto self = weakSelf.lock()) self->openPlayerPage(club, player);
+            });
             table->setTableHeaderView(shoufaFootballView);
         } else {
             table->setTableHeaderView(tabsHeaderWebView(width));

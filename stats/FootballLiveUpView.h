@@ -6,6 +6,9 @@
 // (Until the statistics screens are built: an empty view that keeps what the match page gives it.)
 class FootballLiveUpView : public MatchStatsPanel {
 public:
+    // (club name, player name) of a tapped player.
+    using ClickedPlayer = std::function<void(const std::string& club, const std::string& player)>;
+
     static std::shared_ptr<FootballLiveUpView> create(const gfx::Rect& frame = {}) { return make<FootballLiveUpView>(frame); }
     std::string className() const override { return "FootballLiveUpView"; }
 
@@ -20,6 +23,8 @@ public:
     // Loads the line-up again.
     void refreshLiveUpView() { ++refreshes_; }
     int refreshes() const { return refreshes_; }
+    void setClickedPlayer(ClickedPlayer block) { clickedPlayer = std::move(block); }
+    ClickedPlayer clickedPlayer;
 
 protected:
     friend class ui::View;

@@ -14,24 +14,23 @@ class ViewController;
 }  // namespace ui
 
 // What the match page's statistics and line-up panels share: the match they show, its start,
-// the periodic refresh, the state callback and the content the page asks them to build.
-// (Until the statistics screens are built: the panels keep what the page gives them.)
+// the periodic refresh, the state callback and the page table they are the header of.
 class MatchStatsPanel : public ui::View {
 public:
     // (data loaded, the table that shows it)
     using StateBlock = std::function<void(bool loaded, const std::shared_ptr<ui::TableView>& table)>;
 
-    const std::string& matchId() const { return matchId_; }
+    virtual std::string matchId() const { return matchId_; }
     int rotations() const { return rotations_; }
     StateBlock stateBlock;
     std::optional<fnd::Date> matchBeginTime;
     // Starts and stops the periodic refresh.
-    void timerUpdateBegin() { updating_ = true; ++starts_; }
-    void timerUpdateStop() { updating_ = false; }
-    bool isUpdating() const { return updating_; }
+    virtual void timerUpdateBegin() { updating_ = true; ++starts_; }
+    virtual void timerUpdateStop() { updating_ = false; }
+    virtual bool isUpdating() const { return updating_; }
     int starts() const { return starts_; }
-    // Drops the data shown.
-    void cleanBifen() { ++cleans_; }
+    // Lets go of the page and its table (the page is left for good).
+    virtual void cleanBifen() { ++cleans_; }
     int cleans() const { return cleans_; }
     std::string hostTeam;
     std::string visitTeam;
@@ -41,11 +40,15 @@ protected:
     MatchStatsPanel() = default;
     void keepMatchId(const std::string& matchId) { matchId_ = matchId; }
     void countRotation() { ++rotations_; }
-    // Keeps the two sides and the match day to build inside `table` of `owner`. With no figures
-    // of its own to load yet, the panel then reports on the next turn of the main loop that
-    // nothing was loaded, so that the page takes its loading overlay away.
+    // Keeps the two sides, the match day, the page and its table.
+    void bind(const std::string& host, const std::string& visit, const std::string& date,
+              std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table);
+    // (Panels without figures of their own yet.) Binds, then reports on the next turn of the
+    // main loop that nothing was loaded, so that the page takes its loading overlay away.
     void keepContent(const std::string& host, const std::string& visit, const std::string& date,
                      std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table);
+    std::shared_ptr<ui::TableView> table() const { return table_.lock(); }
+    void dropPageAndTable();
 
 private:
     std::string matchId_;

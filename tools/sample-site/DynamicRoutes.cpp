@@ -1,6 +1,7 @@
 #include "DynamicRoutes.h"
 
 #include "LiveDayRoutes.h"
+#include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
 #include "NewsRoutes.h"
 #include "SiteClock.h"
@@ -27,6 +28,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

@@ -1,0 +1,42 @@
+#include "stats/MatchDataPaths.h"
+
+#include "core/AppConfig.h"
+#include "platform/foundation/date/Date.h"
+#include "platform/foundation/format/StringWithFormat.h"
+#include "platform/foundation/text/PercentEncoding.h"
+
+#include <cstdint>
+
+namespace match_data_paths {
+
+namespace {
+
+std::string segment(const std::string& text) { return fnd::percentEscapeUrlArgument(text); }
+
+// Whole seconds since 1970, which keeps caches on the way from answering an old file.
+std::int64_t cacheKey() { return static_cast<std::int64_t>(fnd::Date::now().secondsSince1970()); }
+
+const std::string& base() { return AppConfig::sharedManager().matchDomain; }
+
+}  // namespace
+
+std::string dayFileURL(const std::string& day) {
+    return fnd::stringWithFormat("%@/dc/matchs/data/%@.htm?key=%ld", base(), segment(day), cacheKey());
+}
+
+std::string basketballDataURL(const std::string& day, const std::string& kind, const std::string& matchId) {
+    return fnd::stringWithFormat("%@/dc/matchs/data/%@/%@_%@.htm?key=%ld", base(), segment(day), kind,
+                                 segment(matchId), cacheKey());
+}
+
+std::string basketballCodeURL(const std::string& day, const std::string& kind, const std::string& matchId) {
+    return fnd::stringWithFormat("%@/dc/matchs/data/%@/%@_%@_code.htm?key=%ld", base(), segment(day), kind,
+                                 segment(matchId), cacheKey());
+}
+
+std::string footballFileURL(const std::string& day, const std::string& file, std::int64_t matchId) {
+    return fnd::stringWithFormat("%@/dc/matchs/data/%@/%@_%lld.htm", base(), segment(day), file,
+                                 static_cast<long long>(matchId));
+}
+
+}  // namespace match_data_paths

@@ -1,0 +1,117 @@
+// The basketball statistics of a running match as a user meets them: from the schedule the
+// match's page opens, its "数据" tab shows the score by period and the box scores, follows the
+// live day without a tap, and a player's name opens his page in the in-app browser.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include "LiveDay.h"
+#include "MatchDataFiles.h"
+#include "core/StringExtensions.h"
+#include "platform/foundation/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <map>
+#include <string>
+
+namespace {
+
+std::vector<std::string> logLinesWith(const std::vector<std::string>& log, const std::string& part) {
+    std::vector<std::string> lines;
+    for (const auto& line : log) {
+        if (line.find(part) != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The live day's basketball match of 星河联赛 at 20:00, an important match every day.
+site::PlannedMatch eveningMatch() {
+    for (const auto& match : site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)))) {
+        if (match.league == "星河联赛" && match.kickoffMinute == 20 * 60) return match;
+    }
+    ADD_FAILURE() << "no evening match of 星河联赛";
+    return {};
+}
+
+TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAPlayer) {
+    // At thirty times real speed the match is in its second quarter when the page opens; its
+    // last substitute comes on in the third, which a later poll brings without a tap.
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "20:20", "--speed", "30"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("statistics-home", "全部");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto match = eveningMatch();
+    const auto hostPlayers = site::match_data::playerNames(match, true);
+    const std::string starter = hostPlayers.front();
+    const std::string substitute = hostPlayers.back();
+    const auto first = qvtest::appHome() / "statistics-first.txt";
+    const auto later = qvtest::appHome() / "statistics-later.txt";
+    // The evening match is the last of today on the "全部" page: a drag brings it up from under
+    // the tab bar. A first run finds its row, the second opens it; the page's first-run guide
+    // goes with a tap half a second after its tab titles show.
+    const std::string toRow = e2e::scheduleReady() + e2e::waitFor({match.home}) + e2e::scheduleTakesTouches() +
+                              "drag 187.5 500 187.5 300 0.5\n";
+    const auto list = qvtest::appHome() / "statistics-list.txt";
+    const auto listed = e2e::runScript(site, home, "statistics-list-script.txt", toRow + "dump " + list.string() + "\n");
+    ASSERT_TRUE(listed.status && *listed.status == 0) << listed.errors;
+    const auto row = e2e::topmostLabelCentre(qvtest::readTextFile(list), match.home);
+    ASSERT_FALSE(row.empty()) << qvtest::readTextFile(list);
+    const auto program = e2e::startScript(
+        site, home, "statistics-script.txt",
+        toRow + "tap " + row + "\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
+            e2e::waitFor({"比赛统计", "全场", "总计"}) + "dump " + first.string() + "\nwaitfor " +
+            fnd::Json(substitute).dump() + " 120\ndump " + later.string() + "\ntap " + fnd::Json(starter).dump() +
+            "\nwait 120\n");
+    // The later dump comes after the next polls; a script that failed ends the program first.
+    bool dumped = false;
+    for (int second = 0; second < 200 && !dumped && !program->wait(0); ++second) dumped = qvtest::waitForFile(later, 1);
+    const auto playerPage = [](const std::vector<std::string>& log) {
+        return !logLinesWith(log, "/m_basketball/player.html").empty();
+    };
+    const bool opened = site.waitForLog(playerPage, e2e::kScreenSeconds);
+    const auto stopped = program->stop(SIGTERM);
+    ASSERT_TRUE(dumped) << program->errors();
+    EXPECT_EQ(stopped, 1) << "ended by the test\n" << program->errors();
+
+    const std::string shown = qvtest::readTextFile(first);
+    for (const std::string text : {"比赛统计", "球队", "第1节", "第2节", "第3节", "第4节", "全场", "总计", "球员"}) {
+        EXPECT_NE(shown.find("\"" + text + "\""), std::string::npos) << text << "\n" << shown;
+    }
+    for (const auto& team : {match.home, match.visit}) {
+        EXPECT_NE(shown.find("\"" + team + "\""), std::string::npos) << team;
+    }
+    EXPECT_NE(shown.find("\"" + starter + "\""), std::string::npos) << shown;
+    EXPECT_NE(qvtest::readTextFile(later).find("\"" + substitute + "\""), std::string::npos);
+
+    // Every tick asks the six change codes; data files only come for kinds whose code moved.
+    const auto log = site.logLines();
+    const std::string id = std::to_string(match.id);
+    std::map<std::string, std::size_t> codes;
+    std::map<std::string, std::size_t> files;
+    for (const char* kind : {"bifen", "player", "score_team", "score_rank", "stats_team", "roster_oncourt"}) {
+        codes[kind] = logLinesWith(log, std::string("/") + kind + "_" + id + "_code.htm").size();
+        files[kind] = logLinesWith(log, std::string("/") + kind + "_" + id + ".htm").size();
+        EXPECT_LE(files[kind], codes[kind]) << kind;
+    }
+    EXPECT_GE(codes["bifen"], 2u);
+    for (const auto& [kind, count] : codes) EXPECT_LE(codes["bifen"] - count, 1u) << kind;
+    // The players on court change once in the match: their file came at most twice.
+    EXPECT_LE(files["roster_oncourt"], 2u);
+    EXPECT_LT(files["roster_oncourt"], codes["roster_oncourt"]);
+
+    ASSERT_TRUE(opened);
+    const auto request = logLinesWith(log, "/m_basketball/player.html").front();
+    const auto entry = fnd::Json::parse(request);
+    EXPECT_EQ(entry.value("host", ""), "data.qv.quorvex.test");
+    const std::string query = entry.value("query", "");
+    for (const std::string& expected : {"match=" + stringByURLEncode("星河联赛"), "team=" + stringByURLEncode(match.home),
+                                       "player=" + stringByURLEncode(starter), std::string("hidenav=true"),
+                                       std::string("backbtn=false")}) {
+        EXPECT_NE(query.find(expected), std::string::npos) << expected << " in " << query;
+    }
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
