@@ -155,7 +155,9 @@ TEST_F(TextLiveSiteTest, NewLinesArePushedUnaskedAsTheSiteClockRuns) {
     ask(match, "-1", "before");
     ASSERT_TRUE(qvtest::runUntil([&] { return received.size() == 1; }));
     EXPECT_EQ(sidsOf(received[0]).front(), 1);
-    ASSERT_TRUE(qvtest::runUntil([&] { return received.size() >= 2; }, 30));
+    // On a loaded machine the site may pass kick-off before the first answer, which then holds the
+    // kick-off line too; the next line may then be half time, so allow for a whole match.
+    ASSERT_TRUE(qvtest::runUntil([&] { return received.size() >= 2; }, 150));
     EXPECT_EQ(received[1]["type"], "loaddata");
     EXPECT_GT(sidsOf(received[1]).front(), sidsOf(received[0]).back());
     EXPECT_EQ(site.stop(), 0);
