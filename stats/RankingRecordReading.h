@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/foundation/Json.h"
+
+#include <optional>
+#include <string>
+
+// The null-safe reading shared by the ranking and league-table records.
+namespace RankingRecordReading {
+
+// The value for `key`, none when it is absent or a JSON null (or `dict` is no object).
+std::optional<fnd::Json> objectOrNilForKey(const std::string& key, const fnd::Json& dict);
+
+}  // namespace RankingRecordReading
