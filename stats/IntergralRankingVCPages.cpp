@@ -10,6 +10,7 @@
 #include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "stats/PullTableVSegment.h"
+#include "stats/ZRankingTool.h"
 #include "ui/ToastExtensions.h"
 #include "web/WebViewController.h"
 

@@ -9,4 +9,17 @@ std::optional<fnd::Json> objectOrNilForKey(const std::string& key, const fnd::Js
     return *it;
 }
 
+std::vector<fnd::Json> objectEntries(const std::optional<fnd::Json>& value) {
+    std::vector<fnd::Json> entries;
+    if (!value) return entries;
+    if (value->is_object()) {
+        entries.push_back(*value);
+    } else if (value->is_array()) {
+        for (const auto& entry : *value) {
+            if (entry.is_object()) entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
 }  // namespace RankingRecordReading

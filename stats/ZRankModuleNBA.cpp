@@ -14,13 +14,7 @@ void ZRankModuleNBA::initWithDictionary(const fnd::Json& dict) {
     if (!dict.is_object()) return;
     title = RankingRecordReading::objectOrNilForKey("title", dict);
     list.emplace();
-    const auto rows = RankingRecordReading::objectOrNilForKey("list", dict);
-    if (!rows) return;
-    if (rows->is_object()) {
-        list->push_back(RankDataClass::modelObjectWithDictionary(*rows));
-    } else if (rows->is_array()) {
-        for (const auto& row : *rows) {
-            if (row.is_object()) list->push_back(RankDataClass::modelObjectWithDictionary(row));
-        }
+    for (const auto& row : RankingRecordReading::objectEntries(RankingRecordReading::objectOrNilForKey("list", dict))) {
+        list->push_back(RankDataClass::modelObjectWithDictionary(row));
     }
 }
