@@ -7,6 +7,8 @@
 #include "stats/PullTableVSegment.h"
 #include "tests/stats/DataTabShell.h"
 
+#include "platform/ui/render/Render.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -77,6 +79,7 @@ TEST_F(DataTabNative, PagesAreRankingTablesFilledFromTheSelectedSegment) {
     EXPECT_EQ(standings->cellWin->text(), "15");
     EXPECT_EQ(standings->cellWining->text(), "") << "a missing value shows nothing";
     EXPECT_EQ(requestsFor("/p/1.html"), 0u) << "no web page";
+    EXPECT_TRUE(ui::renderToPNG(window, qvtest::appHome() / "data-tab-native.png", 1));
 
     window->tap(page->switchBtn()->getBtnIndex(2));
     ASSERT_TRUE(qvtest::runUntil([&] { return tab()->tableViewNumberOfRowsInSection(*page, 0) == 1; }));

@@ -20,6 +20,8 @@
 #include "web/PullRefreshWebview.h"
 #include "web/WebViewController.h"
 
+#include "platform/ui/render/Render.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ TEST_F(DataTab, MenuFailureShowsTheRetryOverlayAndATapRetries) {
     EXPECT_TRUE(contains(texts, "点我刷新试试"));
     EXPECT_FALSE(tab()->switchBtn);
     EXPECT_FALSE(tab()->rankTool->rankingData);
+    EXPECT_TRUE(ui::renderToPNG(window, qvtest::appHome() / "data-tab-retry.png", 1));
 
     serveMenu(menuOf(2));
     window->tap({187.5, 300});
@@ -114,6 +117,7 @@ TEST_F(DataTab, BarHeightAndLayoutFollowTheDeviceAndTheLeagueCount) {
         EXPECT_EQ(tab()->scrollVPageCount(), static_cast<std::int64_t>(item.leagues));
         EXPECT_EQ(tab()->view()->subviews().back(), bar) << "the bar lies in front";
         ASSERT_TRUE(waitForLoadTime(1));
+        EXPECT_TRUE(ui::renderToPNG(window, qvtest::appHome() / ("data-tab-" + std::to_string(item.leagues) + ".png"), 1));
     }
 }
 

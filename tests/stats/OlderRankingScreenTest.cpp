@@ -9,6 +9,8 @@
 #include "stats/DataRankViewController.h"
 #include "tests/stats/RankingServerTest.h"
 
+#include "platform/ui/render/Render.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,7 @@ TEST_F(OlderRankingScreen, ShowsTheFirstRankingOfTheFirstLeagueAsMeasuredColumns
         << "five labels of seven values";
     EXPECT_EQ(cellTexts(*screen, 1), (std::vector<std::string>{"2", "云岭雪豹", "", "", ""}))
         << "a short row leaves the other labels blank";
+    EXPECT_TRUE(ui::renderToPNG(stack->view(), qvtest::appHome() / "older-ranking.png", 1));
 }
 
 TEST_F(OlderRankingScreen, RepliesThatAreNoObjectLeaveTheTableEmpty) {

@@ -2,6 +2,9 @@
 #include "stats/GameOppositional.h"
 #include "stats/JiFengCell.h"
 
+#include "platform/ui/render/Render.h"
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +92,9 @@ TEST(GameOppositionalBracket, StagesStackAndLaterStagesCentreOnTheirPairs) {
     EXPECT_EQ(source->entries.at({2, 0})->center(), (gfx::Point{130, 105}));
     EXPECT_EQ(source->entries.at({2, 1})->frame(), (gfx::Rect{1, 2, 3, 4})) << "beyond the centres: its own frame";
     EXPECT_EQ(view->subviews().size(), 9u);
+    view->setBackgroundColor(gfx::Color::white());
+    for (const auto& [path, entry] : source->entries) entry->setBackgroundColor(gfx::Color::rgb255(76, 152, 212));
+    EXPECT_TRUE(ui::renderToPNG(view, qvtest::appHome() / "bracket.png", 1));
     view->reloadData();
     EXPECT_EQ(view->subviews().size(), 9u) << "a rebuild replaces the entries";
 }
