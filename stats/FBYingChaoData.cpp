@@ -33,9 +33,7 @@ constexpr std::array<std::pair<const char*, Member>, 31> kFields{{
 }  // namespace
 
 std::shared_ptr<FBYingChaoData> FBYingChaoData::modelObjectWithDictionary(const fnd::Json& dict) {
-    auto record = std::make_shared<FBYingChaoData>();
-    record->initWithDictionary(dict);
-    return record;
+    return RankingRecordReading::buildRecord<FBYingChaoData>(dict);
 }
 
 void FBYingChaoData::initWithDictionary(const fnd::Json& dict) {

@@ -6,9 +6,7 @@
 
 std::shared_ptr<FBYingChaoFBYingChaoBaseClass> FBYingChaoFBYingChaoBaseClass::modelObjectWithDictionary(
     const fnd::Json& dict) {
-    auto record = std::make_shared<FBYingChaoFBYingChaoBaseClass>();
-    record->initWithDictionary(dict);
-    return record;
+    return RankingRecordReading::buildRecord<FBYingChaoFBYingChaoBaseClass>(dict);
 }
 
 void FBYingChaoFBYingChaoBaseClass::initWithDictionary(const fnd::Json& dict) {

@@ -3,9 +3,7 @@
 #include "stats/RankingRecordReading.h"
 
 std::shared_ptr<FBYingChaoPlayer> FBYingChaoPlayer::modelObjectWithDictionary(const fnd::Json& dict) {
-    auto record = std::make_shared<FBYingChaoPlayer>();
-    record->initWithDictionary(dict);
-    return record;
+    return RankingRecordReading::buildRecord<FBYingChaoPlayer>(dict);
 }
 
 void FBYingChaoPlayer::initWithDictionary(const fnd::Json& dict) {

@@ -6,9 +6,7 @@
 #include "stats/RankingRecordReading.h"
 
 std::shared_ptr<FBYingChaoResult> FBYingChaoResult::modelObjectWithDictionary(const fnd::Json& dict) {
-    auto record = std::make_shared<FBYingChaoResult>();
-    record->initWithDictionary(dict);
-    return record;
+    return RankingRecordReading::buildRecord<FBYingChaoResult>(dict);
 }
 
 void FBYingChaoResult::initWithDictionary(const fnd::Json& dict) {

@@ -19,9 +19,7 @@ double numericValue(const std::optional<fnd::Json>& value) {
 }  // namespace
 
 std::shared_ptr<FBYingChaoStatus> FBYingChaoStatus::modelObjectWithDictionary(const fnd::Json& dict) {
-    auto record = std::make_shared<FBYingChaoStatus>();
-    record->initWithDictionary(dict);
-    return record;
+    return RankingRecordReading::buildRecord<FBYingChaoStatus>(dict);
 }
 
 void FBYingChaoStatus::initWithDictionary(const fnd::Json& dict) {

@@ -26,9 +26,7 @@ constexpr std::array<std::pair<const char*, Member>, 19> kFields{{
 }  // namespace
 
 std::shared_ptr<RankDataClass> RankDataClass::modelObjectWithDictionary(const fnd::Json& dict) {
-    auto record = std::make_shared<RankDataClass>();
-    record->initWithDictionary(dict);
-    return record;
+    return RankingRecordReading::buildRecord<RankDataClass>(dict);
 }
 
 void RankDataClass::initWithDictionary(const fnd::Json& dict) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,5 +15,13 @@ std::optional<fnd::Json> objectOrNilForKey(const std::string& key, const fnd::Js
 
 // The object entries of a list, a single object as a one-entry list, anything else as none.
 std::vector<fnd::Json> objectEntries(const std::optional<fnd::Json>& value);
+
+// A new record of class T filled from the dictionary (the records' modelObjectWithDictionary).
+template <typename T>
+std::shared_ptr<T> buildRecord(const fnd::Json& dict) {
+    auto record = std::make_shared<T>();
+    record->initWithDictionary(dict);
+    return record;
+}
 
 }  // namespace RankingRecordReading

@@ -5,9 +5,7 @@
 
 
 std::shared_ptr<ZRankModuleNBA> ZRankModuleNBA::modelObjectWithDictionary(const fnd::Json& dict) {
-    auto record = std::make_shared<ZRankModuleNBA>();
-    record->initWithDictionary(dict);
-    return record;
+    return RankingRecordReading::buildRecord<ZRankModuleNBA>(dict);
 }
 
 void ZRankModuleNBA::initWithDictionary(const fnd::Json& dict) {
