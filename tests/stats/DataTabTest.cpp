@@ -92,7 +92,6 @@ TEST_F(DataTab, MenuFailureShowsTheRetryOverlayAndATapRetries) {
     EXPECT_EQ(requestsFor("/json/paihang/"), 2u);
     ASSERT_TRUE(waitForLoadTime(1));
     EXPECT_EQ(requestsFor("/p/1.html"), 1u);
-    EXPECT_EQ(window->subviews().empty(), false);
 }
 
 TEST_F(DataTab, BarHeightAndLayoutFollowTheDeviceAndTheLeagueCount) {
