@@ -1,10 +1,10 @@
 #include "account/QQWebAuthorization.h"
 
 #include "core/HostTable.h"
-#include "core/StringExtensions.h"
 #include "net/QVAccount.h"
 #include "net/ServiceKeys.h"
 #include "platform/foundation/format/StringWithFormat.h"
+#include "platform/foundation/text/PercentEncoding.h"
 
 namespace {
 
@@ -27,16 +27,16 @@ std::string authorizeURL() {
     const std::string redirect = oauthEndpoint() + "?client=ios";
     return HostTable::shared().host("qqAuthorize") +
            fnd::stringWithFormat("/oauth2.0/authorize?response_type=code&client_id=%@&state=test&scope=%@&redirect_uri=%@",
-                                 stringByURLEncode(ServiceKeys::value("qqWebClientId")),
-                                 stringByURLEncode("get_user_info,add_share,get_info,add_t"),
-                                 stringByURLEncode(redirect));
+                                 fnd::percentEscapeUrlArgument(ServiceKeys::value("qqWebClientId")),
+                                 fnd::percentEscapeUrlArgument("get_user_info,add_share,get_info,add_t"),
+                                 fnd::percentEscapeUrlArgument(redirect));
 }
 
 bool isUserCenterPage(const std::string& url) { return startsWith(url, userCenterBase() + "/"); }
 
 std::string withDeviceId(const std::string& url) {
     if (!startsWith(url, oauthEndpoint())) return url;
-    return url + "&udid=" + stringByURLEncode(QVAccount::sharedInstance().udid());
+    return url + "&udid=" + fnd::percentEscapeUrlArgument(QVAccount::sharedInstance().udid());
 }
 
 }  // namespace QQWebAuthorization
