@@ -3,6 +3,7 @@
 #include "account/AuthQQWebview.h"
 #include "account/AuthorizeManager.h"
 #include "account/LoginFlow.h"
+#include "account/LoginViews.h"
 #include "account/QVLoginOpenID.h"
 #include "account/ReplyText.h"
 #include "account/UserLoginStore.h"
@@ -25,20 +26,7 @@
 
 namespace {
 
-constexpr double kPlatformButtonWidth = 300;
-constexpr double kPlatformButtonHeight = 57;
-constexpr double kPlatformButtonGap = 30;
-
 std::string firstLoginKey(const std::string& platform) { return "otherWayLogin" + platform; }
-
-std::shared_ptr<ui::Button> whiteButton(const std::string& title, const gfx::Rect& frame) {
-    auto button = ui::Button::create(ui::ButtonType::Custom);
-    button->setFrame(frame);
-    button->setBackgroundColor(gfx::Color::white());
-    button->setTitle(title, ui::ControlStates::Normal);
-    button->setTitleColor(gfx::Color::black(), ui::ControlStates::Normal);
-    return button;
-}
 
 }  // namespace
 
@@ -71,71 +59,40 @@ void UserLoginViewController::updateContentV() {
 }
 
 void UserLoginViewController::buildNicknameEditor(const std::string& placeholder, const std::string& text) {
-    const double width = view()->bounds().size.width;
-    showName_ = ui::TextField::create({0, 20, width, 40});
-    showName_->setBackgroundColor(gfx::Color::white());
-    showName_->setFont(AppConfig::fontCustomWithSize(14));
+    const std::weak_ptr<UserLoginViewController> weak = sharedAs<UserLoginViewController>();
+    auto editor = LoginViews::addNicknameEditor(*view(), AppConfig::fontCustomWithSize(14), "昵称:",
+                                                gfx::Color::rgb255(205, 205, 205), weak, [weak] {
+                                                    if (const auto self = weak.lock()) self->finishEvent();
+                                                });
+    showName_ = editor.field;
     showName_->setPlaceholder(placeholder);
     showName_->setText(text);
     showName_->setDelegate(sharedAs<ui::TextFieldDelegate>());
-    auto caption = ui::Label::create(gfx::Rect{0, 0, 80, 40});
-    caption->setText("昵称:");
-    caption->setTextAlignment(gfx::TextAlignment::Center);
-    caption->setTextColor(gfx::Color::rgb255(205, 205, 205));
-    showName_->setLeftView(caption);
-    showName_->setLeftViewMode(ui::TextFieldViewMode::Always);
-    view()->addSubview(showName_);
-
-    auto confirm = whiteButton("确 定", {0, 80, width, 40});
-    const std::weak_ptr<UserLoginViewController> weak = sharedAs<UserLoginViewController>();
-    confirm->addTarget(weak, [weak] {
-        if (const auto self = weak.lock()) self->finishEvent();
-    }, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(confirm);
-    confirmButton_ = confirm;
-
-    auto limit = ui::Label::create(gfx::Rect{10, 120, width - 20, 30});
-    limit->setText("限制字符4-12之间");
-    limit->setFont(gfx::Font::systemFont(16));
-    limit->setTextColor(gfx::Color::rgb255(200, 200, 200));
-    limit->setTextAlignment(gfx::TextAlignment::Right);
-    limit->setBackgroundColor(gfx::Color::clear());
-    view()->addSubview(limit);
+    confirmButton_ = editor.confirm;
 }
 
 void UserLoginViewController::buildLogoutButton() {
-    const auto confirm = confirmButton_->frame();
-    auto logout = whiteButton("退 出 绑 定", {0, confirm.origin.y + confirm.size.height + 80, view()->bounds().size.width, 44});
     const std::weak_ptr<UserLoginViewController> weak = sharedAs<UserLoginViewController>();
-    logout->addTarget(weak, [weak] {
+    LoginViews::addLogoutButton(*view(), *confirmButton_, weak, [weak] {
         if (const auto self = weak.lock()) self->btnLoginOut();
-    }, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(logout);
+    });
 }
 
 void UserLoginViewController::buildPlatformButtons() {
-    struct PlatformButton {
-        const char* image;
-        void (UserLoginViewController::*action)();
-    };
-    std::vector<PlatformButton> buttons = {{"login_qq", &UserLoginViewController::QQLoginEvent},
-                                           {"login_sina", &UserLoginViewController::WeiboLoginEvent}};
-    if (kit::WeChatKit::shared().isWXAppInstalled())
-        buttons.push_back({"login_weixin", &UserLoginViewController::weixinLoginEvent});
-    const double left = (view()->bounds().size.width - kPlatformButtonWidth) / 2;
-    double top = kPlatformButtonGap;
+    constexpr double kWidth = 300;
     const std::weak_ptr<UserLoginViewController> weak = sharedAs<UserLoginViewController>();
-    for (const auto& entry : buttons) {
-        auto button = ui::Button::create(ui::ButtonType::Custom);
-        button->setFrame({left, top, kPlatformButtonWidth, kPlatformButtonHeight});
-        button->setImage(gfx::ImageLibrary::shared().imageNamed(entry.image), ui::ControlStates::Normal);
-        const auto action = entry.action;
-        button->addTarget(weak, [weak, action] {
-            if (const auto self = weak.lock()) ((*self).*action)();
-        }, ui::ControlEvent::TouchUpInside);
-        view()->addSubview(button);
-        top += kPlatformButtonHeight + kPlatformButtonGap;
-    }
+    LoginViews::addPlatformButtons(*view(), (view()->bounds().size.width - kWidth) / 2, kWidth, weak,
+                                   [weak](const std::string& platform) {
+                                       const auto self = weak.lock();
+                                       if (!self) return;
+                                       if (platform == "qq") {
+                                           self->QQLoginEvent();
+                                       } else if (platform == "sina") {
+                                           self->WeiboLoginEvent();
+                                       } else {
+                                           self->weixinLoginEvent();
+                                       }
+                                   });
 }
 
 // ---- Platform logins ----

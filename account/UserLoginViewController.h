@@ -10,6 +10,7 @@
 #include <string>
 
 namespace ui {
+class Button;
 class TapGestureRecognizer;
 class TextField;
 }  // namespace ui
@@ -83,7 +84,7 @@ private:
     void tellDelegate(bool loggedIn) const;
 
     std::shared_ptr<ui::TextField> showName_;
-    std::shared_ptr<ui::View> confirmButton_;
+    std::shared_ptr<ui::Button> confirmButton_;
     std::optional<fnd::Json> parmeter_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;
     std::weak_ptr<UserNameChangeDelegate> delegateLogin_;
