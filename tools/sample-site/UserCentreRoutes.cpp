@@ -16,7 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kUserCentreHost = "u.qv.quorvex.test";
-constexpr const char* kQQAuthorizeHost = "graph.qq.quorvex.test";
+constexpr const char* kQQAuthorizeHost = "qqconnect.quorvex.test";
 constexpr const char* kCookieDomain = ".qv.quorvex.test";
 constexpr const char* kTokenPrefix = "qvauth-";
 constexpr const char* kTestAccountAvatar = "http://img.qvcdn.quorvex.test/avatar/kantai-laozhang.png";
