@@ -86,3 +86,55 @@ protected:
 };
 
 }  // namespace accounttest
+
+#include "account/UserLoginStore.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/PropertyList.h"
+#include "platform/foundation/net/CookieStore.h"
+#include "platform/ui/controls/Button.h"
+
+#include <vector>
+
+namespace accounttest {
+
+// The site's four sign-in cookies for `name`, as a QQ login leaves them.
+inline void signInCookies(const std::string& name, const std::string& domain = ".qv.quorvex.test") {
+    auto& store = fnd::CookieStore::shared();
+    for (const auto& [cookieName, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Example_auth", "token-" + name}, {"bbs_username", name}, {"figureurl", "http%3A%2F%2Fimg%2Fa.png"},
+             {"openid", "OPEN-" + name}}) {
+        fnd::Cookie cookie;
+        cookie.name = cookieName;
+        cookie.value = value;
+        cookie.domain = domain;
+        cookie.expiresDate = 4e9;
+        store.setCookie(cookie);
+    }
+}
+
+// The buttons directly on `view`, in order.
+inline std::vector<std::shared_ptr<ui::Button>> buttonsOn(const ui::View& view) {
+    std::vector<std::shared_ptr<ui::Button>> buttons;
+    for (const auto& subview : view.subviews())
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(subview)) buttons.push_back(button);
+    return buttons;
+}
+
+inline std::shared_ptr<ui::Button> buttonTitled(const ui::View& view, const std::string& title) {
+    for (const auto& button : buttonsOn(view))
+        if (button->currentTitle() == title) return button;
+    return nullptr;
+}
+
+inline void tap(const std::shared_ptr<ui::Button>& button) {
+    ASSERT_TRUE(button);
+    button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+}
+
+// The login store as the platform's property-list reader reads it.
+inline fnd::Json loginStore() {
+    return fnd::PropertyList::readDictionary(fnd::AppFolders::documents() / UserLoginStore::kFileName)
+        .value_or(fnd::Json::object());
+}
+
+}  // namespace accounttest
