@@ -36,12 +36,13 @@ void AuthQQWebview::viewDidLoad() {
 
 bool AuthQQWebview::webViewShouldStartLoadWithRequestNavigationType(ui::WebView&, const fnd::UrlRequest& request,
                                                                     ui::WebViewNavigationType) {
-    const std::string url = QQWebAuthorization::withDeviceId(request.url.absoluteString());
-    if (!QQWebAuthorization::isUserCenterPage(url)) return true;
-    if (letThrough_ && *letThrough_ == url) {
+    const std::string address = request.url.absoluteString();
+    if (letThrough_ && *letThrough_ == address) {
         letThrough_.reset();
         return true;
     }
+    const std::string url = QQWebAuthorization::withDeviceId(address);
+    if (!QQWebAuthorization::isUserCenterPage(url)) return true;
     exchange(url);
     return false;
 }
@@ -58,8 +59,10 @@ void AuthQQWebview::exchange(const std::string& url) {
 
 void AuthQQWebview::handleExchangeAnswer(const std::string& url, const std::optional<fnd::Json>& answer) {
     if (!answer || !answer->is_object()) {
-        letThrough_ = url;
-        if (const auto address = urlOf(url)) webView_->loadRequest(fnd::UrlRequest(*address));
+        if (const auto address = urlOf(url)) {
+            letThrough_ = address->absoluteString();
+            webView_->loadRequest(fnd::UrlRequest(*address));
+        }
         return;
     }
     const auto& reply = *answer;

@@ -104,7 +104,11 @@ void WebView::loadData(const std::string& data, const std::string& /*mimeType*/,
 }
 
 void WebView::reload() {
-    if (historyIndex_ < 0) return;
+    // A first load that never showed a page (cut short, or its redirect refused) is asked again.
+    if (historyIndex_ < 0) {
+        if (request_) navigate(*request_, WebViewNavigationType::Reload, -1, std::nullopt);
+        return;
+    }
     navigate(history_[static_cast<std::size_t>(historyIndex_)], WebViewNavigationType::Reload, historyIndex_, std::nullopt);
 }
 
