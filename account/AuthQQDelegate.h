@@ -8,8 +8,8 @@
 class AuthQQDelegate {
 public:
     virtual ~AuthQQDelegate() = default;
-    virtual void authQQdelegateWith(const std::string& username, const std::string& usericon,
-                                    const std::string& openid, const std::optional<std::string>& act) = 0;
+    virtual void authQQdelegateWith(const std::string& username, const std::string& usericon, const std::string& openid,
+                                    const std::optional<std::string>& act) = 0;
 };
 
 // Told by the login page when a login completes and when the user logs out.

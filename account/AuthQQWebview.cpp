@@ -52,8 +52,7 @@ void AuthQQWebview::exchange(const std::string& url) {
     const auto page = sharedAs<AuthQQWebview>();
     fnd::WorkQueue::global().async([page, url] {
         auto answer = RequsetManager::getContentWithStr(url, kExchangeTimeout);
-        fnd::RunLoop::main().post(
-            [page, url, answer = std::move(answer)] { page->handleExchangeAnswer(url, answer); });
+        fnd::RunLoop::main().post([page, url, answer = std::move(answer)] { page->handleExchangeAnswer(url, answer); });
     });
 }
 
@@ -69,7 +68,8 @@ void AuthQQWebview::handleExchangeAnswer(const std::string& url, const std::opti
     QVAccount::sharedInstance().setTitle(replyText(reply, "title"));
     // The answer set the sign-in cookies: the account takes its name and avatar from them.
     QVAccount::sharedInstance().checkHTTPCookieStorage();
-    const auto act = reply.contains("act") && reply["act"].is_string() ? std::optional(replyText(reply, "act")) : std::nullopt;
+    const auto act =
+        reply.contains("act") && reply["act"].is_string() ? std::optional(replyText(reply, "act")) : std::nullopt;
     if (const auto delegate = delegate_.lock())
         delegate->authQQdelegateWith(unescaped(reply, "bbs_username"), unescaped(reply, "figureurl"),
                                      unescaped(reply, "openid"), act);

@@ -86,9 +86,9 @@ bool AuthorizeManager::weiboHandleOpenURL(const std::string& url) {
 void AuthorizeManager::didReceiveWeiboResponse(const kit::WeiboResponse& response) {
     switch (response.kind) {
         case kit::WeiboResponse::Kind::SendMessage: {
-            const auto message = fnd::stringWithFormat("响应状态: %d\n响应UserInfo数据: %@\n原请求UserInfo数据: %@",
-                                                       response.statusCode, response.userInfo.dump(),
-                                                       response.requestUserInfo.dump());
+            const auto message =
+                fnd::stringWithFormat("响应状态: %d\n响应UserInfo数据: %@\n原请求UserInfo数据: %@", response.statusCode,
+                                      response.userInfo.dump(), response.requestUserInfo.dump());
             ui::AlertView::create("发送结果", message, {}, std::string("确定"))->show();
             break;
         }

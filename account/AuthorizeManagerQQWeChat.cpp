@@ -23,8 +23,8 @@ constexpr const char* kWeChatLoginFailed = "登录失败！请重试！";
 
 const std::vector<std::string>& qqPermissions() {
     static const std::vector<std::string> permissions = {
-        "get_user_info", "get_simple_userinfo", "add_album",      "add_one_blog", "add_share",
-        "add_topic",     "check_page_fans",     "get_info",       "get_other_info", "list_album",
+        "get_user_info", "get_simple_userinfo", "add_album",        "add_one_blog",   "add_share",
+        "add_topic",     "check_page_fans",     "get_info",         "get_other_info", "list_album",
         "upload_pic",    "get_vip_info",        "get_vip_rich_info"};
     return permissions;
 }
@@ -136,9 +136,9 @@ void AuthorizeManager::weChatUserInfo(const std::string& accessToken, const std:
         [](const RequestResultPtr& result) {
             const auto profile = weChatAnswer(result);
             if (!profile) return;
-            const auto info = authUserInfo::initWithUsername(replyText(*profile, "nickname"), replyText(*profile, "openid"),
-                                                             replyText(*profile, "headimgurl"), "weixin",
-                                                             replyText(*profile, "unionid"));
+            const auto info = authUserInfo::initWithUsername(
+                replyText(*profile, "nickname"), replyText(*profile, "openid"), replyText(*profile, "headimgurl"),
+                "weixin", replyText(*profile, "unionid"));
             if (!info.isComplete()) {
                 ui::Toast::showText(kWeChatLoginFailed);
                 return;

@@ -36,8 +36,8 @@ void addPlatformButtons(ui::View& view, double left, double width, std::weak_ptr
         auto button = ui::Button::create(ui::ButtonType::Custom);
         button->setFrame({left, top, width, kPlatformButtonHeight});
         button->setImage(gfx::ImageLibrary::shared().imageNamed(image), ui::ControlStates::Normal);
-        button->addTarget(owner, [action, name = std::string(platform)] { action(name); },
-                          ui::ControlEvent::TouchUpInside);
+        button->addTarget(
+            owner, [action, name = std::string(platform)] { action(name); }, ui::ControlEvent::TouchUpInside);
         view.addSubview(button);
         top += kPlatformButtonHeight + kPlatformButtonGap;
     }
@@ -76,7 +76,8 @@ NicknameEditor addNicknameEditor(ui::View& view, const gfx::Font& font, const st
 std::shared_ptr<ui::Button> addLogoutButton(ui::View& view, const ui::Button& confirm, std::weak_ptr<const void> owner,
                                             std::function<void()> logout) {
     const auto below = confirm.frame();
-    auto button = whiteButton("退 出 绑 定", {0, below.origin.y + below.size.height + 80, view.bounds().size.width, 44});
+    auto button =
+        whiteButton("退 出 绑 定", {0, below.origin.y + below.size.height + 80, view.bounds().size.width, 44});
     button->addTarget(std::move(owner), std::move(logout), ui::ControlEvent::TouchUpInside);
     view.addSubview(button);
     return button;

@@ -26,10 +26,11 @@ std::string oauthEndpoint() { return userCenterBase() + "/usercenter/oauth/index
 std::string authorizeURL() {
     const std::string redirect = oauthEndpoint() + "?client=ios";
     return HostTable::shared().host("qqAuthorize") +
-           fnd::stringWithFormat("/oauth2.0/authorize?response_type=code&client_id=%@&state=test&scope=%@&redirect_uri=%@",
-                                 fnd::percentEscapeUrlArgument(ServiceKeys::value("qqWebClientId")),
-                                 fnd::percentEscapeUrlArgument("get_user_info,add_share,get_info,add_t"),
-                                 fnd::percentEscapeUrlArgument(redirect));
+           fnd::stringWithFormat(
+               "/oauth2.0/authorize?response_type=code&client_id=%@&state=test&scope=%@&redirect_uri=%@",
+               fnd::percentEscapeUrlArgument(ServiceKeys::value("qqWebClientId")),
+               fnd::percentEscapeUrlArgument("get_user_info,add_share,get_info,add_t"),
+               fnd::percentEscapeUrlArgument(redirect));
 }
 
 bool isUserCenterPage(const std::string& url) { return startsWith(url, userCenterBase() + "/"); }

@@ -119,8 +119,8 @@ fnd::Promise<fnd::Json> QVAPIHelperUserCenter::fetchUserRecentCommentWithUserId(
     const std::string& page) {
     // The pair goes only when both are known.
     const bool both = userId && platform;
-    return userList(helper, "/usercenter/recent", fnd::Json{{"format", "json"}}, both ? userId : std::nullopt,
-                    platform, page);
+    return userList(helper, "/usercenter/recent", fnd::Json{{"format", "json"}}, both ? userId : std::nullopt, platform,
+                    page);
 }
 
 fnd::Promise<fnd::Json> QVAPIHelperUserCenter::fetchUserHotCommentWithUserId(QVAPIHelper& helper,

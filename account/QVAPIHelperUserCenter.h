@@ -42,10 +42,12 @@ struct QVAPIHelperUserCenter {
                                                                     const std::optional<std::string>& platform,
                                                                     const std::string& page);
     // "/usercenter/friend.<ext>" with `type` fans or follow.
-    static fnd::Promise<fnd::Json> fetchUserFansWithUserId(QVAPIHelper& helper, const std::optional<std::string>& userId,
+    static fnd::Promise<fnd::Json> fetchUserFansWithUserId(QVAPIHelper& helper,
+                                                           const std::optional<std::string>& userId,
                                                            const std::optional<std::string>& platform,
                                                            const std::string& page);
-    static fnd::Promise<fnd::Json> fetchUserFocusWithUserId(QVAPIHelper& helper, const std::optional<std::string>& userId,
+    static fnd::Promise<fnd::Json> fetchUserFocusWithUserId(QVAPIHelper& helper,
+                                                            const std::optional<std::string>& userId,
                                                             const std::optional<std::string>& platform,
                                                             const std::string& page);
     // "/usercenter/follow.<ext>" with `type` follow or unfollow.

@@ -2,6 +2,7 @@
 
 #include "account/AccountSignOut.h"
 #include "account/AuthorizeManager.h"
+#include "account/LoginBinding.h"
 #include "account/LoginFlow.h"
 #include "account/LoginViews.h"
 #include "account/ReplyText.h"
@@ -42,8 +43,8 @@ void QVLoginViewController::buildPlatformButtons() {
 
 void QVLoginViewController::buildNicknameMode() {
     const std::weak_ptr<QVLoginViewController> weak = sharedAs<QVLoginViewController>();
-    auto editor = LoginViews::addNicknameEditor(*view(), gfx::Font::systemFont(14), "昵称", gfx::Color::lightGray(), weak,
-                                                [weak] {
+    auto editor = LoginViews::addNicknameEditor(*view(), gfx::Font::systemFont(14), "昵称", gfx::Color::lightGray(),
+                                                weak, [weak] {
                                                     if (const auto self = weak.lock()) self->finishEvent();
                                                 });
     showName_ = editor.field;
@@ -66,11 +67,7 @@ void QVLoginViewController::clickLoginQQAction() {
     kit::Analytics::shared().event("username_qq");
     const std::weak_ptr<QVLoginViewController> weak = sharedAs<QVLoginViewController>();
     if (kit::QQKit::shared().isQQInstalled()) {
-        AuthorizeManager::sharedManager().authQQRequestWithBlock([weak](const authUserInfo& info) {
-            if (const auto self = weak.lock())
-                self->loginWithUserName(info.infoUsername, info.infoPlantname, info.infoUid, info.infoUsericon,
-                                        info.infoUnionid);
-        });
+        AuthorizeManager::sharedManager().authQQRequestWithBlock(bindingBlock(weak));
         return;
     }
     auto web = ui::ViewController::create<QVAuthQQWebViewController>();
@@ -78,47 +75,39 @@ void QVLoginViewController::clickLoginQQAction() {
     if (const auto navigation = navigationController()) navigation->pushViewController(web, true);
 }
 
-namespace {
-
-AuthorizeManager::FinishBlock bindWith(const std::weak_ptr<QVLoginViewController>& weak) {
-    return [weak](const authUserInfo& info) {
-        if (const auto self = weak.lock())
-            self->loginWithUserName(info.infoUsername, info.infoPlantname, info.infoUid, info.infoUsericon,
-                                    info.infoUnionid);
-    };
-}
-
-}  // namespace
-
 void QVLoginViewController::clickLoginWeiboAction() {
     kit::Analytics::shared().event("username_sina");
-    AuthorizeManager::sharedManager().authWeiboRequestWithBlock(bindWith(sharedAs<QVLoginViewController>()));
+    AuthorizeManager::sharedManager().authWeiboRequestWithBlock(
+        bindingBlock(std::weak_ptr<QVLoginViewController>(sharedAs<QVLoginViewController>())));
 }
 
 void QVLoginViewController::clickLoginWeixinAction() {
     kit::Analytics::shared().event("username_wechat");
-    AuthorizeManager::sharedManager().authWeiXinRequestWithBlock(bindWith(sharedAs<QVLoginViewController>()));
+    AuthorizeManager::sharedManager().authWeiXinRequestWithBlock(
+        bindingBlock(std::weak_ptr<QVLoginViewController>(sharedAs<QVLoginViewController>())));
 }
 
 void QVLoginViewController::loginWithUserName(const std::string& userName, const std::string& plantName,
                                               const std::string& openId, const std::string& iconURL,
                                               const std::optional<std::string>& unionid) {
     const std::weak_ptr<QVLoginViewController> weak = sharedAs<QVLoginViewController>();
-    QVAccount::sharedInstance().loginWithUserName(userName, plantName, openId, iconURL, unionid).then(
-        [weak](const fnd::Json& reply) {
-            const auto self = weak.lock();
-            if (!self || !reply.is_object()) return;
-            if (replyText(reply, "status") != "success") {
-                LoginFlow::toast("登录失败", ui::Toast::kTextToastDuration);
-                return;
-            }
-            LoginFlow::startSignedInServices();
-            if (const auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-            LoginFlow::toast("登录成功", ui::Toast::kTextToastDuration);
-        },
-        [weak](const fnd::Error&) {
-            if (weak.lock()) LoginFlow::toast("登录失败", ui::Toast::kTextToastDuration);
-        });
+    QVAccount::sharedInstance()
+        .loginWithUserName(userName, plantName, openId, iconURL, unionid)
+        .then(
+            [weak](const fnd::Json& reply) {
+                const auto self = weak.lock();
+                if (!self || !reply.is_object()) return;
+                if (replyText(reply, "status") != "success") {
+                    LoginFlow::toast("登录失败", ui::Toast::kTextToastDuration);
+                    return;
+                }
+                LoginFlow::startSignedInServices();
+                if (const auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+                LoginFlow::toast("登录成功", ui::Toast::kTextToastDuration);
+            },
+            [weak](const fnd::Error&) {
+                if (weak.lock()) LoginFlow::toast("登录失败", ui::Toast::kTextToastDuration);
+            });
 }
 
 // ---- Nickname page ----

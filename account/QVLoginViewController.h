@@ -17,9 +17,7 @@ class TextField;
 // A second, simpler login page (nothing opens it): the platform buttons, or in the
 // alternative-host mode a nickname page whose logout button shows while signed in. It keeps no
 // login state of its own and ignores the user centre's follow-up acts.
-class QVLoginViewController : public QVViewController,
-                              public ui::TextFieldDelegate,
-                              public QVAuthQQWebViewDelegate {
+class QVLoginViewController : public QVViewController, public ui::TextFieldDelegate, public QVAuthQQWebViewDelegate {
 public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -79,8 +79,8 @@ const std::shared_ptr<ui::View>& QVPhoneValidViewController::phoneTextLinkView()
     if (phoneTextLinkView_) return phoneTextLinkView_;
     phoneTextLinkView_ = line(gfx::Color::rgb255(207, 207, 207));
     const auto field = phoneTextField()->frame();
-    phoneTextLinkView_->setFrame({kMargin, field.origin.y + field.size.height + 5 - 0.5,
-                                  view()->bounds().size.width - 2 * kMargin, 0.5});
+    phoneTextLinkView_->setFrame(
+        {kMargin, field.origin.y + field.size.height + 5 - 0.5, view()->bounds().size.width - 2 * kMargin, 0.5});
     view()->addSubview(phoneTextLinkView_);
     return phoneTextLinkView_;
 }
@@ -100,8 +100,8 @@ const std::shared_ptr<ui::View>& QVPhoneValidViewController::validNumberLinkView
     if (validNumberLinkView_) return validNumberLinkView_;
     validNumberLinkView_ = line(gfx::Color::rgb255(220, 220, 220));
     const auto field = validNumberTextField()->frame();
-    validNumberLinkView_->setFrame({kMargin, field.origin.y + field.size.height + 5 - 0.5,
-                                    view()->bounds().size.width - 2 * kMargin, 0.5});
+    validNumberLinkView_->setFrame(
+        {kMargin, field.origin.y + field.size.height + 5 - 0.5, view()->bounds().size.width - 2 * kMargin, 0.5});
     view()->addSubview(validNumberLinkView_);
     return validNumberLinkView_;
 }
@@ -114,9 +114,12 @@ const std::shared_ptr<ui::Button>& QVPhoneValidViewController::fetchValidNumberB
                                        phone.origin.y + phone.size.height + 20, kFetchWidth, 30});
     fetchValidNumberButton_->setUserInteractionEnabled(false);
     const std::weak_ptr<QVPhoneValidViewController> weak = sharedAs<QVPhoneValidViewController>();
-    fetchValidNumberButton_->addTarget(weak, [weak](ui::Control& sender) {
-        if (const auto self = weak.lock()) self->clickValidateAction(static_cast<ui::Button&>(sender));
-    }, ui::ControlEvent::TouchUpInside);
+    fetchValidNumberButton_->addTarget(
+        weak,
+        [weak](ui::Control& sender) {
+            if (const auto self = weak.lock()) self->clickValidateAction(static_cast<ui::Button&>(sender));
+        },
+        ui::ControlEvent::TouchUpInside);
     view()->addSubview(fetchValidNumberButton_);
     return fetchValidNumberButton_;
 }
@@ -125,11 +128,15 @@ const std::shared_ptr<ui::Button>& QVPhoneValidViewController::doneButton() {
     if (doneButton_) return doneButton_;
     doneButton_ = roundedButton("完成");
     const auto fetch = fetchValidNumberButton()->frame();
-    doneButton_->setFrame({kMargin, fetch.origin.y + fetch.size.height + 20, view()->bounds().size.width - 2 * kMargin, 40});
+    doneButton_->setFrame(
+        {kMargin, fetch.origin.y + fetch.size.height + 20, view()->bounds().size.width - 2 * kMargin, 40});
     const std::weak_ptr<QVPhoneValidViewController> weak = sharedAs<QVPhoneValidViewController>();
-    doneButton_->addTarget(weak, [weak](ui::Control& sender) {
-        if (const auto self = weak.lock()) self->clickDoneAction(static_cast<ui::Button&>(sender));
-    }, ui::ControlEvent::TouchUpInside);
+    doneButton_->addTarget(
+        weak,
+        [weak](ui::Control& sender) {
+            if (const auto self = weak.lock()) self->clickDoneAction(static_cast<ui::Button&>(sender));
+        },
+        ui::ControlEvent::TouchUpInside);
     view()->addSubview(doneButton_);
     return doneButton_;
 }
@@ -141,8 +148,8 @@ bool QVPhoneValidViewController::responds(ui::TextFieldDelegate::Op op) const {
 }
 
 bool QVPhoneValidViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field,
-                                                                                        gfx::TextRange range,
-                                                                                        const std::string& string) {
+                                                                                         gfx::TextRange range,
+                                                                                         const std::string& string) {
     if (&field == phoneTextField_.get()) {
         // The eleventh digit turns the request on; nothing goes beyond it.
         setFetchActive(range.location >= 10 && range.length == 0);

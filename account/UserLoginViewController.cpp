@@ -2,6 +2,7 @@
 
 #include "account/AuthQQWebview.h"
 #include "account/AuthorizeManager.h"
+#include "account/LoginBinding.h"
 #include "account/LoginFlow.h"
 #include "account/LoginViews.h"
 #include "account/QVLoginOpenID.h"
@@ -40,7 +41,8 @@ void UserLoginViewController::viewDidLoad() {
 }
 
 void UserLoginViewController::updateContentV() {
-    for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(view()->subviews())) subview->removeFromSuperview();
+    for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(view()->subviews()))
+        subview->removeFromSuperview();
     showName_.reset();
     confirmButton_.reset();
     const bool alternativeHost = AppConfig::sharedManager().urlIsM245;
@@ -60,8 +62,8 @@ void UserLoginViewController::updateContentV() {
 
 void UserLoginViewController::buildNicknameEditor(const std::string& placeholder, const std::string& text) {
     const std::weak_ptr<UserLoginViewController> weak = sharedAs<UserLoginViewController>();
-    auto editor = LoginViews::addNicknameEditor(*view(), AppConfig::fontCustomWithSize(14), "昵称:",
-                                                gfx::Color::rgb255(205, 205, 205), weak, [weak] {
+    auto editor = LoginViews::addNicknameEditor(*view(), AppConfig::fontCustomWithSize(14),
+                                                "昵称:", gfx::Color::rgb255(205, 205, 205), weak, [weak] {
                                                     if (const auto self = weak.lock()) self->finishEvent();
                                                 });
     showName_ = editor.field;
@@ -97,18 +99,6 @@ void UserLoginViewController::buildPlatformButtons() {
 
 // ---- Platform logins ----
 
-namespace {
-
-AuthorizeManager::FinishBlock bindingBlock(const std::weak_ptr<UserLoginViewController>& weak) {
-    return [weak](const authUserInfo& info) {
-        if (const auto self = weak.lock())
-            self->loginWithUserName(info.infoUsername, info.infoPlantname, info.infoUid, info.infoUsericon,
-                                    info.infoUnionid);
-    };
-}
-
-}  // namespace
-
 void UserLoginViewController::QQLoginEvent() {
     kit::Analytics::shared().event("username_qq");
     const std::weak_ptr<UserLoginViewController> weak = sharedAs<UserLoginViewController>();
@@ -123,25 +113,29 @@ void UserLoginViewController::QQLoginEvent() {
 
 void UserLoginViewController::WeiboLoginEvent() {
     kit::Analytics::shared().event("username_sina");
-    AuthorizeManager::sharedManager().authWeiboRequestWithBlock(bindingBlock(sharedAs<UserLoginViewController>()));
+    AuthorizeManager::sharedManager().authWeiboRequestWithBlock(
+        bindingBlock(std::weak_ptr<UserLoginViewController>(sharedAs<UserLoginViewController>())));
 }
 
 void UserLoginViewController::weixinLoginEvent() {
     kit::Analytics::shared().event("username_weixin");
-    AuthorizeManager::sharedManager().authWeiXinRequestWithBlock(bindingBlock(sharedAs<UserLoginViewController>()));
+    AuthorizeManager::sharedManager().authWeiXinRequestWithBlock(
+        bindingBlock(std::weak_ptr<UserLoginViewController>(sharedAs<UserLoginViewController>())));
 }
 
 void UserLoginViewController::loginWithUserName(const std::string& userName, const std::string& plantName,
                                                 const std::string& openId, const std::string& iconURL,
                                                 const std::optional<std::string>& unionid) {
     const std::weak_ptr<UserLoginViewController> weak = sharedAs<UserLoginViewController>();
-    QVAccount::sharedInstance().loginWithUserName(userName, plantName, openId, iconURL, unionid).then(
-        [weak](const fnd::Json& reply) {
-            if (const auto self = weak.lock()) self->handleBindingReply(reply);
-        },
-        [weak](const fnd::Error&) {
-            if (weak.lock()) LoginFlow::toast("登录失败", ui::Toast::kTextToastDuration);
-        });
+    QVAccount::sharedInstance()
+        .loginWithUserName(userName, plantName, openId, iconURL, unionid)
+        .then(
+            [weak](const fnd::Json& reply) {
+                if (const auto self = weak.lock()) self->handleBindingReply(reply);
+            },
+            [weak](const fnd::Error&) {
+                if (weak.lock()) LoginFlow::toast("登录失败", ui::Toast::kTextToastDuration);
+            });
 }
 
 void UserLoginViewController::handleBindingReply(const fnd::Json& reply) {

@@ -19,9 +19,7 @@ class TextField;
 // Weibo and (with the WeChat app) WeChat logins, bound to a site account on the user centre;
 // in the alternative-host mode, and while signed in, it is a nickname editor, with a logout
 // button while signed in. In the normal mode a signed-in user never stays on it.
-class UserLoginViewController : public SettingBaseViewController,
-                                public ui::TextFieldDelegate,
-                                public AuthQQDelegate {
+class UserLoginViewController : public SettingBaseViewController, public ui::TextFieldDelegate, public AuthQQDelegate {
 public:
     void viewDidLoad() override;
 

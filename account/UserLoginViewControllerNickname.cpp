@@ -81,9 +81,9 @@ void UserLoginViewController::finishEvent() {
     }
     const std::string udid = account.udid();
     // The preliminary sign-in: its answer does not change the outcome.
-    RequsetManager::requestPostFeedBackBlock([](const RequestResultPtr&) {}, LoginFlow::userCenterURL("/mobile/signin"),
-                                             fnd::Json{{"username", name}, {"udid", udid}, {"appname", "quorvex"},
-                                                       {"_platform", "ios"}});
+    RequsetManager::requestPostFeedBackBlock(
+        [](const RequestResultPtr&) {}, LoginFlow::userCenterURL("/mobile/signin"),
+        fnd::Json{{"username", name}, {"udid", udid}, {"appname", "quorvex"}, {"_platform", "ios"}});
     parmeter_ = fnd::Json{{"act", "updateusername"},
                           {"username", name},
                           {"udid", udid},
@@ -97,12 +97,13 @@ void UserLoginViewController::nicknameRequest() {
     const auto page = sharedAs<UserLoginViewController>();
     Common::showWaitingOnViewControl(page);
     const std::string name = showName_ ? showName_->text() : std::string();
-    postKeepingPage(page, "/mobile/signin",
-                    fnd::Json{{"username", name}, {"udid", QVAccount::sharedInstance().udid()}, {"appname", "quorvex"},
-                              {"_platform", "ios"}},
-                    [](UserLoginViewController& self, const std::optional<fnd::Json>& data) {
-                        self.handleNicknameReply(data);
-                    });
+    postKeepingPage(
+        page, "/mobile/signin",
+        fnd::Json{{"username", name},
+                  {"udid", QVAccount::sharedInstance().udid()},
+                  {"appname", "quorvex"},
+                  {"_platform", "ios"}},
+        [](UserLoginViewController& self, const std::optional<fnd::Json>& data) { self.handleNicknameReply(data); });
 }
 
 void UserLoginViewController::handleNicknameReply(const std::optional<fnd::Json>& data) {

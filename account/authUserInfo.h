@@ -12,8 +12,7 @@ struct authUserInfo {
 
     static authUserInfo initWithUsername(std::string username, std::string userId, std::string userIcon,
                                          std::string plantname, std::string unionid) {
-        return {std::move(username), std::move(userId), std::move(userIcon), std::move(plantname),
-                std::move(unionid)};
+        return {std::move(username), std::move(userId), std::move(userIcon), std::move(plantname), std::move(unionid)};
     }
     // The binding needs the nickname, the user id and the avatar: a profile lacking one is not
     // passed on.

@@ -167,6 +167,7 @@ void AppDelegate::didReceiveRemoteMessage(const fnd::Json& message) {
 
 void AppDelegate::reloadLeftMenu() const {
     if (!menuController) return;
-    if (const auto menu = std::dynamic_pointer_cast<QVLeftMenuViewController>(menuController->leftDrawerViewController()))
+    if (const auto menu =
+            std::dynamic_pointer_cast<QVLeftMenuViewController>(menuController->leftDrawerViewController()))
         menu->reloadData();
 }

@@ -29,8 +29,8 @@ class LoopbackHosts : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("QUORVEX_CA_FILE", qvtest::TestCertificates::shared().caFile().c_str(), 1);
-        const std::string entries = ":80:127.0.0.1:" + std::to_string(plain.port()) + ",:443:127.0.0.1:" +
-                                    std::to_string(secure.port());
+        const std::string entries =
+            ":80:127.0.0.1:" + std::to_string(plain.port()) + ",:443:127.0.0.1:" + std::to_string(secure.port());
         setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
         fnd::Reachability::simulateStatus(fnd::NetworkStatus::ReachableViaWiFi);
     }
@@ -100,9 +100,11 @@ namespace accounttest {
 // The site's four sign-in cookies for `name`, as a QQ login leaves them.
 inline void signInCookies(const std::string& name, const std::string& domain = ".qv.quorvex.test") {
     auto& store = fnd::CookieStore::shared();
-    for (const auto& [cookieName, value] : std::vector<std::pair<std::string, std::string>>{
-             {"Example_auth", "token-" + name}, {"bbs_username", name}, {"figureurl", "http%3A%2F%2Fimg%2Fa.png"},
-             {"openid", "OPEN-" + name}}) {
+    for (const auto& [cookieName, value] :
+         std::vector<std::pair<std::string, std::string>>{{"Example_auth", "token-" + name},
+                                                          {"bbs_username", name},
+                                                          {"figureurl", "http%3A%2F%2Fimg%2Fa.png"},
+                                                          {"openid", "OPEN-" + name}}) {
         fnd::Cookie cookie;
         cookie.name = cookieName;
         cookie.value = value;

@@ -70,13 +70,31 @@ TEST_F(AuthorizeManagerTest, TypePerPlatformAndOutcome) {
     };
     const std::vector<Case> cases = {
         {"Weibo started", [](auto& t) { t.manager().authWeiboRequestWithBlock(t.collect()); }, 1, ""},
-        {"Weibo refused", [](auto& t) { t.manager().authWeiboRequestWithBlock(t.collect()); t.weiboReturns(-1); }, 1,
-         "未绑定微博"},
-        {"Weibo accepted", [](auto& t) { t.manager().authWeiboRequestWithBlock(t.collect()); t.weiboReturns(0); }, 0,
-         ""},
+        {"Weibo refused",
+         [](auto& t) {
+             t.manager().authWeiboRequestWithBlock(t.collect());
+             t.weiboReturns(-1);
+         },
+         1, "未绑定微博"},
+        {"Weibo accepted",
+         [](auto& t) {
+             t.manager().authWeiboRequestWithBlock(t.collect());
+             t.weiboReturns(0);
+         },
+         0, ""},
         {"QQ started", [](auto& t) { t.manager().authQQRequestWithBlock(t.collect()); }, 2, ""},
-        {"QQ without token", [](auto& t) { t.manager().authQQRequestWithBlock(t.collect()); t.qqReturns(""); }, 2, ""},
-        {"QQ with token", [](auto& t) { t.manager().authQQRequestWithBlock(t.collect()); t.qqReturns("T"); }, 0, ""},
+        {"QQ without token",
+         [](auto& t) {
+             t.manager().authQQRequestWithBlock(t.collect());
+             t.qqReturns("");
+         },
+         2, ""},
+        {"QQ with token",
+         [](auto& t) {
+             t.manager().authQQRequestWithBlock(t.collect());
+             t.qqReturns("T");
+         },
+         0, ""},
         {"WeChat missing",
          [](auto& t) {
              t.manager().setAuthType(4);
@@ -179,7 +197,8 @@ TEST_F(AuthorizeManagerTest, WeChatExchangeAndProfile) {
 TEST_F(AuthorizeManagerTest, WeChatFailuresToastAndPassNothingOn) {
     kit::WeChatKit::shared().setWXAppInstalledForTesting(true);
     const std::vector<std::pair<const char*, const char*>> profiles = {
-        {R"({"errcode":40029})", nullptr}, {R"({"access_token":"A","openid":"WX"})", R"({"errcode":1})"},
+        {R"({"errcode":40029})", nullptr},
+        {R"({"access_token":"A","openid":"WX"})", R"({"errcode":1})"},
         {R"({"access_token":"A","openid":"WX"})", R"({"nickname":"无头像","openid":"WX"})"}};
     for (const auto& [token, profile] : profiles) {
         SCOPED_TRACE(token);

@@ -162,8 +162,7 @@ TEST_F(QQWebLoginTest, CurrentPageReloadsAfterAFailure) {
         const char* body;
         int status;
         const char* toast;
-    } cases[] = {{"not json", 200, "授权失败，数据格式不正确"},
-                 {R"({"user_error":"服务繁忙"})", 500, "服务繁忙"}};
+    } cases[] = {{"not json", 200, "授权失败，数据格式不正确"}, {R"({"user_error":"服务繁忙"})", 500, "服务繁忙"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         ui::Toast::resetForTesting();

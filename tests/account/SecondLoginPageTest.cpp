@@ -26,7 +26,8 @@ protected:
     }
     void answerSignin(const std::string& body, int status = 200) {
         for (auto* server : {&plain, &secure})
-            server->route("POST", "/mobile/signin.php", [body, status](const auto&) { return Reply::json(body, status); });
+            server->route("POST", "/mobile/signin.php",
+                          [body, status](const auto&) { return Reply::json(body, status); });
     }
     void finishLoads() {
         qvtest::waitForLoadsToEnd();

@@ -101,7 +101,8 @@ void answerAuthorize(const httplib::Request& request, httplib::Response& respons
     }
     const char joiner = redirect.find('?') == std::string::npos ? '?' : '&';
     response.status = 302;
-    response.set_header("Location", redirect + joiner + "code=qv-sample-code&state=" + escaped(param(request, "state")));
+    response.set_header("Location",
+                        redirect + joiner + "code=qv-sample-code&state=" + escaped(param(request, "state")));
 }
 
 void answerOAuth(const httplib::Request& request, httplib::Response& response) {
@@ -156,7 +157,8 @@ bool isPhoneNumber(const std::string& phone) {
 
 void answerPhoneRequest(const httplib::Request& request, httplib::Response& response) {
     const std::string phone = param(request, "phone_no");
-    if (!signedWith(param(request, "chk"), phone + param(request, "udid") + serviceKey("phoneSalt") + param(request, "time")))
+    if (!signedWith(param(request, "chk"),
+                    phone + param(request, "udid") + serviceKey("phoneSalt") + param(request, "time")))
         return refuse(response, "校验失败");
     if (!isPhoneNumber(phone)) return refuse(response, "手机号码格式不正确");
     replyJson(response, Json{{"status", "success"}, {"info", "验证码已发送"}}.dump());
@@ -164,15 +166,20 @@ void answerPhoneRequest(const httplib::Request& request, httplib::Response& resp
 
 void answerPhoneBind(const httplib::Request& request, httplib::Response& response) {
     const std::string code = param(request, "vcode");
-    if (!signedWith(param(request, "chk"), code + param(request, "udid") + serviceKey("phoneSalt") + param(request, "time")))
+    if (!signedWith(param(request, "chk"),
+                    code + param(request, "udid") + serviceKey("phoneSalt") + param(request, "time")))
         return refuse(response, "校验失败");
     if (code != kSmsCode) return refuse(response, "验证码错误，请重新输入");
     replyJson(response, Json{{"status", "success"}, {"info", "手机绑定成功"}}.dump());
 }
 
 DynamicRoute route(const char* host, const char* path, void (*reply)(const httplib::Request&, httplib::Response&)) {
-    return {host, path, [reply](const httplib::Request& request, httplib::Response& response,
-                                const DynamicRoute::Parts&) { reply(request, response); }, {}};
+    return {host,
+            path,
+            [reply](const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts&) {
+                reply(request, response);
+            },
+            {}};
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ std::string toUserCentre() {
 
 std::filesystem::path seededSignedIn(const std::string& name, const std::string& user) {
     const auto home = qvtest::appHome() / name;
-    const auto seed = qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder",
-                                         {home.string(), "--signed-in", user});
+    const auto seed =
+        qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder", {home.string(), "--signed-in", user});
     EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
     return home;
 }
@@ -47,7 +47,8 @@ TEST(AccountEndToEndTest, QQWebLoginFromTheDrawerSignsTheUserIn) {
     ASSERT_EQ(*run.status, 0) << run.errors;
     const auto page = qvtest::readTextFile(login);
     std::size_t buttons = 0;
-    for (std::size_t at = page.find("UIButton 37.5,"); at != std::string::npos; at = page.find("UIButton 37.5,", at + 1))
+    for (std::size_t at = page.find("UIButton 37.5,"); at != std::string::npos;
+         at = page.find("UIButton 37.5,", at + 1))
         ++buttons;
     EXPECT_EQ(buttons, 2u) << page;
 
@@ -73,11 +74,11 @@ TEST(AccountEndToEndTest, SignedInUserLogsOutInTheAlternativeHostMode) {
     const auto home = seededSignedIn("program-home", "球迷小王");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto after = qvtest::appHome() / "after.txt";
-    const auto run = e2e::runScript(site, home, "logout-script.txt",
-                                    toUserCentre() + e2e::waitFor({"球迷小王", "退 出 绑 定"}) +
-                                        "wait 0.5\ntap \"退 出 绑 定\"\n" + e2e::waitFor({"退出成功"}) + "dump " +
-                                        after.string() + "\n",
-                                    {"--language", "en"});
+    const auto run =
+        e2e::runScript(site, home, "logout-script.txt",
+                       toUserCentre() + e2e::waitFor({"球迷小王", "退 出 绑 定"}) + "wait 0.5\ntap \"退 出 绑 定\"\n" +
+                           e2e::waitFor({"退出成功"}) + "dump " + after.string() + "\n",
+                       {"--language", "en"});
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
     const auto shown = qvtest::readTextFile(after);
@@ -86,7 +87,8 @@ TEST(AccountEndToEndTest, SignedInUserLogsOutInTheAlternativeHostMode) {
     const auto store = fnd::PropertyList::readDictionary(home / "Documents" / "com.quorvex.client.userInfo");
     ASSERT_TRUE(store);
     EXPECT_FALSE(store->contains("com.quorvex.client.shortTimeName"));
-    EXPECT_EQ(qvtest::readTextFile(home / "Library" / "Cookies" / "Cookies.json").find("Example_auth"), std::string::npos);
+    EXPECT_EQ(qvtest::readTextFile(home / "Library" / "Cookies" / "Cookies.json").find("Example_auth"),
+              std::string::npos);
     EXPECT_EQ(site.stop(), 0);
 }
 

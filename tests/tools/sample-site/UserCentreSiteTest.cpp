@@ -53,10 +53,10 @@ protected:
 };
 
 TEST_F(UserCentreSiteTest, QQSendsTheUserBackWithACodeAndTheSiteSignsTheTestAccountIn) {
-    auto request = qvtest::requestFor("https://qqconnect.quorvex.test/oauth2.0/authorize?response_type=code&state=test&"
-                                      "redirect_uri=" +
-                                      fnd::percentEscapeUrlArgument(std::string(kUserCentre) +
-                                                               "/usercenter/oauth/index.php?client=ios"));
+    auto request = qvtest::requestFor(
+        "https://qqconnect.quorvex.test/oauth2.0/authorize?response_type=code&state=test&"
+        "redirect_uri=" +
+        fnd::percentEscapeUrlArgument(std::string(kUserCentre) + "/usercenter/oauth/index.php?client=ios"));
     request.followRedirects = false;
     const auto redirect = qvtest::load(request);
     EXPECT_EQ(redirect.response.statusCode, 302);
