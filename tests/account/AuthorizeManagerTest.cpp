@@ -128,6 +128,27 @@ TEST_F(AuthorizeManagerTest, TypePerPlatformAndOutcome) {
     }
 }
 
+TEST_F(AuthorizeManagerTest, TheShellHandsReturningUrlsToTheKitOfTheType) {
+    const std::string weiboUrl = "wb" + ServiceKeys::value("weiboAppKey") + "://response";
+    manager().authWeiboRequestWithBlock(collect());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // A refused authorisation leaves the type at Weibo: the next return still goes there.
+        ui::Toast::resetForTesting();
+        kit::WeiboResponse refused;
+        refused.statusCode = -1;
+        kit::WeiboKit::shared().queueResponseForTesting(refused);
+        EXPECT_TRUE(shell->applicationOpenURLSourceApplicationAnnotation(ui::Application::sharedApplication(), weiboUrl,
+                                                                         "", nullptr));
+        deliver();
+        EXPECT_EQ(toast(), "未绑定微博");
+    }
+    kit::WeChatKit::shared().setWXAppInstalledForTesting(true);
+    manager().authWeiXinRequestWithBlock(collect());
+    EXPECT_FALSE(shell->applicationOpenURLSourceApplicationAnnotation(ui::Application::sharedApplication(), weiboUrl,
+                                                                      "", nullptr));
+    qvtest::waitForLoadsToEnd();
+}
+
 TEST_F(AuthorizeManagerTest, WeiboProfileGivesTheIdAsTextAndKeepsTheTokenInTheKeychain) {
     secure.route("GET", "/2/users/show.json", [](const auto&) {
         return Reply::json(R"({"id":5678901234,"name":"微博球迷","profile_image_url":"http://img/w.png"})");
