@@ -15,6 +15,9 @@ public:
 
     // Signs in to the message service (again when forced).
     void signRequestWithForced(bool forced);
+    // Refreshes the message summary (the unread state). Nothing yet: the summary request comes
+    // with the message centre.
+    void rootRequest() {}
 
     bool countOfIsNeedRead() const { return needRead_; }
     // Sets the unread state and tells the observers.

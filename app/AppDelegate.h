@@ -103,6 +103,8 @@ public:
     void pushDetailVCWithDic(const fnd::Json& payload);
     // Closes the drawer, pops the root stack, dismisses modal screens and selects tab 0.
     void closeAllViewController();
+    // Reloads the drawer's menu (after a sign-in or sign-out changed its rows).
+    void reloadLeftMenu() const;
     // A message-centre notice ("type" "notice" or "message"; others are ignored).
     void didReceiveRemoteMessage(const fnd::Json& message);
     bool applicationUMentOpenURL(const std::string& url);

@@ -162,11 +162,12 @@ void AppDelegate::didReceiveRemoteMessage(const fnd::Json& message) {
             }
         },
         std::string("查看"));
-    if (menuController) {
-        if (const auto menu = menuController->leftDrawerViewController()) {
-            if (const auto reloadable = std::dynamic_pointer_cast<QVLeftMenuViewController>(menu)) {
-                reloadable->reloadData();
-            }
-        }
-    }
+    reloadLeftMenu();
+}
+
+void AppDelegate::reloadLeftMenu() const {
+    if (!menuController) return;
+    if (const auto menu =
+            std::dynamic_pointer_cast<QVLeftMenuViewController>(menuController->leftDrawerViewController()))
+        menu->reloadData();
 }

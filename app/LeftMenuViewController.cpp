@@ -162,7 +162,7 @@ void LeftMenuViewController::addUserInfoIfUserLogin() {
 void LeftMenuViewController::updateName() {
     addUserInfoIfUserLogin();
     if (dataRowDic.count("0")) {
-        const auto& name = QVAccount::sharedInstance().userName();
+        const auto name = QVAccount::sharedInstance().userName().value_or("");
         dataRowDic["0"] = {name.empty() ? std::string("帐号登录") : name};
     }
     if (tableV) tableV->reloadData();
@@ -236,7 +236,7 @@ void LeftMenuViewController::toggleSignInRow() {
     if (dataRowDic.count("0")) {
         dataRowDic.erase("0");
     } else {
-        const auto& name = QVAccount::sharedInstance().userName();
+        const auto name = QVAccount::sharedInstance().userName().value_or("");
         dataRowDic["0"] = {name.empty() ? std::string("帐号登录") : name};
     }
     if (tableV) tableV->reloadSections({0}, ui::TableViewRowAnimation::Fade);

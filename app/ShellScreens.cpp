@@ -1,5 +1,6 @@
 #include "app/ShellScreens.h"
 
+#include "account/UserLoginViewController.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
@@ -27,12 +28,11 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 15> kPendingScreens{{
+constexpr std::array<PendingScreen, 14> kPendingScreens{{
     {"QVContactViewController", "意见反馈"},
     {"GuessHomeVController", "竞猜"},
     {"QVUserMessageDetailViewController", "消息详情"},
     {"QVUserViewController", "个人中心"},
-    {"UserLoginViewController", "登录"},
     {"UserGuessViewController", "我的竞猜"},
     {"UserCoinViewController", "我的金币"},
     {"MyDownViewController", "我的下载"},
@@ -62,6 +62,7 @@ void registerShellScreens() {
                                                      "SettingBaseViewController");
     registerShellScreen<SettingViewController>(registry, "SettingViewController", "SettingBaseViewController");
     registerShellScreen<CaiPiaoViewController>(registry, "CaiPiaoViewController", "SettingBaseViewController");
+    registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

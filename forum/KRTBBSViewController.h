@@ -18,6 +18,9 @@ public:
         std::shared_ptr<ui::CollectionViewLayout> layout);
 
     void viewDidLoad() override;
+    // Reloads the boards (after a sign-in changes what the user may see). Nothing yet: the
+    // boards' data comes with the forum.
+    void fetchBBSColumnData() {}
 
     // The page-statistics record submitted at each refresh of the list.
     const std::shared_ptr<QVStatisModel>& statisModel() const { return statisModel_; }

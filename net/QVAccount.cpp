@@ -158,7 +158,8 @@ void QVAccount::logout() {
     userInfo_.reset();
     userMoney_.reset();
     iconURL_.clear();
-    userName_.clear();
+    openId_.clear();
+    userName_.reset();
     phone_.clear();
     title_.clear();
     const auto domain = cookieDomain();

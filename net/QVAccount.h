@@ -51,7 +51,8 @@ public:
     // Fetches the coin balance, stores it and posts kQVUserDidFetchUserMoney. Fulfilled with no
     // value whether or not the fetch succeeded.
     fnd::Promise<std::monostate> fetchUserMoney();
-    // Signs out locally: clears the user's cached fields and the site's cookies.
+    // Signs out locally: clears the user's cached fields (name, avatar, open id, profile) and
+    // the site's cookies, and posts kQVUserDidLogoutNotification.
     void logout();
 
     // The member record; name, phone and title are copied from it.
@@ -59,8 +60,10 @@ public:
     void setUserInfo(const std::shared_ptr<QVUserInfo>& userInfo);
     const std::shared_ptr<QVUserMoney>& userMoney() const { return userMoney_; }
     void setUserMoney(const std::shared_ptr<QVUserMoney>& userMoney) { userMoney_ = userMoney; }
-    const std::string& userName() const { return userName_; }
-    void setUserName(const std::string& userName) { userName_ = userName; }
+    // The signed-in user's site name; none until a cookie or the profile gives one, and after
+    // a logout.
+    const std::optional<std::string>& userName() const { return userName_; }
+    void setUserName(std::optional<std::string> userName) { userName_ = std::move(userName); }
     const std::string& iconURL() const { return iconURL_; }
     void setIconURL(const std::string& iconURL) { iconURL_ = iconURL; }
     const std::string& openId() const { return openId_; }
@@ -80,7 +83,7 @@ private:
     std::shared_ptr<QVAccount*> self_ = std::make_shared<QVAccount*>(this);
     std::shared_ptr<QVUserInfo> userInfo_;
     std::shared_ptr<QVUserMoney> userMoney_;
-    std::string userName_;
+    std::optional<std::string> userName_;
     std::string iconURL_;
     std::string openId_;
     std::string phone_;

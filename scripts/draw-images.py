@@ -176,6 +176,7 @@ def main():
                                                         (polygon([(8, 6), (14, 10), (8, 14)]), WHITE)]))
     draw_text_live_images()
     draw_news_images()
+    draw_login_images()
 
 
 def draw_news_images():
@@ -188,6 +189,22 @@ def draw_news_images():
     # The comment count's icon: a grey speech bubble.
     write_png("news_comment_icon", render(14, 12, [(rounded_rect(1, 1, 13, 8.5, 2.5), LIGHT_GREY),
                                                    (polygon([(3, 8), (7, 8), (3, 11.5)]), LIGHT_GREY)]))
+
+
+def draw_login_images():
+    # The login page's platform buttons (300 x 57): a rounded panel in the platform's colour
+    # with its white mark on the left.
+    def button(name, colour, mark):
+        write_png(name, render(300, 57, [(rounded_rect(0, 0, 300, 57, 8), colour)] + [(shape, WHITE) for shape in mark]))
+
+    # QQ: a round head with two feet.
+    button("login_qq", (18, 150, 219, 255), [arc(40, 24, 10, 3, 0, 360), rounded_rect(31, 36, 39, 44, 3),
+                                              rounded_rect(41, 36, 49, 44, 3)])
+    # Weibo: an eye-shaped ring with its pupil.
+    button("login_sina", (226, 56, 54, 255), [arc(40, 28.5, 13, 3, 0, 360), arc(40, 28.5, 4, 4, 0, 360)])
+    # WeChat: two overlapping speech bubbles.
+    button("login_weixin", (26, 173, 25, 255), [rounded_rect(24, 14, 46, 32, 8), polygon([(28, 30), (34, 30), (27, 37)]),
+                                                rounded_rect(38, 24, 58, 40, 7), polygon([(52, 38), (56, 38), (57, 44)])])
 
 
 def draw_text_live_images():

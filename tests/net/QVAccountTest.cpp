@@ -93,7 +93,8 @@ TEST_F(QVAccountTest, CookiesSetByTheSiteSignInAndFillTheFields) {
     EXPECT_FALSE(QVAccount::isLogined());
     EXPECT_EQ(count(QVAccount::kQVUserDidLogoutNotification), 1);
     // Nothing of the previous user stays behind for the next one.
-    EXPECT_EQ(account.userName(), "");
+    EXPECT_EQ(account.userName(), std::nullopt);
+    EXPECT_EQ(account.openId(), "");
     EXPECT_EQ(account.phone(), "");
     EXPECT_EQ(account.title(), "");
     EXPECT_FALSE(account.userMoney());

@@ -73,6 +73,7 @@
 #include "PictureChannel/KRTPhotoBrowser.h"
 #include "account/AuthorizeManager.h"
 #include "account/KRTMessageHelper.h"
+#include "account/QVLoginOpenID.h"
 #include "account/QVFeedbackPushObject.h"
 #include "app/AppDelegate.h"
 #include "app/NetworkState.h"
@@ -145,6 +146,7 @@ void resetAppStateForTesting() {
     QVPopBannerView::resetForTesting();
     DownManager::sharedDownloadManager().resetForTesting();
     AuthorizeManager::sharedManager().resetForTesting();
+    setQVLoginOpenID(std::nullopt);
     KRTMessageHelper::resetForTesting();
     QVFeedbackPushObject::resetForTesting();
     KRTCustomLabelHelper::resetForTesting();

@@ -6,6 +6,7 @@
 #include "NewsRoutes.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
+#include "UserCentreRoutes.h"
 
 #include <httplib.h>
 
@@ -29,6 +30,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

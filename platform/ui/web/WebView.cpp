@@ -104,7 +104,11 @@ void WebView::loadData(const std::string& data, const std::string& /*mimeType*/,
 }
 
 void WebView::reload() {
-    if (historyIndex_ < 0) return;
+    // A first load that never showed a page (cut short, or its redirect refused) is asked again.
+    if (historyIndex_ < 0) {
+        if (request_) navigate(*request_, WebViewNavigationType::Reload, -1, std::nullopt);
+        return;
+    }
     navigate(history_[static_cast<std::size_t>(historyIndex_)], WebViewNavigationType::Reload, historyIndex_, std::nullopt);
 }
 
@@ -204,11 +208,19 @@ void WebView::startLoad(const fnd::UrlRequest& request, WebViewNavigationType ty
         });
         return;
     }
+    sendLoad(request, type, historyTarget, generation, 0);
+}
+
+void WebView::sendLoad(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                       std::uint64_t generation, int redirects) {
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
     fnd::UrlRequest toSend = request;
     if (!toSend.valueForHeader("User-Agent")) toSend.setValue(userAgent(), "User-Agent");
+    // Redirects come back here, so the delegate decides about each one.
+    toSend.followRedirects = false;
     task_ = fnd::UrlSession::dataTask(
-        toSend, [weak, generation, request, type, historyTarget](const fnd::UrlResponse& response, const std::string& data,
-                                                                  const std::optional<fnd::Error>& error) {
+        toSend, [weak, generation, request, type, historyTarget, redirects](
+                    const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
             auto self = weak.lock();
             if (!self || self->generation_ != generation) return;
             self->task_.reset();
@@ -217,10 +229,41 @@ void WebView::startLoad(const fnd::UrlRequest& request, WebViewNavigationType ty
                 self->fail(*error);
                 return;
             }
+            if (self->followRedirect(request, response, type, historyTarget, generation, redirects)) return;
             self->setProgress(0.5);
             self->commit(request, type, historyTarget, data, response.statusCode);
         });
     task_->resume();
+}
+
+bool WebView::followRedirect(const fnd::UrlRequest& request, const fnd::UrlResponse& response,
+                             WebViewNavigationType type, long historyTarget, std::uint64_t generation, int redirects) {
+    constexpr int kMaximumRedirects = 16;
+    if (response.statusCode < 300 || response.statusCode > 399 || redirects >= kMaximumRedirects) return false;
+    const auto location = response.valueForHeader("Location");
+    const auto target = location ? fnd::Url::resolve(*location, request.url) : std::nullopt;
+    if (!target) return false;
+    fnd::UrlRequest next(*target);
+    // 303, and 301/302 after a POST, continue as a GET without a body, as browsers do.
+    if (request.method == "GET" || response.statusCode == 307 || response.statusCode == 308) {
+        next.method = request.method;
+        next.body = request.body;
+    }
+    auto keep = sharedAs<WebView>();
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewShouldStartLoadWithRequestNavigationType) &&
+        !d->webViewShouldStartLoadWithRequestNavigationType(*this, next, WebViewNavigationType::Other)) {
+        if (generation_ == generation) {
+            loading_ = false;
+            setProgress(1.0);
+        }
+        return true;
+    }
+    // The delegate may have started another load meanwhile: that one wins.
+    if (generation_ != generation) return true;
+    request_ = next;
+    sendLoad(next, type, historyTarget, generation, redirects + 1);
+    return true;
 }
 
 void WebView::commit(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,

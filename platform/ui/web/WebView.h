@@ -27,6 +27,7 @@
 #include "platform/ui/core/View.h"
 #include "platform/ui/web/WebViewDelegate.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@
 #include <vector>
 
 namespace fnd {
+struct UrlResponse;
 class UrlTask;
 }  // namespace fnd
 
@@ -126,6 +128,11 @@ private:
                   std::optional<std::string> text);
     void startLoad(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
                    std::optional<std::string> text);
+    void sendLoad(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                  std::uint64_t generation, int redirects);
+    // A 3xx answer with a Location: asks the delegate and goes on there; true when handled.
+    bool followRedirect(const fnd::UrlRequest& request, const fnd::UrlResponse& response, WebViewNavigationType type,
+                        long historyTarget, std::uint64_t generation, int redirects);
     void commit(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget, const std::string& body,
                 int status);
     void fail(const fnd::Error& error);

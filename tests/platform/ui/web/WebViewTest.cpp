@@ -87,6 +87,22 @@ TEST_F(WebViewTest, EveryNavigationAsksThePolicyWithItsType) {
     EXPECT_EQ(policy->events[7], "should 3 /a.html");
 }
 
+TEST_F(WebViewTest, ServerRedirectsAskThePolicyAgain) {
+    server.route("GET", "/go", [this](const auto&) { return qvtest::Reply::redirect(server.url("/b.html")); });
+    server.route("GET", "/go-away", [](const auto&) { return qvtest::Reply::redirect("/refuse.html"); });
+    ASSERT_TRUE(load("/go"));
+    EXPECT_EQ(policy->events, (std::vector<std::string>{"should 5 /go", "start", "should 5 /b.html", "finish"}));
+    EXPECT_EQ(web->request()->url.path(), "/b.html");
+    EXPECT_EQ(web->pageContent(), "<p>b</p>");
+
+    policy->events.clear();
+    web->loadRequest(fnd::UrlRequest(*fnd::Url::parse(server.url("/go-away"))));
+    ASSERT_TRUE(qvtest::runUntil([&] { return !web->isLoading(); }));
+    EXPECT_EQ(policy->events, (std::vector<std::string>{"should 5 /go-away", "start", "should 5 /refuse.html"}));
+    EXPECT_EQ(server.lastRequest()->path, "/go-away");
+    EXPECT_EQ(web->pageContent(), "<p>b</p>");
+}
+
 TEST_F(WebViewTest, BridgeSchemeGoesToTheOwnerAndLoadsNothing) {
     std::vector<std::string> calls;
     web->addBridgeScheme("jsbridge", [&](WebView&, const fnd::UrlRequest& r) { calls.push_back(r.url.absoluteString()); });
