@@ -78,6 +78,7 @@ std::string programUsage() {
            "  --device NAME     the device played: " + devices + " (default iphone6)\n"
            "  --language TAG    the first preferred language (default zh-Hans)\n"
            "  --help            this text\n"
-           "exit status: 0 done, 1 failure to start or run, 2 bad option or script, 3 a tap found no text\n"
-           "or a waitfor's text did not show in time, 4 a dump or screenshot could not be written\n";
+           "exit status: 0 done, 1 failure to start or run, 2 bad option or script, 3 a tap found no text,\n"
+           "a waitfor's text did not show in time or a notification ID is not waiting, 4 a dump or\n"
+           "screenshot could not be written\n";
 }
