@@ -20,27 +20,17 @@ void TabBarController::loadView() {
     });
     container->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     setView(container);
-    makeTabBar();
-    tabBar_->setFrame({0, view()->bounds().height() - TabBar::kHeight, view()->bounds().width(), TabBar::kHeight});
-    itemsChanged();
-    layoutContent();
-}
-
-void TabBarController::makeTabBar() {
-    if (tabBar_) return;
-    const gfx::Rect screen = Screen::mainScreen().bounds();
-    tabBar_ = TabBar::create({0, screen.height() - TabBar::kHeight, screen.width(), TabBar::kHeight});
+    tabBar_ = TabBar::create({0, view()->bounds().height() - TabBar::kHeight, view()->bounds().width(), TabBar::kHeight});
     std::weak_ptr<TabBarController> weak = sharedAs<TabBarController>();
     tabBar_->setSelectionHandler([weak](long index) {
         if (auto self = weak.lock()) self->userSelectIndex(index);
     });
     itemsChanged();
+    layoutContent();
 }
 
-// As on the platform, the bar exists without the controller's view: styling it at start-up
-// loads no screen.
 const std::shared_ptr<TabBar>& TabBarController::tabBar() {
-    makeTabBar();
+    view();
     return tabBar_;
 }
 

@@ -64,7 +64,6 @@ protected:
 
 private:
     void switchTo(long index);
-    void makeTabBar();
 
     std::shared_ptr<TabBar> tabBar_;
     std::weak_ptr<TabBarControllerDelegate> delegate_;
