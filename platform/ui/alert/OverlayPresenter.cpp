@@ -81,6 +81,23 @@ protected:
     MenuWindow() = default;
 };
 
+const gfx::Font& menuFont() {
+    static const gfx::Font font = gfx::Font::systemFont(14);
+    return font;
+}
+
+// The widths the menu's titles take on one line.
+std::vector<double> menuTitleWidths(const std::vector<std::string>& titles) {
+    std::vector<double> widths;
+    for (const auto& title : titles) {
+        auto label = Label::create({});
+        label->setFont(menuFont());
+        label->setText(title);
+        widths.push_back(std::ceil(label->sizeThatFits({10000, 100}).width));
+    }
+    return widths;
+}
+
 std::vector<std::string> shownMenuTitles() {
     std::vector<std::string> titles;
     for (const auto& item : MenuController::sharedMenuController().menuItems()) titles.push_back(item.title);
@@ -302,14 +319,8 @@ gfx::Rect OverlayPresenter::menuBarFrame(const std::vector<std::string>& titles)
     const auto& menu = MenuController::sharedMenuController();
     const auto target = menu.targetView();
     if (!target || titles.empty()) return {};
-    const gfx::Font font = gfx::Font::systemFont(14);
     double textWidth = 0;
-    for (const auto& title : titles) {
-        auto label = Label::create({});
-        label->setFont(font);
-        label->setText(title);
-        textWidth += std::ceil(label->sizeThatFits({10000, 100}).width);
-    }
+    for (const double width : menuTitleWidths(titles)) textWidth += width;
     const double count = static_cast<double>(titles.size());
     const double room = screenSize_.width - 2 * kMenuScreenMargin;
     // Narrower padding before the bar leaves the screen.
@@ -331,22 +342,15 @@ std::shared_ptr<Window> OverlayPresenter::buildMenu(const gfx::Rect& bar, const 
     barView->setBackgroundColor(gfx::Color::white(0.1, 0.9));
     barView->layer()->setCornerRadius(7);
     barView->setClipsToBounds(true);
-    const gfx::Font font = gfx::Font::systemFont(14);
-    std::vector<double> widths;
+    const std::vector<double> widths = menuTitleWidths(titles);
     double total = 0;
-    for (const auto& title : titles) {
-        auto label = Label::create({});
-        label->setFont(font);
-        label->setText(title);
-        widths.push_back(std::ceil(label->sizeThatFits({10000, 100}).width));
-        total += widths.back();
-    }
+    for (const double width : widths) total += width;
     // The bar's width spread over the items in proportion to their titles.
     const double extra = (bar.size.width - total) / static_cast<double>(titles.size());
     double x = 0;
     for (std::size_t index = 0; index < titles.size(); ++index) {
         const double width = widths[index] + extra;
-        auto button = overlayButton(titles[index], {x, 0, width, kMenuHeight}, font, gfx::Color::white(),
+        auto button = overlayButton(titles[index], {x, 0, width, kMenuHeight}, menuFont(), gfx::Color::white(),
                                     std::weak_ptr<const void>(window), [index] {
                                         MenuController::sharedMenuController().tapItemAtIndex(index);
                                     });
