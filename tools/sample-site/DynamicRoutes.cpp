@@ -1,5 +1,6 @@
 #include "DynamicRoutes.h"
 
+#include "LiveComments.h"
 #include "LiveDayRoutes.h"
 #include "MatchPageRoutes.h"
 #include "SiteClock.h"
@@ -24,6 +25,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     auto routes = liveDayRoutes(clock);
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

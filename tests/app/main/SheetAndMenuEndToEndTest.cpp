@@ -1,12 +1,18 @@
 // Action sheets and the edit menu as a user meets them on a running match's page: the video
 // signal sheet opens from its button over the page, lists its buttons last in the dump, a tap on a
-// signal opens it and the sheet goes, the back key cancels it; a tap on a comment row shows the
-// comment menu, whose "复制" copies the comment and says so.
+// signal opens it and the sheet goes, the back key cancels it; the comment tab lists the site's
+// comments of the match, and a tap on a comment row shows the comment menu, whose "复制" copies
+// the comment and says so.
 
+#include "LiveDay.h"
 #include "tests/app/main/EndToEnd.h"
+#include "tests/support/net/LoadHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -87,9 +93,27 @@ TEST_F(SheetAndMenuEndToEndTest, TheSignalSheetOpensListsItsButtonsActsAndCancel
     EXPECT_EQ(site.stop(), 0);
 }
 
+// The newest comment of the site's room of the running match that the home side's fan room
+// shows (comments of no room belong to it), without a quoted comment above it.
+std::string newestHomeRoomComment(const qvtest::SampleSiteProcess& site, const std::string& itemPath) {
+    for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
+    const auto result = qvtest::load("http://comment.qv.quorvex.test/json_cache.php?file=" + itemPath + "&pageno=-1");
+    unsetenv("QUORVEX_CONNECT_TO");
+    unsetenv("QUORVEX_CA_FILE");
+    const auto page = fnd::Json::parse(result.data, nullptr, false);
+    if (page.is_discarded() || !page.contains("list")) return {};
+    for (const auto& entry : page["list"]) {
+        if (entry.value("room", 0) < 2 && !entry.contains("children")) return entry.value("content", std::string());
+    }
+    return {};
+}
+
 TEST_F(SheetAndMenuEndToEndTest, ATapOnACommentShowsItsMenuAndCopyCopiesIt) {
-    // A comment of the site's first page of comments, in the home side's fan room.
-    const std::string comment = "青岚流星今天的压迫太猛了，中场完全被压制";
+    const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kTeam; });
+    ASSERT_NE(running, matches.end());
+    const std::string comment = newestHomeRoomComment(site, running->itemPath());
+    ASSERT_FALSE(comment.empty());
     // The tab's page slides in for a moment after its header shows; a tap lands once it is still.
     const std::string kTabSlides = "wait 1\n";
     const auto menu = file("-menu.txt");
