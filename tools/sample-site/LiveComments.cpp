@@ -85,20 +85,12 @@ LiveComment commentNumber(const PlannedMatch& match, int number) {
     return comment;
 }
 
-std::string localTimeText(std::time_t moment) {
-    std::tm local{};
-    localtime_r(&moment, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 Json commentJson(const PlannedMatch& match, const LiveComment& comment) {
     return {{"id", std::to_string(match.id * 1000 + comment.number)},
             {"parentid", "0"},
             {"content", comment.content},
-            {"createtime", localTimeText(comment.time)},
-            {"updatetime", localTimeText(comment.time)},
+            {"createtime", timeText(comment.time)},
+            {"updatetime", timeText(comment.time)},
             {"username", comment.username},
             {"userid", comment.userid},
             {"m_uid", comment.mobileUserId},
