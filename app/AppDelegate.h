@@ -96,7 +96,7 @@ public:
         ui::Application& application, const fnd::Json& userInfo,
         std::function<void(ui::BackgroundFetchResult)> completion) override;
     // A reminder fired (its user info is the reminder record).
-    void applicationDidReceiveLocalNotification(ui::Application& application, const fnd::Json& userInfo);
+    void applicationDidReceiveLocalNotification(ui::Application& application, const fnd::Json& userInfo) override;
 
     // ---- Push, link and reminder routing ----
     // Routes a payload to a match page, a web or native page, a tab or the reminder alert.

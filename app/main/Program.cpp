@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/ApplicationNotifications.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -96,7 +97,7 @@ long residentKilobytes() {
 }  // namespace
 
 Program::Program(const DeviceProfile& device, std::shared_ptr<ProgramClock> clock, std::unique_ptr<Display> display)
-    : device_(device), clock_(std::move(clock)), display_(std::move(display)), alerts_(device.screen.points) {
+    : device_(device), clock_(std::move(clock)), display_(std::move(display)), overlays_(device.screen.points) {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -105,12 +106,14 @@ Program::Program(const DeviceProfile& device, std::shared_ptr<ProgramClock> cloc
     if (const char* log = std::getenv("QUORVEX_STARTUP_LOG"); log && *log) startupLog_ = log;
 }
 
-Program::~Program() = default;
+Program::~Program() { svc::LocalNotifications::shared().setReceiver(nullptr); }
 
 void Program::launch() { launch(fnd::Json()); }
 
 void Program::launch(const fnd::Json& pushPayload) {
     delegate_ = AppDelegate::create();
+    svc::LocalNotifications::shared().setReceiver(
+        [this](const svc::LocalNotification& notification) { localNotificationDue(notification); });
     ui::Application& application = ui::Application::sharedApplication();
     application.setDelegate(delegate_);
     fnd::Json options = fnd::Json::object();
@@ -187,6 +190,8 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
             return dump(command.text, message);
         case ScriptCommandKind::Push:
             return push(command.text, message);
+        case ScriptCommandKind::Notification:
+            return openNotification(static_cast<std::uint64_t>(n[0]), message);
         case ScriptCommandKind::Quit:
             return ExitStatus::kDone;
     }
@@ -202,7 +207,7 @@ void Program::frame() {
         display_->pollEvents(*this);
         loop.runUntilIdle();
     }
-    alerts_.update();
+    overlays_.update();
     for (const auto& root : screenRoots()) root->layoutIfNeeded();
     if (display_ || (startupLog_ && !tabBarNoted_)) drawIfChanged();
     noteMilestones();
@@ -221,7 +226,16 @@ void Program::pump(double seconds) {
 std::vector<std::shared_ptr<ui::View>> Program::screenRoots() const {
     std::vector<std::shared_ptr<ui::View>> roots;
     if (auto key = ui::Window::keyWindow()) roots.push_back(std::move(key));
-    if (auto alert = alerts_.window()) roots.push_back(std::move(alert));
+    for (auto& overlay : overlays_.windows()) roots.push_back(std::move(overlay));
+    return roots;
+}
+
+std::vector<std::shared_ptr<ui::View>> Program::touchableRoots() const {
+    auto roots = screenRoots();
+    if (const auto modal = overlays_.modalWindow()) {
+        const auto at = std::find(roots.begin(), roots.end(), modal);
+        roots.erase(roots.begin(), at);
+    }
     return roots;
 }
 
@@ -297,17 +311,17 @@ void Program::noteMilestones() {
 
 // ---- Actions ----
 
-std::shared_ptr<ui::Window> Program::touchWindow() const {
-    if (auto alert = alerts_.window()) return alert;
+std::shared_ptr<ui::Window> Program::touchWindowAt(gfx::Point point) {
+    if (auto overlay = overlays_.windowForTouchAt(point)) return overlay;
     return ui::Window::keyWindow();
 }
 
 void Program::tap(gfx::Point point) {
-    if (const auto window = touchWindow()) window->tap(point);
+    if (const auto window = touchWindowAt(point)) window->tap(point);
 }
 
 std::shared_ptr<ui::View> Program::visibleViewWithText(const std::string& text) const {
-    auto view = findVisibleViewWithText(screenRoots(), screenSize(), text);
+    auto view = findVisibleViewWithText(touchableRoots(), screenSize(), text);
     return view && view->window() ? view : nullptr;
 }
 
@@ -318,7 +332,9 @@ int Program::tapText(const std::string& text, std::string& message) {
         message = "no visible view shows the text \"" + text + "\"";
         return ExitStatus::kTextNotFound;
     }
-    view->window()->tap(rectCentre(frameInWindow(*view)));
+    // As a finger on the view's centre does: a touch beside the shown menu hides it first.
+    const gfx::Point centre = rectCentre(frameInWindow(*view));
+    if (const auto window = touchWindowAt(centre)) window->tap(centre);
     return ExitStatus::kDone;
 }
 
@@ -340,7 +356,7 @@ int Program::waitForText(const std::string& text, double seconds, std::string& m
 }
 
 void Program::drag(gfx::Point from, gfx::Point to, double seconds) {
-    const auto window = touchWindow();
+    const auto window = touchWindowAt(from);
     if (!window) return;
     const auto touch = window->touchDown(from);
     const int steps = std::max(1, static_cast<int>(std::lround(seconds / kFrameSeconds)));
@@ -353,7 +369,7 @@ void Program::drag(gfx::Point from, gfx::Point to, double seconds) {
 }
 
 void Program::longPress(gfx::Point point) {
-    const auto window = touchWindow();
+    const auto window = touchWindowAt(point);
     if (!window) return;
     const auto touch = window->touchDown(point);
     pump(1.0);
@@ -376,6 +392,8 @@ void Program::background(double seconds) {
     application.enterBackground();
     fnd::RunLoop::main().runUntilIdle();
     clock_->moveForward(seconds);
+    // What came due in that span runs while the app is still in the background.
+    fnd::RunLoop::main().runUntilIdle();
     application.enterForeground();
     frame();
 }
@@ -410,11 +428,48 @@ int Program::push(const std::filesystem::path& path, std::string& message) {
     return ExitStatus::kDone;
 }
 
+void Program::localNotificationDue(const svc::LocalNotification& notification) {
+    ui::Application& application = ui::Application::sharedApplication();
+    if (application.applicationState() != ui::ApplicationState::Background) {
+        application.receiveLocalNotification(notification.userInfo);
+        return;
+    }
+    waitingNotifications_.push_back(notification);
+    std::cerr << "quorvex: notification " << notification.identifier << " arrived in the background: "
+              << notification.alertBody << "\n";
+}
+
+std::vector<std::uint64_t> Program::waitingNotifications() const {
+    std::vector<std::uint64_t> identifiers;
+    for (const auto& notification : waitingNotifications_) identifiers.push_back(notification.identifier);
+    return identifiers;
+}
+
+int Program::openNotification(std::uint64_t identifier, std::string& message) {
+    const auto found = std::find_if(waitingNotifications_.begin(), waitingNotifications_.end(),
+                                    [identifier](const auto& waiting) { return waiting.identifier == identifier; });
+    if (found == waitingNotifications_.end()) {
+        message = "no notification " + std::to_string(identifier) + " arrived in the background";
+        if (!waitingNotifications_.empty()) {
+            message += " (waiting:";
+            for (const auto waiting : waitingNotifications()) message += " " + std::to_string(waiting);
+            message += ")";
+        }
+        return ExitStatus::kTextNotFound;
+    }
+    const fnd::Json userInfo = found->userInfo;
+    waitingNotifications_.erase(found);
+    ui::Application::sharedApplication().openLocalNotification(userInfo);
+    return ExitStatus::kDone;
+}
+
 // What a user's back gesture does: the top-most navigation stack with more than one screen, on
 // the top-most presented screen, pops its top screen; when that screen holds no such stack, it
 // is dismissed. Found through the controllers, so a view lying over the window (a first-run
 // guide, say) or a screen drawing its own bar does not get in the way.
 void Program::goBack() {
+    // A sheet or the edit menu goes first; an alert on top ends only by its buttons.
+    if (overlays_.cancelTop()) return;
     const auto window = ui::Window::keyWindow();
     if (!window) return;
     auto top = std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController());
@@ -433,8 +488,9 @@ void Program::goBack() {
 // ---- Display input ----
 
 void Program::pointerDown(gfx::Point point) {
-    const auto window = touchWindow();
-    if (!window || pointerTouch_) return;
+    if (pointerTouch_) return;
+    const auto window = touchWindowAt(point);
+    if (!window) return;
     pointerWindow_ = window;
     pointerTouch_ = window->touchDown(point);
 }
@@ -450,7 +506,7 @@ void Program::pointerUp(gfx::Point point) {
 }
 
 void Program::wheel(gfx::Point point, double dx, double dy) {
-    const auto window = touchWindow();
+    const auto window = touchWindowAt(point);
     if (!window) return;
     for (auto view = window->hitTest(point, nullptr); view; view = view->superview()) {
         auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/main/AlertPresenter.h"
 #include "app/main/Display.h"
 #include "app/main/DeviceProfiles.h"
 #include "app/main/Script.h"
 #include "platform/foundation/JsonFwd.h"
+#include "platform/ui/alert/OverlayPresenter.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +20,9 @@ class View;
 class Window;
 }  // namespace ui
 class AppDelegate;
+namespace svc {
+struct LocalNotification;
+}  // namespace svc
 class ProgramClock;
 
 // Exit statuses of the program.
@@ -59,7 +62,8 @@ public:
     // Frames for `seconds` of real time.
     void pump(double seconds);
 
-    // The windows on screen, back to front: the key window and the alert window.
+    // The windows on screen, back to front: the key window, then the edit menu's, the sheet's
+    // and the alert's (the alert and the sheet in the order they were shown).
     std::vector<std::shared_ptr<ui::View>> screenRoots() const;
     gfx::Size screenSize() const;
     // The screen drawn at the device's scale (pixels per point).
@@ -79,6 +83,11 @@ public:
     int dump(const std::filesystem::path& path, std::string& message);
     // A remote notification with the JSON payload in the file, delivered while the app runs.
     int push(const std::filesystem::path& path, std::string& message);
+    // The user taps the local notification with that identifier, which came due while the app
+    // was in the background: the app is opened from it.
+    int openNotification(std::uint64_t identifier, std::string& message);
+    // The local notifications that came due in the background and were not tapped yet, in order.
+    std::vector<std::uint64_t> waitingNotifications() const;
 
     // DisplayInput.
     void pointerDown(gfx::Point point) override;
@@ -93,10 +102,16 @@ public:
 
 private:
     int runCommand(const ScriptCommand& command, std::string& message);
-    std::shared_ptr<ui::Window> touchWindow() const;
-    // The first visible view in a window showing exactly `text`, as laid out now.
+    // The window that gets a touch starting at `point`.
+    std::shared_ptr<ui::Window> touchWindowAt(gfx::Point point);
+    // The windows a touch can reach: from the top alert or sheet on when one shows, else all.
+    std::vector<std::shared_ptr<ui::View>> touchableRoots() const;
+    // The first visible view in a touchable window showing exactly `text`, as laid out now.
     std::shared_ptr<ui::View> visibleViewWithText(const std::string& text) const;
     void goBack();
+    // A local notification came due: the app receives it in the foreground; in the background it
+    // waits for a tap.
+    void localNotificationDue(const svc::LocalNotification& notification);
     void noteMilestones();
     std::uint64_t screenSignature() const;
     void drawIfChanged();
@@ -105,7 +120,8 @@ private:
     std::shared_ptr<ProgramClock> clock_;
     std::unique_ptr<Display> display_;
     std::shared_ptr<AppDelegate> delegate_;
-    AlertPresenter alerts_;
+    ui::OverlayPresenter overlays_;
+    std::vector<svc::LocalNotification> waitingNotifications_;
     std::shared_ptr<ui::Touch> pointerTouch_;
     std::weak_ptr<ui::Window> pointerWindow_;
     bool stopRequested_ = false;

@@ -12,3 +12,8 @@ void ProgramClock::moveForward(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return;
     offset_.store(offset_.load() + seconds);
 }
+
+void ProgramClock::startAt(double secondsSince1970) {
+    if (!std::isfinite(secondsSince1970)) return;
+    offset_.store(secondsSince1970 - base_->now());
+}

@@ -8,6 +8,18 @@ namespace {
 
 bool nonEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
 
+// "HH:MM" (00:00 to 23:59) as minutes after midnight.
+std::optional<int> minuteOfDay(const std::string& text) {
+    if (text.size() != 5 || text[2] != ':') return std::nullopt;
+    for (const std::size_t at : {0u, 1u, 3u, 4u}) {
+        if (text[at] < '0' || text[at] > '9') return std::nullopt;
+    }
+    const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+    const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    return hours * 60 + minutes;
+}
+
 }  // namespace
 
 EnvironmentLookup processEnvironment() {
@@ -54,6 +66,10 @@ ProgramOptionsResult parseProgramOptions(const std::vector<std::string>& argumen
             if (!value(text)) return {std::nullopt, "--device needs a name"};
             if (!findDeviceProfile(text)) return {std::nullopt, "unknown device \"" + text + "\""};
             options.device = text;
+        } else if (argument == "--clock") {
+            if (!value(text)) return {std::nullopt, "--clock needs a time HH:MM"};
+            options.clockStartMinute = minuteOfDay(text);
+            if (!options.clockStartMinute) return {std::nullopt, "--clock needs a time HH:MM, not \"" + text + "\""};
         } else if (argument == "--language") {
             if (!value(text)) return {std::nullopt, "--language needs a tag"};
             options.language = text;
@@ -77,7 +93,9 @@ std::string programUsage() {
            "                    else ~/.local/share/quorvex)\n"
            "  --device NAME     the device played: " + devices + " (default iphone6)\n"
            "  --language TAG    the first preferred language (default zh-Hans)\n"
+           "  --clock HH:MM     the program's clock starts at this local time of today (default: now)\n"
            "  --help            this text\n"
-           "exit status: 0 done, 1 failure to start or run, 2 bad option or script, 3 a tap found no text\n"
-           "or a waitfor's text did not show in time, 4 a dump or screenshot could not be written\n";
+           "exit status: 0 done, 1 failure to start or run, 2 bad option or script, 3 a tap found no text,\n"
+           "a waitfor's text did not show in time or a notification ID is not waiting, 4 a dump or\n"
+           "screenshot could not be written\n";
 }

@@ -15,6 +15,9 @@ struct ProgramOptions {
     std::filesystem::path home;
     std::string device = "iphone6";
     std::string language = "zh-Hans";
+    // The local time of today (minutes after midnight) the program's clock starts at, as the
+    // sample site's --start; none: the real time.
+    std::optional<int> clockStartMinute;
     bool help = false;
 };
 

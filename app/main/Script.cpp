@@ -148,6 +148,16 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         }
         return command;
     }
+    if (name == "notification") {
+        const auto words = scriptWords(rest);
+        const auto id = words.size() == 1 ? scriptNumber(words[0]) : std::nullopt;
+        if (!id || *id < 1 || *id != std::floor(*id) || words[0].find('.') != std::string::npos) {
+            return std::string("expected \"notification ID\" with ID a whole number from 1");
+        }
+        command.kind = ScriptCommandKind::Notification;
+        command.numbers.push_back(*id);
+        return command;
+    }
     if (name == "quit") {
         if (!rest.empty()) return std::string("\"quit\" takes nothing");
         command.kind = ScriptCommandKind::Quit;

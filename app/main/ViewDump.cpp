@@ -8,6 +8,7 @@
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/core/View.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -15,31 +16,53 @@ namespace {
 
 bool showsOnItsOwn(const ui::View& view) { return !view.isHidden() && view.alpha() > 0.01; }
 
-bool meetsWindow(const gfx::Rect& frame, gfx::Size window) {
+// Whether `frame` meets `area`; a frame without width or height meets it when it touches it.
+bool meetsArea(const gfx::Rect& frame, const gfx::Rect& area) {
     const double right = frame.origin.x + frame.size.width;
     const double bottom = frame.origin.y + frame.size.height;
+    const double areaRight = area.origin.x + area.size.width;
+    const double areaBottom = area.origin.y + area.size.height;
     if (frame.size.width > 0 && frame.size.height > 0) {
-        return frame.origin.x < window.width && right > 0 && frame.origin.y < window.height && bottom > 0;
+        return frame.origin.x < areaRight && right > area.origin.x && frame.origin.y < areaBottom &&
+               bottom > area.origin.y;
     }
-    return frame.origin.x <= window.width && right >= 0 && frame.origin.y <= window.height && bottom >= 0;
+    return frame.origin.x <= areaRight && right >= area.origin.x && frame.origin.y <= areaBottom &&
+           bottom >= area.origin.y;
 }
 
+gfx::Rect intersection(const gfx::Rect& a, const gfx::Rect& b) {
+    const double left = std::max(a.origin.x, b.origin.x);
+    const double top = std::max(a.origin.y, b.origin.y);
+    const double right = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const double bottom = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+}
+
+using VisibleViewVisitor = std::function<bool(const std::shared_ptr<ui::View>&, const gfx::Rect&, int)>;
+
 // Walks the visible views depth first; `visit` gets each with its depth among visible views
-// and returns false to stop.
-bool walkVisibleViews(const std::shared_ptr<ui::View>& view, gfx::Size window, int depth,
-                      const std::function<bool(const std::shared_ptr<ui::View>&, const gfx::Rect&, int)>& visit) {
+// and returns false to stop. `area` is the part of the window the view may show in: the window,
+// narrowed by every ancestor that clips its subviews to its bounds.
+bool walkVisibleViews(const std::shared_ptr<ui::View>& view, const gfx::Rect& area, int depth,
+                      const VisibleViewVisitor& visit) {
     if (!showsOnItsOwn(*view)) return true;
     const gfx::Rect frame = frameInWindow(*view);
     int childDepth = depth;
-    if (meetsWindow(frame, window)) {
+    if (meetsArea(frame, area)) {
         if (!visit(view, frame, depth)) return false;
         childDepth = depth + 1;
     }
+    const gfx::Rect childArea = view->clipsToBounds() ? intersection(area, frame) : area;
+    if (view->clipsToBounds() && (childArea.size.width <= 0 || childArea.size.height <= 0)) return true;
     const auto subviews = view->subviews();
     for (const auto& subview : subviews) {
-        if (!walkVisibleViews(subview, window, childDepth, visit)) return false;
+        if (!walkVisibleViews(subview, childArea, childDepth, visit)) return false;
     }
     return true;
+}
+
+bool walkVisibleViews(const std::shared_ptr<ui::View>& root, gfx::Size window, const VisibleViewVisitor& visit) {
+    return walkVisibleViews(root, gfx::Rect{0, 0, window.width, window.height}, 0, visit);
 }
 
 }  // namespace
@@ -74,7 +97,7 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
     std::string out;
     for (const auto& root : roots) {
         if (!root) continue;
-        walkVisibleViews(root, windowSize, 0, [&out](const auto& view, const gfx::Rect& frame, int depth) {
+        walkVisibleViews(root, windowSize, [&out](const auto& view, const gfx::Rect& frame, int depth) {
             out.append(static_cast<std::size_t>(depth) * 2, ' ');
             out += view->className() + " " + dumpNumber(frame.origin.x) + "," + dumpNumber(frame.origin.y) + "," +
                    dumpNumber(frame.size.width) + "," + dumpNumber(frame.size.height);
@@ -94,7 +117,7 @@ std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_
     std::shared_ptr<ui::View> found;
     for (const auto& root : roots) {
         if (!root || found) continue;
-        walkVisibleViews(root, windowSize, 0, [&](const auto& view, const gfx::Rect&, int) {
+        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
             const auto shown = shownText(*view);
             if (shown && *shown == text) found = view;
             return !found;

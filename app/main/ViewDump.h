@@ -17,7 +17,8 @@ class View;
 // One line per visible view, depth first, indented two spaces per visible ancestor: the class
 // name, the frame in window points "x,y,w,h" (at most one decimal), and for a view that shows
 // text a space and the text as a JSON string. A view is visible when it and all its ancestors
-// are not hidden and have alpha above 0.01, and its frame meets the window.
+// are not hidden and have alpha above 0.01, and its frame meets the window and the bounds of
+// every ancestor that clips its subviews.
 std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize);
 
 // The first visible view, in dump order, whose text equals `text` exactly.

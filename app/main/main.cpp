@@ -12,7 +12,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
+
+namespace {
+
+// Seconds since 1970 of that minute of today's local date.
+double todayAtLocalMinute(int minuteOfDay) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = minuteOfDay / 60;
+    local.tm_min = minuteOfDay % 60;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&local));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -53,6 +70,7 @@ int main(int argc, char** argv) {
     }
     const DeviceProfile& device = *findDeviceProfile(options.device);
     auto clock = std::make_shared<ProgramClock>();
+    if (options.clockStartMinute) clock->startAt(todayAtLocalMinute(*options.clockStartMinute));
     fnd::Clock::install(clock);
     applyDeviceProfile(device, options.language);
 

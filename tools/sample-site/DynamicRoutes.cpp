@@ -1,5 +1,6 @@
 #include "DynamicRoutes.h"
 
+#include "LiveComments.h"
 #include "LiveDayRoutes.h"
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
@@ -31,6 +32,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
+    for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

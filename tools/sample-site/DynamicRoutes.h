@@ -18,7 +18,8 @@ class SiteClock;
 // the request; everything else is a content file. A route answers requests for `host`
 // ("" for any host) whose whole path matches `path`, in which each "*" stands for one or more
 // letters, digits or "-"; the reply gets those parts in order. A route with `accepts` leaves
-// the paths it does not accept to the next route and the content files.
+// the paths it does not accept to the next route and the content files; `acceptsRequest` does
+// the same by the whole request (its query, say).
 struct DynamicRoute {
     using Parts = std::vector<std::string>;
 
@@ -26,6 +27,7 @@ struct DynamicRoute {
     std::string path;
     std::function<void(const httplib::Request&, httplib::Response&, const Parts&)> reply;
     std::function<bool(const Parts&)> accepts;
+    std::function<bool(const httplib::Request&)> acceptsRequest;
 };
 
 // Matches a path against a route's pattern, filling `parts`.

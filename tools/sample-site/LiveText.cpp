@@ -19,6 +19,8 @@ bool isBreak(const std::string& kind) {
     return kind.find("休息") != std::string::npos || kind.find("结束") != std::string::npos;
 }
 
+}  // namespace
+
 std::string timeText(std::time_t moment) {
     std::tm parts{};
     localtime_r(&moment, &parts);
@@ -26,8 +28,6 @@ std::string timeText(std::time_t moment) {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
 }
-
-}  // namespace
 
 std::optional<PlannedMatch> liveDayMatchOfId(std::int64_t id) {
     // Ids are the day's number since 1970 times 100 plus the match's place in the day; the live

@@ -20,6 +20,9 @@ struct TextLiveEntry {
     int visit = 0;
 };
 
+// "yyyy-MM-dd HH:mm:ss" in local time, as the site's files write moments.
+std::string timeText(std::time_t moment);
+
 // The match of the live day with this id (the id names its day), or none.
 std::optional<PlannedMatch> liveDayMatchOfId(std::int64_t id);
 

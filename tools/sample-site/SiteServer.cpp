@@ -66,7 +66,7 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
     for (const auto& route : routes_) {
         DynamicRoute::Parts parts;
         if ((route.host.empty() || route.host == host) && matchRoutePath(route.path, request.path, parts) &&
-            (!route.accepts || route.accepts(parts))) {
+            (!route.accepts || route.accepts(parts)) && (!route.acceptsRequest || route.acceptsRequest(request))) {
             route.reply(request, response, parts);
             return;
         }

@@ -1,5 +1,7 @@
 #include "platform/ui/alert/ActionSheet.h"
 
+#include "platform/ui/alert/PresentationOrder.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -61,6 +63,7 @@ void ActionSheet::showInView(const std::shared_ptr<View>& view) {
     auto d = delegate();
     if (d && d->responds(SheetOp::WillPresentActionSheet)) d->willPresentActionSheet(*this);
     visible_ = true;
+    presentationOrder_ = nextPresentationOrder();
     shownSheetList().push_back(self);
     d = delegate();
     if (d && d->responds(SheetOp::DidPresentActionSheet)) d->didPresentActionSheet(*this);

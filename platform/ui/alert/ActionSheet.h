@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ public:
     void showInView(const std::shared_ptr<View>& view);
     std::shared_ptr<View> shownInView() const { return shownIn_.lock(); }
     bool isVisible() const { return visible_; }
+    // Grows with every alert or sheet shown: the larger one was shown later.
+    std::uint64_t presentationOrder() const { return presentationOrder_; }
     void dismissWithClickedButtonIndex(long index, bool animated);
 
     bool tapButtonAtIndex(long index);
@@ -84,6 +87,7 @@ private:
     long destructiveIndex_ = -1;
     long tag_ = 0;
     bool visible_ = false;
+    std::uint64_t presentationOrder_ = 0;
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/alert/AlertView.h"
 
+#include "platform/ui/alert/PresentationOrder.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -55,6 +57,7 @@ void AlertView::show() {
     auto d = delegate();
     if (d && d->responds(AlertOp::WillPresentAlertView)) d->willPresentAlertView(*this);
     visible_ = true;
+    presentationOrder_ = nextPresentationOrder();
     shownAlertList().push_back(self);
     d = delegate();
     if (d && d->responds(AlertOp::DidPresentAlertView)) d->didPresentAlertView(*this);

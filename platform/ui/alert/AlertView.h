@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,6 +69,8 @@ public:
 
     void show();
     bool isVisible() const { return visible_; }
+    // Grows with every alert or sheet shown: the larger one was shown later.
+    std::uint64_t presentationOrder() const { return presentationOrder_; }
     // Dismisses as if the button at `index` had been tapped, without clickedButtonAtIndex.
     void dismissWithClickedButtonIndex(long index, bool animated);
 
@@ -93,6 +96,7 @@ private:
     long cancelIndex_ = -1;
     long tag_ = 0;
     bool visible_ = false;
+    std::uint64_t presentationOrder_ = 0;
 };
 
 }  // namespace ui

@@ -187,6 +187,25 @@ bool Application::openURLFromSourceApplication(const std::string& url, const std
     return handled;
 }
 
+void Application::receiveLocalNotification(const fnd::Json& userInfo) {
+    if (!launched_ || terminated_) return;
+    if (auto d = delegate()) d->applicationDidReceiveLocalNotification(*this, userInfo);
+}
+
+bool Application::openLocalNotification(const fnd::Json& userInfo) {
+    if (!launched_ || terminated_) return false;
+    if (state_ == ApplicationState::Background) {
+        if (auto d = delegate()) d->applicationWillEnterForeground(*this);
+        post(kApplicationWillEnterForegroundNotification);
+        state_ = ApplicationState::Inactive;
+    } else if (state_ == ApplicationState::Active) {
+        resignActive();
+    }
+    if (auto d = delegate()) d->applicationDidReceiveLocalNotification(*this, userInfo);
+    becomeActive();
+    return true;
+}
+
 void Application::receiveRemoteNotification(const fnd::Json& userInfo,
                                             std::function<void(BackgroundFetchResult)> fetchResult) {
     auto d = delegate();

@@ -119,6 +119,14 @@ public:
     // (its result is handed to `fetchResult`), the plain form otherwise.
     void receiveRemoteNotification(const fnd::Json& userInfo,
                                    std::function<void(BackgroundFetchResult)> fetchResult = nullptr);
+    // A local notification comes due while the program is in the foreground: the delegate
+    // receives it as it is.
+    void receiveLocalNotification(const fnd::Json& userInfo);
+    // The user taps a local notification that arrived while the program was not in the
+    // foreground: from the background the program returns (will-enter-foreground), receives it
+    // while inactive and becomes active; while active it resigns first (the notification centre
+    // covers it). False when the program has not launched or has ended.
+    bool openLocalNotification(const fnd::Json& userInfo);
     void registerDeviceToken(const std::string& deviceToken);
     void failToRegisterForRemoteNotifications(const fnd::Error& error);
     // The system hands over the events of a background transfer session.

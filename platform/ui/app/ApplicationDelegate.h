@@ -37,6 +37,7 @@ public:
         DidRegisterForRemoteNotificationsWithDeviceToken,
         DidFailToRegisterForRemoteNotificationsWithError,
         HandleEventsForBackgroundURLSessionCompletionHandler,
+        DidReceiveLocalNotification,
     };
 
     virtual ~ApplicationDelegate() = default;
@@ -65,6 +66,9 @@ public:
         Application&, const fnd::Json& /*userInfo*/, std::function<void(BackgroundFetchResult)> completion) {
         if (completion) completion(BackgroundFetchResult::NoData);
     }
+    // A local notification came due while the program was in the foreground, or the user
+    // tapped one that had arrived while it was not; `userInfo` is the notification's user info.
+    virtual void applicationDidReceiveLocalNotification(Application&, const fnd::Json& /*userInfo*/) {}
     // `deviceToken` holds the token's raw bytes.
     virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application&,
                                                                              const std::string& /*deviceToken*/) {}

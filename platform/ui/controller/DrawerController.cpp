@@ -40,6 +40,9 @@ void DrawerController::loadView() {
     });
     setView(container);
     centerContainer_ = View::create(container->bounds());
+    // The centre screen shows only within its own bounds: a paging screen's neighbouring pages
+    // lie outside them and must not be drawn over the drawer.
+    centerContainer_->setClipsToBounds(true);
     container->addSubview(centerContainer_);
     pan_ = PanGestureRecognizer::create(weak, [weak](GestureRecognizer&) {
         if (auto self = weak.lock()) self->handlePan();

@@ -38,10 +38,12 @@ inline std::string waitFor(std::initializer_list<std::string_view> texts) {
     return lines;
 }
 
-// The schedule tab on screen with the list of the page it opened on, without the first-run
-// guide: the page's "last refresh" line shows once its list has arrived, and a tap at the top
-// takes the guide away when it lies over the window.
-inline std::string scheduleReady() { return waitFor({"上次刷新:刚刚"}) + "tap 187.5 10\n"; }
+// The schedule tab on screen without the first-run guide: the tab bar shows once the tabs are the
+// window's root, and the schedule lays its guide over the window as it loads, in the same step;
+// a tap at the top takes the guide away when it lies there. (The page's "last refresh" line lies
+// above the list, where the list's own bounds hide it.) What the page lists comes with a waitfor
+// of its own.
+inline std::string scheduleReady() { return waitFor({"主页"}) + "tap 187.5 10\n"; }
 
 // Before a touch on the schedule's content: a loading cover takes every touch on it until the
 // list's next part has arrived too, one more request to the local site that changes nothing on

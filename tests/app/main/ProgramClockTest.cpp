@@ -28,6 +28,19 @@ TEST(ProgramClockTest, ReadsTheBaseClockPlusAnOffsetThatOnlyMovesForward) {
     EXPECT_DOUBLE_EQ(clock.offset(), 7200.5);
 }
 
+TEST(ProgramClockTest, StartsAtAChosenTimeEarlierOrLater) {
+    auto base = std::make_shared<fnd::ManualClock>(1000.0, 50.0);
+    ProgramClock clock(base);
+    clock.startAt(400);
+    EXPECT_DOUBLE_EQ(clock.now(), 400.0);
+    base->advance(10);
+    EXPECT_DOUBLE_EQ(clock.now(), 410.0);
+    clock.moveForward(-5);
+    EXPECT_DOUBLE_EQ(clock.now(), 410.0);
+    clock.startAt(5000);
+    EXPECT_DOUBLE_EQ(clock.now(), 5000.0);
+}
+
 EnvironmentLookup fakeEnvironment(std::map<std::string, std::string> values) {
     return [values](const std::string& name) -> std::optional<std::string> {
         const auto found = values.find(name);
@@ -57,7 +70,8 @@ TEST(ProgramOptionsTest, TheAppFolderComesFromTheOptionThenTheEnvironment) {
 
 TEST(ProgramOptionsTest, ReadsEveryOptionAndRefusesUnknownOnes) {
     const auto good = parseProgramOptions(
-        {"--headless", "--script", "s.txt", "--device", "ipad", "--language", "en", "--launch-push", "p.json"},
+        {"--headless", "--script", "s.txt", "--device", "ipad", "--language", "en", "--launch-push", "p.json", "--clock",
+         "19:20"},
                                           fakeEnvironment({{"HOME", "/u"}}));
     ASSERT_TRUE(good.options);
     EXPECT_TRUE(good.options->headless);
@@ -65,6 +79,7 @@ TEST(ProgramOptionsTest, ReadsEveryOptionAndRefusesUnknownOnes) {
     EXPECT_EQ(good.options->device, "ipad");
     EXPECT_EQ(good.options->language, "en");
     EXPECT_EQ(good.options->launchPush, std::filesystem::path("p.json"));
+    EXPECT_EQ(good.options->clockStartMinute, 19 * 60 + 20);
 
     const auto defaults = parseProgramOptions({}, fakeEnvironment({{"HOME", "/u"}}));
     ASSERT_TRUE(defaults.options);
@@ -72,9 +87,11 @@ TEST(ProgramOptionsTest, ReadsEveryOptionAndRefusesUnknownOnes) {
     EXPECT_EQ(defaults.options->device, "iphone6");
     EXPECT_EQ(defaults.options->language, "zh-Hans");
     EXPECT_FALSE(defaults.options->launchPush);
+    EXPECT_FALSE(defaults.options->clockStartMinute);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--fast"}, {"--script"}, {"--device", "iphone3g"}, {"--home"}, {"--language", ""}, {"headless"}, {"--launch-push"}}) {
+             {"--fast"}, {"--script"}, {"--device", "iphone3g"}, {"--home"}, {"--language", ""}, {"headless"}, {"--launch-push"},
+             {"--clock"}, {"--clock", "24:00"}, {"--clock", "7:30"}, {"--clock", "07:60"}, {"--clock", "0a:00"}}) {
         const auto result = parseProgramOptions(bad, fakeEnvironment({}));
         EXPECT_FALSE(result.options) << bad.front();
         EXPECT_FALSE(result.error.empty());

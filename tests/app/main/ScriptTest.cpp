@@ -53,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"screenshot", 1, "screenshot PATH"},
                       BadLine{"dump \"\"", 1, "dump PATH"},
                       BadLine{"push", 1, "push PATH"},
+                      BadLine{"notification", 1, "notification ID"},
+                      BadLine{"notification 0", 1, "notification ID"},
+                      BadLine{"notification 1.5", 1, "notification ID"},
+                      BadLine{"notification 2.0", 1, "notification ID"},
+                      BadLine{"notification -3", 1, "notification ID"},
+                      BadLine{"notification 1 2", 1, "notification ID"},
                       BadLine{"quit now", 1, "takes nothing"},
                       BadLine{"wait 1\n\xff\xfe", 2, "UTF-8"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -73,9 +79,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "dump \"/tmp/tree.txt\"\n"
         "push pushes/news.json\n"
         "waitfor \"第 \\\"1\\\" 节\"\t2.5\n"
+        "notification 12\n"
         "quit\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 13u);
+    ASSERT_EQ(result.commands.size(), 14u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -101,8 +108,11 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[11].text, "第 \"1\" 节");
     ASSERT_EQ(c[11].numbers.size(), 1u);
     EXPECT_DOUBLE_EQ(c[11].numbers[0], 2.5);
-    EXPECT_EQ(c[12].kind, ScriptCommandKind::Quit);
-    EXPECT_EQ(c[12].line, 15);
+    EXPECT_EQ(c[12].kind, ScriptCommandKind::Notification);
+    ASSERT_EQ(c[12].numbers.size(), 1u);
+    EXPECT_DOUBLE_EQ(c[12].numbers[0], 12);
+    EXPECT_EQ(c[13].kind, ScriptCommandKind::Quit);
+    EXPECT_EQ(c[13].line, 16);
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {

@@ -4,7 +4,9 @@
 #include "app/main/ViewDump.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/alert/AlertView.h"
+#include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Window.h"
@@ -109,6 +111,94 @@ TEST_F(ViewDumpTest, AShownAlertIsDumpedAboveTheWindowAndItsButtonsTap) {
     EXPECT_EQ(clicked, 1);
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(running->screenRoots().size(), 1u);
+}
+
+TEST_F(ViewDumpTest, ViewsThatAClippingAncestorHidesAreNotListed) {
+    auto frameView = ui::View::create({0, 300, 100, 100});
+    frameView->setClipsToBounds(true);
+    frameView->addSubview(label("里面", {10, 10, 50, 20}));
+    frameView->addSubview(label("一半", {80, 10, 50, 20}));
+    frameView->addSubview(label("外面", {-120, 10, 100, 20}));
+    // Clipped away and clipping itself, so its child is gone too, although the child's frame lies
+    // inside the outer view.
+    auto hiddenPart = ui::View::create({150, 0, 50, 50});
+    hiddenPart->setClipsToBounds(true);
+    hiddenPart->addSubview(label("更远", {-150, 50, 50, 20}));
+    frameView->addSubview(hiddenPart);
+    window->addSubview(frameView);
+    const std::string dump = dumpVisibleViews({window}, {375, 667});
+    for (const char* shown : {"\"里面\"", "\"一半\""}) EXPECT_NE(dump.find(shown), std::string::npos) << shown << dump;
+    for (const char* gone : {"\"外面\"", "\"更远\""}) EXPECT_EQ(dump.find(gone), std::string::npos) << gone << dump;
+    auto running = program();
+    std::string message;
+    EXPECT_EQ(running->tapText("外面", message), ExitStatus::kTextNotFound);
+}
+
+TEST_F(ViewDumpTest, AShownSheetIsDumpedLastAndOnlyItsButtonsTap) {
+    struct Delegate : ui::ActionSheetDelegate {
+        long clicked = -1;
+        void actionSheetClickedButtonAtIndex(ui::ActionSheet&, long index) override { clicked = index; }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto sheet = ui::ActionSheet::create(std::string("选择要打开得信号"), delegate, std::string("取消"), std::nullopt,
+                                         {"关注"});
+    sheet->showInView(window);
+    auto running = program();
+    running->frame();
+    const std::string dump = dumpVisibleViews(running->screenRoots(), running->screenSize());
+    const auto title = dump.find("\"选择要打开得信号\"");
+    ASSERT_NE(title, std::string::npos) << dump;
+    EXPECT_GT(dump.rfind("\"关注\""), title) << "the sheet's button after its title, at the end\n" << dump;
+    EXPECT_GT(title, dump.find("\"比分\""));
+
+    // "关注" is on the window too, under the sheet: the tap reaches the sheet's button only.
+    std::string message;
+    ASSERT_EQ(running->tapText("关注", message), ExitStatus::kDone);
+    running->frame();
+    EXPECT_EQ(delegate->clicked, 0);
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(running->screenRoots().size(), 1u);
+}
+
+TEST_F(ViewDumpTest, BackCancelsASheetBeforeAnyScreenGoes) {
+    auto sheet = ui::ActionSheet::create(std::nullopt, {}, std::string("取消"), std::nullopt, {"分享"});
+    sheet->showInView(window);
+    auto running = program();
+    running->frame();
+    running->key("back");
+    running->frame();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(running->screenRoots().size(), 1u);
+}
+
+TEST_F(ViewDumpTest, TheShownMenuIsDumpedLastAndATapOnAnItemRunsIt) {
+    std::vector<std::string> ran;
+    auto& menu = ui::MenuController::sharedMenuController();
+    menu.setMenuItems({{"复制", "copy:", [&ran] { ran.push_back("复制"); }},
+                       {"举报", "report:", [&ran] { ran.push_back("举报"); }}});
+    menu.setTargetRect({187, 400, 0, 0}, window);
+    menu.setMenuVisible(true);
+    auto running = program();
+    running->frame();
+    const std::string dump = dumpVisibleViews(running->screenRoots(), running->screenSize());
+    const auto copy = dump.find("\"复制\"");
+    ASSERT_NE(copy, std::string::npos) << dump;
+    EXPECT_GT(copy, dump.rfind("\"边缘\"")) << "after the window's views\n" << dump;
+    std::string message;
+    ASSERT_EQ(running->tapText("复制", message), ExitStatus::kDone);
+    running->frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"复制"}));
+    EXPECT_FALSE(menu.isMenuVisible());
+
+    // A tap elsewhere hides it, and the tap goes on to what lies there.
+    menu.setMenuVisible(true);
+    running->frame();
+    ASSERT_EQ(running->tapText("关注", message), ExitStatus::kDone);
+    running->frame();
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(ran.size(), 1u);
 }
 
 TEST_F(ViewDumpTest, DumpAndScreenshotWriteFilesOrReportThatTheyCannot) {

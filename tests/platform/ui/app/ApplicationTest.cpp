@@ -3,6 +3,7 @@
 #include "platform/ui/app/Application.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     void applicationWillEnterForeground(Application&) override { note("willEnterForeground"); }
     void applicationWillTerminate(Application&) override { note("willTerminate"); }
     void applicationDidReceiveMemoryWarning(Application&) override { note("memoryWarning"); }
+    void applicationDidReceiveLocalNotification(Application&, const fnd::Json& userInfo) override {
+        note("local " + userInfo.value("title", std::string()));
+    }
     bool applicationOpenURLSourceApplicationAnnotation(Application&, const std::string& url, const std::string& source,
                                                        const fnd::Json&) override {
         note("openURL " + url + " from " + source);
@@ -158,6 +162,43 @@ TEST_F(ApplicationTest, UrlOpenedFromTheBackgroundArrivesBetweenForegroundAndAct
     log.clear();
     EXPECT_FALSE(app.openURLFromSourceApplication("other://x", "src"));
     EXPECT_EQ(log, (Log{"openURL other://x from src [active]"}));
+}
+
+TEST_F(ApplicationTest, LocalNotificationsReachTheDelegateInTheirState) {
+    const fnd::Json reminder = {{"title", "A vs B"}};
+    struct Case {
+        const char* name;
+        std::function<void(Application&)> prepare;
+        bool tapped;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"due while active", [](Application&) {}, false, {"local A vs B [active]"}},
+        {"tapped while active", [](Application&) {}, true,
+         {"willResignActive [active]", "UIApplicationWillResignActiveNotification [active]", "local A vs B [inactive]",
+          "didBecomeActive [active]", "UIApplicationDidBecomeActiveNotification [active]"}},
+        {"tapped in the background", [](Application& a) { a.enterBackground(); }, true,
+         {"willEnterForeground [background]", "UIApplicationWillEnterForegroundNotification [background]",
+          "local A vs B [inactive]", "didBecomeActive [active]", "UIApplicationDidBecomeActiveNotification [active]"}},
+    };
+    app.launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(app);
+        log.clear();
+        if (c.tapped) {
+            EXPECT_TRUE(app.openLocalNotification(reminder));
+        } else {
+            app.receiveLocalNotification(reminder);
+        }
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(app.applicationState(), ApplicationState::Active);
+    }
+    app.terminate();
+    log.clear();
+    EXPECT_FALSE(app.openLocalNotification(reminder));
+    app.receiveLocalNotification(reminder);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ApplicationTest, MemoryWarningReachesDelegateThenObservers) {

@@ -2,7 +2,9 @@
 #include "platform/ui/controller/DrawerController.h"
 #include "platform/ui/controller/PagesController.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/render/Render.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -62,6 +64,37 @@ TEST_F(DrawerAndPagesTest, DrawerOpensAndClosesByTheClockWithAppearanceForTheDra
     EXPECT_EQ(drawer->openSide(), DrawerSide::None);
     EXPECT_EQ(log->back(), "L didDisappear");
     EXPECT_EQ(drawer->visibleLeftDrawerWidth(), 0);
+}
+
+// A paging screen as the centre: its scroll view does not clip, so the neighbouring page left
+// of the shown one lies outside the centre's bounds. With the drawer open, the drawer's menu
+// shows in full beside the centre and none of the centre's views is drawn over it.
+TEST_F(DrawerAndPagesTest, TheOpenDrawerShowsItsMenuWithNoCentreViewOverIt) {
+    auto center = logged("C", log);
+    auto left = logged("L", log);
+    auto drawer = DrawerController::create(center, left);
+    drawer->setMaximumLeftDrawerWidth(220);
+    drawer->setShowsShadow(false);
+    show(drawer);
+    auto pages = ScrollView::create(center->view()->bounds());
+    pages->setClipsToBounds(false);
+    pages->setContentSize({960, 480});
+    pages->setContentOffset({320, 0});
+    for (int page = 0; page < 3; ++page) {
+        auto content = View::create({320.0 * page, 0, 320, 480});
+        content->setBackgroundColor(gfx::Color::rgb255(0, 0, 255));
+        pages->addSubview(content);
+    }
+    center->view()->addSubview(pages);
+    left->view()->setBackgroundColor(gfx::Color::rgb255(255, 0, 0));
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    window->layoutIfNeeded();
+
+    const gfx::Image screen = renderToImage(window, 1);
+    for (const int x : {5, 110, 215}) {
+        EXPECT_EQ(screen.colorAt(x, 240), gfx::Color::rgb255(255, 0, 0)) << "the menu at x " << x;
+    }
+    EXPECT_EQ(screen.colorAt(230, 240), gfx::Color::rgb255(0, 0, 255)) << "the centre beside it";
 }
 
 TEST_F(DrawerAndPagesTest, DrawerPanFollowsTheGestureModes) {

@@ -1,0 +1,69 @@
+// A match reminder as a user meets it: set from the schedule ten minutes before the match starts,
+// it comes due while the app is in the background, a tap on the notification opens the app with
+// the reminder alert, and its "去看看" opens the match's page.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The football match of the live day that starts at 19:30; the site's clock and the program's
+// both stand at 19:20.
+constexpr const char* kTeam = "江东流星";
+constexpr const char* kClock = "19:20";
+
+TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNotification) {
+    auto arguments = e2e::overlay("no-launch-ad");
+    arguments.insert(arguments.end(), {"--start", kClock, "--speed", "0"});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("reminder-home", "全部");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto row = e2e::topmostRowOf(site, home, "reminder", kTeam);
+    ASSERT_FALSE(row.empty());
+    // The row's reminder button lies at its right end.
+    const double rowMiddle = std::strtod(row.substr(row.find(' ') + 1).c_str(), nullptr);
+    const auto alert = qvtest::appHome() / "reminder-alert.txt";
+    const auto page = qvtest::appHome() / "reminder-page.txt";
+    // The reminder comes 5 minutes before the start (the default lead), inside the 15 minutes
+    // in the background; it is the first one the app folder sets.
+    const auto run = e2e::runScript(
+        site, home, "reminder-script.txt",
+        e2e::scheduleReady() + e2e::waitFor({kTeam}) + e2e::scheduleTakesTouches() + "tap 355 " +
+            std::to_string(rowMiddle) + "\n" + e2e::waitFor({"已加入提醒"}) + "background 900\nnotification 1\n" +
+            e2e::waitFor({"去看看"}) + "dump " + alert.string() + "\ntap \"去看看\"\n" + e2e::waitFor({"评论"}) + "dump " +
+            page.string() + "\n",
+        {"--clock", kClock});
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    EXPECT_NE(run.errors.find("notification 1 arrived in the background"), std::string::npos) << run.errors;
+
+    const std::string shown = qvtest::readTextFile(alert);
+    const std::string reminder = shown.substr(shown.rfind("UIWindow "));
+    EXPECT_NE(reminder.find("\"比赛提醒\""), std::string::npos) << reminder;
+    EXPECT_NE(reminder.find(kTeam), std::string::npos) << reminder;
+
+    const std::string opened = qvtest::readTextFile(page);
+    for (const std::string& text : {std::string("\"Quorvex\""), std::string("\"视频直播\""), "\"" + std::string(kTeam) + "\""}) {
+        EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
+    }
+    EXPECT_EQ(opened.find("\"比赛提醒\""), std::string::npos) << "the alert went\n" << opened;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(ReminderEndToEndTest, ANotificationThatDidNotArriveIsAScriptError) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("no-reminder-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto run = e2e::runScript(site, home, "no-reminder-script.txt", "background 60\nnotification 1\n");
+    ASSERT_TRUE(run.status);
+    EXPECT_EQ(*run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("no notification 1 arrived in the background"), std::string::npos) << run.errors;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
