@@ -102,7 +102,7 @@ Json commentJson(const PlannedMatch& match, const LiveComment& comment) {
             {"ip", "127.0.0.*"},
             {"status", "1"},
             {"report", "0"},
-            {"filename", match.itemPath()},
+            {"filename", match.commentKey()},
             {"up", std::to_string(comment.up)},
             {"down", std::to_string(comment.down)},
             {"order_id", comment.number},
@@ -136,13 +136,12 @@ std::vector<LiveComment> liveCommentsUntil(const PlannedMatch& match, std::time_
 }
 
 std::optional<PlannedMatch> liveDayMatchOfCommentFile(const std::string& file) {
-    const auto slash = file.rfind('/');
-    const auto dot = file.rfind(".htm");
-    if (slash == std::string::npos || dot == std::string::npos || dot <= slash + 1 || dot - slash > 19) return std::nullopt;
-    const std::string id = file.substr(slash + 1, dot - slash - 1);
+    const auto dash = file.rfind('-');
+    if (dash == std::string::npos || file.size() - dash - 1 == 0 || file.size() - dash - 1 > 18) return std::nullopt;
+    const std::string id = file.substr(dash + 1);
     if (id.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     const auto match = liveDayMatchOfId(std::stoll(id));
-    if (!match || match->itemPath() != file) return std::nullopt;
+    if (!match || match->commentKey() != file) return std::nullopt;
     return match;
 }
 

@@ -34,7 +34,7 @@ struct LiveComment {
 // signed-in sample user's.
 std::vector<LiveComment> liveCommentsUntil(const PlannedMatch& match, std::time_t now);
 
-// The live-day match whose item path is `file` ("/quorvex/20261213/2080206.htm"), or none.
+// The live-day match whose comment key is `file` ("quorvex-20261213-2080206"), or none.
 std::optional<PlannedMatch> liveDayMatchOfCommentFile(const std::string& file);
 
 // The newest comments first, with the one each answers under "children".

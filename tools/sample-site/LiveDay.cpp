@@ -244,6 +244,10 @@ std::string PlannedMatch::itemPath() const {
            std::to_string(id) + ".htm";
 }
 
+std::string PlannedMatch::commentKey() const {
+    return std::string(sport == Sport::Basketball ? "quorvex-nba-" : "quorvex-") + day.compactText() + "-" + std::to_string(id);
+}
+
 std::vector<PlannedMatch> matchesOfDay(const SiteDay& day) {
     const std::int64_t dayNumber = day.number();
     std::vector<PlannedMatch> matches;

@@ -57,6 +57,9 @@ struct PlannedMatch {
     // "/nba/" in it for basketball: "/quorvex/<day>/<id>.htm" for football and
     // "/quorvex/nba/<day>/<id>.htm" for basketball.
     std::string itemPath() const;
+    // The key of the match's comment room: plain letters, digits and "-", as comment file names
+    // must be: "quorvex-<day>-<id>" for football and "quorvex-nba-<day>-<id>" for basketball.
+    std::string commentKey() const;
 };
 
 // The state of a match at some minute: the period text and the scores.

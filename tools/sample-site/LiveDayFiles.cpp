@@ -121,7 +121,7 @@ Json matchItem(const PlannedMatch& match) {
         {"match_format_date", match.day.text()},
         {"createtime", match.day.text() + " " + match.kickoffText() + ":00"},
         {"match_time", match.kickoffText()},
-        {"filename", match.itemPath()},
+        {"filename", match.commentKey()},
         {"rooms", Json::array({{{"id", "1"}, {"name", match.home + "球迷房"}}, {{"id", "2"}, {"name", match.visit + "球迷房"}}})},
         {"league", {{"name_cn", match.league}}},
         {"disable_comment", 0},

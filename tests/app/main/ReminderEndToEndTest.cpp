@@ -13,7 +13,7 @@ namespace {
 
 // The football match of the live day that starts at 19:30; the site's clock and the program's
 // both stand at 19:20.
-constexpr const char* kTeam = "江东流星";
+constexpr const char* kReminderTeam = "江东流星";
 constexpr const char* kClock = "19:20";
 
 TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNotification) {
@@ -23,7 +23,7 @@ TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNo
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("reminder-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "reminder", kTeam);
+    const auto row = e2e::topmostRowOf(site, home, "reminder", kReminderTeam);
     ASSERT_FALSE(row.empty());
     // The row's reminder button lies at its right end.
     const double rowMiddle = std::strtod(row.substr(row.find(' ') + 1).c_str(), nullptr);
@@ -33,7 +33,7 @@ TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNo
     // in the background; it is the first one the app folder sets.
     const auto run = e2e::runScript(
         site, home, "reminder-script.txt",
-        e2e::scheduleReady() + e2e::waitFor({kTeam}) + e2e::scheduleTakesTouches() + "tap 355 " +
+        e2e::scheduleReady() + e2e::waitFor({kReminderTeam}) + e2e::scheduleTakesTouches() + "tap 355 " +
             std::to_string(rowMiddle) + "\n" + e2e::waitFor({"已加入提醒"}) + "background 900\nnotification 1\n" +
             e2e::waitFor({"去看看"}) + "dump " + alert.string() + "\ntap \"去看看\"\n" + e2e::waitFor({"评论"}) + "dump " +
             page.string() + "\n",
@@ -44,10 +44,10 @@ TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNo
     const std::string shown = qvtest::readTextFile(alert);
     const std::string reminder = shown.substr(shown.rfind("UIWindow "));
     EXPECT_NE(reminder.find("\"比赛提醒\""), std::string::npos) << reminder;
-    EXPECT_NE(reminder.find(kTeam), std::string::npos) << reminder;
+    EXPECT_NE(reminder.find(kReminderTeam), std::string::npos) << reminder;
 
     const std::string opened = qvtest::readTextFile(page);
-    for (const std::string& text : {std::string("\"Quorvex\""), std::string("\"视频直播\""), "\"" + std::string(kTeam) + "\""}) {
+    for (const std::string& text : {std::string("\"Quorvex\""), std::string("\"视频直播\""), "\"" + std::string(kReminderTeam) + "\""}) {
         EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
     }
     EXPECT_EQ(opened.find("\"比赛提醒\""), std::string::npos) << "the alert went\n" << opened;

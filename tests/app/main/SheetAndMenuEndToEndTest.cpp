@@ -18,7 +18,7 @@
 namespace {
 
 // The running football match of the live day, the site's clock stopped in its first half.
-constexpr const char* kTeam = "江东流星";
+constexpr const char* kMenuTeam = "江东流星";
 constexpr const char* kSheetTitle = "选择要打开得信号";
 
 // The dump's part from its last window on: what lies over the page.
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(site.ready()) << site.errors();
         home = e2e::seededHome(std::string(name()) + "-home", "全部");
         ASSERT_FALSE(HasFailure());
-        row = e2e::topmostRowOf(site, home, name(), kTeam);
+        row = e2e::topmostRowOf(site, home, name(), kMenuTeam);
         ASSERT_FALSE(row.empty());
     }
 
@@ -43,7 +43,7 @@ protected:
 
     // From the schedule to the match's page, its first-run guide taken away.
     std::string openPage() const {
-        return e2e::tapRowOf(kTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\n" +
+        return e2e::tapRowOf(kMenuTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\n" +
                e2e::waitFor({"上半场 21'"});
     }
 
@@ -76,7 +76,7 @@ TEST_F(SheetAndMenuEndToEndTest, TheSignalSheetOpensListsItsButtonsActsAndCancel
     for (const char* text : {kSheetTitle, "高清直播", "刷新", "取消"}) {
         EXPECT_NE(sheet.find(quoted(text)), std::string::npos) << text << "\n" << sheet;
     }
-    EXPECT_EQ(sheet.find(quoted(kTeam)), std::string::npos) << "the sheet's window holds the sheet only\n" << sheet;
+    EXPECT_EQ(sheet.find(quoted(kMenuTeam)), std::string::npos) << "the sheet's window holds the sheet only\n" << sheet;
 
     // "高清直播" opened its page on the site, and the sheet went.
     EXPECT_EQ(qvtest::readTextFile(opened).find(quoted(kSheetTitle)), std::string::npos);
@@ -89,15 +89,15 @@ TEST_F(SheetAndMenuEndToEndTest, TheSignalSheetOpensListsItsButtonsActsAndCancel
 
     const std::string back = qvtest::readTextFile(cancelled);
     EXPECT_EQ(back.find(quoted(kSheetTitle)), std::string::npos) << back;
-    EXPECT_NE(back.find(quoted(kTeam)), std::string::npos) << "the page stays\n" << back;
+    EXPECT_NE(back.find(quoted(kMenuTeam)), std::string::npos) << "the page stays\n" << back;
     EXPECT_EQ(site.stop(), 0);
 }
 
 // The newest comment of the site's room of the running match that the home side's fan room
 // shows (comments of no room belong to it), without a quoted comment above it.
-std::string newestHomeRoomComment(const qvtest::SampleSiteProcess& site, const std::string& itemPath) {
+std::string newestHomeRoomComment(const qvtest::SampleSiteProcess& site, const std::string& commentKey) {
     for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
-    const auto result = qvtest::load("http://comment.qv.quorvex.test/json_cache.php?file=" + itemPath + "&pageno=-1");
+    const auto result = qvtest::load("http://comment.qv.quorvex.test/json_cache.php?file=" + commentKey + "&pageno=-1");
     unsetenv("QUORVEX_CONNECT_TO");
     unsetenv("QUORVEX_CA_FILE");
     const auto page = fnd::Json::parse(result.data, nullptr, false);
@@ -110,9 +110,9 @@ std::string newestHomeRoomComment(const qvtest::SampleSiteProcess& site, const s
 
 TEST_F(SheetAndMenuEndToEndTest, ATapOnACommentShowsItsMenuAndCopyCopiesIt) {
     const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
-    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kTeam; });
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kMenuTeam; });
     ASSERT_NE(running, matches.end());
-    const std::string comment = newestHomeRoomComment(site, running->itemPath());
+    const std::string comment = newestHomeRoomComment(site, running->commentKey());
     ASSERT_FALSE(comment.empty());
     // The tab's page slides in for a moment after its header shows; a tap lands once it is still.
     const std::string kTabSlides = "wait 1\n";

@@ -58,7 +58,7 @@ site::PlannedMatch commentMatchStartingAt(const std::string& kickoff) {
 }
 
 std::string newestCommentsURL(const site::PlannedMatch& match) {
-    return std::string(kComments) + "/json_cache.php?file=" + match.itemPath() + "&pageno=-1&key=1";
+    return std::string(kComments) + "/json_cache.php?file=" + match.commentKey() + "&pageno=-1&key=1";
 }
 
 std::set<std::string> commentIdsOf(const ordered_json& list) {
@@ -80,14 +80,14 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     const std::size_t shown = earlier["list"].size();
     ASSERT_GE(shown, 26u);
     EXPECT_EQ(earlier["info"]["root_num"], std::to_string(shown));
-    const auto counts = loadCommentJson(std::string(kComments) + "/json_cache.php?file=" + running.itemPath() + "&count_only=YES");
+    const auto counts = loadCommentJson(std::string(kComments) + "/json_cache.php?file=" + running.commentKey() + "&count_only=YES");
     EXPECT_GE(std::stoul(counts["root_num"].get<std::string>()), shown);
     EXPECT_GT(std::stoul(counts["all_num"].get<std::string>()), std::stoul(counts["root_num"].get<std::string>()))
         << "answers count their quoted comment";
 
     const auto& list = earlier["list"];
     EXPECT_GT(list[0]["createtime"].get<std::string>(), list[1]["createtime"].get<std::string>()) << "newest first";
-    EXPECT_EQ(list[0]["filename"], running.itemPath());
+    EXPECT_EQ(list[0]["filename"], running.commentKey());
     bool answers = false, sampleUser = false;
     std::set<int> rooms;
     for (const auto& entry : list) {
@@ -99,7 +99,7 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     EXPECT_TRUE(sampleUser);
     EXPECT_EQ(rooms, (std::set<int>{0, 1, 2}));
 
-    const auto hot = loadCommentJson(std::string(kComments) + "/mobile/hot.php?file=" + running.itemPath());
+    const auto hot = loadCommentJson(std::string(kComments) + "/mobile/hot.php?file=" + running.commentKey());
     ASSERT_EQ(hot.size(), 5u);
     for (std::size_t i = 1; i < hot.size(); ++i) {
         EXPECT_GE(std::stoi(hot[i - 1]["up"].get<std::string>()), std::stoi(hot[i]["up"].get<std::string>()));

@@ -214,7 +214,10 @@ TEST_F(LiveDaySiteTest, TheFilesFollowTheSiteClockSetByOptions) {
     const auto& entry = first[0]["list"][0];
     const auto item = loadJson("http://www.qv.quorvex.test/m/ios/json" + entry["url"].get<std::string>());
     EXPECT_EQ(item["match_id"], entry["id"]);
-    EXPECT_EQ(item["filename"], entry["url"]);
+    // Its comment room's key is plain text, as comment file names must be.
+    const bool basketball = entry["url"].get<std::string>().find("/nba/") != std::string::npos;
+    EXPECT_EQ(item["filename"], std::string(basketball ? "quorvex-nba-" : "quorvex-") + today.compactText() + "-" +
+                                    item["match_id"].get<std::string>());
     EXPECT_EQ(item["title"], entry["home_team"].get<std::string>() + " vs " + entry["visit_team"].get<std::string>());
     EXPECT_EQ(statusOf("http://www.qv.quorvex.test/m/ios/json/quorvex/" + today.compactText() + "/1.htm"), 404);
     // A basketball item lies under "/quorvex/nba/", which tells the client the sport; each item
