@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <map>
@@ -35,6 +36,14 @@ site::PlannedMatch eveningMatch() {
     return {};
 }
 
+// The day's first match, at the top of the "全部" page.
+site::PlannedMatch firstMatch() {
+    auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const auto& a, const auto& b) { return a.kickoffMinute < b.kickoffMinute; });
+    return matches.front();
+}
+
 TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAPlayer) {
     // At thirty times real speed the match is in its second quarter when the page opens; its
     // last substitute comes on in the third, which a later poll brings without a tap.
@@ -51,8 +60,8 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     // The evening match is the last of today on the "全部" page: a drag brings it up from under
     // the tab bar. A first run finds its row, the second opens it; the page's first-run guide
     // goes with a tap half a second after its tab titles show.
-    const std::string toRow = e2e::scheduleReady() + e2e::waitFor({match.home}) + e2e::scheduleTakesTouches() +
-                              "drag 187.5 500 187.5 300 0.5\n";
+    const std::string toRow = e2e::scheduleReady() + e2e::waitFor({firstMatch().home}) + e2e::scheduleTakesTouches() +
+                              "drag 187.5 500 187.5 300 0.5\n" + e2e::waitFor({match.home});
     const auto list = qvtest::appHome() / "statistics-list.txt";
     const auto listed = e2e::runScript(site, home, "statistics-list-script.txt", toRow + "dump " + list.string() + "\n");
     ASSERT_TRUE(listed.status && *listed.status == 0) << listed.errors;
