@@ -88,7 +88,7 @@ TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
                          "\ntap \"未关注球队\"\n" + e2e::waitFor({"完 成"}) + "key back\n" + e2e::waitFor({"未关注球队"}) +
                          kNbaSegment + e2e::waitFor({kTodayNba, "冬季杯球票限时优惠", "星河联赛", kListAd}) + "dump " +
                          nba.string() + "\ntap " + fnd::Json(kTodayNba).dump() + "\nwait 2\nkey back\n" +
-                         e2e::waitFor({kTodayNba}) + "tap \"星河联赛\"\n" + e2e::waitFor({yesterdays}) + "dump " +
+                         e2e::waitFor({kTodayNba, "星河联赛"}) + "tap \"星河联赛\"\n" + e2e::waitFor({yesterdays}) + "dump " +
                          narrowed.string() + "\n";
     // Days are loaded by hand at the end of the list; the one four days back answers a dictionary.
     for (int i = 0; i < 8; ++i) script += "drag 187 560 187 120 0.3\nwait 0.5\n";
