@@ -452,7 +452,7 @@ int Program::openNotification(std::uint64_t identifier, std::string& message) {
         message = "no notification " + std::to_string(identifier) + " arrived in the background";
         if (!waitingNotifications_.empty()) {
             message += " (waiting:";
-            for (const auto waiting : waitingNotifications()) message += " " + std::to_string(waiting);
+            for (const auto waiting : waitingNotifications()) message += ' ' + std::to_string(waiting);
             message += ")";
         }
         return ExitStatus::kTextNotFound;

@@ -274,7 +274,7 @@ Json comparisonOf(const PlannedMatch& match, bool host, std::int64_t minute) {
         {"最大领先分数", std::to_string(extras["biggest"].get<int>())}};
     Json side{{"team_info", teamInfo(match, host)}};
     int index = 0;
-    for (const auto& [name, value] : values) side["s" + std::to_string(++index)] = {{"name", name}, {"points", value}};
+    for (const auto& [name, value] : values) side['s' + std::to_string(++index)] = {{"name", name}, {"points", value}};
     return side;
 }
 
@@ -288,7 +288,7 @@ Json onCourtOf(const PlannedMatch& match, bool host, std::int64_t minute) {
                     {"position", i < 2 ? "G" : (i < 4 ? "F" : "C")}, {"player_name", names[static_cast<std::size_t>(i)]},
                     {"points", 0}, {"fouls", 0}, {"if_pic", 0}};
         if (host) {
-            side["p" + std::to_string(playerId(match, host, i))] = player;
+            side['p' + std::to_string(playerId(match, host, i))] = player;
         } else {
             side.push_back(player);
         }
