@@ -193,6 +193,19 @@ bool SegmentedControl::gestureRecognizerShouldBegin(GestureRecognizer& recognize
     return !isAncestorSingleTap(recognizer);
 }
 
+// The selected title is cut out of its tinted segment: it shows the colour the control lies on
+// (a white-tinted control on a coloured bar keeps its selected title readable).
+gfx::Color SegmentedControl::colourBehind() const {
+    for (auto view = superview(); view; view = view->superview()) {
+        if (const auto colour = view->backgroundColor(); colour && colour->a > 0) {
+            gfx::Color opaque = *colour;
+            opaque.a = 1;
+            return opaque;
+        }
+    }
+    return gfx::Color::white(1);
+}
+
 void SegmentedControl::draw(gfx::DrawingContext& context, const gfx::Rect&) {
     const gfx::Color tint = isEnabled() ? tintColor() : gfx::Color::white(0.56);
     const gfx::Rect outline = bounds().insetBy(0.5, 0.5);
@@ -207,7 +220,7 @@ void SegmentedControl::draw(gfx::DrawingContext& context, const gfx::Rect&) {
             context.fillRect(rects[i]);
         }
         const auto& segment = segments_[i];
-        const gfx::Color ink = selected ? gfx::Color::white() : segment.enabled ? tint : gfx::Color::white(0.56);
+        const gfx::Color ink = selected ? colourBehind() : segment.enabled ? tint : gfx::Color::white(0.56);
         if (!segment.image.isNull()) {
             const gfx::Size size = segment.image.size();
             const gfx::Rect where{rects[i].midX() - size.width / 2, rects[i].midY() - size.height / 2, size.width,

@@ -71,6 +71,7 @@ protected:
     SegmentedControl() = default;
 
 private:
+    gfx::Color colourBehind() const;
     struct Segment {
         std::string title;
         gfx::Image image;

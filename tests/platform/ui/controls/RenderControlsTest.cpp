@@ -2,6 +2,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ProgressView.h"
+#include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/controls/Switch.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/render/Render.h"
@@ -68,4 +69,27 @@ TEST(RenderControlsTest, AScreenOfControlsDrawsToAPicture) {
         }
     }
     EXPECT_GT(inked, 50);  // the label's black text
+}
+
+// A white-tinted segmented control on a coloured bar: the selected segment is filled white and its
+// title shows the bar's colour, so it stays readable; the others are white on the bar.
+TEST(RenderControlsTest, TheSelectedSegmentsTitleShowsTheColourBehindTheControl) {
+    const Color bar = Color::rgb255(64, 140, 210);
+    auto screen = ui::View::create({0, 0, 240, 40});
+    screen->setBackgroundColor(bar);
+    auto segments = ui::SegmentedControl::create({"新闻", "关注", "足球"});
+    segments->setFrame({0, 5, 240, 30});
+    segments->setTintColor(Color::white());
+    segments->setSelectedSegmentIndex(1);
+    screen->addSubview(segments);
+
+    const gfx::Image picture = ui::renderToImage(screen, 1);
+    int selectedInk = 0;  // pixels of the bar's colour inside the selected (white) segment
+    for (int x = 82; x < 158; ++x) {
+        for (int y = 8; y < 32; ++y) {
+            if (picture.colorAt(x, y).r < 0.6) ++selectedInk;
+        }
+    }
+    EXPECT_GT(selectedInk, 20);
+    EXPECT_TRUE(near(picture.colorAt(84, 10), Color::white()));  // the selected segment's fill
 }
