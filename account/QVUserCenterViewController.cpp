@@ -8,6 +8,7 @@
 #include "forum/KRTBBSMyTopicAndCollectViewController.h"
 #include "forum/QVUserCenterForumViewController.h"
 #include "platform/foundation/format/StringWithFormat.h"
+#include "platform/ui/controls/Button.h"
 
 #include <cstdlib>
 
@@ -75,6 +76,12 @@ void QVUserCenterViewController::viewDidLoad() {
         setViewControllers({messageVC(), recentVC(), hotVC(), noticeVC(), forumVC()});
     else
         setViewControllers({userInfoVC(), recentVC(), hotVC(), topicVC()});
+    for (long i = 0; i < static_cast<long>(viewControllers().size()); ++i) {
+        if (const auto title = titleButton(i)) {
+            title->setTitleColor(gfx::Color::fromHex(0x555555), ui::ControlStates::Normal);
+            title->setTitleColor(gfx::Color::rgb255(103, 178, 250), ui::ControlStates::Selected);
+        }
+    }
     logPage(std::max(0L, selectedIndex()));
 }
 

@@ -215,11 +215,11 @@ std::shared_ptr<ui::TableViewCell> QVUserEditViewController::tableViewCellForRow
 
     const auto valueLabel = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kValueLabelTag));
     const auto height = tableViewHeightForRowAtIndexPath(table, indexPath);
-    // The content view's width once the accessory is placed.
+    // Placed for the content view's width once the cell has placed its accessory (33 points for
+    // the indicator, the view's width and 15 for a button).
     const double accessoryWidth = button ? 75 + 15 : indicator ? 33 : 0;
     const double contentWidth = table.bounds().width() - accessoryWidth;
     valueLabel->setFrame({kValueLabelLeft, 0, std::max(0.0, contentWidth - kValueLabelLeft - inset), height});
-    valueLabel->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     valueLabel->setTextColor(row == Name && !mayRename ? gfx::Color::lightGray() : gfx::Color::black());
     valueLabel->setText(contentArray[static_cast<std::size_t>(row)]);
     return cell;

@@ -35,7 +35,6 @@ const std::string& QVUserViewController::empty() {
 
 void QVUserViewController::viewDidLoad() {
     QVViewController::viewDidLoad();
-    setTitle("个人中心");
     // A page opened without a user is the signed-in user's own.
     if (!userId_ && !platform_) isOwner_ = true;
     const std::weak_ptr<QVUserViewController> weak = sharedAs<QVUserViewController>();
@@ -43,6 +42,8 @@ void QVUserViewController::viewDidLoad() {
         ui::BarButtonItem::withTitle("编辑", ui::BarButtonItemStyle::Plain, weak, [weak](ui::BarButtonItem&) {
             if (const auto self = weak.lock()) self->clickUserEditAction();
         }));
+    // After the bar item: a title change is what makes the navigation bar show the items.
+    setTitle("个人中心");
     userCenterVC();
     centerHeaderView();
     fetchUserInfo();
