@@ -107,14 +107,18 @@ void QVUserCenterHeaderView::setCountTitle(ui::Button& button, const std::string
     setNeedsLayout();
 }
 
+// Read once per record: a later theme change shows only with the next record.
+void QVUserCenterHeaderView::readTextColour() {
+    textColor_ = ui::ThemeManager::sharedManager().isNight() ? gfx::Color::fromHex(0x999999) : gfx::Color::white(1);
+}
+
 void QVUserCenterHeaderView::setUserInfo(const std::shared_ptr<QVUserInfo>& userInfo) {
     userInfo_ = userInfo;
     const QVUserInfo shown = userInfo ? *userInfo : QVUserInfo{};
     ui::setImageWithUrl(iconImageView_, shown.logo, {}, ui::ImageLoadOption::None, nullptr, nullptr,
                         avatarImageManager());
     userNameLabel_->setText(shown.username);
-    // Read once: a later theme change shows only with the next record.
-    textColor_ = ui::ThemeManager::sharedManager().isNight() ? gfx::Color::fromHex(0x999999) : gfx::Color::white(1);
+    readTextColour();
     setCountTitle(*focusButton_, "关注：", shown.follownum);
     setCountTitle(*fansButton_, "粉丝：", shown.fansnum);
     regTimeLabel_->setText(fnd::stringWithFormat("注册时间：%@", shown.regtime));
@@ -125,6 +129,7 @@ void QVUserCenterHeaderView::setUserInfo(const std::shared_ptr<QVUserInfo>& user
 void QVUserCenterHeaderView::setUserMoney(const std::shared_ptr<QVUserMoney>& userMoney) {
     userMoney_ = userMoney;
     const QVUserMoney shown = userMoney ? *userMoney : QVUserMoney{};
+    readTextColour();
     setCountTitle(*coinButton_, "金币：", shown.gold);
     setCountTitle(*rankButton_, "排行：", shown.gold_rank);
 }

@@ -60,6 +60,7 @@ protected:
 
 private:
     std::shared_ptr<ui::Button> countButton(Callback QVUserCenterHeaderView::*callback);
+    void readTextColour();
     void setCountTitle(ui::Button& button, const std::string& prefix, const std::string& number);
 
     std::shared_ptr<QVUserInfo> userInfo_;
