@@ -162,17 +162,20 @@ void CityViewController::searchBeginEditing() {
         }));
         view()->addSubview(blackView_);
     }
-    const auto self = sharedAs<CityViewController>();
+    const std::weak_ptr<CityViewController> weak = sharedAs<CityViewController>();
     const auto screen = screenBounds();
     ui::View::animate(
         kSearchAnimation, 0, ui::AnimationOption::CurveLinear,
-        [self, screen] {
+        [weak, screen] {
+            const auto self = weak.lock();
+            if (!self) return;
             self->navView_->setFrame({0, -kTopHeight, screen.width(), kTopHeight});
             self->tableView_->setFrame({0, kStatusBarHeight, screen.width(), screen.height()});
             if (self->blackView_) self->blackView_->setAlpha(0.6);
         },
-        [self, screen](bool) {
-            if (!self->isSearching() || self->view()->viewWithTag(kStatusStripTag)) return;
+        [weak, screen](bool) {
+            const auto self = weak.lock();
+            if (!self || !self->isSearching() || self->view()->viewWithTag(kStatusStripTag)) return;
             auto strip = ui::View::create({0, 0, screen.width(), kStatusBarHeight});
             strip->setTag(kStatusStripTag);
             strip->setBackgroundColor(gfx::Color::rgb255(220, 220, 220));
@@ -187,9 +190,11 @@ void CityViewController::didSelectCancelBtn() {
     blackView_.reset();
     if (resultController_) resultController_->view()->removeFromSuperview();
     resultController_.reset();
-    const auto self = sharedAs<CityViewController>();
+    const std::weak_ptr<CityViewController> weak = sharedAs<CityViewController>();
     const auto screen = screenBounds();
-    ui::View::animate(kSearchAnimation, 0, ui::AnimationOption::CurveLinear, [self, screen] {
+    ui::View::animate(kSearchAnimation, 0, ui::AnimationOption::CurveLinear, [weak, screen] {
+        const auto self = weak.lock();
+        if (!self) return;
         self->navView_->setFrame({0, 0, screen.width(), kTopHeight});
         self->tableView_->setFrame({0, kTopHeight, screen.width(), screen.height() - kTopHeight});
         self->searchView_->searchBar()->setShowsCancelButton(false, true);

@@ -253,8 +253,14 @@ void QVUserNameInputPopView::useCurrentUserNameAction() {
 }
 
 void QVUserNameInputPopView::dismiss() {
-    // The animation's completion keeps the pop-up until it is gone.
-    const auto self = sharedAs<QVUserNameInputPopView>();
+    // The window keeps the pop-up while it fades.
+    const std::weak_ptr<QVUserNameInputPopView> weak = sharedAs<QVUserNameInputPopView>();
     ui::View::animate(
-        kFadeDuration, [self] { self->setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
+        kFadeDuration,
+        [weak] {
+            if (const auto self = weak.lock()) self->setAlpha(0);
+        },
+        [weak](bool) {
+            if (const auto self = weak.lock()) self->removeFromSuperview();
+        });
 }

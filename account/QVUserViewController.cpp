@@ -122,8 +122,9 @@ void QVUserViewController::push(const std::shared_ptr<ui::ViewController>& page)
 }
 
 void QVUserViewController::forumPriorityDisplay() {
+    // The screen's loading makes the container, after deciding whose page this is.
+    view();
     const auto& container = userCenterVC();
-    container->view();
     container->setSelectedIndex(static_cast<long>(container->viewControllers().size()) - 1, true);
 }
 
