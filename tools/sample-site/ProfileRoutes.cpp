@@ -89,9 +89,6 @@ Members& members() {
     return store;
 }
 
-std::string param(const httplib::Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
 
 // The site name of the request's "Example_auth" cookie ("" when there is none).
 std::string signedInName(const httplib::Request& request) {
@@ -110,7 +107,7 @@ void refuse(httplib::Response& response, const std::string& info) {
     replyJson(response, Json{{"status", "error"}, {"info", info}}.dump());
 }
 
-bool asksForOther(const httplib::Request& request) { return !param(request, "usercode").empty(); }
+bool asksForOther(const httplib::Request& request) { return !requestParam(request, "usercode").empty(); }
 
 // The count as a number, whether the record holds a number or a text.
 long long countOf(const Json& value) {
@@ -121,7 +118,7 @@ long long countOf(const Json& value) {
 void answerMemberInfo(const httplib::Request& request, httplib::Response& response) {
     const std::string name = signedInName(request);
     if (name.empty() && !asksForOther(request)) return refuse(response, "请先登录");
-    if (asksForOther(request) && param(request, "usercode") != kProfileMemberCode)
+    if (asksForOther(request) && requestParam(request, "usercode") != kProfileMemberCode)
         return refuse(response, "用户不存在");
     const Json record = members().with([&](Members& all) {
         return asksForOther(request) ? all.other().record : all.signedIn(name).record;
@@ -144,7 +141,7 @@ void answerUpdate(const httplib::Request& request, httplib::Response& response) 
     const Json reply = members().with([&](Members& all) {
         Json& record = all.signedIn(name).record;
         if (request.has_param("name")) {
-            const std::string newName = param(request, "name");
+            const std::string newName = requestParam(request, "name");
             if (!record.value("change", false)) return Json{{"status", "error"}, {"info", "昵称只能修改一次"}};
             if (newName.empty()) return Json{{"status", "error"}, {"info", "昵称不能为空"}};
             record["username"] = newName;
@@ -152,7 +149,7 @@ void answerUpdate(const httplib::Request& request, httplib::Response& response) 
             return Json{{"status", "success"}, {"info", "昵称修改成功"}};
         }
         for (const char* field : {"gender", "city", "birthday"})
-            if (request.has_param(field)) record[field] = param(request, field);
+            if (request.has_param(field)) record[field] = requestParam(request, field);
         return Json{{"status", "success"}, {"info", "资料已保存"}};
     });
     replyJson(response, reply.dump());
@@ -161,8 +158,8 @@ void answerUpdate(const httplib::Request& request, httplib::Response& response) 
 void answerFollow(const httplib::Request& request, httplib::Response& response) {
     const std::string name = signedInName(request);
     if (name.empty()) return refuse(response, "请先登录");
-    if (param(request, "usercode") != kProfileMemberCode) return refuse(response, "用户不存在");
-    const bool follow = param(request, "type") == "follow";
+    if (requestParam(request, "usercode") != kProfileMemberCode) return refuse(response, "用户不存在");
+    const bool follow = requestParam(request, "type") == "follow";
     const Json reply = members().with([&](Members& all) {
         Json& other = all.other().record;
         Json& self = all.signedIn(name).record;
@@ -185,23 +182,15 @@ void answerAuthPage(const httplib::Request&, httplib::Response& response) {
         "text/html; charset=utf-8");
 }
 
-DynamicRoute route(const char* host, const char* path, void (*reply)(const httplib::Request&, httplib::Response&)) {
-    return {host,
-            path,
-            [reply](const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts&) {
-                reply(request, response);
-            },
-            {}};
-}
 
 }  // namespace
 
 std::vector<DynamicRoute> profileRoutes() {
-    return {route(kUserCentreHost, "/usercenter/member_info.php", answerMemberInfo),
-            route(kGuessHost, "/guess/ajax/userMoney.php", answerMoney),
-            route(kUserCentreHost, "/usercenter/update_member.php", answerUpdate),
-            route(kUserCentreHost, "/usercenter/follow.php", answerFollow),
-            route(kUserCentreHost, "/usercenter/auth.php", answerAuthPage)};
+    return {userCentreRoute(kUserCentreHost, "/usercenter/member_info.php", answerMemberInfo),
+            userCentreRoute(kGuessHost, "/guess/ajax/userMoney.php", answerMoney),
+            userCentreRoute(kUserCentreHost, "/usercenter/update_member.php", answerUpdate),
+            userCentreRoute(kUserCentreHost, "/usercenter/follow.php", answerFollow),
+            userCentreRoute(kUserCentreHost, "/usercenter/auth.php", answerAuthPage)};
 }
 
 }  // namespace site

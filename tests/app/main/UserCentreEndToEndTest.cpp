@@ -14,14 +14,6 @@
 
 namespace {
 
-std::filesystem::path seededSignedIn(const std::string& name, const std::string& user) {
-    const auto home = qvtest::appHome() / name;
-    const auto seed =
-        qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder", {home.string(), "--signed-in", user});
-    EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
-    return home;
-}
-
 // To the drawer over the schedule and its "个人中心" row, which the signed-in user's centre opens.
 std::string toUserCentre() {
     return e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 31 42\n" + e2e::waitFor({"个人中心"}) +
@@ -46,7 +38,7 @@ bool logged(const qvtest::SampleSiteProcess& site, const std::string& path, cons
 TEST(UserCentreEndToEndTest, SignedInUserEditsTheProfileAndLogsOut) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = seededSignedIn("program-home", "球迷小王");
+    const auto home = e2e::seededSignedInHome("program-home", "球迷小王");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto centre = qvtest::appHome() / "centre.txt";
     const auto menu = qvtest::appHome() / "menu.txt";
