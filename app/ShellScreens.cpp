@@ -1,9 +1,11 @@
 #include "app/ShellScreens.h"
 
+#include "account/QVUserViewController.h"
 #include "account/UserLoginViewController.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
+#include "coins/UserCoinViewController.h"
 #include "follow/FocusViewController.h"
 #include "follow/PushSettingVController.h"
 #include "platform/ui/controller/ControllerRegistry.h"
@@ -28,7 +30,7 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 14> kPendingScreens{{
+constexpr std::array<PendingScreen, 15> kPendingScreens{{
     {"QVContactViewController", "意见反馈"},
     {"GuessHomeVController", "竞猜"},
     {"QVUserMessageDetailViewController", "消息详情"},
@@ -43,6 +45,7 @@ constexpr std::array<PendingScreen, 14> kPendingScreens{{
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
     {"QVFeedbackChatViewController", "意见反馈"},
+    {"GuessBillboardViewController", "竞猜排行"},
 }};
 
 template <class T>
@@ -63,6 +66,8 @@ void registerShellScreens() {
     registerShellScreen<SettingViewController>(registry, "SettingViewController", "SettingBaseViewController");
     registerShellScreen<CaiPiaoViewController>(registry, "CaiPiaoViewController", "SettingBaseViewController");
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
+    registerShellScreen<QVUserViewController>(registry, "QVUserViewController", "QVViewController");
+    registerShellScreen<UserCoinViewController>(registry, "UserCoinViewController", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

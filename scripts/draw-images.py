@@ -177,6 +177,7 @@ def main():
     draw_text_live_images()
     draw_news_images()
     draw_login_images()
+    draw_profile_images()
 
 
 def draw_news_images():
@@ -220,6 +221,17 @@ def draw_text_live_images():
     write_png("guess_cup", render(16, 16, [(rounded_rect(3, 1, 13, 9, 4), gold), (capsule(8, 8, 8, 12, 1.5), gold),
                                            (rounded_rect(4, 12, 12, 15, 1), gold),
                                            (arc(3, 4.5, 2.5, 1.2, 90, 270), gold), (arc(13, 4.5, 2.5, 1.2, 270, 450), gold)]))
+
+
+def draw_profile_images():
+    # The nickname pop-up's avatar: a white head and shoulders in a blue disc with a white ring.
+    write_png("icon_user_avatar", render(60, 60, [(arc(30, 30, 28, 4, 0, 360), WHITE),
+                                                  (arc(30, 30, 13, 26, 0, 360), BLUE),
+                                                  (arc(30, 24, 4.5, 9, 0, 360), WHITE),
+                                                  (rounded_rect(19, 35, 41, 46, 8), WHITE)]))
+    # The city picker's close button: a dark grey cross.
+    write_png("cancelBtn", render(22, 20, [(capsule(5, 4, 17, 16, 1.8), (54, 54, 54, 255)),
+                                           (capsule(17, 4, 5, 16, 1.8), (54, 54, 54, 255))]))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
 #include "NewsRoutes.h"
+#include "ProfileRoutes.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
 #include "UserCentreRoutes.h"
@@ -32,6 +33,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
+    for (auto& route : profileRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {

@@ -48,9 +48,7 @@ std::string serviceKey(const char* name) {
     return keys.is_object() && keys.contains(name) && keys[name].is_string() ? keys[name].get<std::string>() : "";
 }
 
-std::string param(const httplib::Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
+std::string param(const httplib::Request& request, const char* name) { return requestParam(request, name); }
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -174,6 +172,13 @@ void answerPhoneBind(const httplib::Request& request, httplib::Response& respons
 }
 
 DynamicRoute route(const char* host, const char* path, void (*reply)(const httplib::Request&, httplib::Response&)) {
+    return userCentreRoute(host, path, reply);
+}
+
+}  // namespace
+
+DynamicRoute userCentreRoute(const char* host, const char* path,
+                             void (*reply)(const httplib::Request&, httplib::Response&)) {
     return {host,
             path,
             [reply](const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts&) {
@@ -182,7 +187,9 @@ DynamicRoute route(const char* host, const char* path, void (*reply)(const httpl
             {}};
 }
 
-}  // namespace
+std::string requestParam(const httplib::Request& request, const char* name) {
+    return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
 
 std::string authTokenOfName(const std::string& name) {
     return kTokenPrefix + hexOf(reinterpret_cast<const unsigned char*>(name.data()), name.size());

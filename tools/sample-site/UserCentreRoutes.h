@@ -23,6 +23,12 @@ std::vector<DynamicRoute> userCentreRoutes();
 inline constexpr const char* kTestAccountName = "看台老张";
 inline constexpr const char* kSmsCode = "246810";
 
+// A route for one host and path answered by a plain function, and a request's parameter ("" when
+// absent): what the user-centre routes share.
+DynamicRoute userCentreRoute(const char* host, const char* path,
+                             void (*reply)(const httplib::Request&, httplib::Response&));
+std::string requestParam(const httplib::Request& request, const char* name);
+
 // The token of a user name, and the name of a token ("" for a token not made by the rule).
 std::string authTokenOfName(const std::string& name);
 std::string nameOfAuthToken(const std::string& token);

@@ -15,6 +15,7 @@ OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "activities")
 AD_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "ad")
 LOGO_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "logo")
 NEWS_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "news")
+AVATAR_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "avatar")
 
 # The news pictures: list pictures per sport and the top sliders' pictures (16:9).
 NEWS_PICTURES = [
@@ -120,6 +121,28 @@ def main():
         os.makedirs(os.path.join(LOGO_OUT, sport), exist_ok=True)
         for name, main_colour, second_colour in teams:
             png(os.path.join(LOGO_OUT, sport, name + ".png"), 64, 64, crest(main_colour, second_colour, 64), alpha=True)
+    draw_avatars()
+
+
+def avatar(background, face, size):
+    """A head and shoulders in the face colour on a background square (the user centre's avatars)."""
+    def pixel(x, y):
+        hx, hy = x - size / 2, y - size * 0.4
+        if hx * hx + hy * hy <= (size * 0.18) ** 2:
+            return face
+        sx, sy = x - size / 2, y - size * 0.95
+        if sx * sx + sy * sy <= (size * 0.36) ** 2:
+            return face
+        return background
+    return pixel
+
+
+def draw_avatars():
+    os.makedirs(AVATAR_OUT, exist_ok=True)
+    for name, background, face in (("kantai-laozhang.png", (28, 92, 170), (250, 230, 200)),
+                                   ("fan-member.png", (214, 64, 52), (250, 240, 220)),
+                                   ("qiuyou-ajie.png", (40, 150, 120), (250, 240, 220))):
+        png(os.path.join(AVATAR_OUT, name), 96, 96, avatar(background, face, 96))
 
 
 if __name__ == "__main__":

@@ -101,6 +101,10 @@ public:
 
     // First responder.
     bool canBecomeFirstResponder() const override { return isEnabled(); }
+    // A single tap on the field starts editing even where an ancestor has a tap recogniser.
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override {
+        return !isAncestorSingleTap(recognizer);
+    }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <string>
@@ -101,6 +102,24 @@ TEST_F(TextInputTest, TappingAFieldBeginsEditingAndBringsTheKeyboard) {
     log.clear();
     qvtest::advance(0.25);
     EXPECT_EQ(log, (Log{"UIKeyboardDidShowNotification"}));
+}
+
+TEST_F(TextInputTest, ATapOnAFieldIsNotTakenByAnAncestorsTapRecogniser) {
+    auto f = field(100);
+    int backgroundTaps = 0;
+    auto tap = ui::TapGestureRecognizer::create();
+    tap->addTarget([&](ui::GestureRecognizer&) {
+        ++backgroundTaps;
+        f->resignFirstResponder();
+    });
+    window->addGestureRecognizer(tap);
+    window->tap(f);
+    EXPECT_TRUE(f->isFirstResponder());
+    EXPECT_EQ(backgroundTaps, 0);
+    qvtest::advance(1);
+    window->tap(gfx::Point{200, 400});
+    EXPECT_EQ(backgroundTaps, 1);
+    EXPECT_FALSE(f->isFirstResponder());
 }
 
 TEST_F(TextInputTest, DelegateCanRefuseToBeginOrToEnd) {

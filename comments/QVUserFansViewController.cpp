@@ -1,0 +1,6 @@
+#include "comments/QVUserFansViewController.h"
+
+void QVUserFansViewController::viewDidLoad() {
+    QVViewController::viewDidLoad();
+    setTitle("粉丝");
+}

@@ -1,0 +1,6 @@
+#include "comments/QVUserFocusViewController.h"
+
+void QVUserFocusViewController::viewDidLoad() {
+    QVViewController::viewDidLoad();
+    setTitle("关注");
+}
