@@ -167,6 +167,31 @@ TEST_F(LineUpViewTest, WithoutAnIdTheDayFileIsAskedAndAMissingLineUpSaysSo) {
     EXPECT_EQ(server.count(MatchDataServer::dayPath()), 1u);
 }
 
+TEST_F(LineUpViewTest, WithoutMatchInfoTheShownLineUpSaysWhichListsToTake) {
+    lineUp(0, lineUpPlayers(11, 0, "甲"), lineUpPlayers(11, 2, "乙"));
+    view->setMatchId(statstest::kMatchId);
+    view->creatContentViewWithHostTeam("江东流星", "松原铁卫", kDay, {}, table);
+    ASSERT_TRUE(fetched(1));
+    server.setFile(lineUpPath("match_high_speed"), "gone", 404);
+    lineUp(0, lineUpPlayers(11, 1, "丙"), lineUpPlayers(11, 0, "丁"));
+    view->refreshLiveUpView();
+    ASSERT_TRUE(fetched(2));
+    ASSERT_TRUE(view->showItem->infoHostList);
+    EXPECT_EQ(view->showItem->infoHostList->size(), 12u);
+    EXPECT_EQ(view->showItem->infoHostName, "江东流星");
+    EXPECT_EQ(view->showItem->infoCodeMatch, "9");
+    // After a rotation the view takes the pitch page's new height.
+    lineUp(442, lineUpPlayers(11, 1, "丙"), lineUpPlayers(11, 0, "丁"));
+    server.setFile(lineUpPath("match_high_speed"), kLineUpInfo);
+    view->refreshLiveUpView();
+    ASSERT_TRUE(qvtest::runUntil([&] { return view->castVC && !view->castVC->castListView->hostCastList.empty(); }));
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    view->rotateAction();
+    EXPECT_EQ(view->rotations(), 1);
+    EXPECT_GT(view->castVC->view()->frame().size.height, 0);
+    EXPECT_DOUBLE_EQ(view->frame().size.height, view->castVC->view()->frame().size.height);
+}
+
 class PitchPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
