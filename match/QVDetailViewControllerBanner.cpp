@@ -18,6 +18,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/web/WebView.h"
+#include "stats/FootballLiveUpView.h"
 #include "ui/ToastExtensions.h"
 #include "video/InCellVideoPlayerView.h"
 
@@ -189,14 +190,14 @@ void QVDetailViewController::pullTableViewDidTriggerRefresh(PullTableView& table
         break;
     case 64:
         if (HTMLTongJi && *HTMLTongJi == "数据") {
-            // Football statistics views follow their own timer once the tab shows them.
-            if (fnd::contains(neiyeUrl, "/nba/")) updateBifenData();
+            // Both statistics views start polling again from now.
+            startShownStatistics();
             updateRefreshTime();
         }
         break;
     case 128:
-        // The line-up view reloads itself with the line-up tab.
-        reloadTableViewData();
+        if (shoufaFootballView && HTMLShouFa == "首发") shoufaFootballView->refreshLiveUpView();
+        else reloadTableViewData();
         break;
     case 256:
         requestGuessData();

@@ -70,7 +70,7 @@ def polygon(points):
     return inside
 
 
-def render(width, height, layers, fill=None):
+def render(width, height, layers, fill=None, samples=SAMPLES):
     """layers: (shape, colour) pairs drawn in order; fill(x, y) -> colour, for gradients."""
     w, h = int(width * SCALE), int(height * SCALE)
     rows = []
@@ -78,10 +78,10 @@ def render(width, height, layers, fill=None):
         row = bytearray()
         for px in range(w):
             acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    x = (px + (sx + 0.5) / SAMPLES) / SCALE
-                    y = (py + (sy + 0.5) / SAMPLES) / SCALE
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples) / SCALE
+                    y = (py + (sy + 0.5) / samples) / SCALE
                     colour = [0.0, 0.0, 0.0, 0.0]
                     sources = ([(lambda *_: True, fill(x, y))] if fill else []) + list(layers)
                     for shape, (r, g, b, a) in sources:
@@ -91,7 +91,7 @@ def render(width, height, layers, fill=None):
                         colour = [r / 255 * alpha + colour[0] * (1 - alpha), g / 255 * alpha + colour[1] * (1 - alpha),
                                   b / 255 * alpha + colour[2] * (1 - alpha), alpha + colour[3] * (1 - alpha)]
                     acc = [acc[i] + colour[i] for i in range(4)]
-            n = SAMPLES * SAMPLES
+            n = samples * samples
             alpha = acc[3] / n
             if alpha == 0:
                 row += bytes(4)
@@ -178,6 +178,7 @@ def main():
     draw_news_images()
     draw_login_images()
     draw_profile_images()
+    draw_football_images()
 
 
 def draw_news_images():
@@ -232,6 +233,77 @@ def draw_profile_images():
     # The city picker's close button: a dark grey cross.
     write_png("cancelBtn", render(22, 20, [(capsule(5, 4, 17, 16, 1.8), (54, 54, 54, 255)),
                                            (capsule(17, 4, 5, 16, 1.8), (54, 54, 54, 255))]))
+
+
+def draw_football_images():
+    red, yellow, green = (218, 40, 40, 255), (245, 200, 20, 255), (40, 170, 80, 255)
+    dark = (70, 70, 70, 255)
+    # The line-up page's pitch: mown stripes with the white lines, home goal at the top.
+    line = (255, 255, 255, 200)
+    marks = [(capsule(10, 10, 365, 10, 1.2), line), (capsule(10, 590, 365, 590, 1.2), line),
+             (capsule(10, 10, 10, 590, 1.2), line), (capsule(365, 10, 365, 590, 1.2), line),
+             (capsule(10, 300, 365, 300, 1.2), line), (arc(187.5, 300, 45, 2.4, 0, 360), line),
+             (polyline([(97, 10), (97, 85), (278, 85), (278, 10)], 1.2), line),
+             (polyline([(97, 590), (97, 515), (278, 515), (278, 590)], 1.2), line),
+             (polyline([(150, 10), (150, 35), (225, 35), (225, 10)], 1.2), line),
+             (polyline([(150, 590), (150, 565), (225, 565), (225, 590)], 1.2), line)]
+    stripes = lambda x, y: (52, 140, 70, 255) if int(y // 50) % 2 == 0 else (46, 128, 63, 255)
+    write_png("football_field_bg", render(375, 600, marks, fill=stripes, samples=1))
+
+    # The shirts of the pitch: red for the home team, blue for the visitors.
+    def shirt(colour):
+        return render(30, 30, [(polygon([(9, 3), (21, 3), (29, 9), (25, 14), (22, 12), (22, 28), (8, 28), (8, 12),
+                                         (5, 14), (1, 9)]), colour)])
+    write_png("icon_host_shirt", shirt((214, 45, 45, 255)))
+    write_png("icon_guest_shirt", shirt((40, 110, 210, 255)))
+
+    # The timeline's event marks (20 x 20).
+    ball = [arc(10, 10, 7, 1.6, 0, 360), arc(10, 10, 2.5, 5, 0, 360)]
+    card = lambda colour, x=6: (rounded_rect(x, 3, x + 8, 17, 1.5), colour)
+    events = {
+        "gaol": [(shape, dark) for shape in ball],
+        "joy": [(shape, red) for shape in ball],
+        "shemen": [(arc(10, 10, 7, 1.6, 0, 360), dark), (capsule(3, 17, 9, 11, 1.4), dark)],
+        "shepian": [(arc(10, 10, 7, 1.6, 0, 360), LIGHT_GREY), (capsule(12, 8, 18, 2, 1.4), LIGHT_GREY)],
+        "pujiu": [(rounded_rect(3, 6, 17, 16, 4), BLUE), (capsule(5, 6, 5, 2, 1.3), BLUE), (capsule(15, 6, 15, 2, 1.3), BLUE)],
+        "yellow": [card(yellow)],
+        "read": [card(red)],
+        "red_yellow": [card(yellow, 3), card(red, 9)],
+        "go": [(polygon([(10, 2), (17, 10), (13, 10), (13, 18), (7, 18), (7, 10), (3, 10)]), green)],
+        "back": [(polygon([(10, 18), (17, 10), (13, 10), (13, 2), (7, 2), (7, 10), (3, 10)]), red)],
+        "hurt": [(capsule(10, 3, 10, 17, 2.4), red), (capsule(3, 10, 17, 10, 2.4), red)],
+        "point_ball": [(arc(10, 10, 2.8, 5.6, 0, 360), dark), (arc(10, 10, 7.5, 1.2, 0, 360), GREY)],
+        "zhugong": [(polyline([(3, 15), (10, 5), (17, 15)], 1.6), BLUE), (arc(17, 15, 1.5, 3, 0, 360), BLUE)],
+        "unknown": [(arc(10, 10, 7, 1.6, 0, 360), LIGHT_GREY), (arc(10, 10, 1.6, 3.2, 0, 360), LIGHT_GREY)],
+        "start": [(polygon([(6, 3), (16, 10), (6, 17)]), green)],
+        "end": [(rounded_rect(4, 4, 16, 16, 2), dark)],
+    }
+    for name, layers in events.items():
+        write_png("football_event_" + name, render(20, 20, layers))
+
+    # The statistics rows' icons (24 x 24), drawn in one grey.
+    icon = (150, 150, 150, 255)
+    goal = [polyline([(3, 20), (3, 5), (21, 5), (21, 20)], 1.6)]
+    counts = {
+        "total_scoring_att": goal + [arc(12, 16, 3, 6, 0, 360)],
+        "ontarget_scoring_att": goal + [arc(12, 11, 3, 6, 0, 360)],
+        "post_scoring_att": goal + [arc(5.5, 9, 2.5, 5, 0, 360)],
+        "total_pass": [arc(5, 17, 2.5, 5, 0, 360), polyline([(8, 15), (19, 7)], 1.6), polygon([(20, 4), (21, 10), (15, 7)])],
+        "total_through_ball": [capsule(4, 20, 20, 4, 1.6), polygon([(21, 3), (20, 10), (14, 4)]), capsule(4, 8, 10, 8, 1.2),
+                               capsule(14, 16, 20, 16, 1.2)],
+        "total_offside": [capsule(12, 3, 12, 21, 1.4), polygon([(12, 3), (21, 6), (12, 9)])],
+        "total_tackle": [capsule(3, 18, 15, 12, 2.2), arc(18, 9, 3, 6, 0, 360)],
+        "fk_foul_won": [arc(7, 17, 3, 6, 0, 360), rounded_rect(14, 4, 17, 21, 1), rounded_rect(18, 4, 21, 21, 1)],
+        "fk_foul_lost": [rounded_rect(8, 3, 16, 21, 2)],
+        "pass_percentage": [arc(12, 12, 8, 2, 0, 250), polyline([(8, 12), (11, 15), (16, 9)], 1.6)],
+        "cross_percentage": [arc(12, 12, 8, 2, 0, 250), capsule(8, 8, 16, 16, 1.4), capsule(16, 8, 8, 16, 1.4)],
+        "tackle_percentage": [arc(12, 12, 8, 2, 0, 250), capsule(7, 15, 15, 11, 1.8)],
+        "aerial_percentage": [arc(12, 12, 8, 2, 0, 250), arc(12, 10, 2.5, 5, 0, 360)],
+        "possession_percentage": [arc(12, 12, 9, 2, 0, 360), polygon([(12, 12), (12, 3), (20, 8)])],
+        "won_corners": [capsule(5, 21, 5, 4, 1.4), polygon([(5, 4), (15, 7), (5, 10)]), arc(18, 19, 2.5, 5, 0, 360)],
+    }
+    for name, shapes in counts.items():
+        write_png("football_count_" + name, render(24, 24, [(shape, icon) for shape in shapes]))
 
 
 if __name__ == "__main__":

@@ -39,4 +39,9 @@ std::string footballFileURL(const std::string& day, const std::string& file, std
                                  static_cast<long long>(matchId));
 }
 
+std::string footballLineUpCodeURL(const std::string& day, std::int64_t matchId) {
+    return fnd::stringWithFormat("%@/dc/matchs/data/%@/match_lineup_%lld_code.htm", base(), segment(day),
+                                 static_cast<long long>(matchId));
+}
+
 }  // namespace match_data_paths

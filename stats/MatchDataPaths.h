@@ -19,4 +19,7 @@ std::string basketballCodeURL(const std::string& day, const std::string& kind, c
 // "match_lineup"), without key: fetched afresh on every poll.
 std::string footballFileURL(const std::string& day, const std::string& file, std::int64_t matchId);
 
+// The line-up file's change code, without key.
+std::string footballLineUpCodeURL(const std::string& day, std::int64_t matchId);
+
 }  // namespace match_data_paths

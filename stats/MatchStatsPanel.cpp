@@ -1,6 +1,5 @@
 #include "stats/MatchStatsPanel.h"
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/table/TableView.h"
 
 void MatchStatsPanel::bind(const std::string& host, const std::string& visit, const std::string& date,
@@ -10,16 +9,6 @@ void MatchStatsPanel::bind(const std::string& host, const std::string& visit, co
     matchDate = date;
     owner_ = std::move(owner);
     table_ = std::move(table);
-}
-
-void MatchStatsPanel::keepContent(const std::string& host, const std::string& visit, const std::string& date,
-                                  std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table) {
-    bind(host, visit, date, std::move(owner), std::move(table));
-    const std::weak_ptr<MatchStatsPanel> weakSelf = sharedAs<MatchStatsPanel>();
-    fnd::RunLoop::main().post([weakSelf] {
-        const auto self = weakSelf.lock();
-        if (self && self->stateBlock) self->stateBlock(false, self->table());
-    });
 }
 
 void MatchStatsPanel::dropPageAndTable() {

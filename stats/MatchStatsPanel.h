@@ -43,11 +43,8 @@ protected:
     // Keeps the two sides, the match day, the page and its table.
     void bind(const std::string& host, const std::string& visit, const std::string& date,
               std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table);
-    // (Panels without figures of their own yet.) Binds, then reports on the next turn of the
-    // main loop that nothing was loaded, so that the page takes its loading overlay away.
-    void keepContent(const std::string& host, const std::string& visit, const std::string& date,
-                     std::weak_ptr<ui::ViewController> owner, std::weak_ptr<ui::TableView> table);
     std::shared_ptr<ui::TableView> table() const { return table_.lock(); }
+    std::shared_ptr<ui::ViewController> owner() const { return owner_.lock(); }
     void dropPageAndTable();
 
 private:

@@ -122,9 +122,7 @@ MatchState footballState(const PlannedMatch& match, std::int64_t minute) {
         state.period = "完场";
     }
     for (int side = 0; side < 2; ++side) {
-        const std::uint32_t goals = scramble(match.seed, 100 + side) % 4;
-        for (std::uint32_t goal = 0; goal < goals; ++goal) {
-            const int goalMinute = static_cast<int>(scramble(match.seed, 200 + side * 10 + goal) % 90);
+        for (const int goalMinute : footballGoalMinutes(match, side == 0)) {
             if (goalMinute < played) ++(side == 0 ? state.home : state.visit);
         }
     }
@@ -276,6 +274,16 @@ std::vector<PlannedMatch> matchesOfDay(const SiteDay& day) {
         matches[i].seed = static_cast<std::uint32_t>(matches[i].id);
     }
     return matches;
+}
+
+std::vector<int> footballGoalMinutes(const PlannedMatch& match, bool home) {
+    const int side = home ? 0 : 1;
+    const std::uint32_t goals = scramble(match.seed, 100 + static_cast<std::uint32_t>(side)) % 4;
+    std::vector<int> minutes;
+    for (std::uint32_t goal = 0; goal < goals; ++goal) {
+        minutes.push_back(static_cast<int>(scramble(match.seed, 200 + static_cast<std::uint32_t>(side) * 10 + goal) % 90));
+    }
+    return minutes;
 }
 
 int finishMinute(Sport sport) { return sport == Sport::Football ? 105 : 67; }

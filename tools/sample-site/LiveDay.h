@@ -80,6 +80,8 @@ std::vector<PlannedMatch> matchesOfDay(const SiteDay& day);
 std::int64_t minutesSinceKickoff(const PlannedMatch& match, std::time_t now);
 MatchState stateAtMinute(const PlannedMatch& match, std::int64_t minute);
 MatchState stateAt(const PlannedMatch& match, std::time_t now);
+// The play minutes (0 to 89) in which a football side scores, in no particular order.
+std::vector<int> footballGoalMinutes(const PlannedMatch& match, bool home);
 // The minute from which a match is over.
 int finishMinute(Sport sport);
 

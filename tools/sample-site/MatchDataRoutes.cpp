@@ -1,5 +1,6 @@
 #include "MatchDataRoutes.h"
 
+#include "FootballDataFiles.h"
 #include "LiveDayFiles.h"
 #include "MatchDataFiles.h"
 #include "SiteClock.h"
@@ -16,15 +17,19 @@ namespace {
 const char* const kMatchDataHost = "match.qv.quorvex.test";
 const char* const kStatisticsHost = "data.qv.quorvex.test";
 
-std::optional<PlannedMatch> basketballMatch(const std::string& dayText, const std::string& idText) {
+std::optional<PlannedMatch> matchOfSport(const std::string& dayText, const std::string& idText, Sport sport) {
     SiteDay day;
     if (!SiteDay::parse(dayText, day) || idText.empty() || idText.size() > 18 ||
         idText.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     auto match = live_files::findMatch(day, std::stoll(idText));
-    if (!match || match->sport != Sport::Basketball) return std::nullopt;
+    if (!match || match->sport != sport) return std::nullopt;
     return match;
+}
+
+std::optional<PlannedMatch> basketballMatch(const std::string& dayText, const std::string& idText) {
+    return matchOfSport(dayText, idText, Sport::Basketball);
 }
 
 void replyMissing(httplib::Response& response) { replyJson(response, "{\"error\":\"not found\"}", 404); }
@@ -69,14 +74,27 @@ std::vector<DynamicRoute> matchDataRoutes(std::shared_ptr<const SiteClock> clock
                               replyJson(response, file->dump(1));
                           }});
     }
-    routes.push_back({kStatisticsHost, "/m_basketball/player.html", [](const httplib::Request& request, auto& response,
-                                                                         const DynamicRoute::Parts&) {
-                          const auto value = [&](const char* key) { return escapeHtml(request.get_param_value(key)); };
-                          response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>球员资料</title></head>\n"
-                                               "<body>\n<h1>" + value("player") + "</h1>\n<p>" + value("team") + " · " +
-                                                   value("match") + "</p>\n</body></html>\n",
-                                               "text/html; charset=utf-8");
-                      }});
+    for (const char* file : {"match_high_speed", "match_team_statics", "match_event", "match_lineup"}) {
+        const std::string name = file;
+        routes.push_back({kMatchDataHost, "/dc/matchs/data/*/" + name + "_*.htm",
+                          [clock, name](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              const auto match = matchOfSport(parts[0], parts[1], Sport::Football);
+                              const auto found = match ? football_data::footballFile(*match, name, clock->now()) : std::nullopt;
+                              if (!found) return replyMissing(response);
+                              replyJson(response, found->dump(1));
+                          }});
+    }
+    // The player pages of both sports.
+    for (const char* page : {"/m_basketball/player.html", "/html/mobile/player.html"}) {
+        routes.push_back({kStatisticsHost, page, [](const httplib::Request& request, auto& response,
+                                                    const DynamicRoute::Parts&) {
+                              const auto value = [&](const char* key) { return escapeHtml(request.get_param_value(key)); };
+                              response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>球员资料</title></head>\n"
+                                                   "<body>\n<h1>" + value("player") + "</h1>\n<p>" + value("team") + " · " +
+                                                       value("match") + "</p>\n</body></html>\n",
+                                                   "text/html; charset=utf-8");
+                          }});
+    }
     return routes;
 }
 

@@ -110,16 +110,17 @@ inline qvtest::ProgramRun runScript(const qvtest::SampleSiteProcess& site, const
     return qvtest::runProgram(QV_PROGRAM_PATH, arguments, programEnvironment(site, home));
 }
 
-// The same program started with the script, left running: for a test that watches the site's
-// log while the program runs and ends it (a stop signal ends the script with status 1).
+// The same program started with the script (and `arguments` after the script's), left running:
+// for a test that watches the site's log while the program runs and ends it (a stop signal ends
+// the script with status 1).
 inline std::unique_ptr<qvtest::ChildProcess> startScript(const qvtest::SampleSiteProcess& site,
                                                          const std::filesystem::path& home,
-                                                         const std::string& scriptName, const std::string& text) {
+                                                         const std::string& scriptName, const std::string& text,
+                                                         std::vector<std::string> arguments = {}) {
     const auto script = qvtest::appHome() / scriptName;
     std::ofstream(script) << text;
-    return std::make_unique<qvtest::ChildProcess>(
-        QV_PROGRAM_PATH, std::vector<std::string>{"--headless", "--script", script.string()},
-        programEnvironment(site, home));
+    arguments.insert(arguments.begin(), {"--headless", "--script", script.string()});
+    return std::make_unique<qvtest::ChildProcess>(QV_PROGRAM_PATH, arguments, programEnvironment(site, home));
 }
 
 // The centre of the topmost label on screen showing `text` ("x y"), "" when none. Several days
