@@ -4,6 +4,8 @@
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
+#include "coins/GuessBillboardViewController.h"
+#include "coins/UserGuessViewController.h"
 #include "follow/FocusViewController.h"
 #include "follow/PushSettingVController.h"
 #include "platform/ui/controller/ControllerRegistry.h"
@@ -28,12 +30,11 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 14> kPendingScreens{{
+constexpr std::array<PendingScreen, 13> kPendingScreens{{
     {"QVContactViewController", "意见反馈"},
     {"GuessHomeVController", "竞猜"},
     {"QVUserMessageDetailViewController", "消息详情"},
     {"QVUserViewController", "个人中心"},
-    {"UserGuessViewController", "我的竞猜"},
     {"UserCoinViewController", "我的金币"},
     {"MyDownViewController", "我的下载"},
     {"CollectViewController", "我的收藏"},
@@ -63,6 +64,8 @@ void registerShellScreens() {
     registerShellScreen<SettingViewController>(registry, "SettingViewController", "SettingBaseViewController");
     registerShellScreen<CaiPiaoViewController>(registry, "CaiPiaoViewController", "SettingBaseViewController");
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
+    registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "BaseViewController");
+    registerShellScreen<GuessBillboardViewController>(registry, "GuessBillboardViewController", "BaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

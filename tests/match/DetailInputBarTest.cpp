@@ -93,7 +93,7 @@ TEST_F(DetailInputBarTest, TheBarsParts) {
     ASSERT_TRUE(bar->textView && bar->placeHolderLabel && bar->voiceButton && bar->publishButton);
     EXPECT_EQ(bar->placeHolderLabel->superview(), bar->textView);
     bar->textView->setText("好球");
-    EXPECT_EQ(bar->editText(), "好球");
+    EXPECT_EQ(bar->typedText(), "好球");
     // Back to the bottom of its superview, one bar high.
     auto holder = ui::View::create({0, 0, 320, 480});
     holder->addSubview(bar);
