@@ -81,7 +81,8 @@ double NeiyeGuessView::buildUserLine() {
 }
 
 void NeiyeGuessView::rebuild() {
-    for (const auto& child : subviews()) child->removeFromSuperview();
+    const auto children = subviews();
+    for (const auto& child : children) child->removeFromSuperview();
     elements_.clear();
     double top = buildUserLine();
     const double width = bounds().size.width;
