@@ -48,6 +48,7 @@ void InputTextView::addTextView(double x, double width) {
     placeHolderLabel = ui::Label::create({ui::TextView::kLineFragmentPadding, 0, width, kBarHeight - 2 * kInputTextInset});
     placeHolderLabel->setFont(gfx::Font::systemFont(14));
     placeHolderLabel->setTextColor(gfx::Color::gray());
+    placeHolderLabel->setText("说点什么吧");
     textView->addSubview(placeHolderLabel);
     addSubview(textView);
 }

@@ -56,6 +56,19 @@ std::string refusalText(const fnd::Json& answer) {
     return message.empty() ? "服务器异常" : message;
 }
 
+// Hands the tipping service's answer to the page's handler while the page lives; a failed request
+// arrives as null.
+void answerOnPage(const fnd::Promise<fnd::Json>& promise, const std::weak_ptr<QVDetailViewController>& weakPage,
+                  void (QVDetailViewController::*handler)(const fnd::Json&)) {
+    promise.then(
+        [weakPage, handler](const fnd::Json& answer) {
+            if (const auto page = weakPage.lock()) ((*page).*handler)(answer);
+        },
+        [weakPage, handler](const fnd::Error&) {
+            if (const auto page = weakPage.lock()) ((*page).*handler)(fnd::Json());
+        });
+}
+
 }  // namespace
 
 // ---- Guess ----
@@ -192,15 +205,8 @@ void QVDetailViewController::sendGuessOrder(const std::shared_ptr<GuessItem>& it
 void QVDetailViewController::actionRewardAction() {
     const auto controller = sharedAs<ui::ViewController>();
     Common::showWaitingOnViewControl(controller);
-    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
-    QVAPIHelperReward::fetchRewardShowDataWithMatchId(QVAPIHelper::sharedInstance(), matchID)
-        .then(
-            [weakSelf](const fnd::Json& answer) {
-                if (const auto self = weakSelf.lock()) self->showRewardPanel(answer);
-            },
-            [weakSelf](const fnd::Error&) {
-                if (const auto self = weakSelf.lock()) self->showRewardPanel(fnd::Json());
-            });
+    answerOnPage(QVAPIHelperReward::fetchRewardShowDataWithMatchId(QVAPIHelper::sharedInstance(), matchID),
+                 sharedAs<QVDetailViewController>(), &QVDetailViewController::showRewardPanel);
 }
 
 void QVDetailViewController::showRewardPanel(const fnd::Json& answer) {
@@ -263,15 +269,9 @@ void QVDetailViewController::popRewardViewDidClickedRewardButtonActionWithSelect
     if (index < 0 || static_cast<std::size_t>(index) >= amounts.size()) return;
     const QVRewardObject amount = amounts[static_cast<std::size_t>(index)];
     Common::showWaitingOnViewControl(sharedAs<ui::ViewController>());
-    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
-    QVAPIHelperReward::fetchUserRewardWithMatchId(QVAPIHelper::sharedInstance(), matchID, amount.sum, amount.product_id)
-        .then(
-            [weakSelf](const fnd::Json& answer) {
-                if (const auto self = weakSelf.lock()) self->rewardSent(answer);
-            },
-            [weakSelf](const fnd::Error&) {
-                if (const auto self = weakSelf.lock()) self->rewardSent(fnd::Json());
-            });
+    answerOnPage(QVAPIHelperReward::fetchUserRewardWithMatchId(QVAPIHelper::sharedInstance(), matchID, amount.sum,
+                                                               amount.product_id),
+                 sharedAs<QVDetailViewController>(), &QVDetailViewController::rewardSent);
 }
 
 void QVDetailViewController::rewardSent(const fnd::Json& answer) {
