@@ -6,6 +6,8 @@
 #include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
 #include "coins/UserCoinViewController.h"
+#include "coins/GuessBillboardViewController.h"
+#include "coins/UserGuessViewController.h"
 #include "follow/FocusViewController.h"
 #include "follow/PushSettingVController.h"
 #include "platform/ui/controller/ControllerRegistry.h"
@@ -30,12 +32,11 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 15> kPendingScreens{{
+constexpr std::array<PendingScreen, 13> kPendingScreens{{
     {"QVContactViewController", "意见反馈"},
     {"GuessHomeVController", "竞猜"},
     {"QVUserMessageDetailViewController", "消息详情"},
     {"QVUserViewController", "个人中心"},
-    {"UserGuessViewController", "我的竞猜"},
     {"UserCoinViewController", "我的金币"},
     {"MyDownViewController", "我的下载"},
     {"CollectViewController", "我的收藏"},
@@ -45,7 +46,6 @@ constexpr std::array<PendingScreen, 15> kPendingScreens{{
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
     {"QVFeedbackChatViewController", "意见反馈"},
-    {"GuessBillboardViewController", "竞猜排行"},
 }};
 
 template <class T>
@@ -68,6 +68,8 @@ void registerShellScreens() {
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
     registerShellScreen<QVUserViewController>(registry, "QVUserViewController", "QVViewController");
     registerShellScreen<UserCoinViewController>(registry, "UserCoinViewController", "SettingBaseViewController");
+    registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "BaseViewController");
+    registerShellScreen<GuessBillboardViewController>(registry, "GuessBillboardViewController", "BaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

@@ -15,6 +15,7 @@ void GuessItem::initContentWithDic(const fnd::Json& dic) {
     BaseObject::initContentWithDic(dic);
     if (!dic.is_object()) return;
     itemID = guessText(dic, "id");
+    itemGuessID = guessText(dic, "guess_id");
     itemOptName = guessText(dic, "optName");
     itemOdds = guessText(dic, "odds");
 }
@@ -27,6 +28,8 @@ void GuessElement::initContentWithDic(const fnd::Json& dic) {
     elementDescription = guessText(dic, "description");
     elementStatus = guessText(dic, "status");
     elementTerminaltime = guessText(dic, "terminaltime");
+    elementMingold = guessText(dic, "mingold");
+    elementMaxgold = guessText(dic, "maxgold");
     elementAnswerID = guessText(dic, "answer_id");
     const auto deadline = Common::getDateFromString(elementTerminaltime);
     elementIsCutOff = deadline && fnd::Date::now().secondsSince1970() >= deadline->secondsSince1970();

@@ -12,6 +12,8 @@ public:
     void initContentWithDic(const fnd::Json& dic) override;
 
     std::string itemID;
+    // The question the option belongs to.
+    std::string itemGuessID;
     std::string itemOptName;
     std::string itemOdds;
     // Bets can be placed on this option (its question is open).
@@ -32,6 +34,9 @@ public:
     // "normal", "stop", "drop", "opened" or "re_opened".
     std::string elementStatus;
     std::string elementTerminaltime;
+    // The smallest and largest stake, whole coins in text.
+    std::string elementMingold;
+    std::string elementMaxgold;
     std::string elementAnswerID;
     // The betting time is over: now is not earlier than the deadline.
     bool elementIsCutOff = false;

@@ -1,6 +1,9 @@
 #include "comments/InputTextView.h"
 
+#include "account/UserLoginViewController.h"
+#include "net/QVAccount.h"
 #include "platform/graphics/Font.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextView.h"
@@ -12,27 +15,50 @@ namespace {
 constexpr double kInputButtonSide = 44;
 constexpr double kInputTextInset = 6;
 
+// The navigation stack of the screen that shows `view`, found along the responder chain.
+std::shared_ptr<ui::NavigationController> navigationOf(const ui::View& view) {
+    for (auto responder = view.nextResponder(); responder; responder = responder->nextResponder()) {
+        if (const auto controller = std::dynamic_pointer_cast<ui::ViewController>(responder)) {
+            if (auto navigation = controller->navigationController()) return navigation;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void InputTextView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
-    const double width = frame.size.width;
+    buildParts(frame.size.width);
+    textView->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(sharedAs<InputTextView>()));
+}
+
+void InputTextView::buildParts(double width) {
     voiceButton = ui::Button::create(gfx::Rect{0, 0, kInputButtonSide, kInputButtonSide});
     publishButton = ui::Button::create(gfx::Rect{width - kInputButtonSide, 0, kInputButtonSide, kInputButtonSide});
     publishButton->setTitle("发送", ui::ControlStates::Normal);
-    const double textWidth = std::max(0.0, width - 2 * kInputButtonSide);
-    textView = ui::TextView::create({kInputButtonSide, kInputTextInset, textWidth, kBarHeight - 2 * kInputTextInset});
-    textView->setFont(gfx::Font::systemFont(14));
-    placeHolderLabel = ui::Label::create({ui::TextView::kLineFragmentPadding, 0, textWidth, kBarHeight - 2 * kInputTextInset});
-    placeHolderLabel->setFont(gfx::Font::systemFont(14));
-    placeHolderLabel->setTextColor(gfx::Color::gray());
-    textView->addSubview(placeHolderLabel);
     addSubview(voiceButton);
-    addSubview(textView);
+    addTextView(kInputButtonSide, std::max(0.0, width - 2 * kInputButtonSide));
     addSubview(publishButton);
 }
 
-std::string InputTextView::editText() const { return textView ? textView->text() : std::string(); }
+void InputTextView::addTextView(double x, double width) {
+    textView = ui::TextView::create({x, kInputTextInset, width, kBarHeight - 2 * kInputTextInset});
+    textView->setFont(gfx::Font::systemFont(14));
+    placeHolderLabel = ui::Label::create({ui::TextView::kLineFragmentPadding, 0, width, kBarHeight - 2 * kInputTextInset});
+    placeHolderLabel->setFont(gfx::Font::systemFont(14));
+    placeHolderLabel->setTextColor(gfx::Color::gray());
+    placeHolderLabel->setText("说点什么吧");
+    textView->addSubview(placeHolderLabel);
+    addSubview(textView);
+}
+
+void InputTextView::editText() {
+    addNotifition();
+    if (textView) textView->becomeFirstResponder();
+}
+
+std::string InputTextView::typedText() const { return textView ? textView->text() : std::string(); }
 
 void InputTextView::resetInputTextFrame(double duration) {
     const auto parent = superview();
@@ -44,3 +70,35 @@ void InputTextView::resetInputTextFrame(double duration) {
         if (const auto self = weakSelf.lock()) self->setFrame(bottom);
     });
 }
+
+void InputTextView::showPlaceholder() {
+    if (placeHolderLabel) placeHolderLabel->setHidden(!typedText().empty());
+}
+
+bool InputTextView::responds(Op op) const {
+    return op == Op::ShouldBeginEditing || op == Op::DidBeginEditing || op == Op::DidEndEditing ||
+           op == Op::DidChange;
+}
+
+bool InputTextView::textViewShouldBeginEditing(ui::TextView& /*view*/) {
+    if (QVAccount::isLogined()) return true;
+    // A signed-out user signs in first; the text stays as it is.
+    if (const auto navigation = navigationOf(*this)) {
+        auto login = ui::ViewController::create<UserLoginViewController>();
+        login->setTitle("昵称创建");
+        login->setBarExit(true);
+        navigation->pushViewController(login, true);
+    }
+    return false;
+}
+
+void InputTextView::textViewDidBeginEditing(ui::TextView& /*view*/) {
+    if (const auto block = editState_) block(true);
+}
+
+void InputTextView::textViewDidEndEditing(ui::TextView& /*view*/) {
+    showPlaceholder();
+    if (const auto block = editState_) block(false);
+}
+
+void InputTextView::textViewDidChange(ui::TextView& /*view*/) { showPlaceholder(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/TextViewDelegate.h"
 #include "platform/ui/core/View.h"
 
 #include <functional>
@@ -13,9 +14,9 @@ class TextView;
 }  // namespace ui
 
 // The comment input bar along the bottom of a page: a voice button, a text view with its
-// placeholder and a publish button. So far it lays out its parts and keeps whether it follows
-// the keyboard; the keyboard moves, the voice input and the sending come with the comment page.
-class InputTextView : public ui::View {
+// placeholder and a publish button. It reports the start and end of editing, sends a signed-out
+// user who starts editing to the login page, and keeps whether it follows the keyboard.
+class InputTextView : public ui::View, public ui::TextViewDelegate {
 public:
     static constexpr double kBarHeight = 44;
 
@@ -29,8 +30,10 @@ public:
     void addNotifition() { followsKeyboard_ = true; }
     void removeNotifition() { followsKeyboard_ = false; }
     bool followsKeyboard() const { return followsKeyboard_; }
+    // Follows the keyboard and starts editing.
+    void editText();
     // The typed text.
-    std::string editText() const;
+    std::string typedText() const;
     // Animates the bar back to the bottom of its superview, one bar high.
     void resetInputTextFrame(double duration);
 
@@ -40,10 +43,21 @@ public:
     std::shared_ptr<ui::Button> voiceButton;
     std::shared_ptr<ui::Button> publishButton;
 
+    // ---- The text view's delegate ----
+    bool responds(Op op) const override;
+    bool textViewShouldBeginEditing(ui::TextView& view) override;
+    void textViewDidBeginEditing(ui::TextView& view) override;
+    void textViewDidEndEditing(ui::TextView& view) override;
+    void textViewDidChange(ui::TextView& view) override;
+
 protected:
     InputTextView() = default;
     friend class ui::View;
     void initWithFrame(const gfx::Rect& frame) override;
+    // Lays out the bar's buttons and text view for its width.
+    virtual void buildParts(double width);
+    void addTextView(double x, double width);
+    void showPlaceholder();
 
 private:
     std::function<void(bool)> editState_;

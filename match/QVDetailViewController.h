@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/graphics/Geometry.h"
+#include "coins/QVPopRewardViewDelegate.h"
 #include "comments/NeiyeCommentObj.h"
 #include "match/QVHeadNBALiveView.h"
 #include "schedule/PXNMatchScoreHelper.h"
@@ -28,6 +29,7 @@ class InCellVideoPlayerView;
 class InputTextView;
 class KRTMelangeMaster;
 class NeiyeGuessView;
+class PopItem;
 class PopupMenuView;
 class QVPopRewardView;
 class QVBifenHeadV;
@@ -74,6 +76,7 @@ class QVDetailViewController : public BaeScrollViewController,
                                public PXNMatchScoreHelperDelegate,
                                public PullTableViewDelegate,
                                public QVHeadNBALiveDelegate,
+                               public QVPopRewardViewDelegate,
                                public ui::GestureRecognizerDelegate {
 public:
     enum Kind : std::int32_t { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
@@ -506,6 +509,57 @@ public:
     // The guess view of the guess tab and the tipping panel, each made on first use.
     std::shared_ptr<NeiyeGuessView> guessV;
     std::shared_ptr<QVPopRewardView> popRewardView;
+
+    // ---- Writing comments ----
+    // The write button of the barrage strip: shows the input bar and starts editing.
+    void writeAction();
+    // Voice input into the input bar.
+    void iFlayMscEvent();
+    // Sends the typed comment (a reply while a reply target is kept); `sender` is the tapped
+    // send button, none when Return was typed.
+    void btnSendCommentEvent(const std::shared_ptr<ui::Button>& sender);
+    // Entry points that start editing for a signed-in user, or open the login page.
+    void btnInputCommentEvent(const std::shared_ptr<ui::Button>& sender);
+    void beginToInitCommentView();
+    // By the sender's tag: 1 start editing, 2 share, 3 favourite.
+    void commentBarEvent(const std::shared_ptr<ui::View>& sender);
+    // A post is on its way (one at a time, whether sent by button or by Return).
+    bool commentSending = false;
+    // An accepted post: the table reloads (a new comment also refetches and scrolls to the
+    // newest when there were some) and the bar empties.
+    void commentPosted(bool wasReply, bool hadNewest);
+    // The comment host moved the user to the room with this id (nothing when no room has it).
+    void moveToRoom(const std::string& roomId);
+    // The item is a favourite (refreshed when the pop-up menu is built).
+    bool thisMessCollected = false;
+    // The pop-up menu's entries for this page, and the answer to a tapped entry.
+    std::vector<std::shared_ptr<PopItem>> popMenuItems();
+    void popMenuItemTapped(PopupMenuView& menu, const std::shared_ptr<ui::Button>& button);
+    // Share, favourite and download of the item, and the news body's text (its size setting).
+    void collectEvent();
+    void shareEvent();
+    void downEvent(const std::shared_ptr<ui::Button>& sender);
+    bool haveCollectThisMessage();
+    void webViewDidFinishLoad(const std::shared_ptr<ui::WebView>& webView);
+
+    // ---- Guess and tipping ----
+    // The tipping panel's answers.
+    bool responds(QVPopRewardViewDelegate::Op op) const override;
+    void popRewardViewDidClickedButtonAtIndex(QVPopRewardView& view, long index) override;
+    void popRewardViewDidClickedRankButtonAction(QVPopRewardView& view, const std::shared_ptr<ui::Button>& button) override;
+    void popRewardViewDidClickedRewardButtonActionWithSelectedIndex(QVPopRewardView& view, long index) override;
+    // A button of the guess view by its code (1 login, 2 rules, 4 my guesses, 8 leaderboard).
+    void guessViewButtonEvent(int code);
+    // The guess rules address on the guess host.
+    static std::string guessRuleURL();
+    // The guess answer's data into the guess view, the guess tab's table header.
+    void showGuessData(const fnd::Json& data);
+    // Posts a bet of `credit` coins on the answer.
+    void sendGuessOrder(const std::shared_ptr<GuessItem>& item, const std::string& credit);
+    // The tipping data's answer (null for a failed request) and a tip's answer.
+    void showRewardPanel(const fnd::Json& answer);
+    void rewardSent(const fnd::Json& answer);
+
     // The download-address resolver in progress ("KChannelGetVideoDownPathBlockKey").
     std::shared_ptr<ChannelDownItem> channelGetVideoDownPathItem;
 

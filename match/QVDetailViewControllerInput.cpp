@@ -1,8 +1,17 @@
 // Writing comments on the inside page: the comment input bar and the table above it.
 #include "match/QVDetailViewController.h"
 
+#include "comments/IFlyMSCManager.h"
 #include "comments/InputTextView.h"
+#include "comments/KRTInputTextView.h"
+#include "net/QVAccount.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/text/StringFunctions.h"
+#include "platform/kits/Analytics.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextView.h"
+#include "ui/Tosat.h"
 
 namespace {
 
@@ -13,7 +22,97 @@ constexpr double kDetailBarrageInset = 110;
 }  // namespace
 
 void QVDetailViewController::creatInputCommentBox() {
-    // The comment input box under the pages; built with comment writing.
+    if (disableComment()) return;
+    const gfx::Size size = view()->bounds().size;
+    const gfx::Rect frame{0, size.height - kDetailInputBarHeight, size.width, kDetailInputBarHeight};
+    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
+    std::shared_ptr<InputTextView> bar;
+    if (isNewInsidePages()) {
+        auto newer = KRTInputTextView::create(frame);
+        const std::weak_ptr<ui::Button> weakSend = newer->sendButton;
+        newer->sendButton->addTarget(weakSelf, [weakSelf, weakSend] {
+            if (const auto self = weakSelf.lock()) self->btnSendCommentEvent(weakSend.lock());
+        }, ui::ControlEvent::TouchUpInside);
+        newer->moreButton->addTarget(weakSelf, [weakSelf] {
+            if (const auto self = weakSelf.lock()) self->rightMenu();
+        }, ui::ControlEvent::TouchUpInside);
+        newer->setPublishClick([weakSelf] {
+            if (const auto self = weakSelf.lock()) self->btnSendCommentEvent(nullptr);
+        });
+        bar = newer;
+    } else {
+        bar = InputTextView::create(frame);
+        bar->voiceButton->addTarget(weakSelf, [weakSelf] {
+            if (const auto self = weakSelf.lock()) self->iFlayMscEvent();
+        }, ui::ControlEvent::TouchUpInside);
+        const std::weak_ptr<ui::Button> weakPublish = bar->publishButton;
+        bar->publishButton->addTarget(weakSelf, [weakSelf, weakPublish] {
+            if (const auto self = weakSelf.lock()) self->btnSendCommentEvent(weakPublish.lock());
+        }, ui::ControlEvent::TouchUpInside);
+    }
+    bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
+    const std::weak_ptr<InputTextView> weakBar = bar;
+    bar->setEditState([weakSelf, weakBar](bool editing) {
+        const auto self = weakSelf.lock();
+        const auto box = weakBar.lock();
+        if (!self || !box) return;
+        if (editing) {
+            IFlyMSCManager::sharedManager()->onCancel();
+            return;
+        }
+        if (box->typedText().empty()) {
+            box->placeHolderLabel->setText("说点什么吧");
+            self->removePageMarks();
+        }
+        self->scrollEndUpdateTable();
+    });
+    bar->addNotifition();
+    inputBox = bar;
+    view()->addSubview(bar);
+}
+
+void QVDetailViewController::writeAction() {
+    if (!inputBox) return;
+    inputBox->setHidden(false);
+    inputBox->editText();
+}
+
+void QVDetailViewController::iFlayMscEvent() {
+    if (!inputBox) return;
+    inputBox->textView->resignFirstResponder();
+    kit::Analytics::shared().event("neiye_comment_yuyin");
+    const auto speech = IFlyMSCManager::sharedManager();
+    speech->setupRecognizerInMainView(view());
+    speech->startListenning();
+    speech->setResultWord(nullptr);
+    const std::weak_ptr<InputTextView> weakBar = inputBox;
+    speech->setResultWord([weakBar](const std::string& text) {
+        fnd::log("voice input: " + text);
+        if (text.empty()) Tosat::showToast("没有听到您得声音", 1.0f);
+        const auto bar = weakBar.lock();
+        if (!bar) return;
+        bar->textView->setText(bar->typedText() + text);
+        bar->textViewDidChange(*bar->textView);
+    });
+}
+
+void QVDetailViewController::btnInputCommentEvent(const std::shared_ptr<ui::Button>& /*sender*/) {
+    beginToInitCommentView();
+}
+
+void QVDetailViewController::beginToInitCommentView() {
+    if (!QVAccount::isLogined()) {
+        pushLoginPage("昵称创建");
+        return;
+    }
+    if (inputBox) inputBox->textView->becomeFirstResponder();
+}
+
+void QVDetailViewController::commentBarEvent(const std::shared_ptr<ui::View>& sender) {
+    const long tag = sender ? sender->tag() : 0;
+    if (tag == 1) beginToInitCommentView();
+    if (tag == 2) shareEvent();
+    if (tag == 3) collectEvent();
 }
 
 void QVDetailViewController::adjustInputTextVFrameWithPullView(const std::shared_ptr<ui::TableView>& /*table*/) {

@@ -12,3 +12,7 @@ void QVDetailViewController::requestNeiyeZhanbaoWithURL(const std::string& /*url
     // ends as one without a report: the page's loading overlay goes.
     Common::hideWaitingOnViewControl(sharedAs<ui::ViewController>());
 }
+
+void QVDetailViewController::webViewDidFinishLoad(const std::shared_ptr<ui::WebView>& /*webView*/) {
+    // Applies the night colours and the text size to the loaded news body; built with the news body.
+}

@@ -43,6 +43,8 @@ class DetailCommentMenuTest : public DetailPageTest {
 protected:
     // A live match page on a navigation stack, its comment tab showing one hot comment.
     std::shared_ptr<QVDetailViewController> commentPage() {
+        // Replies are written by a signed-in user.
+        detailtest::signInForComments();
         auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-77.htm");
         page->matchID = "77";
         page->commentHostBase = server.origin();

@@ -2,6 +2,8 @@
 
 #include "core/AppConfig.h"
 #include "match/QVDetailViewController.h"
+#include "net/QVAccount.h"
+#include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Window.h"
@@ -87,6 +89,15 @@ inline bool pushServedPage(const std::shared_ptr<ui::Window>& window,
     window->setRootViewController(nav);
     nav->pushViewController(page, false);
     return qvtest::runUntil([&] { return page->switchBtn != nullptr; });
+}
+
+// A signed-in user: the sign-in cookie on the site's domain.
+inline void signInForComments() {
+    fnd::Cookie cookie;
+    cookie.name = QVAccount::kAuthCookieName;
+    cookie.value = "a1";
+    cookie.domain = ".qv.quorvex.test";
+    fnd::CookieStore::shared().setCookie(cookie);
 }
 
 // The text of the toast shown over `view`, "" when none.

@@ -1,11 +1,14 @@
 #include "DynamicRoutes.h"
 
+#include "CoinRoutes.h"
+#include "CommentPostRoute.h"
 #include "LiveComments.h"
 #include "LiveDayRoutes.h"
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
 #include "NewsRoutes.h"
 #include "ProfileRoutes.h"
+#include "PostedComments.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
 #include "UserCentreRoutes.h"
@@ -35,6 +38,10 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
     for (auto& route : profileRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
+    // The comments accepted during the run, for the routes that list them again.
+    const auto posted = std::make_shared<PostedComments>();
+    for (auto& route : commentPostRoutes(clock, posted)) routes.push_back(std::move(route));
+    for (auto& route : coinRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

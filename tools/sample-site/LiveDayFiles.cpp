@@ -122,6 +122,7 @@ Json matchItem(const PlannedMatch& match) {
         {"createtime", match.day.text() + " " + match.kickoffText() + ":00"},
         {"match_time", match.kickoffText()},
         {"filename", match.commentKey()},
+        {"guess", "http://guess.qv.quorvex.test/guess/?match_id=" + id},
         {"rooms", Json::array({{{"id", "1"}, {"name", match.home + "球迷房"}}, {{"id", "2"}, {"name", match.visit + "球迷房"}}})},
         {"league", {{"name_cn", match.league}}},
         {"disable_comment", 0},

@@ -33,7 +33,9 @@ TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPageAndBackReturns) {
     ASSERT_EQ(*run.status, 0) << run.errors;
 
     const std::string opened = qvtest::readTextFile(page);
-    for (const char* text : {"\"Quorvex\"", "\"直播\"", "\"评论\""}) {
+    // Six tabs do not fit the bar: a match about to start opens on its guess tab, which scrolls
+    // the first tab ("直播") out of sight; "评论" and "竞猜" show either way.
+    for (const char* text : {"\"Quorvex\"", "\"评论\"", "\"竞猜\""}) {
         EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
     }
     EXPECT_EQ(opened.find("\"完赛\""), std::string::npos) << "the schedule is covered by the page\n" << opened;

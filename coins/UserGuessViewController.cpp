@@ -1,0 +1,6 @@
+#include "coins/UserGuessViewController.h"
+
+void UserGuessViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle("我的竞猜");
+}

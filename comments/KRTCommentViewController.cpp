@@ -1,0 +1,6 @@
+#include "comments/KRTCommentViewController.h"
+
+void KRTCommentViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle("评论");
+}

@@ -1,0 +1,71 @@
+// Writing on a live match page as a signed-in user: a reply to a comment of the chosen room and
+// a new comment reach the comment host with their fields (the host checks the signature), and the
+// guess tab shows the guess view.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// The form of every comment post in the site's log.
+std::vector<ordered_json> postedForms(const qvtest::SampleSiteProcess& site) {
+    std::vector<ordered_json> forms;
+    for (const auto& line : site.logLines()) {
+        const auto entry = ordered_json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.value("path", "") == "/mobile/post.php") forms.push_back(entry["form"]);
+    }
+    return forms;
+}
+
+bool isLowerHex32(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+TEST(CommentWritingEndToEndTest, AReplyAndANewCommentArePostedAndTheGuessTabShowsItsView) {
+    // The site's clock stands still, so the room's comments stay where the taps expect them.
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "0"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "writing-home";
+    const auto seed = qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder",
+                                         {"--signed-in", "球迷小王", home.string()});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    // The schedule opens on "重要", as a user sets it.
+    ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
+                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    const auto dump = qvtest::appHome() / "guess.txt";
+    // Today's match of 江东流星 is on the schedule; on the "评论" page the room is chosen from the
+    // alert, then the first comment of the room (just under its header) is answered; the bar's
+    // text view (at the bottom) takes the new comment.
+    const std::string script = e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
+                               "tap \"江东流星\"\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"评论\"\n" +
+                               e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" +
+                               e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" + e2e::waitFor({"已进入房间"}) +
+                               "tap 187.5 290\n" + e2e::waitFor({"回复"}) + "tap \"回复\"\ntype \"说得好，稳住\"\n" +
+                               "tap \"发送\"\n" + e2e::waitFor({"发表成功"}) + "tap 187.5 645\ntype \"好球 100%&a=b\"\n" +
+                               "tap \"发送\"\nwait 1\ntap \"竞猜\"\n" + e2e::waitFor({"我的竞猜"}) + "dump " +
+                               dump.string() + "\n";
+    const auto run = e2e::runScript(site, home, "writing-script.txt", script, {"--clock", "19:57"});
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    ASSERT_TRUE(site.waitForLog([&site](const auto&) { return postedForms(site).size() >= 2; }));
+    const auto forms = postedForms(site);
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_EQ(forms[0].value("content", ""), "说得好，稳住");
+    EXPECT_FALSE(forms[0].value("parentid", "").empty()) << forms[0].dump();
+    EXPECT_FALSE(forms[0].value("room_id", "").empty());
+    EXPECT_EQ(forms[1].value("content", ""), "好球 100%&a=b");
+    EXPECT_EQ(forms[1].value("parentid", "x"), "");
+    EXPECT_TRUE(isLowerHex32(forms[1].value("key", ""))) << forms[1].dump();
+    EXPECT_NE(qvtest::readTextFile(dump).find("NeiyeGuessView"), std::string::npos);
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "SiteSigning.h"
+
+#include "UserCentreRoutes.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <fstream>
+
+namespace site {
+
+std::string siteMd5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
+std::string clientServiceKey(const std::string& name) {
+    static const nlohmann::json keys = [] {
+        std::ifstream file(QV_SAMPLE_SITE_KEYS);
+        return nlohmann::json::parse(file, nullptr, false);
+    }();
+    return keys.is_object() && keys.contains(name) && keys[name].is_string() ? keys[name].get<std::string>() : "";
+}
+
+std::string signedInUser(const httplib::Request& request) {
+    const std::string cookies = request.get_header_value("Cookie");
+    const std::string key = "Example_auth=";
+    std::size_t at = 0;
+    while ((at = cookies.find(key, at)) != std::string::npos) {
+        if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
+            const std::size_t from = at + key.size();
+            const std::size_t end = cookies.find(';', from);
+            return nameOfAuthToken(cookies.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        }
+        at += key.size();
+    }
+    return "";
+}
+
+std::string requestParam(const httplib::Request& request, const char* name) {
+    return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+}  // namespace site
