@@ -46,8 +46,4 @@ std::string signedInUser(const httplib::Request& request) {
     return "";
 }
 
-std::string requestParam(const httplib::Request& request, const char* name) {
-    return request.has_param(name) ? request.get_param_value(name) : std::string();
-}
-
 }  // namespace site

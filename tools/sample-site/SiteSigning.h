@@ -14,7 +14,7 @@ std::string siteMd5Hex(const std::string& text);
 std::string clientServiceKey(const std::string& name);
 // The user named by the request's "Example_auth" cookie, "" when it carries none the site issued.
 std::string signedInUser(const httplib::Request& request);
-// A form field or query parameter, "" when absent.
+// A form field or query parameter, "" when absent (defined with the user-centre routes).
 std::string requestParam(const httplib::Request& request, const char* name);
 
 }  // namespace site
