@@ -26,9 +26,9 @@ ordered_json load(fnd::UrlRequest request, bool signedIn) {
     return ordered_json::parse(result.data, nullptr, false);
 }
 
-ordered_json get(const std::string& url, bool signedIn = true) { return load(qvtest::requestFor(url), signedIn); }
+ordered_json getProfile(const std::string& url, bool signedIn = true) { return load(qvtest::requestFor(url), signedIn); }
 
-ordered_json post(const std::string& path, const std::string& body) {
+ordered_json postProfile(const std::string& path, const std::string& body) {
     auto request = qvtest::requestFor(kUserCentre + path);
     request.method = "POST";
     request.body = body;
@@ -46,40 +46,40 @@ protected:
 };
 
 TEST_F(ProfileSiteTest, MembersAndCoins) {
-    const auto own = get(std::string(kUserCentre) + "/usercenter/member_info.php");
+    const auto own = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php");
     EXPECT_EQ(own["username"], "球迷小王");
     EXPECT_EQ(own["city"], "北京");
     EXPECT_EQ(own["isauth"], "0");
     EXPECT_EQ(own["phone"], "");
     EXPECT_EQ(own["change"], true);
-    const auto other = get(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
+    const auto other = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
     EXPECT_EQ(other["username"], "球友阿杰");
-    EXPECT_EQ(get("http://guess.qv.quorvex.test/guess/ajax/userMoney.php")["gold"], "1280");
-    EXPECT_EQ(get("http://guess.qv.quorvex.test/guess/ajax/userMoney.php?usercode=20231&platform=mobile")["gold"],
+    EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php")["gold"], "1280");
+    EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php?usercode=20231&platform=mobile")["gold"],
               "560");
-    EXPECT_EQ(get(std::string(kUserCentre) + "/usercenter/member_info.php", false)["status"], "error");
+    EXPECT_EQ(getProfile(std::string(kUserCentre) + "/usercenter/member_info.php", false)["status"], "error");
 }
 
 TEST_F(ProfileSiteTest, UpdatesAreKeptAndANicknameChangesOnce) {
-    EXPECT_EQ(post("/usercenter/update_member.php", "city=%E6%9D%AD%E5%B7%9E")["status"], "success");
-    EXPECT_EQ(post("/usercenter/update_member.php", "name=abcd")["info"], "昵称修改成功");
-    const auto own = get(std::string(kUserCentre) + "/usercenter/member_info.php");
+    EXPECT_EQ(postProfile("/usercenter/update_member.php", "city=%E6%9D%AD%E5%B7%9E")["status"], "success");
+    EXPECT_EQ(postProfile("/usercenter/update_member.php", "name=abcd")["info"], "昵称修改成功");
+    const auto own = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php");
     EXPECT_EQ(own["city"], "杭州");
     EXPECT_EQ(own["username"], "abcd");
     EXPECT_EQ(own["change"], false);
-    EXPECT_EQ(post("/usercenter/update_member.php", "name=efgh")["status"], "error");
+    EXPECT_EQ(postProfile("/usercenter/update_member.php", "name=efgh")["status"], "error");
 }
 
 TEST_F(ProfileSiteTest, FollowsMoveBothCounts) {
     const std::string follow = std::string(kUserCentre) + "/usercenter/follow.php?usercode=20231&platform=mobile&type=";
-    EXPECT_EQ(get(follow + "follow")["status"], "success");
-    EXPECT_EQ(get(follow + "follow")["status"], "error");
-    auto other = get(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
+    EXPECT_EQ(getProfile(follow + "follow")["status"], "success");
+    EXPECT_EQ(getProfile(follow + "follow")["status"], "error");
+    auto other = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
     EXPECT_EQ(other["isfollow"], 1);
     EXPECT_EQ(other["fansnum"], "22");
-    EXPECT_EQ(get(std::string(kUserCentre) + "/usercenter/member_info.php")["follownum"], 13);
-    EXPECT_EQ(get(follow + "unfollow")["status"], "success");
-    other = get(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
+    EXPECT_EQ(getProfile(std::string(kUserCentre) + "/usercenter/member_info.php")["follownum"], 13);
+    EXPECT_EQ(getProfile(follow + "unfollow")["status"], "success");
+    other = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
     EXPECT_EQ(other["fansnum"], "21");
 }
 
