@@ -21,30 +21,30 @@
 
 namespace {
 
-constexpr const char* kArchiveRoot = "root";
+constexpr const char* kReadListArchiveRoot = "root";
 
-struct Signature {
+struct MessageSignature {
     std::string time;
     std::string sign;
 };
 
-Signature signature(const std::string& userName) {
+MessageSignature messageSignature(const std::string& userName) {
     const std::string time = Common::getTimeTamp();
     return {time, fnd::md5Hex(userName + ServiceKeys::value("messageSalt") + time)};
 }
 
-bool succeeded(const RequestResultPtr& result) {
+bool messageReplySucceeded(const RequestResultPtr& result) {
     return result && result->data && result->data->is_object() && result->data->value("status", fnd::Json()) == "success";
 }
 
-std::vector<std::shared_ptr<KRTNoticeMessage>> storedReadList() {
+std::vector<std::shared_ptr<KRTNoticeMessage>> storedReadMessages() {
     const auto data = fnd::UserDefaults::standard().dataForKey(KRTMessageHelper::kReadListKey);
     if (!data) return {};
-    return fnd::KeyedArchive::unarchiveList<KRTNoticeMessage>(*data, kArchiveRoot).value_or(
+    return fnd::KeyedArchive::unarchiveList<KRTNoticeMessage>(*data, kReadListArchiveRoot).value_or(
         std::vector<std::shared_ptr<KRTNoticeMessage>>{});
 }
 
-const fnd::Json* sectionList(const fnd::Json& data, const char* section) {
+const fnd::Json* summarySectionList(const fnd::Json& data, const char* section) {
     if (!data.is_object()) return nullptr;
     const auto part = data.find(section);
     if (part == data.end() || !part->is_object()) return nullptr;
@@ -85,14 +85,14 @@ void KRTMessageHelper::signRequestWithForced(bool forced) {
         if (!labels.empty()) labels += ",";
         labels += team->infoName;
     }
-    const auto signed_ = signature(*userName);
+    const auto signed_ = messageSignature(*userName);
     const fnd::Json fields{{"sign", signed_.sign},
                            {"time", signed_.time},
                            {"reg_id", kit::PushService::shared().registrationID().value_or("")},
                            {"label", labels}};
     RequsetManager::requestPostFeedBackBlock(
         [](const RequestResultPtr& result) {
-            if (succeeded(result)) fnd::UserDefaults::standard().setBool(true, kSignedInKey);
+            if (messageReplySucceeded(result)) fnd::UserDefaults::standard().setBool(true, kSignedInKey);
         },
         HostTable::shared().host("msg") + "/register/signIn", fields);
 }
@@ -100,10 +100,10 @@ void KRTMessageHelper::signRequestWithForced(bool forced) {
 void KRTMessageHelper::rootRequest() {
     const auto& userName = QVAccount::sharedInstance().userName();
     if (!userName || userName->empty()) return;
-    const auto signed_ = signature(*userName);
+    const auto signed_ = messageSignature(*userName);
     RequsetManager::requestFeedBackBlock(
         [](const RequestResultPtr& result) {
-            if (!succeeded(result)) return;
+            if (!messageReplySucceeded(result)) return;
             auto& self = sharedInstacetype();
             const auto data = result->data->find("data");
             const fnd::Json summary = data == result->data->end() ? fnd::Json() : *data;
@@ -144,7 +144,7 @@ bool KRTMessageHelper::concernsFollowed(const MessageRecord& notice, const Follo
 }
 
 bool KRTMessageHelper::privateNeedRead(const fnd::Json& data) const {
-    const auto* list = sectionList(data, "msg");
+    const auto* list = summarySectionList(data, "msg");
     if (!list) return false;
     for (const auto& element : *list) {
         const auto record = fnd::modelFromJson<KRTNoticeMessage>(element);
@@ -154,7 +154,7 @@ bool KRTMessageHelper::privateNeedRead(const fnd::Json& data) const {
 }
 
 bool KRTMessageHelper::publicNeedRead(const fnd::Json& data, const FollowedTerms& terms) const {
-    const auto* list = sectionList(data, "notice");
+    const auto* list = summarySectionList(data, "notice");
     if (!list) return false;
     for (const auto& element : *list) {
         const auto record = fnd::modelFromJson<KRTNoticeMessage>(element);
@@ -214,12 +214,12 @@ void KRTMessageHelper::readWithMessage(const MessageRecord& message) {
     static_cast<MessageRecord&>(*record) = message;
     const auto terms = followedTerms();
     queue_->async([this, record, terms] {
-        auto list = storedReadList();
+        auto list = storedReadMessages();
         const bool known = std::any_of(list.begin(), list.end(),
                                        [&](const auto& stored) { return stored->isEqual(*record); });
         if (!known) {
             list.push_back(record);
-            if (const auto data = fnd::KeyedArchive::archiveList(list, kArchiveRoot))
+            if (const auto data = fnd::KeyedArchive::archiveList(list, kReadListArchiveRoot))
                 fnd::UserDefaults::standard().setData(*data, kReadListKey);
         }
         recountOnQueue(terms);
@@ -227,7 +227,7 @@ void KRTMessageHelper::readWithMessage(const MessageRecord& message) {
 }
 
 bool KRTMessageHelper::readFromMessage(const MessageRecord& message) const {
-    const auto list = storedReadList();
+    const auto list = storedReadMessages();
     return std::any_of(list.begin(), list.end(), [&](const auto& stored) { return stored->isEqual(message); });
 }
 

@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr double kAvatarSide = 35;
+constexpr double kChatAvatarSide = 35;
 
-gfx::Font contentFont() { return AppConfig::fontCustomWithSize(15); }
+gfx::Font chatContentFont() { return AppConfig::fontCustomWithSize(15); }
 
-gfx::Size textSize(const std::string& text, double maxWidth) {
-    return gfx::TextMeasurer::current()->measure(text, contentFont(), maxWidth).size;
+gfx::Size chatTextSize(const std::string& text, double maxWidth) {
+    return gfx::TextMeasurer::current()->measure(text, chatContentFont(), maxWidth).size;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ const std::shared_ptr<ui::ImageView>& QVChatMessageViewCell::iconImageView() {
 const std::shared_ptr<ui::Label>& QVChatMessageViewCell::contentLabel() {
     if (contentLabel_) return contentLabel_;
     contentLabel_ = ui::Label::create();
-    contentLabel_->setFont(contentFont());
+    contentLabel_->setFont(chatContentFont());
     contentLabel_->setNumberOfLines(0);
     contentLabel_->setBackgroundColor(gfx::Color::clear());
     contentView()->addSubview(contentLabel_);
@@ -140,9 +140,9 @@ void QVChatMessageViewCell::layout() {
     const double maxWidth = maximumContentWidth(width);
     const bool own = chatMessage_.isSender();
     const auto picture = imageCompressForSize({chatMessage_.width, chatMessage_.height}, maxWidth);
-    iconImageView()->setFrame({own ? width - 43 : 8, 8, kAvatarSide, kAvatarSide});
+    iconImageView()->setFrame({own ? width - 43 : 8, 8, kChatAvatarSide, kChatAvatarSide});
 
-    const auto label = textSize(chatMessage_.content, maxWidth);
+    const auto label = chatTextSize(chatMessage_.content, maxWidth);
     const gfx::Rect labelFrame{own ? width - 63 - label.width : 63, 16, label.width, label.height};
     contentLabel()->setFrame(labelFrame);
 
@@ -162,7 +162,7 @@ void QVChatMessageViewCell::layout() {
 double QVChatMessageViewCell::heightOfCellOnTableView(const ui::TableView& tableView, const QVChatMessage& message) {
     const double maxWidth = maximumContentWidth(tableView.frame().size.width);
     if (message.isPicture()) return imageCompressForSize({message.width, message.height}, maxWidth).height + 32;
-    return textSize(message.content, maxWidth).height + 32;
+    return chatTextSize(message.content, maxWidth).height + 32;
 }
 
 // ---- Taps ----

@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr const char* kFailed = "请求失败";
+constexpr const char* kChatRequestFailed = "请求失败";
 
-void toastRefusal(const fnd::Json& reply) {
+void toastChatRefusal(const fnd::Json& reply) {
     const auto msg = reply.find("msg");
-    showToast(msg != reply.end() && msg->is_string() ? msg->get<std::string>() : std::string(kFailed));
+    showToast(msg != reply.end() && msg->is_string() ? msg->get<std::string>() : std::string(kChatRequestFailed));
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void QVFeedbackChatViewController::didEnterBackgroundEvent() { stopPolling(); }
 std::optional<std::vector<QVChatMessage>> QVFeedbackChatViewController::messagesOf(const RequestResultPtr& result) {
     const auto& reply = *result->data;
     if (!QVFeedbackPushObject::replyAccepted(reply)) {
-        toastRefusal(reply);
+        toastChatRefusal(reply);
         return std::nullopt;
     }
     const auto data = reply.find("data");
@@ -150,9 +150,9 @@ void QVFeedbackChatViewController::fetchMsg() {
         [weak](const RequestResultPtr& result) {
             const auto self = weak.lock();
             if (!self) return;
-            if (!result || !result->data || !result->data->is_object()) return showToast(kFailed);
+            if (!result || !result->data || !result->data->is_object()) return showToast(kChatRequestFailed);
             const auto& reply = *result->data;
-            if (!QVFeedbackPushObject::replyAccepted(reply)) return toastRefusal(reply);
+            if (!QVFeedbackPushObject::replyAccepted(reply)) return toastChatRefusal(reply);
             const auto data = reply.find("data");
             if (data == reply.end() || !data->is_array()) return;
             self->chats_ = fnd::modelsFromJson<QVChatMessage>(*data);

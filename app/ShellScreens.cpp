@@ -1,5 +1,8 @@
 #include "app/ShellScreens.h"
 
+#include "account/QVContactViewController.h"
+#include "account/QVFeedbackChatViewController.h"
+#include "account/QVUserMessageDetailViewController.h"
 #include "account/UserLoginViewController.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/MoreOptionVController.h"
@@ -28,10 +31,8 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 14> kPendingScreens{{
-    {"QVContactViewController", "意见反馈"},
+constexpr std::array<PendingScreen, 11> kPendingScreens{{
     {"GuessHomeVController", "竞猜"},
-    {"QVUserMessageDetailViewController", "消息详情"},
     {"QVUserViewController", "个人中心"},
     {"UserGuessViewController", "我的竞猜"},
     {"UserCoinViewController", "我的金币"},
@@ -42,7 +43,6 @@ constexpr std::array<PendingScreen, 14> kPendingScreens{{
     {"KRTTvListViewController", "电视直播"},
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
-    {"QVFeedbackChatViewController", "意见反馈"},
 }};
 
 template <class T>
@@ -63,6 +63,11 @@ void registerShellScreens() {
     registerShellScreen<SettingViewController>(registry, "SettingViewController", "SettingBaseViewController");
     registerShellScreen<CaiPiaoViewController>(registry, "CaiPiaoViewController", "SettingBaseViewController");
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
+    registerShellScreen<QVUserMessageDetailViewController>(registry, "QVUserMessageDetailViewController",
+                                                           "QVViewController");
+    registerShellScreen<QVFeedbackChatViewController>(registry, "QVFeedbackChatViewController",
+                                                      "SettingBaseViewController");
+    registerShellScreen<QVContactViewController>(registry, "QVContactViewController", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

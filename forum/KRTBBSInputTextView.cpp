@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kMargin = 5;
-constexpr double kSendWidth = 50;
+constexpr double kReplyBarMargin = 5;
+constexpr double kReplyBarSendWidth = 50;
 
 }  // namespace
 
@@ -20,24 +20,24 @@ std::shared_ptr<KRTBBSInputTextView> KRTBBSInputTextView::create(const gfx::Rect
 
 void KRTBBSInputTextView::build() {
     const auto size = bounds().size;
-    const double side = size.height - 2 * kMargin;
+    const double side = size.height - 2 * kReplyBarMargin;
     setBackgroundColor(gfx::Color::rgb255(245, 245, 245));
     using namespace ui::Autoresizing;
 
     pictureButton_ = ui::Button::create(ui::ButtonType::Custom);
-    pictureButton_->setFrame({kMargin, kMargin, side, side});
+    pictureButton_->setFrame({kReplyBarMargin, kReplyBarMargin, side, side});
     pictureButton_->setTitle("+", ui::ControlStates::Normal);
     pictureButton_->setTitleColor(gfx::Color::gray(), ui::ControlStates::Normal);
     addSubview(pictureButton_);
 
     textView_ = ui::TextView::create(
-        {2 * kMargin + side, kMargin, size.width - 4 * kMargin - side - kSendWidth, side});
+        {2 * kReplyBarMargin + side, kReplyBarMargin, size.width - 4 * kReplyBarMargin - side - kReplyBarSendWidth, side});
     textView_->setAutoresizingMask(FlexibleWidth);
     textView_->layer()->setCornerRadius(4);
     addSubview(textView_);
 
     sendButton_ = ui::Button::create(ui::ButtonType::Custom);
-    sendButton_->setFrame({size.width - kMargin - kSendWidth, kMargin, kSendWidth, side});
+    sendButton_->setFrame({size.width - kReplyBarMargin - kReplyBarSendWidth, kReplyBarMargin, kReplyBarSendWidth, side});
     sendButton_->setAutoresizingMask(FlexibleLeftMargin);
     sendButton_->setTitle("发送", ui::ControlStates::Normal);
     sendButton_->setTitleColor(gfx::Color::rgb255(103, 178, 250), ui::ControlStates::Normal);

@@ -1,9 +1,11 @@
 #include "DynamicRoutes.h"
 
+#include "FeedbackRoutes.h"
 #include "LiveComments.h"
 #include "LiveDayRoutes.h"
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
+#include "MessageRoutes.h"
 #include "NewsRoutes.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
@@ -33,6 +35,8 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : messageRoutes()) routes.push_back(std::move(route));
+    for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);
