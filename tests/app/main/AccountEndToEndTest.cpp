@@ -22,14 +22,6 @@ std::string toUserCentre() {
            "wait 0.5\ntap \"个人中心\"\n";
 }
 
-std::filesystem::path seededSignedIn(const std::string& name, const std::string& user) {
-    const auto home = qvtest::appHome() / name;
-    const auto seed =
-        qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder", {home.string(), "--signed-in", user});
-    EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
-    return home;
-}
-
 TEST(AccountEndToEndTest, QQWebLoginFromTheDrawerSignsTheUserIn) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -71,7 +63,7 @@ TEST(AccountEndToEndTest, QQWebLoginFromTheDrawerSignsTheUserIn) {
 TEST(AccountEndToEndTest, SignedInUserLogsOutInTheAlternativeHostMode) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("alternative-host"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = seededSignedIn("program-home", "球迷小王");
+    const auto home = e2e::seededSignedIn("program-home", "球迷小王");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto after = qvtest::appHome() / "after.txt";
     const auto run =

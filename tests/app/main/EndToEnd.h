@@ -79,6 +79,15 @@ inline std::filesystem::path seededHome(const std::string& name, const std::stri
     return home;
 }
 
+// The same, seeded with `user` signed in (the site's sign-in cookies for that name).
+inline std::filesystem::path seededSignedIn(const std::string& name, const std::string& user) {
+    const auto home = qvtest::appHome() / name;
+    const auto seed =
+        qvtest::runProgram(siteFolder().parent_path() / "seed-app-folder", {home.string(), "--signed-in", user});
+    EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    return home;
+}
+
 // The program's environment: the site's addresses, the app folder, no leak report at exit (the
 // program is ended mid-run) and the video server on a free port.
 inline std::map<std::string, std::string> programEnvironment(const qvtest::SampleSiteProcess& site,
