@@ -62,29 +62,27 @@ const std::shared_ptr<ui::WebView>& QVUserMessageDetailViewController::contentWe
 // ---- Requests ----
 
 void QVUserMessageDetailViewController::fetchPublicMessage() {
-    const std::weak_ptr<QVUserMessageDetailViewController> weak = sharedAs<QVUserMessageDetailViewController>();
-    QVAPIHelperUserCenter::fetchUserPublicMsgDetailWithNoticeId(QVAPIHelper::sharedInstance(),
-                                                                std::to_string(receiveMessage_.noticeMessageID))
-        .then(
-            [weak](const fnd::Json& reply) {
-                if (const auto self = weak.lock()) self->handleReply(reply);
-            },
-            [weak](const fnd::Error&) {
-                if (weak.lock()) showToast("获取公告消息失败");
-            });
+    showReplyOf(QVAPIHelperUserCenter::fetchUserPublicMsgDetailWithNoticeId(
+                    QVAPIHelper::sharedInstance(), std::to_string(receiveMessage_.noticeMessageID)),
+                "获取公告消息失败");
 }
 
 void QVUserMessageDetailViewController::fetchPrivateMessage() {
+    showReplyOf(QVAPIHelperUserCenter::fetchUserPrivateMsgDetailWithMsgId(
+                    QVAPIHelper::sharedInstance(), std::to_string(receiveMessage_.noticeMessageID)),
+                "获取消息失败");
+}
+
+void QVUserMessageDetailViewController::showReplyOf(const fnd::Promise<fnd::Json>& request,
+                                                    const std::string& failure) {
     const std::weak_ptr<QVUserMessageDetailViewController> weak = sharedAs<QVUserMessageDetailViewController>();
-    QVAPIHelperUserCenter::fetchUserPrivateMsgDetailWithMsgId(QVAPIHelper::sharedInstance(),
-                                                              std::to_string(receiveMessage_.noticeMessageID))
-        .then(
-            [weak](const fnd::Json& reply) {
-                if (const auto self = weak.lock()) self->handleReply(reply);
-            },
-            [weak](const fnd::Error&) {
-                if (weak.lock()) showToast("获取消息失败");
-            });
+    request.then(
+        [weak](const fnd::Json& reply) {
+            if (const auto self = weak.lock()) self->handleReply(reply);
+        },
+        [weak, failure](const fnd::Error&) {
+            if (weak.lock()) showToast(failure);
+        });
 }
 
 void QVUserMessageDetailViewController::handleReply(const fnd::Json& reply) {

@@ -10,6 +10,10 @@
 #include <string>
 
 class QVLabel;
+namespace fnd {
+template <class T>
+class Promise;
+}
 namespace ui {
 class WebView;
 }
@@ -46,6 +50,7 @@ protected:
     friend class ui::ViewController;
 
 private:
+    void showReplyOf(const fnd::Promise<fnd::Json>& request, const std::string& failure);
     void handleReply(const fnd::Json& reply);
 
     QVUserMessage receiveMessage_;
