@@ -34,6 +34,7 @@ void KRTBBSInputTextView::build() {
         {2 * kReplyBarMargin + side, kReplyBarMargin, size.width - 4 * kReplyBarMargin - side - kReplyBarSendWidth, side});
     textView_->setAutoresizingMask(FlexibleWidth);
     textView_->layer()->setCornerRadius(4);
+    textView_->setBackgroundColor(gfx::Color::white());
     addSubview(textView_);
 
     sendButton_ = ui::Button::create(ui::ButtonType::Custom);
