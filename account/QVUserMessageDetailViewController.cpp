@@ -4,6 +4,7 @@
 #include "account/QVAPIHelperUserCenter.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/UrlRequest.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/theme/ThemeBindings.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/WebView.h"

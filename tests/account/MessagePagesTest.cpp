@@ -169,7 +169,9 @@ TEST_F(MessagePagesTest, TappingAnEntryOpensItsDetailWhichMarksItReadAndShowsItS
         EXPECT_EQ(detail->headerLabelView()->text(), "标题" + std::to_string(c.row));
         EXPECT_EQ(detail->contentWebView()->pageContent(),
                   "<style>*{background:#ffffff;color:#000000;}</style><p>正文</p>");
-        if (c.row == 1) EXPECT_TRUE(ui::renderToPNG(shell->window, qvtest::appHome() / "message-detail.png"));
+        if (c.row == 1) {
+            EXPECT_TRUE(ui::renderToPNG(shell->window, qvtest::appHome() / "message-detail.png"));
+        }
         shell->rootNAVC->popViewControllerAnimated(false);
         settle();
     }
