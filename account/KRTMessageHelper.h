@@ -1,38 +1,89 @@
 #pragma once
 
-#include "platform/foundation/JsonFwd.h"
+#include "account/KRTNoticeMessage.h"
+#include "platform/foundation/Json.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
-// The message centre: signs in to the message service and tells whether an unread private
-// message or public notice exists. Posts "kKRTMessageActivtyIdentifier" on the main loop
-// whenever the unread state is set. (Least form: the sign-in requests nothing yet.)
+namespace fnd {
+class WorkQueue;
+}
+
+// The message centre: signs the user in on the message server, keeps the message summary and
+// the list of opened messages, and derives whether anything is still unread (the red dot).
+// Posts "kKRTMessageActivtyIdentifier" on the main loop whenever the unread state is set.
+//
+// Every step that reads or replaces the summary or the read list runs on the centre's own
+// serial queue, so two pushes or read marks at once never lose one; the unread flag and the
+// pushed message may be read on any thread.
 class KRTMessageHelper {
 public:
     static constexpr const char* kMessageActivityNotification = "kKRTMessageActivtyIdentifier";
+    static constexpr const char* kFocusChangeNotification = "ChangeFocusTeamNotifition";
+    static constexpr const char* kSignedInKey = "KRTNoticeMessageLocalRequestFlag";
+    static constexpr const char* kReadListKey = "KRTNoticeMessageIdentifier";
 
     static KRTMessageHelper& sharedInstacetype();
+    ~KRTMessageHelper();
 
-    // Signs in to the message service (again when forced).
+    // Signs the user in on the message server; unforced only until a sign-in succeeded once.
     void signRequestWithForced(bool forced);
-    // Refreshes the message summary (the unread state). Nothing yet: the summary request comes
-    // with the message centre.
-    void rootRequest() {}
+    // Fetches the message summary and recounts from the server's count.
+    void rootRequest();
 
-    bool countOfIsNeedRead() const { return needRead_; }
-    // Sets the unread state and tells the observers.
+    bool countOfIsNeedRead() const { return needRead_.load(); }
+    // Stores the flag and posts the notification on the main loop (on every call).
     void setCountOfIsNeedRead(bool needRead);
-    // A pushed message to read later: a dictionary marks an unread message; anything else is
-    // ignored.
+
+    // The unread tests over the summary and the read list.
+    bool privateMessageIsNeedRead() const;
+    bool publicMessageIsNeedRead() const;
+
+    // A pushed message ("type" "message" for a private message, otherwise a notice): lights the
+    // red dot, becomes the message to view and joins the summary.
     void addToNeedReadMessageFromDictionary(const fnd::Json& message);
+    // Records a message as read (once) and recounts.
+    void readWithMessage(const MessageRecord& message);
+    // True when the read list holds the record (read afresh from the user defaults).
+    bool readFromMessage(const MessageRecord& message) const;
+    // Recounts from the read list (the followed teams changed).
+    void focusDidChange();
+
+    std::optional<fnd::Json> responseData() const;
+    void setResponseData(std::optional<fnd::Json> data);
+    std::optional<KRTNoticeMessage> messageWillRead() const;
+    void setMessageWillRead(std::optional<KRTNoticeMessage> message);
+
+    // Waits until the queued intake, recounts and read marks are done (tests and shutdown).
+    void waitUntilIdle();
 
     // Sign-in requests asked for so far (forced ones apart).
-    std::int64_t signRequests = 0;
-    std::int64_t forcedSignRequests = 0;
+    std::atomic<std::int64_t> signRequests = 0;
+    std::atomic<std::int64_t> forcedSignRequests = 0;
 
     static void resetForTesting();
 
 private:
-    KRTMessageHelper() = default;
-    bool needRead_ = false;
+    KRTMessageHelper();
+    void observeFocusChanges();
+    // What the notice test needs of the followed teams, read on the main thread.
+    using FollowedTerms = std::vector<std::string>;
+    static FollowedTerms followedTerms();
+    static bool concernsFollowed(const MessageRecord& notice, const FollowedTerms& terms);
+    bool privateNeedRead(const fnd::Json& data) const;
+    bool publicNeedRead(const fnd::Json& data, const FollowedTerms& terms) const;
+    void recountOnQueue(const FollowedTerms& terms);
+    void takeInPush(const fnd::Json& message);
+
+    std::atomic<bool> needRead_ = false;
+    mutable std::mutex mutex_;
+    std::optional<fnd::Json> responseData_;
+    std::optional<KRTNoticeMessage> messageWillRead_;
+    std::unique_ptr<fnd::WorkQueue> queue_;
 };

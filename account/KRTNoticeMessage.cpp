@@ -1,8 +1,6 @@
 #include "account/KRTNoticeMessage.h"
 
-const fnd::ModelMap<KRTNoticeMessage>& KRTNoticeMessage::map() {
-    static const fnd::ModelMap<KRTNoticeMessage> map{
-        fnd::field("label", &KRTNoticeMessage::label),
-    };
-    return map;
+std::shared_ptr<KRTNoticeMessage> KRTNoticeMessage::decode(const fnd::Json& dictionary) {
+    auto record = fnd::modelFromJson<KRTNoticeMessage>(dictionary);
+    return record ? std::make_shared<KRTNoticeMessage>(std::move(*record)) : nullptr;
 }

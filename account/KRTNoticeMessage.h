@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/foundation/json/ModelMap.h"
+#include "account/MessageRecord.h"
 
-#include <string>
+#include <memory>
 
-// A message-centre notice pushed to the device.
-class KRTNoticeMessage {
+// The message centre's record of a private message or public notice: the summary's lists,
+// pushed messages and the list of read messages.
+class KRTNoticeMessage : public MessageRecord {
 public:
-    // The notice's labels (team, league or sport names), as the message server sends them.
-    std::string label;
-
-    static const fnd::ModelMap<KRTNoticeMessage>& map();
+    static const fnd::ModelMap<KRTNoticeMessage>& map() { return messageRecordMap<KRTNoticeMessage>(); }
+    static std::shared_ptr<KRTNoticeMessage> decode(const fnd::Json& dictionary);
 };

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "account/KRTMessageHelper.h"
+#include "account/QVUserMessageDetailViewController.h"
 #include "app/QVLeftMenuViewController.h"
 #include "app/RootNAViewController.h"
 #include "app/ShellScreens.h"
@@ -157,9 +158,11 @@ void AppDelegate::didReceiveRemoteMessage(const fnd::Json& message) {
         [weak](long index) {
             const auto self = weak.lock();
             if (index != 1 || !self || !self->rootNAVC) return;
-            if (const auto detail = shellScreenNamed("QVUserMessageDetailViewController")) {
-                self->rootNAVC->pushViewController(detail, true);
-            }
+            // The detail page shows the message this push announced.
+            auto detail = ui::ViewController::create<QVUserMessageDetailViewController>();
+            if (const auto pushed = KRTMessageHelper::sharedInstacetype().messageWillRead())
+                detail->setReceiveMessage(*pushed);
+            self->rootNAVC->pushViewController(detail, true);
         },
         std::string("查看"));
     reloadLeftMenu();

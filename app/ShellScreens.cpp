@@ -1,6 +1,9 @@
 #include "app/ShellScreens.h"
 
 #include "account/QVUserViewController.h"
+#include "account/QVContactViewController.h"
+#include "account/QVFeedbackChatViewController.h"
+#include "account/QVUserMessageDetailViewController.h"
 #include "account/UserLoginViewController.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/MoreOptionVController.h"
@@ -32,12 +35,8 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 13> kPendingScreens{{
-    {"QVContactViewController", "意见反馈"},
+constexpr std::array<PendingScreen, 8> kPendingScreens{{
     {"GuessHomeVController", "竞猜"},
-    {"QVUserMessageDetailViewController", "消息详情"},
-    {"QVUserViewController", "个人中心"},
-    {"UserCoinViewController", "我的金币"},
     {"MyDownViewController", "我的下载"},
     {"CollectViewController", "我的收藏"},
     {"HistoryVideoNewsVC", "观看历史"},
@@ -45,7 +44,6 @@ constexpr std::array<PendingScreen, 13> kPendingScreens{{
     {"KRTTvListViewController", "电视直播"},
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
-    {"QVFeedbackChatViewController", "意见反馈"},
 }};
 
 template <class T>
@@ -70,6 +68,11 @@ void registerShellScreens() {
     registerShellScreen<UserCoinViewController>(registry, "UserCoinViewController", "SettingBaseViewController");
     registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "BaseViewController");
     registerShellScreen<GuessBillboardViewController>(registry, "GuessBillboardViewController", "BaseViewController");
+    registerShellScreen<QVUserMessageDetailViewController>(registry, "QVUserMessageDetailViewController",
+                                                           "QVViewController");
+    registerShellScreen<QVFeedbackChatViewController>(registry, "QVFeedbackChatViewController",
+                                                      "SettingBaseViewController");
+    registerShellScreen<QVContactViewController>(registry, "QVContactViewController", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

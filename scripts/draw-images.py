@@ -179,6 +179,27 @@ def main():
     draw_login_images()
     draw_profile_images()
     draw_football_images()
+    draw_feedback_images()
+
+
+def draw_feedback_images():
+    # The feedback chat's avatars (35 x 35): a white figure on a disc, the user's blue, the
+    # support service's green.
+    def avatar(name, colour):
+        write_png(name, render(35, 35, [(arc(17.5, 17.5, 8.75, 17.5, 0, 360), colour), (arc(17.5, 13, 3.5, 7, 0, 360), WHITE),
+                                        (rounded_rect(9.5, 19, 25.5, 31, 7), WHITE)]))
+
+    avatar("user_default", BLUE)
+    avatar("user_default1", (76, 175, 80, 255))
+    # The chat bubbles (60 x 45, stretched past a left cap of 40 and a top cap of 30): a rounded
+    # panel with its pointer near the top, on the right for the user, on the left for the service.
+    edge = (0xD6, 0xD6, 0xD6, 255)
+    write_png("feedback_user_box_bgV", render(60, 45, [(rounded_rect(0, 0, 52, 45, 8), (160, 207, 250, 255)),
+                                                       (polygon([(51, 10), (59, 15), (51, 20)]), (160, 207, 250, 255))]))
+    write_png("feedback_kefu_box_bgV", render(60, 45, [(polygon([(0.5, 15), (9, 9.5), (9, 20.5)]), edge),
+                                                       (rounded_rect(8, 0, 60, 45, 8), edge),
+                                                       (polygon([(2, 15), (10, 11), (10, 19)]), WHITE),
+                                                       (rounded_rect(9, 1, 59, 44, 7), WHITE)]))
 
 
 def draw_news_images():

@@ -1,4 +1,5 @@
 #include "app/main/Program.h"
+#include "platform/kits/PushService.h"
 
 #include "app/AppDelegate.h"
 #include "app/main/ProgramClock.h"
@@ -424,6 +425,15 @@ int Program::dump(const std::filesystem::path& path, std::string& message) {
 int Program::push(const std::filesystem::path& path, std::string& message) {
     const auto payload = readPushPayload(path, message);
     if (!payload) return ExitStatus::kBadInput;
+    // "mode" "msg": a custom message of the push service (its "extras" and "content"), not an alert push.
+    if (payload->value("mode", fnd::Json()) == "msg") {
+        const auto extras = payload->find("extras");
+        const auto content = payload->find("content");
+        kit::PushService::shared().receiveCustomMessageForTesting(
+            extras != payload->end() ? *extras : fnd::Json::object(),
+            content != payload->end() && content->is_string() ? content->get<std::string>() : std::string());
+        return ExitStatus::kDone;
+    }
     ui::Application::sharedApplication().receiveRemoteNotification(*payload);
     return ExitStatus::kDone;
 }

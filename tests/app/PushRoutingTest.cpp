@@ -5,6 +5,7 @@
 
 #include "account/AuthorizeManager.h"
 #include "account/KRTMessageHelper.h"
+#include "account/QVUserMessageDetailViewController.h"
 #include "core/AppConfig.h"
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 #include "match/QVDetailViewController.h"
@@ -186,13 +187,19 @@ TEST_F(PushRoutingTest, CustomMessagesGoToTheMessageCentre) {
     EXPECT_FALSE(messageAlert()) << "other types are ignored";
     EXPECT_FALSE(KRTMessageHelper::sharedInstacetype().countOfIsNeedRead());
 
-    delegate->messagePushNotification({{"extras", {{"type", "notice"}, {"m_title", "新版本上线"}}}});
+    delegate->messagePushNotification(
+        {{"extras", {{"type", "notice"}, {"notice_id", 31}, {"m_title", "新版本上线"}}}});
     EXPECT_TRUE(qvtest::runUntil([] { return KRTMessageHelper::sharedInstacetype().countOfIsNeedRead(); }));
+    KRTMessageHelper::sharedInstacetype().waitUntilIdle();
     const auto alert = messageAlert();
     ASSERT_TRUE(alert);
     alert->btnAction(1);  // 查看
     ASSERT_TRUE(pushedScreen());
     EXPECT_EQ(pushedScreen()->className(), "QVUserMessageDetailViewController");
+    const auto detail = std::dynamic_pointer_cast<QVUserMessageDetailViewController>(pushedScreen());
+    ASSERT_TRUE(detail) << "the detail page shows the pushed record";
+    EXPECT_EQ(detail->receiveMessage().noticeMessageID, 31);
+    EXPECT_EQ(detail->receiveMessage().messageType, 1);
 }
 
 TEST_F(PushRoutingTest, ReturningUrlsGoToTheKitOfTheAuthorisationType) {

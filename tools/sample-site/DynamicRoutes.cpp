@@ -2,10 +2,12 @@
 
 #include "CoinRoutes.h"
 #include "CommentPostRoute.h"
+#include "FeedbackRoutes.h"
 #include "LiveComments.h"
 #include "LiveDayRoutes.h"
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
+#include "MessageRoutes.h"
 #include "NewsRoutes.h"
 #include "ProfileRoutes.h"
 #include "PostedComments.h"
@@ -42,6 +44,8 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     const auto posted = std::make_shared<PostedComments>();
     for (auto& route : commentPostRoutes(clock, posted)) routes.push_back(std::move(route));
     for (auto& route : coinRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : messageRoutes()) routes.push_back(std::move(route));
+    for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);
