@@ -148,7 +148,8 @@ bool VideolistViewController::isFocusNewsMeeage(const std::string& label, const 
 
 bool VideolistViewController::matchLabelContainInUserAttentionTeamLabels(const std::string& label, int,
                                                                           const TeamItem& team) {
-    const auto contains = [&](const std::string& part) { return label.find(part) != std::string::npos; };
+    // An empty name or alias is contained in no label.
+    const auto contains = [&](const std::string& part) { return !part.empty() && label.find(part) != std::string::npos; };
     if (contains(team.infoName)) return true;
     if (team.infoName == AttentionTeamManager::kWholeGroupName && contains(team.infoLeague)) return true;
     return std::any_of(team.infoAlias.begin(), team.infoAlias.end(), contains);
