@@ -111,6 +111,10 @@ void VideolistViewController::viewDidLoad() {
     scrollEndDecelerating = settle;
     scrollEndAnimation = settle;
     initScrollViewWithFrame(bounds);
+    // The screen is a scroll delegate twice over (pager and tables): the pager's part listens to
+    // the paging view.
+    scrollView->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(
+        std::static_pointer_cast<BaeScrollViewController>(self)));
     scrollView->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     setScrollViewContetnOffsetNoAnimationIndex(getScrollViewIndex());
     pullTableV = std::dynamic_pointer_cast<PullTableView>(currentViewInScrollV());
