@@ -362,7 +362,14 @@ void VideolistViewController::fitPagesToView() {
     const auto size = view()->bounds().size;
     scrollView->setFrame({0, 0, size.width, size.height});
     scrollView->setContentSize({size.width * kPageCount, scrollView->bounds().size.height});
-    setScrollViewContetnOffsetIndex(getScrollViewIndex());
+    // The page of the selection; a page chosen while the view was away (the settings of the
+    // first appearance, a push) comes to rest here as a programmatic move would end.
+    const long target = getScrollViewIndex();
+    const bool moved = scrollIndex != target;
+    setScrollViewContetnOffsetNoAnimationIndex(target);
+    scrollIndex = target;
+    oldIndex = target;
+    if (moved) scrollEndUpdateTable();
 }
 
 void VideolistViewController::viewDidAppear(bool animated) {

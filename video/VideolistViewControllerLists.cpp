@@ -142,10 +142,12 @@ void VideolistViewController::requestLuxiangDailyDataWithURL(const std::string& 
 VideoDay VideolistViewController::dealRequestData(const std::optional<fnd::Json>& data, const std::string& url) {
     // A day file that is missing, not JSON or not an object is an empty day dated from its
     // address, so that the list's oldest day still moves back.
-    if (data && data->is_object()) return VideoDay::fromJson(*data);
+    // A day without a date of its own (an error object) is dated from its address too: a day
+    // that no date names would stop the list from growing.
+    VideoDay day = data && data->is_object() ? VideoDay::fromJson(*data) : VideoDay{};
+    if (!day.date.empty()) return day;
     const auto path = url.substr(0, url.find('?'));
     const auto name = path.substr(path.rfind('/') + 1);
-    VideoDay day;
     day.date = stripNullWithString(fnd::Json(name.substr(0, 10)));
     return day;
 }

@@ -55,3 +55,18 @@ TEST_F(VideoScreenTest, TheFollowedPageWithoutTeamsInvitesToFollowAndOpensTheCho
 }
 
 }  // namespace
+
+namespace {
+TEST_F(VideoScreenTest, Probe) {
+    follow({}, 3);
+    show(0);
+    ASSERT_TRUE(settle());
+    video->segmentedControl->setSelectedSegmentIndex(0);
+    video->page();
+    qvtest::advance(0.5);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(video->type, 0);
+    EXPECT_EQ(video->scrollIndex, 0);
+    EXPECT_FALSE(daysAsked("nba").empty());
+}
+}  // namespace

@@ -135,7 +135,8 @@ DynamicRoute dayFileRoute(const char* host, const std::string& folder, Kind kind
                 SiteDay day;
                 const SiteDay today = SiteDay::containing(clock->now());
                 if (!SiteDay::parse(parts[0], day) || !piecesOfDay(kind, day, today)) {
-                    return reply(response, {{"error", "not found"}}, 404);
+                    response.status = 404;
+                    return response.set_content("Not Found", "text/plain; charset=utf-8");
                 }
                 if (today.number() - day.number() == kBrokenDayAge) {
                     response.set_content("<html><body>正在更新</body></html>", "text/html; charset=utf-8");
