@@ -20,7 +20,7 @@
 
 namespace videotest {
 
-fnd::Json video(const std::string& title, const std::string& label, const std::string& position, int porder,
+fnd::Json clip(const std::string& title, const std::string& label, const std::string& position, int porder,
                 const std::string& createtime) {
     return {{"title", title},       {"shortTitle", "短" + title}, {"url", "/nba/20261214/1.htm"},
             {"createtime", createtime}, {"pinglun", "video-nba-1"}, {"lable", label},
@@ -33,7 +33,7 @@ fnd::Json dayFile(const std::string& date, const fnd::Json& videos) {
 
 fnd::Json videos(const std::string& prefix, int count, const std::string& position) {
     fnd::Json list = fnd::Json::array();
-    for (int i = 1; i <= count; ++i) list.push_back(video(prefix + " " + std::to_string(i), "篮球", position, i));
+    for (int i = 1; i <= count; ++i) list.push_back(clip(prefix + " " + std::to_string(i), "篮球", position, i));
     return list;
 }
 
@@ -137,7 +137,7 @@ std::vector<std::string> VideoTabFixture::daysAsked(const std::string& folder) c
     const std::string prefix = "/json/video/" + folder + "/";
     for (const auto& request : requestsUnder(prefix)) {
         const auto rest = request.path.substr(prefix.size());
-        if (rest.find('/') == std::string::npos) days.push_back(rest.substr(0, 10));
+        if (rest.size() == 14 && rest.compare(10, 4, ".htm") == 0) days.push_back(rest.substr(0, 10));
     }
     return days;
 }

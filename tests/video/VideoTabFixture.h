@@ -26,7 +26,7 @@ class TeamItem;
 namespace videotest {
 
 // A video item of a day file.
-fnd::Json video(const std::string& title, const std::string& label = "篮球", const std::string& position = "",
+fnd::Json clip(const std::string& title, const std::string& label = "篮球", const std::string& position = "",
                 int porder = 0, const std::string& createtime = "2026-12-14 08:00:00");
 // A day file: {"date", "date_str", "video_arr"}.
 fnd::Json dayFile(const std::string& date, const fnd::Json& videos);
