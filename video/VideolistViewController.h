@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -200,5 +201,10 @@ private:
     void applySwipe(std::int64_t index);
     void openVideoItem(const fnd::Json& item, ui::TableView& table, const ui::IndexPath& indexPath);
     void showBackgroundText(const std::string& text, const std::string& subText, std::function<void()> tap);
+    // Marks a day-file request as sent; false when the same load more is still on its way, as
+    // when several continuation checks of one answer ask for the same earlier day.
+    bool beginLoadMore(const std::string& key, bool refresh);
+    void endLoadMore(const std::string& key);
     std::int64_t appointedIndex_ = 0;
+    std::set<std::string> loadMoresInFlight_;
 };

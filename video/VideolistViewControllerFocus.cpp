@@ -44,10 +44,15 @@ std::vector<std::string> VideolistViewController::getFocusURLsArrWithDataStr(con
 void VideolistViewController::requestFocusDailyDataWithURL(const std::string& day, bool refresh) {
     const auto urls = getFocusURLsArrWithDataStr(day);
     if (!_focusArr.empty() && !urls.empty()) {
+        const std::string key = "focus/" + day;
+        if (!beginLoadMore(key, refresh)) return;
         const std::weak_ptr<VideolistViewController> weak = sharedAs<VideolistViewController>();
         RequsetManager::requestFeedBackBlock(
-            [weak, refresh](const RequestResultPtr& result) {
-                if (const auto self = weak.lock()) self->answerFocusRequest(refresh, *result);
+            [weak, refresh, key](const RequestResultPtr& result) {
+                const auto self = weak.lock();
+                if (!self) return;
+                if (!refresh && (result->allURLFinish || result->flag == 2)) self->endLoadMore(key);
+                self->answerFocusRequest(refresh, *result);
             },
             urls);
         return;

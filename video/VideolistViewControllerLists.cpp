@@ -119,22 +119,39 @@ void VideolistViewController::pullLoadMoreEvent() {
 
 // ---- Requests ----
 
+bool VideolistViewController::beginLoadMore(const std::string& key, bool refresh) {
+    if (refresh) return true;
+    return loadMoresInFlight_.insert(key).second;
+}
+
+void VideolistViewController::endLoadMore(const std::string& key) { loadMoresInFlight_.erase(key); }
+
 void VideolistViewController::requestNewestOrTuijianDailyDataWithURL(const std::string& day, bool basketball,
                                                                     DayRequest request) {
+    const std::string key = std::string(basketball ? "nba/" : "zuqiu/") + day;
+    if (!beginLoadMore(key, request.refresh)) return;
     const std::weak_ptr<VideolistViewController> weak = sharedAs<VideolistViewController>();
     RequsetManager::requestFeedBackBlock(
-        [weak, request, basketball](const RequestResultPtr& result) {
-            if (const auto self = weak.lock()) self->answerDayRequest(request, basketball, false, *result);
+        [weak, request, basketball, key](const RequestResultPtr& result) {
+            const auto self = weak.lock();
+            if (!self) return;
+            if (!request.refresh) self->endLoadMore(key);
+            self->answerDayRequest(request, basketball, false, *result);
         },
         newestDayAddress(day, basketball));
 }
 
 void VideolistViewController::requestLuxiangDailyDataWithURL(const std::string& day, bool basketball,
                                                              DayRequest request) {
+    const std::string key = std::string(basketball ? "luxiang/nba/" : "luxiang/zuqiu/") + day;
+    if (!beginLoadMore(key, request.refresh)) return;
     const std::weak_ptr<VideolistViewController> weak = sharedAs<VideolistViewController>();
     RequsetManager::requestFeedBackBlock(
-        [weak, request, basketball](const RequestResultPtr& result) {
-            if (const auto self = weak.lock()) self->answerDayRequest(request, basketball, true, *result);
+        [weak, request, basketball, key](const RequestResultPtr& result) {
+            const auto self = weak.lock();
+            if (!self) return;
+            if (!request.refresh) self->endLoadMore(key);
+            self->answerDayRequest(request, basketball, true, *result);
         },
         replayDayAddress(day, basketball));
 }

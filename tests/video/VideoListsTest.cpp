@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using fnd::Json;
@@ -117,6 +119,8 @@ TEST_F(VideoListsTest, AListIsThinWithFewerThanSevenDaysAndFewerThanTenRowsOrTwe
         EXPECT_NE(std::find(asked.begin(), asked.end(), dayText(day)), asked.end()) << day;
     }
     EXPECT_FALSE(VideolistViewController::isThin(video->arrTuiJianNBA, false));
+    // Several checks of one answer ask for the same earlier day: it is fetched once.
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
 }
 
 TEST_F(VideoListsTest, AMissingOrUnreadableDayIsAnEmptyDayAndLoadMoreGoesPastIt) {

@@ -9,6 +9,7 @@
 #include "tests/support/net/LoopbackServer.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/ui/controls/SegmentedControl.h"
 
 #include <gtest/gtest.h>
 
