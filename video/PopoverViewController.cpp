@@ -59,7 +59,8 @@ void PopoverViewController::setQulitySelectVWithArr(const fnd::Json& qualities) 
     setTitle("选择视频下载的分辨率");
     _qulitySelet = true;
     if (!_scrollV) _scrollV = ui::ScrollView::create({0, 0, kWidth, kHeight});
-    for (const auto& child : _scrollV->subviews()) child->removeFromSuperview();
+    const auto children = _scrollV->subviews();
+    for (const auto& child : children) child->removeFromSuperview();
     const double height = addButtons(qualities, "quality");
     _scrollV->setFrame({0, 0, kWidth, height > kShortListHeight ? kHeight : kShortListHeight});
     view()->addSubview(_scrollV);
