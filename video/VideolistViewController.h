@@ -192,6 +192,9 @@ protected:
     friend class ui::ViewController;
 
 private:
+    // Sends one day file's request; `key` names the day file for the one-at-a-time rule.
+    void requestDayFile(const std::string& address, const std::string& key, bool basketball, bool replay,
+                        DayRequest request);
     void answerDayRequest(DayRequest request, bool basketball, bool replay, const RequestResultObj& result);
     void answerFocusRequest(bool refresh, const RequestResultObj& result);
     void setRefreshTimesOfSport(bool basketball);

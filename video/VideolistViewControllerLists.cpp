@@ -128,32 +128,28 @@ void VideolistViewController::endLoadMore(const std::string& key) { loadMoresInF
 
 void VideolistViewController::requestNewestOrTuijianDailyDataWithURL(const std::string& day, bool basketball,
                                                                     DayRequest request) {
-    const std::string key = std::string(basketball ? "nba/" : "zuqiu/") + day;
-    if (!beginLoadMore(key, request.refresh)) return;
-    const std::weak_ptr<VideolistViewController> weak = sharedAs<VideolistViewController>();
-    RequsetManager::requestFeedBackBlock(
-        [weak, request, basketball, key](const RequestResultPtr& result) {
-            const auto self = weak.lock();
-            if (!self) return;
-            if (!request.refresh) self->endLoadMore(key);
-            self->answerDayRequest(request, basketball, false, *result);
-        },
-        newestDayAddress(day, basketball));
+    requestDayFile(newestDayAddress(day, basketball), std::string(basketball ? "nba/" : "zuqiu/") + day, basketball,
+                   false, request);
 }
 
 void VideolistViewController::requestLuxiangDailyDataWithURL(const std::string& day, bool basketball,
                                                              DayRequest request) {
-    const std::string key = std::string(basketball ? "luxiang/nba/" : "luxiang/zuqiu/") + day;
+    requestDayFile(replayDayAddress(day, basketball),
+                   std::string(basketball ? "luxiang/nba/" : "luxiang/zuqiu/") + day, basketball, true, request);
+}
+
+void VideolistViewController::requestDayFile(const std::string& address, const std::string& key, bool basketball,
+                                             bool replay, DayRequest request) {
     if (!beginLoadMore(key, request.refresh)) return;
     const std::weak_ptr<VideolistViewController> weak = sharedAs<VideolistViewController>();
     RequsetManager::requestFeedBackBlock(
-        [weak, request, basketball, key](const RequestResultPtr& result) {
+        [weak, request, basketball, replay, key](const RequestResultPtr& result) {
             const auto self = weak.lock();
             if (!self) return;
             if (!request.refresh) self->endLoadMore(key);
-            self->answerDayRequest(request, basketball, true, *result);
+            self->answerDayRequest(request, basketball, replay, *result);
         },
-        replayDayAddress(day, basketball));
+        address);
 }
 
 VideoDay VideolistViewController::dealRequestData(const std::optional<fnd::Json>& data, const std::string& url) {
