@@ -14,6 +14,7 @@
 #include "SiteClock.h"
 #include "StatisticsPages.h"
 #include "UserCentreRoutes.h"
+#include "VideoRoutes.h"
 
 #include <httplib.h>
 
@@ -33,6 +34,7 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
     // The news routes come first: the live day's older pattern for day files takes any name.
     auto routes = newsRoutes(clock);
+    for (auto& route : videoRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));

@@ -111,6 +111,9 @@ public:
     void setModalTransitionStyle(ModalTransitionStyle style) { transitionStyle_ = style; }
     bool definesPresentationContext() const { return definesPresentationContext_; }
     void setDefinesPresentationContext(bool on) { definesPresentationContext_ = on; }
+    // The size the controller asks for when it is shown in a popover (zero: the popover's own).
+    gfx::Size contentSizeForViewInPopover() const { return popoverContentSize_; }
+    void setContentSizeForViewInPopover(const gfx::Size& size) { popoverContentSize_ = size; }
 
     // ---- Layout under bars ----
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
@@ -181,6 +184,7 @@ private:
     bool beingDismissed_ = false;
     bool definesPresentationContext_ = false;
     bool hidesBottomBarWhenPushed_ = false;
+    gfx::Size popoverContentSize_;
     bool adjustsScrollViewInsets_ = true;
     bool includesOpaqueBars_ = false;
     RectEdge extendedEdges_ = RectEdges::All;

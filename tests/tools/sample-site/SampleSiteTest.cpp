@@ -49,6 +49,9 @@ TEST(SampleSiteContentTest, EveryContentFileParsesForItsReader) {
             EXPECT_FALSE(gfx::Image::decode(bytes).isNull());
         } else if (extension == ".plist") {
             EXPECT_TRUE(fnd::PropertyList::parse(bytes));
+        } else if (extension == ".mp4") {
+            // Movies for the players, which read the file-type box first.
+            EXPECT_EQ(bytes.substr(4, 4), "ftyp");
         } else {
             ADD_FAILURE() << "no reader known for this file";
         }

@@ -94,5 +94,47 @@
     "enable": true,
     "url": "http://ad.qv.quorvex.test/list/news-focus-list.htm",
     "content": []
+  },
+  {
+    "name": "篮球视频列表_推荐",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/video-0.htm",
+    "content": []
+  },
+  {
+    "name": "足球视频列表_推荐",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/video-1.htm",
+    "content": []
+  },
+  {
+    "name": "篮球视频列表_最新",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/video-2.htm",
+    "content": []
+  },
+  {
+    "name": "关注视频列表",
+    "enable": false,
+    "url": "http://ad.qv.quorvex.test/list/video-3.htm",
+    "content": []
+  },
+  {
+    "name": "足球视频列表_最新",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/video-4.htm",
+    "content": []
+  },
+  {
+    "name": "篮球视频列表_录像",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/video-5.htm",
+    "content": []
+  },
+  {
+    "name": "足球视频列表_录像",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/video-6.htm",
+    "content": []
   }
 ]
