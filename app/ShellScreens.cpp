@@ -6,6 +6,8 @@
 #include "app/SettingViewController.h"
 #include "follow/FocusViewController.h"
 #include "follow/PushSettingVController.h"
+#include "news/CollectViewController.h"
+#include "news/HistoryVideoNewsVC.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
 #include "web/CaiPiaoViewController.h"
@@ -63,6 +65,8 @@ void registerShellScreens() {
     registerShellScreen<SettingViewController>(registry, "SettingViewController", "SettingBaseViewController");
     registerShellScreen<CaiPiaoViewController>(registry, "CaiPiaoViewController", "SettingBaseViewController");
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
+    registerShellScreen<CollectViewController>(registry, "CollectViewController", "SettingBaseViewController");
+    registerShellScreen<HistoryVideoNewsVC>(registry, "HistoryVideoNewsVC", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;
