@@ -4,6 +4,7 @@
 #include "LiveDayRoutes.h"
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
+#include "NewsReadingRoutes.h"
 #include "NewsRoutes.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
@@ -27,6 +28,7 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
     // The news routes come first: the live day's older pattern for day files takes any name.
     auto routes = newsRoutes(clock);
+    for (auto& route : newsReadingRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
