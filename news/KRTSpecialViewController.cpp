@@ -185,7 +185,8 @@ void KRTSpecialViewController::requestFailWithError(const std::optional<fnd::Err
     const std::string description = error ? error->localizedDescription : std::string();
     if (fnd::contains(description, "The request timed out") || fnd::contains(description, "请求超时")) {
         SingleShowAlert::sharedWithTitle("您的网络不给力", "", sharedAs<ui::AlertViewDelegate>(), std::string("确定"),
-                                         std::nullopt);
+                                         std::nullopt)
+            ->show();
         showFailureOverlay("请求超时", "点我重新开始加载");
         return;
     }
