@@ -9,9 +9,6 @@
 void DDList::viewDidLoad() {
     QVTableViewController::viewDidLoad();
     resultList.reserve(5);
-    const auto table = tableView();
-    using namespace ui::Autoresizing;
-    table->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     view()->layer()->setBorderWidth(1);
     view()->layer()->setBorderColor(gfx::Color::rgba(0, 0, 0, 0.3));
 }

@@ -4,6 +4,8 @@
 #include "platform/graphics/Color.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/BarButtonItem.h"
+#include "platform/ui/controller/NavigationBar.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/hud/Toast.h"
@@ -53,6 +55,8 @@ void RecordTabsViewController::buildRecordTabs() {
 
 void RecordTabsViewController::viewWillAppear(bool animated) {
     SettingBaseViewController::viewWillAppear(animated);
+    // The bar may have been built from this page's items before it loaded its view.
+    if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
     if (!switchBtn) return;
     switchBtn->btnSetDelegate(sharedAs<DWBtnTitleDelete>());
     auto frame = switchBtn->frame();

@@ -169,6 +169,8 @@ gfx::Rect SearchViewController::ddListFrame(double height) {
 
 void SearchViewController::setSearchListV() {
     ddList = ui::TableViewController::create<DDList>(ui::TableViewStyle::Plain);
+    // Placed by frame only: a growing page must not stretch the closed list open.
+    ddList->view()->setAutoresizingMask(ui::Autoresizing::None);
     ddList->view()->setFrame(ddListFrame(0));
     view()->addSubview(ddList->view());
     const std::weak_ptr<SearchViewController> weak = sharedAs<SearchViewController>();

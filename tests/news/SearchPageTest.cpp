@@ -154,6 +154,25 @@ TEST_F(SearchPageTest, APullWhileADayLoadsIsIgnoredAndTheSportsStayPaired) {
     EXPECT_EQ(site.count("/json/news/nba/2026-12-13.htm"), 1u);
 }
 
+TEST_F(SearchPageTest, TheDropDownOpensWhileTypingAndClosesOnSearch) {
+    const auto page = openSearch();
+    page->searchBarTextDidChange(*page->searchBar, "星");
+    qvtest::advance(0.05);
+    page->searchBarTextDidChange(*page->searchBar, "星河");
+    qvtest::advance(0.5);
+    EXPECT_EQ(page->ddList->view()->frame(), (gfx::Rect{20, 44, 265, 150}));
+    page->searchBar->setText("星河");
+    page->searchBarSearchButtonClicked(*page->searchBar);
+    qvtest::advance(0.5);
+    EXPECT_EQ(page->ddList->view()->frame().size.height, 0);
+    auto grown = page->view()->frame();
+    grown.size.height += 49;
+    page->view()->setFrame(grown);
+    page->view()->layoutIfNeeded();
+    EXPECT_EQ(page->ddList->view()->frame().size.height, 0) << "a taller page leaves the closed list closed";
+    ASSERT_TRUE(settle());
+}
+
 TEST_F(SearchPageTest, AnEmptyKeywordLoadsNothing) {
     const auto page = openSearch();
     page->searchBar->setText("");
