@@ -1,35 +1,25 @@
 #include "news/KRTSpecialPageModel.h"
 
-#include "core/StripNulls.h"
-#include "platform/foundation/Json.h"
-
-namespace {
-
-std::string topicText(const fnd::Json& dic, const char* key) {
-    const auto it = dic.find(key);
-    return it == dic.end() ? std::string() : stripNullWithString(*it);
-}
-
-}  // namespace
+#include "news/HeadlineText.h"
 
 KRTSpecialPageModel KRTSpecialPageModel::fromJson(const fnd::Json& dic) {
     KRTSpecialPageModel model;
     if (!dic.is_object()) return model;
-    model.sid = topicText(dic, "id");
-    model.topic_title = topicText(dic, "topic_title");
-    model.title = topicText(dic, "title");
-    model.image = topicText(dic, "image");
-    model.thumbnail = topicText(dic, "thumbnail");
-    model.label = topicText(dic, "label");
-    model.type = topicText(dic, "type");
-    model.desc = topicText(dic, "description");
-    model.createtime = topicText(dic, "createtime");
+    model.sid = headlineText(dic, "id");
+    model.topic_title = headlineText(dic, "topic_title");
+    model.title = headlineText(dic, "title");
+    model.image = headlineText(dic, "image");
+    model.thumbnail = headlineText(dic, "thumbnail");
+    model.label = headlineText(dic, "label");
+    model.type = headlineText(dic, "type");
+    model.desc = headlineText(dic, "description");
+    model.createtime = headlineText(dic, "createtime");
     const auto list = dic.find("list");
     if (list == dic.end() || !list->is_array()) return model;
     for (const auto& item : *list) {
         if (!item.is_object()) continue;
-        model.list.push_back({topicText(item, "title"), topicText(item, "url"), topicText(item, "thumbnail"),
-                              topicText(item, "model"), topicText(item, "pinglun"), topicText(item, "createtime")});
+        model.list.push_back({headlineText(item, "title"), headlineText(item, "url"), headlineText(item, "thumbnail"),
+                              headlineText(item, "model"), headlineText(item, "pinglun"), headlineText(item, "createtime")});
     }
     return model;
 }
