@@ -14,8 +14,11 @@ void HeadLinesInfo::initContentWithDic(const fnd::Json& dic) {
     infoType = headlineText(dic, "type");
     infoURL = headlineText(dic, "url");
     infoID = headlineText(dic, "id");
-    infoLuxiang = headlineText(dic, "luxiang_url");
+    // Rows written before "luxiang_url" name the replay "luxiang".
+    infoLuxiang = dic.contains("luxiang_url") ? headlineText(dic, "luxiang_url") : headlineText(dic, "luxiang");
     infoPorder = headlineText(dic, "porder");
     thumbnail = headlineText(dic, "thumbnail");
-    infoIsShow = true;
+    // Shown unless the row itself says otherwise.
+    const auto shown = dic.find("is_show");
+    infoIsShow = shown == dic.end() || fnd::jsonAsBool(*shown).value_or(true);
 }

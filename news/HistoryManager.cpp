@@ -62,7 +62,9 @@ HistoryManager& HistoryManager::sharedDownloadManager() {
     return manager;
 }
 
-HistoryManager::HistoryManager() {
+HistoryManager::HistoryManager() { versionGate(); }
+
+void HistoryManager::versionGate() {
     auto& defaults = fnd::UserDefaults::standard();
     if (defaults.objectForKey(kHistoryVersionKey) != fnd::Json("1")) {
         Common::plistDeletaFileDataWithFileName(HistoryManager::kHistoryFileName);

@@ -23,6 +23,10 @@ public:
     // name) is deleted; the records read are still answered this once.
     std::vector<HistoryInfo> hisGetAllRecord();
 
+    // Deletes a history of the earlier format once per device ("history_version1" not "1");
+    // run when the store is made.
+    static void versionGate();
+
     static constexpr const char* kHistoryFileName = "history_info.plist";
 
 private:

@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "news/HistoryManager.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/files/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,18 @@ TEST_F(HistoryStoreTest, AFileOfTheEarlierFormatIsListedOnceThenDiscarded) {
                                             HistoryManager::kHistoryFileName));
     EXPECT_EQ(store.hisGetAllRecord().size(), 2u);
     EXPECT_TRUE(store.hisGetAllRecord().empty());
+}
+
+TEST_F(HistoryStoreTest, TheVersionGateDeletesAnEarlierHistoryOnce) {
+    store.hisAddNewRecordWithElement(record("/a.htm", "A", "1"));
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setObject("0", "history_version1");
+    HistoryManager::versionGate();
+    EXPECT_FALSE(Common::plistFileExitAtPath(HistoryManager::kHistoryFileName));
+    EXPECT_EQ(defaults.objectForKey("history_version1"), Json("1"));
+    store.hisAddNewRecordWithElement(record("/b.htm", "B", "2"));
+    HistoryManager::versionGate();
+    EXPECT_EQ(filesInStore(), std::vector<std::string>{"/b.htm"});
 }
 
 // The settings page clears from a thread of its own while pages record viewings.
