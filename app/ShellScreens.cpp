@@ -13,6 +13,8 @@
 #include "coins/UserGuessViewController.h"
 #include "follow/FocusViewController.h"
 #include "follow/PushSettingVController.h"
+#include "news/CollectViewController.h"
+#include "news/HistoryVideoNewsVC.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
 #include "web/CaiPiaoViewController.h"
@@ -35,11 +37,9 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 8> kPendingScreens{{
+constexpr std::array<PendingScreen, 6> kPendingScreens{{
     {"GuessHomeVController", "竞猜"},
     {"MyDownViewController", "我的下载"},
-    {"CollectViewController", "我的收藏"},
-    {"HistoryVideoNewsVC", "观看历史"},
     {"PictureChannelViewController", "图片频道"},
     {"KRTTvListViewController", "电视直播"},
     {"QVRewardListViewController", "打赏列表"},
@@ -73,6 +73,8 @@ void registerShellScreens() {
     registerShellScreen<QVFeedbackChatViewController>(registry, "QVFeedbackChatViewController",
                                                       "SettingBaseViewController");
     registerShellScreen<QVContactViewController>(registry, "QVContactViewController", "SettingBaseViewController");
+    registerShellScreen<CollectViewController>(registry, "CollectViewController", "SettingBaseViewController");
+    registerShellScreen<HistoryVideoNewsVC>(registry, "HistoryVideoNewsVC", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

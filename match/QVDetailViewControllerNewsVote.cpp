@@ -11,8 +11,10 @@
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/table/TableView.h"
 #include "ui/ToastExtensions.h"
 
+#include <algorithm>
 #include <cmath>
 
 void QVDetailViewController::requestNewsVoteWithView(const std::shared_ptr<ui::View>& view, double top) {
@@ -33,6 +35,14 @@ void QVDetailViewController::requestNewsVoteWithView(const std::shared_ptr<ui::V
                     if (const auto page = weakSelf.lock()) page->sendNewsVote(sender, path);
                 });
             head->addSubview(self->newsVoteView);
+            // The head grows by the polls, so that they lie inside it (and take taps).
+            self->newsVoteView->layoutIfNeeded();
+            auto frame = head->frame();
+            frame.size.height = std::max(frame.size.height, self->newsVoteView->frame().maxY());
+            head->setFrame(frame);
+            if (const auto table = std::dynamic_pointer_cast<ui::TableView>(head->superview())) {
+                table->setTableHeaderView(head);
+            }
         },
         fnd::stringWithFormat("%@?file=%@", voteBase + "/vote/show", fnd::percentEscapeUrlArgument(file)));
 }

@@ -1,25 +1,24 @@
 #include "news/HeadLinesInfo.h"
 
-#include "core/StripNulls.h"
+#include "news/HeadlineText.h"
 #include "platform/foundation/Json.h"
-
-namespace {
-
-std::string headLineText(const fnd::Json& dic, const char* key) {
-    const auto it = dic.find(key);
-    return it == dic.end() ? std::string() : stripNullWithString(*it);
-}
-
-}  // namespace
+#include "platform/foundation/json/JsonReading.h"
 
 void HeadLinesInfo::initContentWithDic(const fnd::Json& dic) {
     BaseObject::initContentWithDic(dic);
     if (!dic.is_object()) return;
-    infoTitle = headLineText(dic, "title");
-    infoModel = headLineText(dic, "model");
-    infoType = headLineText(dic, "type");
-    infoURL = headLineText(dic, "url");
-    infoLuxiang = headLineText(dic, "luxiang");
-    thumbnail = headLineText(dic, "thumbnail");
-    if (const auto shown = dic.find("is_show"); shown != dic.end() && shown->is_boolean()) infoIsShow = shown->get<bool>();
+    infoModel = headlineText(dic, "model");
+    if (const auto order = dic.find("order"); order != dic.end()) infoOrder = fnd::jsonInteger(*order);
+    infoPinglun = headlineText(dic, "pinglun");
+    infoTitle = headlineText(dic, "title");
+    infoType = headlineText(dic, "type");
+    infoURL = headlineText(dic, "url");
+    infoID = headlineText(dic, "id");
+    // Rows written before "luxiang_url" name the replay "luxiang".
+    infoLuxiang = dic.contains("luxiang_url") ? headlineText(dic, "luxiang_url") : headlineText(dic, "luxiang");
+    infoPorder = headlineText(dic, "porder");
+    thumbnail = headlineText(dic, "thumbnail");
+    // Shown unless the row itself says otherwise.
+    const auto shown = dic.find("is_show");
+    infoIsShow = shown == dic.end() || fnd::jsonAsBool(*shown).value_or(true);
 }

@@ -1,6 +1,7 @@
 #include "news/HistoryManager.h"
 
 #include "core/Common.h"
+#include "core/StripNulls.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/foundation/files/UserDefaults.h"
@@ -10,6 +11,34 @@
 namespace {
 
 constexpr const char* kHistoryVersionKey = "history_version1";
+
+fnd::Json readHistoryList() {
+    fnd::Json list = Common::plistReadArrFormFile(HistoryManager::kHistoryFileName).value_or(fnd::Json::array());
+    return list.is_array() ? list : fnd::Json::array();
+}
+
+// The last record of the file name, none when absent.
+std::optional<fnd::Json> lastRecordOf(const fnd::Json& list, const std::string& filename) {
+    std::optional<fnd::Json> match;
+    for (const auto& record : list) {
+        if (record.is_object() && record.value("history_filename", fnd::Json()) == fnd::Json(filename)) match = record;
+    }
+    return match;
+}
+
+fnd::Json withoutRecord(const fnd::Json& list, const fnd::Json& record) {
+    fnd::Json kept = fnd::Json::array();
+    for (const auto& each : list) {
+        if (each != record) kept.push_back(each);
+    }
+    return kept;
+}
+
+std::optional<std::string> historyText(const fnd::Json& record, const char* key) {
+    const auto it = record.find(key);
+    if (it == record.end() || it->is_null()) return std::nullopt;
+    return stripNullWithString(*it);
+}
 
 }  // namespace
 
@@ -33,7 +62,9 @@ HistoryManager& HistoryManager::sharedDownloadManager() {
     return manager;
 }
 
-HistoryManager::HistoryManager() {
+HistoryManager::HistoryManager() { versionGate(); }
+
+void HistoryManager::versionGate() {
     auto& defaults = fnd::UserDefaults::standard();
     if (defaults.objectForKey(kHistoryVersionKey) != fnd::Json("1")) {
         Common::plistDeletaFileDataWithFileName(HistoryManager::kHistoryFileName);
@@ -42,21 +73,12 @@ HistoryManager::HistoryManager() {
 }
 
 void HistoryManager::hisAddNewRecordWithElement(const HistoryInfo& element) {
-    fnd::Json list = Common::plistReadArrFormFile(HistoryManager::kHistoryFileName).value_or(fnd::Json::array());
-    if (!list.is_array()) list = fnd::Json::array();
-    std::optional<fnd::Json> match;
-    for (const auto& record : list) {
-        if (record.is_object() && record.value("history_filename", fnd::Json()) == fnd::Json(element.infoFilename)) {
-            match = record;
-        }
-    }
+    if (element.infoFilename.empty()) return;
+    const std::lock_guard lock(mutex_);
+    fnd::Json list = readHistoryList();
     fnd::Json top;
-    if (match) {
-        fnd::Json kept = fnd::Json::array();
-        for (const auto& record : list) {
-            if (record != *match) kept.push_back(record);
-        }
-        list = std::move(kept);
+    if (const auto match = lastRecordOf(list, element.infoFilename)) {
+        list = withoutRecord(list, *match);
         top = *match;
         top["history_data"] = element.infoTime;
     } else {
@@ -68,4 +90,32 @@ void HistoryManager::hisAddNewRecordWithElement(const HistoryInfo& element) {
     Common::plistWriteArrToFile(list, HistoryManager::kHistoryFileName);
 }
 
-void HistoryManager::hisREmoveAllData() { Common::plistDeletaFileDataWithFileName(kHistoryFileName); }
+void HistoryManager::hisRemoveRecordWithFilename(const std::string& filename) {
+    const std::lock_guard lock(mutex_);
+    fnd::Json list = readHistoryList();
+    if (const auto match = lastRecordOf(list, filename)) list = withoutRecord(list, *match);
+    Common::plistWriteArrToFile(list, HistoryManager::kHistoryFileName);
+}
+
+void HistoryManager::hisREmoveAllData() {
+    const std::lock_guard lock(mutex_);
+    Common::plistDeletaFileDataWithFileName(kHistoryFileName);
+}
+
+std::vector<HistoryInfo> HistoryManager::hisGetAllRecord() {
+    const std::lock_guard lock(mutex_);
+    const fnd::Json list = readHistoryList();
+    std::vector<HistoryInfo> records;
+    if (list.empty()) return records;
+    if (!list.front().is_object() || !list.front().contains("history_filename")) {
+        Common::plistDeletaFileDataWithFileName(kHistoryFileName);
+    }
+    for (const auto& record : list) {
+        if (!record.is_object()) continue;
+        records.push_back(HistoryInfo::initWithFilename(
+            historyText(record, "history_filename").value_or(""), historyText(record, "history_stitle"),
+            historyText(record, "history_luxiang"), historyText(record, "history_data"),
+            historyText(record, "history_match_id"), historyText(record, "history_labels")));
+    }
+    return records;
+}

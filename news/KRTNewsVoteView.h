@@ -6,17 +6,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Button;
 }
 
-// The polls under a news article. The vote action receives the pressed button and the vote
-// path (poll id "/" option id).
-// (Until the news screens are built: keeps the polls and the action the page gives it.)
+// The polls of one answer, one cell under the other (8 points apart); the view is as tall as
+// its cells. Every layout pass rebuilds it from the records, so new records after a vote redraw
+// it. The vote action receives the pressed button and the vote path (poll id "/" option id);
+// in forum mode (`info` "forumVote") the forum action receives the chosen option ids.
 class KRTNewsVoteView : public ui::View {
 public:
     using VoteAction = std::function<void(const std::shared_ptr<ui::Button>& sender, const std::string& path)>;
+    using ForumVoteAction =
+        std::function<void(const std::shared_ptr<ui::Button>& sender, const std::vector<std::string>& options)>;
+
     static std::shared_ptr<KRTNewsVoteView> create(const gfx::Rect& frame = {}) { return make<KRTNewsVoteView>(frame); }
     std::string className() const override { return "KRTNewsVoteView"; }
 
@@ -25,9 +30,13 @@ public:
         setNeedsLayout();
     }
     void setVoteAction(VoteAction action) { voteAction = std::move(action); }
+    void setForumVoteAction(ForumVoteAction action) { forumVoteAction = std::move(action); }
+    void layoutSubviews() override;
+    void initSubViews();
 
     KRTNewsVoteModels newsVoteModels;
     VoteAction voteAction;
+    ForumVoteAction forumVoteAction;
 
 protected:
     friend class ui::View;

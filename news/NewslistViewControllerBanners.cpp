@@ -10,6 +10,7 @@
 #include "app/RequsetManagerBanner.h"
 #include "core/AppConfig.h"
 #include "news/QVInformationCommonTableViewCell.h"
+#include "platform/ui/controls/SegmentedControl.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/json/ModelMap.h"
 #include "platform/ui/gesture/PanGestureRecognizer.h"

@@ -9,6 +9,7 @@
 #include "follow/AttentionTeamManager.h"
 #include "follow/KRTGather.h"
 #include "net/RequsetManager.h"
+#include "platform/ui/controls/SegmentedControl.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/date/Calendar.h"
 #include "platform/foundation/date/DateFormat.h"

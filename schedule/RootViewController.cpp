@@ -562,6 +562,14 @@ void RootViewController::setNavcBarButton() {
                 if (const auto self = weakSelf.lock()) self->rightBarAction();
             }));
     }
+    // The search, left of the right item.
+    auto rightItems = navigationItem().rightBarButtonItems();
+    rightItems.push_back(ui::BarButtonItem::withImage(
+        gfx::ImageLibrary::shared().imageNamed("搜索0.png"), ui::BarButtonItemStyle::Plain, weak_from_this(),
+        [weakSelf](ui::BarButtonItem&) {
+            if (const auto self = weakSelf.lock()) self->searchEvent();
+        }));
+    navigationItem().setRightBarButtonItems(rightItems);
     if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
 }
 

@@ -8,6 +8,7 @@
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
 #include "MessageRoutes.h"
+#include "NewsReadingRoutes.h"
 #include "NewsRoutes.h"
 #include "ProfileRoutes.h"
 #include "PostedComments.h"
@@ -35,6 +36,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     // The news routes come first: the live day's older pattern for day files takes any name.
     auto routes = newsRoutes(clock);
     for (auto& route : videoRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : newsReadingRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));

@@ -71,6 +71,14 @@ std::string itemPath(const SiteDay& day, int number) {
     return "/news/" + day.text() + "/" + std::to_string(number) + ".htm";
 }
 
+// Web items link to their page, topics to their file, the others to their item path.
+std::string itemURL(const SiteDay& day, const NewsPiece& piece) {
+    const std::string model = piece.model;
+    if (model == "web") return "http://web.qv.quorvex.test/activity/winter-cup.htm";
+    if (model == "topic") return "/json/topic/" + std::to_string(piece.number) + ".json";
+    return itemPath(day, piece.number);
+}
+
 std::string commentKey(const SiteDay& day, int number) { return "news-" + day.text() + "-" + std::to_string(number); }
 
 // The day's pieces; none for a day without a day file.
@@ -110,8 +118,7 @@ Json dayFile(const SiteDay& day, const SiteDay& today, std::time_t now) {
     int index = 0;
     for (const auto& piece : *pieces) {
         Json item = {{"title", dayTitle(day, today, piece)},
-                     {"url", std::string(piece.model) == "web" ? "http://web.qv.quorvex.test/activity/winter-cup.htm"
-                                                                : itemPath(day, piece.number)},
+                     {"url", itemURL(day, piece)},
                      {"type", piece.type},
                      {"model", piece.model},
                      {"tag", piece.tag},
@@ -137,6 +144,8 @@ std::optional<NewsPiece> findPiece(const SiteDay& day, const SiteDay& today, con
 }
 
 }  // namespace
+
+Json newsDayItems(const SiteDay& day, const SiteDay& today, std::time_t now) { return dayFile(day, today, now); }
 
 std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
     std::vector<DynamicRoute> routes;

@@ -2,6 +2,10 @@
 
 #include "DynamicRoutes.h"
 
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+
 #include <memory>
 
 namespace site {
@@ -12,5 +16,9 @@ class SiteClock;
 // days before it (one of them answers a dictionary, as a broken file would), the item file of
 // every news row, the rows' comment counts, and the site-search page.
 std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock);
+
+struct SiteDay;
+// The items of a day's news file (none for a day without one).
+nlohmann::ordered_json newsDayItems(const SiteDay& day, const SiteDay& today, std::time_t now);
 
 }  // namespace site

@@ -1,0 +1,70 @@
+// The news reading tools as a user meets them, against the sample site: a topic row of the news
+// tab opens its topic page and a news row of it the inside page with its polls; the home page's
+// search button opens the search, which lists that item under its day; the drawer's viewing
+// history lists it first among the news and clears everything.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+namespace {
+
+// The sample site's items (tools/sample-site/NewsRoutes.cpp, NewsReadingRoutes.cpp).
+const std::string kReadingNewsItem = "海城飞鲨客场险胜云岭雪豹，终结三连败";
+
+// Yesterday's topic row as the site titles it: "M月d日 星河联赛半程回顾".
+std::string yesterdaysTopic() {
+    std::time_t moment = std::time(nullptr) - 86400;
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return std::to_string(local.tm_mon + 1) + "月" + std::to_string(local.tm_mday) + "日 星河联赛半程回顾";
+}
+
+std::string quotedText(const std::string& text) { return fnd::Json(text).dump(); }
+
+TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("news-reading-home");
+    const auto searched = qvtest::appHome() / "searched.txt";
+    const std::string topic = yesterdaysTopic();
+    // The news tab's NBA page narrowed to the league brings the topic row near the top.
+    std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n" + e2e::waitFor({"未关注球队"}) +
+                         "tap 70 42\n" + e2e::waitFor({kReadingNewsItem, "星河联赛"}) + "wait 2\ntap \"星河联赛\"\n" +
+                         e2e::waitFor({topic}) + "drag 187 500 187 300 1\nwait 1\ntap " + quotedText(topic) + "\n" +
+                         e2e::waitFor({"专题页", "星河联赛半程回顾"}) +
+                         // The topic's first row: below the 16:9 header.
+                         "tap 187 322\n" + e2e::waitFor({kReadingNewsItem}) + "wait 2\nkey back\n" + e2e::waitFor({"专题页"}) +
+                         "key back\n" + e2e::waitFor({"发现"}) + "wait 1\n";
+    // The home tab's search button, left of the bar's right item.
+    script += "tap 37 642\n" + e2e::waitFor({"完赛"}) + "tap 306 42\n" + e2e::waitFor({"直播频道搜索"}) +
+              "tap 187 86\ntype \"飞鲨\"\nkey return\n" + e2e::waitFor({kReadingNewsItem}) + "dump " + searched.string() +
+              "\nkey back\n" + e2e::waitFor({"完赛"});
+    // The drawer's viewing history, news tab.
+    script += "tap 31 42\n" + e2e::waitFor({"观看历史"}) + "wait 1\ntap \"观看历史\"\n" + e2e::waitFor({"直播"}) +
+              "wait 1\ntap 312 82\n" + e2e::waitFor({kReadingNewsItem}) + "tap \"编辑\"\n" + e2e::waitFor({"清 除"}) +
+              "tap \"清 除\"\ntap \"确定\"\n" + e2e::waitFor({"全部清除成功"});
+    const auto run = e2e::runScript(site, home, "news-reading.txt", script);
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string results = qvtest::readTextFile(searched);
+    EXPECT_NE(results.find("星期"), std::string::npos) << "the item is listed under its day\n" << results;
+    bool asked = false;
+    bool pollsAsked = false;
+    site.waitForLog([&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            asked = asked || line.find("/json/topic/204.json") != std::string::npos;
+            pollsAsked = pollsAsked || line.find("/vote/show") != std::string::npos;
+        }
+        return true;
+    });
+    EXPECT_TRUE(asked) << "the topic row loaded its topic file";
+    EXPECT_TRUE(pollsAsked) << "the news item asked for its polls";
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The viewing history store: records move to the top, removals, the earlier format's file and
+// clears racing adds from another thread.
+
+#include "core/Common.h"
+#include "news/HistoryManager.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/files/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using fnd::Json;
+
+HistoryInfo record(const std::string& file, const std::string& title, const std::string& time) {
+    return HistoryInfo::initWithFilename(file, title, std::nullopt, time, std::nullopt, std::nullopt);
+}
+
+std::vector<std::string> filesInStore() {
+    std::vector<std::string> files;
+    for (const auto& info : HistoryManager::sharedDownloadManager().hisGetAllRecord()) files.push_back(info.infoFilename);
+    return files;
+}
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { store.hisREmoveAllData(); }
+    HistoryManager& store = HistoryManager::sharedDownloadManager();
+};
+
+TEST_F(HistoryStoreTest, EdgeCases) {
+    struct Case {
+        const char* name;
+        std::vector<HistoryInfo> adds;
+        std::vector<std::string> removes;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"A, B, then A again", {record("/a.htm", "A", "1"), record("/b.htm", "B", "2"), record("/a.htm", "A2", "3")}, {},
+         {"/a.htm", "/b.htm"}},
+        {"removing an absent file changes nothing", {record("/a.htm", "A", "1")}, {"/x.htm"}, {"/a.htm"}},
+        {"removing a present file", {record("/a.htm", "A", "1"), record("/b.htm", "B", "2")}, {"/a.htm"}, {"/b.htm"}},
+        {"an element without a file name is not stored", {record("/a.htm", "A", "1"), record("", "none", "2")}, {},
+         {"/a.htm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.hisREmoveAllData();
+        for (const auto& add : c.adds) store.hisAddNewRecordWithElement(add);
+        for (const auto& file : c.removes) store.hisRemoveRecordWithFilename(file);
+        EXPECT_EQ(filesInStore(), c.expected);
+    }
+}
+
+TEST_F(HistoryStoreTest, ASecondViewingKeepsTheFirstTitleWithTheNewTimeInTheFile) {
+    store.hisAddNewRecordWithElement(record("/a.htm", "第一次", "2026-12-13 08:00:00"));
+    store.hisAddNewRecordWithElement(record("/a.htm", "第二次", "2026-12-13 09:00:00"));
+    const auto file = Common::plistReadArrFormFile(HistoryManager::kHistoryFileName);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->size(), 1u);
+    EXPECT_EQ((*file)[0], (Json{{"history_data", "2026-12-13 09:00:00"}, {"history_filename", "/a.htm"},
+                                {"history_stitle", "第一次"}, {"history_luxiang", ""}, {"history_match_id", ""},
+                                {"history_labels", ""}}));
+}
+
+TEST_F(HistoryStoreTest, MissingValuesTakeTheDefaults) {
+    const auto info = HistoryInfo::initWithFilename("/a.htm", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                    std::nullopt);
+    EXPECT_EQ(info.infoTitle, "");
+    EXPECT_EQ(info.infoLuxiang, "");
+    EXPECT_EQ(info.infoMatchID, "");
+    EXPECT_EQ(info.infoTime, Common::getDateStringFromDate(fnd::Date::now()));
+}
+
+TEST_F(HistoryStoreTest, AFileOfTheEarlierFormatIsListedOnceThenDiscarded) {
+    ASSERT_TRUE(Common::plistWriteArrToFile(Json::array({{{"history_stitle", "旧"}}, {{"history_filename", "/b.htm"}}}),
+                                            HistoryManager::kHistoryFileName));
+    EXPECT_EQ(store.hisGetAllRecord().size(), 2u);
+    EXPECT_TRUE(store.hisGetAllRecord().empty());
+}
+
+TEST_F(HistoryStoreTest, TheVersionGateDeletesAnEarlierHistoryOnce) {
+    store.hisAddNewRecordWithElement(record("/a.htm", "A", "1"));
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setObject("0", "history_version1");
+    HistoryManager::versionGate();
+    EXPECT_FALSE(Common::plistFileExitAtPath(HistoryManager::kHistoryFileName));
+    EXPECT_EQ(defaults.objectForKey("history_version1"), Json("1"));
+    store.hisAddNewRecordWithElement(record("/b.htm", "B", "2"));
+    HistoryManager::versionGate();
+    EXPECT_EQ(filesInStore(), std::vector<std::string>{"/b.htm"});
+}
+
+// The settings page clears from a thread of its own while pages record viewings.
+TEST_F(HistoryStoreTest, OnceAClearHasReturnedNoEarlierRecordComesBack) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> cleared{false};
+        std::thread adder([&] {
+            for (int i = 0; i < 20; ++i) {
+                const std::string prefix = cleared.load() ? "/late-" : "/early-";
+                store.hisAddNewRecordWithElement(record(prefix + std::to_string(i) + ".htm", "t", "1"));
+            }
+        });
+        store.hisAddNewRecordWithElement(record("/first.htm", "t", "1"));
+        store.hisREmoveAllData();
+        cleared = true;
+        adder.join();
+        // An add that read the list before the clear must not write "/first.htm" back.
+        const auto files = filesInStore();
+        EXPECT_EQ(std::count(files.begin(), files.end(), "/first.htm"), 0) << "round " << round;
+        store.hisREmoveAllData();
+    }
+}
+
+}  // namespace
