@@ -77,7 +77,9 @@ LiveComment commentNumber(const PlannedMatch& match, int number) {
         comment.userid = fan.userid;
         comment.mobileUserId = "0";
     }
-    comment.content = filled(kSayings[(mix >> 3) % kSayings.size()], match);
+    // The floor number makes every text of a room its own, so that a newer comment can be told
+    // from an older one saying the same.
+    comment.content = filled(kSayings[(mix >> 3) % kSayings.size()], match) + "（" + std::to_string(number) + "楼）";
     comment.room = number % 3;
     comment.up = static_cast<int>((mix >> 7) % 40);
     comment.down = static_cast<int>((mix >> 13) % 6);

@@ -102,6 +102,8 @@ void NavigationController::syncBarItems() {
 
 void NavigationController::itemsChanged() { syncBarItems(); }
 
+void NavigationController::willShowChildScreens() { layoutContent(); }
+
 void NavigationController::layoutContent() {
     if (!isViewLoaded()) return;
     auto container = view();
@@ -113,7 +115,7 @@ void NavigationController::layoutContent() {
     bar_->setHidden(barHidden_);
     if (bar_->superview() != container) container->addSubview(bar_);
     auto top = topViewController();
-    if (!top) return;
+    if (!top || !showsChildScreens()) return;
     auto content = top->view();
     if (content->superview() != container) container->insertSubviewBelowSubview(content, bar_);
     const bool extendsTop = (top->edgesForExtendedLayout() & RectEdges::Top) &&

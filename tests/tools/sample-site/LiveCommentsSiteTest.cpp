@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -90,7 +91,9 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     EXPECT_EQ(list[0]["filename"], running.commentKey());
     bool answers = false, sampleUser = false;
     std::set<int> rooms;
+    std::set<std::string> texts;
     for (const auto& entry : list) {
+        texts.insert(entry["content"].get<std::string>());
         answers = answers || (entry.contains("children") && entry["children"].size() == 1);
         sampleUser = sampleUser || entry["username"] == "Quorvex示例用户";
         rooms.insert(entry["room"].get<int>());
@@ -98,6 +101,7 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     EXPECT_TRUE(answers);
     EXPECT_TRUE(sampleUser);
     EXPECT_EQ(rooms, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(texts.size(), list.size()) << "every comment says something of its own";
 
     const auto hot = loadCommentJson(std::string(kComments) + "/mobile/hot.php?file=" + running.commentKey());
     ASSERT_EQ(hot.size(), 5u);
