@@ -116,7 +116,10 @@ void NavigationController::layoutContent() {
     if (bar_->superview() != container) container->addSubview(bar_);
     auto top = topViewController();
     if (!top || !showsChildScreens()) return;
+    const bool loadsNow = !top->isViewLoaded();
     auto content = top->view();
+    // The bar shows the items the screen set up as it loaded.
+    if (loadsNow) syncBarItems();
     if (content->superview() != container) container->insertSubviewBelowSubview(content, bar_);
     const bool extendsTop = (top->edgesForExtendedLayout() & RectEdges::Top) &&
                             (barHidden_ || bar_->isTranslucent() || top->extendedLayoutIncludesOpaqueBars());

@@ -59,7 +59,7 @@ TEST(CommentRefreshEndToEndTest, APullListsACommentWrittenSinceTheRoomOpened) {
     const int played = pullMinute - running->kickoffMinute;
     ASSERT_LT(played, 45) << "the first half is still played at the pull";
     const std::string headAtPull = "上半场 " + std::to_string(played + 1) + "'";
-    qvtest::SampleSiteProcess later(QV_SAMPLE_SITE_PATH, {"--start", clockText(pullMinute), "--speed", "0"});
+    qvtest::SampleSiteProcess later(QV_SAMPLE_SITE_PATH, {"--start", clockText(pullMinute), "--speed", "0"}, "later-site");
     ASSERT_TRUE(later.ready()) << later.errors();
     const std::string newer = e2e::newestHomeRoomComment(later, running->commentKey());
     EXPECT_EQ(later.stop(), 0);
