@@ -24,7 +24,7 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 
 }  // namespace
 
-std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
+std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep) {
     // The news routes come first: the live day's older pattern for day files takes any name.
     auto routes = newsRoutes(clock);
     for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
@@ -32,7 +32,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
-    for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : liveCommentRoutes(clock, commentStep)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,7 +37,12 @@ ordered_json loadCommentJson(const std::string& url) {
 // this process while it runs.
 class RunningCommentSite {
 public:
-    RunningCommentSite(const char* start, const char* speed) : site_(QV_SAMPLE_SITE_PATH, {"--start", start, "--speed", speed}) {
+    RunningCommentSite(const char* start, const char* speed, std::vector<std::string> more = {})
+        : site_(QV_SAMPLE_SITE_PATH, [&] {
+              std::vector<std::string> arguments = {"--start", start, "--speed", speed};
+              arguments.insert(arguments.end(), more.begin(), more.end());
+              return arguments;
+          }()) {
         for (const auto& [name, value] : site_.environment()) setenv(name.c_str(), value.c_str(), 1);
     }
     ~RunningCommentSite() {
@@ -129,4 +135,22 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     const auto after = commentIdsOf(grown["list"]);
     EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
     EXPECT_EQ(before.count(grown["list"][0]["id"].get<std::string>()), 0u);
+}
+
+TEST(LiveCommentsSiteTest, EachNewestPageMovesTheRoomsTimeOnByTheCommentStep) {
+    const auto running = commentMatchStartingAt("19:30");
+    // The clock stands still; every newest page served moves the room ten minutes on.
+    RunningCommentSite site("19:50", "0", {"--comment-step", "600"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto countsURL = std::string(kComments) + "/json_cache.php?file=" + running.commentKey() + "&count_only=YES";
+    const auto before = loadCommentJson(countsURL);
+    const auto first = loadCommentJson(newestCommentsURL(running));
+    ASSERT_TRUE(first.is_object()) << site.errors();
+    // From 19:00, one every two minutes: 26 at 19:50.
+    EXPECT_EQ(first["info"]["root_num"], "26");
+    EXPECT_EQ(before["root_num"], "26") << "counts move nothing on";
+    EXPECT_EQ(loadCommentJson(countsURL)["root_num"], "31") << "counts follow the room's time";
+    const auto second = loadCommentJson(newestCommentsURL(running));
+    EXPECT_EQ(second["info"]["root_num"], "31");
+    EXPECT_EQ(commentIdsOf(first["list"]).count(second["list"][0]["id"].get<std::string>()), 0u) << "newer on top";
 }
