@@ -14,10 +14,10 @@
 
 namespace {
 
+// A team of the football match that runs every evening from 19:30, and its fans' room, which
+// lists the site's comments of room 2 when the team plays away, those of rooms 0 and 1 at home.
 constexpr const char* kTeam = "江东流星";
 constexpr const char* kRoom = "江东流星球迷房";
-// The room of the site's comments that the fan room above lists.
-constexpr int kRoomOfComments = 2;
 
 // The live day's clock stands still in the first half of the team's evening match, and every
 // newest page of a comment room moves the room's time ten minutes on: the page's first look at
@@ -34,15 +34,18 @@ TEST(CommentRefreshEndToEndTest, APullListsTheCommentsWrittenSinceTheRoomOpened)
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, siteArguments());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
-    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kTeam; });
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) {
+        return m.kickoffText() == "19:30" && (m.home == kTeam || m.visit == kTeam);
+    });
     ASSERT_NE(running, matches.end());
+    const bool atHome = running->home == kTeam;
 
     // What the room shows at its first look and after one pull, read from a site of its own.
     std::string listed, newer;
     {
         qvtest::SampleSiteProcess reader(QV_SAMPLE_SITE_PATH, siteArguments(), "reading-site");
         ASSERT_TRUE(reader.ready()) << reader.errors();
-        const auto ofRoom = [](int room) { return room == kRoomOfComments; };
+        const auto ofRoom = [atHome](int room) { return atHome ? room < 2 : room == 2; };
         listed = e2e::newestCommentOfRooms(reader, running->commentKey(), ofRoom);
         newer = e2e::newestCommentOfRooms(reader, running->commentKey(), ofRoom);
         EXPECT_EQ(reader.stop(), 0);
