@@ -17,10 +17,8 @@ namespace {
 
 // To the drawer over the schedule and its "个人中心" row; the page's pushing animation ends
 // before its buttons take touches.
-// The schedule sets its menu button a moment after its list shows (it loads as the tabs come
-// on show): half a second covers it.
 std::string toUserCentre() {
-    return e2e::waitFor({"完赛"}) + "tap 187.5 10\nwait 0.5\ntap 31 42\n" + e2e::waitFor({"个人中心"}) +
+    return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
            "wait 0.5\ntap \"个人中心\"\n";
 }
 
