@@ -43,9 +43,12 @@ void DataTabTest::showShell() {
     window = ui::Window::create({0, 0, size.width, size.height});
     app->window = window;
     app->creatSideMenuAndMainViewController();
-    app->tabBarCtrl->setSelectedIndex(3);
+    // As in the program: the tabs come on show with the schedule (which loads the team
+    // catalogue), then the user picks the data tab.
     window->setRootViewController(app->menuController);
     window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    app->tabBarCtrl->setSelectedIndex(3);
     window->layoutIfNeeded();
 }
 

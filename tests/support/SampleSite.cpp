@@ -33,8 +33,9 @@ std::map<std::string, std::string> parseEnvironmentFile(const std::string& text)
     return values;
 }
 
-SampleSiteProcess::SampleSiteProcess(const std::filesystem::path& site, std::vector<std::string> extraArguments)
-    : folder_(appHome() / "sample-site") {
+SampleSiteProcess::SampleSiteProcess(const std::filesystem::path& site, std::vector<std::string> extraArguments,
+                                     const std::string& folderName)
+    : folder_(appHome() / folderName) {
     std::filesystem::create_directories(folder_);
     std::vector<std::string> arguments = {"--state", (folder_ / "state").string(), "--env-file", envFile().string(),
                                           "--log", logFile().string()};

@@ -16,8 +16,10 @@ namespace qvtest {
 // in the test's app folder.
 class SampleSiteProcess {
 public:
-    // `site`: the quorvex-sample-site executable.
-    explicit SampleSiteProcess(const std::filesystem::path& site, std::vector<std::string> extraArguments = {});
+    // `site`: the quorvex-sample-site executable. `folderName`: the folder of the test's app
+    // folder that holds its state, env file and log (a second site of one test needs its own).
+    explicit SampleSiteProcess(const std::filesystem::path& site, std::vector<std::string> extraArguments = {},
+                               const std::string& folderName = "sample-site");
 
     // True once the env file was written (both listeners up).
     bool ready() const { return ready_; }

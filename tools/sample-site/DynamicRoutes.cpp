@@ -32,7 +32,7 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 
 }  // namespace
 
-std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
+std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep) {
     // The news routes come first: the live day's older pattern for day files takes any name.
     auto routes = newsRoutes(clock);
     for (auto& route : videoRoutes(clock)) routes.push_back(std::move(route));
@@ -43,7 +43,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
     for (auto& route : profileRoutes()) routes.push_back(std::move(route));
-    for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : liveCommentRoutes(clock, commentStep)) routes.push_back(std::move(route));
     // The comments accepted during the run, for the routes that list them again.
     const auto posted = std::make_shared<PostedComments>();
     for (auto& route : commentPostRoutes(clock, posted)) routes.push_back(std::move(route));

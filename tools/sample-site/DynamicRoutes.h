@@ -34,7 +34,8 @@ struct DynamicRoute {
 bool matchRoutePath(const std::string& pattern, const std::string& path, DynamicRoute::Parts& parts);
 
 // The site's routes in code.
-std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock);
+// `commentStep`: see liveCommentRoutes.
+std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep = 0);
 
 // A JSON reply.
 void replyJson(httplib::Response& response, const std::string& text, int status = 200);

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
+#include <mutex>
 
 namespace site {
 
@@ -77,7 +80,9 @@ LiveComment commentNumber(const PlannedMatch& match, int number) {
         comment.userid = fan.userid;
         comment.mobileUserId = "0";
     }
-    comment.content = filled(kSayings[(mix >> 3) % kSayings.size()], match);
+    // The floor number makes every text of a room its own, so that a newer comment can be told
+    // from an older one saying the same.
+    comment.content = filled(kSayings[(mix >> 3) % kSayings.size()], match) + "（" + std::to_string(number) + "楼）";
     comment.room = number % 3;
     comment.up = static_cast<int>((mix >> 7) % 40);
     comment.down = static_cast<int>((mix >> 13) % 6);
@@ -119,6 +124,33 @@ Json threadJson(const PlannedMatch& match, const LiveComment& comment) {
 int replyCount(const std::vector<LiveComment>& comments) {
     return static_cast<int>(std::count_if(comments.begin(), comments.end(), [](const auto& c) { return c.repliesTo > 0; }));
 }
+
+// How far each room's time has been moved on by the newest pages it served.
+class RoomSteps {
+public:
+    explicit RoomSteps(double step) : step_(step) {}
+    std::time_t offset(const std::string& file) const {
+        const std::lock_guard lock(mutex_);
+        return offsetLocked(file);
+    }
+    // The offset for this newest page; the next one's is a step further.
+    std::time_t offsetForNewestPage(const std::string& file) {
+        const std::lock_guard lock(mutex_);
+        const std::time_t now = offsetLocked(file);
+        if (step_ > 0) ++served_[file];
+        return now;
+    }
+
+private:
+    std::time_t offsetLocked(const std::string& file) const {
+        const auto found = served_.find(file);
+        return found == served_.end() ? 0 : static_cast<std::time_t>(std::floor(found->second * step_));
+    }
+
+    mutable std::mutex mutex_;
+    std::map<std::string, int> served_;
+    double step_ = 0;
+};
 
 bool namesLiveDayFile(const httplib::Request& request) {
     return liveDayMatchOfCommentFile(request.get_param_value("file")).has_value();
@@ -169,22 +201,25 @@ Json commentCounts(const PlannedMatch& match, std::time_t now) {
     return {{"all_num", std::to_string(roots + replyCount(comments))}, {"root_num", std::to_string(roots)}};
 }
 
-std::vector<DynamicRoute> liveCommentRoutes(const std::shared_ptr<const SiteClock>& clock) {
+std::vector<DynamicRoute> liveCommentRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep) {
     std::vector<DynamicRoute> routes;
+    const auto steps = std::make_shared<RoomSteps>(commentStep);
     DynamicRoute newest{kCommentHost, "/json_cache.php",
-                        [clock](const httplib::Request& request, httplib::Response& response, const auto&) {
-                            const auto match = liveDayMatchOfCommentFile(request.get_param_value("file"));
+                        [clock, steps](const httplib::Request& request, httplib::Response& response, const auto&) {
+                            const std::string file = request.get_param_value("file");
+                            const auto match = liveDayMatchOfCommentFile(file);
                             const bool countOnly = request.get_param_value("count_only") == "YES";
-                            const auto now = clock->now();
+                            const auto now = clock->now() + (countOnly ? steps->offset(file) : steps->offsetForNewestPage(file));
                             replyJson(response, (countOnly ? commentCounts(*match, now) : newestCommentPage(*match, now)).dump(1));
                         },
                         {}};
     newest.acceptsRequest = namesLiveDayFile;
     routes.push_back(std::move(newest));
     DynamicRoute hot{kCommentHost, "/mobile/hot.php",
-                     [clock](const httplib::Request& request, httplib::Response& response, const auto&) {
-                         const auto match = liveDayMatchOfCommentFile(request.get_param_value("file"));
-                         replyJson(response, hotComments(*match, clock->now()).dump(1));
+                     [clock, steps](const httplib::Request& request, httplib::Response& response, const auto&) {
+                         const std::string file = request.get_param_value("file");
+                         const auto match = liveDayMatchOfCommentFile(file);
+                         replyJson(response, hotComments(*match, clock->now() + steps->offset(file)).dump(1));
                      },
                      {}};
     hot.acceptsRequest = namesLiveDayFile;

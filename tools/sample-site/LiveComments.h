@@ -45,7 +45,8 @@ nlohmann::ordered_json hotComments(const PlannedMatch& match, std::time_t now);
 nlohmann::ordered_json commentCounts(const PlannedMatch& match, std::time_t now);
 
 // The comment server's answers for the live day's matches ("/json_cache.php" newest pages and
-// counts, "/mobile/hot.php"); requests for other files go on to the content files.
-std::vector<DynamicRoute> liveCommentRoutes(const std::shared_ptr<const SiteClock>& clock);
+// counts, "/mobile/hot.php"); requests for other files go on to the content files. A room's
+// time is the clock's, moved `commentStep` seconds on after each newest page of it served.
+std::vector<DynamicRoute> liveCommentRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep = 0);
 
 }  // namespace site

@@ -89,6 +89,10 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             const auto speed = speedFactor(value);
             if (!speed) return {std::nullopt, "--speed needs a number from 0 to 100000"};
             options.speed = *speed;
+        } else if (argument == "--comment-step") {
+            const auto seconds = speedFactor(value);
+            if (!seconds) return {std::nullopt, "--comment-step needs a number of seconds"};
+            options.commentStep = *seconds;
         } else {
             return {std::nullopt, "unknown option \"" + argument + "\""};
         }
@@ -110,6 +114,7 @@ std::string usage() {
            "  --log FILE        appends one JSON line per request\n"
            "  --start HH:MM     the live match day's clock starts at this local time of today (default: now)\n"
            "  --speed N         the clock runs N times faster than real time; 0 stops it (default 1)\n"
+           "  --comment-step S  every newest page of a live-day comment room moves its time S seconds on (default 0)\n"
            "It serves until SIGINT or SIGTERM.\n";
 }
 

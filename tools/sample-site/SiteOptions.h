@@ -21,6 +21,9 @@ struct Options {
     // and how many times faster than real time it runs (0 stands still).
     std::optional<int> startMinuteOfDay;
     double speed = 1;
+    // Seconds by which every newest page served of a live-day comment room moves that room's
+    // time on (0: the rooms follow the clock only), so that a test's pull finds newer comments.
+    double commentStep = 0;
     // The text-live WebSocket peer: its port (0: any free port) and how often it cuts every
     // connection, in seconds (0: never).
     int wsPort = 0;

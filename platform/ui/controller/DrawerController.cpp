@@ -123,12 +123,14 @@ void DrawerController::setMaximumLeftDrawerWidth(double width) {
 
 double DrawerController::visibleLeftDrawerWidth() const { return offset_; }
 
+void DrawerController::willShowChildScreens() { layoutContent(); }
+
 void DrawerController::layoutContent() {
     if (!isViewLoaded() || !centerContainer_) return;
     auto container = view();
     const gfx::Rect b = container->bounds();
     centerContainer_->setFrame({offset_, 0, b.width(), b.height()});
-    if (center_) {
+    if (center_ && showsChildScreens()) {
         auto content = center_->view();
         if (content->superview() != centerContainer_) centerContainer_->addSubview(content);
         content->setFrame(centerContainer_->bounds());

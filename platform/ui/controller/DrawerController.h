@@ -88,6 +88,7 @@ protected:
     DrawerController() = default;
     friend class ViewController;
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+    void willShowChildScreens() override;
 
 private:
     void moveCenter(double offset, bool animated, std::function<void()> done);

@@ -102,6 +102,8 @@ void NavigationController::syncBarItems() {
 
 void NavigationController::itemsChanged() { syncBarItems(); }
 
+void NavigationController::willShowChildScreens() { layoutContent(); }
+
 void NavigationController::layoutContent() {
     if (!isViewLoaded()) return;
     auto container = view();
@@ -113,8 +115,11 @@ void NavigationController::layoutContent() {
     bar_->setHidden(barHidden_);
     if (bar_->superview() != container) container->addSubview(bar_);
     auto top = topViewController();
-    if (!top) return;
+    if (!top || !showsChildScreens()) return;
+    const bool loadsNow = !top->isViewLoaded();
     auto content = top->view();
+    // The bar shows the items the screen set up as it loaded.
+    if (loadsNow) syncBarItems();
     if (content->superview() != container) container->insertSubviewBelowSubview(content, bar_);
     const bool extendsTop = (top->edgesForExtendedLayout() & RectEdges::Top) &&
                             (barHidden_ || bar_->isTranslucent() || top->extendedLayoutIncludesOpaqueBars());

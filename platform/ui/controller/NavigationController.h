@@ -76,6 +76,7 @@ protected:
     NavigationController() = default;
     friend class ViewController;
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+    void willShowChildScreens() override;
 
 private:
     struct Transition;

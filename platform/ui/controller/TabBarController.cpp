@@ -20,19 +20,28 @@ void TabBarController::loadView() {
     });
     container->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     setView(container);
-    tabBar_ = TabBar::create({0, view()->bounds().height() - TabBar::kHeight, view()->bounds().width(), TabBar::kHeight});
+    makeTabBar();
+    layoutContent();
+}
+
+void TabBarController::makeTabBar() {
+    if (tabBar_) return;
+    const gfx::Rect screen = Screen::mainScreen().bounds();
+    tabBar_ = TabBar::create({0, screen.height() - TabBar::kHeight, screen.width(), TabBar::kHeight});
     std::weak_ptr<TabBarController> weak = sharedAs<TabBarController>();
     tabBar_->setSelectionHandler([weak](long index) {
         if (auto self = weak.lock()) self->userSelectIndex(index);
     });
     itemsChanged();
-    layoutContent();
 }
 
+// The bar exists without the controller's view: styling it loads no screen.
 const std::shared_ptr<TabBar>& TabBarController::tabBar() {
-    view();
+    makeTabBar();
     return tabBar_;
 }
+
+void TabBarController::willShowChildScreens() { layoutContent(); }
 
 std::vector<std::shared_ptr<ViewController>> TabBarController::childrenForAppearance() const {
     auto selected = selectedViewController();
@@ -123,7 +132,7 @@ void TabBarController::switchTo(long index) {
     auto next = selectedViewController();
     if (tabBar_) tabBar_->setSelectedIndex(selected_);
     const bool visible = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
-    if (next && isViewLoaded()) next->view();  // loads before the appearance calls
+    if (next && showsChildScreens()) next->view();  // loads before the appearance calls
     if (visible) {
         if (old) old->beginAppearanceTransition(false, false);
         if (next) next->beginAppearanceTransition(true, false);
@@ -179,7 +188,7 @@ void TabBarController::layoutContent() {
     tabBar_->setHidden(hidden);
     if (tabBar_->superview() != container) container->addSubview(tabBar_);
     auto selected = selectedViewController();
-    if (!selected) return;
+    if (!selected || !showsChildScreens()) return;
     auto content = selected->view();
     if (content->superview() != container) container->insertSubviewBelowSubview(content, tabBar_);
     const bool extends = hidden || ((selected->edgesForExtendedLayout() & RectEdges::Bottom) &&

@@ -61,9 +61,11 @@ protected:
     TabBarController() = default;
     friend class ViewController;
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+    void willShowChildScreens() override;
 
 private:
     void switchTo(long index);
+    void makeTabBar();
 
     std::shared_ptr<TabBar> tabBar_;
     std::weak_ptr<TabBarControllerDelegate> delegate_;

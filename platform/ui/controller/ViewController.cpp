@@ -52,12 +52,22 @@ std::shared_ptr<Responder> ViewController::nextResponder() const {
 std::shared_ptr<View> ViewController::viewForRootInstallation() {
     const bool removing = view_ && std::dynamic_pointer_cast<Window>(view_->superview());
     auto root = view();
-    // Installed as a window's root: it appears now, and has appeared once the loop turns;
-    // taken off (the window asks for the view to remove it): the same for disappearing.
-    beginAppearanceTransition(!removing, false);
+    // Taken off a window (the window asks for the view to remove it): it disappears now, and
+    // has disappeared once the loop turns. Installation appears once the view is in the window.
+    if (removing) {
+        beginAppearanceTransition(false, false);
+        std::weak_ptr<ViewController> weak = sharedAs<ViewController>();
+        fnd::RunLoop::main().post(weak, [](ViewController& self) { self.endAppearanceTransition(); });
+    }
+    return root;
+}
+
+void ViewController::rootViewDidMoveToWindow() {
+    // Installed as a window's root, its view already in the window: it appears now (its child
+    // screens load inside the window), and has appeared once the loop turns.
+    beginAppearanceTransition(true, false);
     std::weak_ptr<ViewController> weak = sharedAs<ViewController>();
     fnd::RunLoop::main().post(weak, [](ViewController& self) { self.endAppearanceTransition(); });
-    return root;
 }
 
 // ---- Appearance ----
@@ -79,6 +89,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     if (appearing) view();
     appearance_ = appearing ? Appearance::Appearing : Appearance::Disappearing;
     if (appearing) {
+        willShowChildScreens();
         viewWillAppear(animated);
     } else {
         viewWillDisappear(animated);
@@ -178,6 +189,11 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const {
         if (auto tabs = std::dynamic_pointer_cast<TabBarController>(p)) return tabs;
     }
     return nullptr;
+}
+
+bool ViewController::showsChildScreens() const {
+    if (!view_) return false;
+    return appearance_ != Appearance::Disappeared || view_->window() != nullptr;
 }
 
 void ViewController::adjustScrollViewInsets(double top, double bottom) {

@@ -141,6 +141,7 @@ public:
     // ---- Responder ----
     std::shared_ptr<Responder> nextResponder() const override;
     std::shared_ptr<View> viewForRootInstallation() override;
+    void rootViewDidMoveToWindow() override;
 
 protected:
     ViewController() = default;
@@ -157,6 +158,13 @@ protected:
     // Sets the content inset of the view (or its first subview) when it is a scroll view and
     // automaticallyAdjustsScrollViewInsets is on.
     void adjustScrollViewInsets(double top, double bottom);
+    // Whether a container shows its child screens: its view is in a window, or it is appearing
+    // or shown. Containers load and place child screens only then, as the platform does, so
+    // that building a tree of containers loads no screen before it is put on show.
+    bool showsChildScreens() const;
+    // Run as this controller starts to appear, before viewWillAppear: a container places (and
+    // so loads) the child screens that are about to appear with it.
+    virtual void willShowChildScreens() {}
 
 private:
     friend class NavigationController;

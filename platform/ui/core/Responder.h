@@ -39,6 +39,8 @@ public:
     // For controllers: the view that a window installs when this responder becomes its root
     // view controller. Plain responders and views have none.
     virtual std::shared_ptr<View> viewForRootInstallation() { return nullptr; }
+    // Told once that view has been added to the window as its root view.
+    virtual void rootViewDidMoveToWindow() {}
 
     // shared_from_this / weak_from_this as a subclass type (null when it is not one).
     template <class T>

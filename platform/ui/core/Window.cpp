@@ -87,6 +87,7 @@ void Window::setRootViewController(std::shared_ptr<Responder> controller) {
         view->setFrame(bounds());
         view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
         addSubview(view);
+        rootViewController_->rootViewDidMoveToWindow();
     }
 }
 

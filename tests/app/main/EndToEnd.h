@@ -45,6 +45,11 @@ inline std::string waitFor(std::initializer_list<std::string_view> texts) {
 // of its own.
 inline std::string scheduleReady() { return waitFor({"主页"}) + "tap 187.5 10\n"; }
 
+// Past the schedule's first-run guide, the menu button at the bar's left opens the drawer. The
+// schedule sets the button a moment after its list shows (it loads as the tabs come on show):
+// half a second covers it.
+inline std::string openDrawerFromSchedule() { return "tap 187.5 10\nwait 0.5\ntap 31 42\n"; }
+
 // Before a touch on the schedule's content: a loading cover takes every touch on it until the
 // list's next part has arrived too, one more request to the local site that changes nothing on
 // screen and ends a moment after the list shows. A second covers it.

@@ -1,7 +1,8 @@
 // The launch ad as a user meets it: on a fresh app folder the ad from the sample site shows with
 // its counting skip button, its show ping reaches the site with the time filled in, and the
-// favourite-sport screen follows; on a folder past its first run the tabs follow the ad; two
-// returns to the foreground within one splash leave no splash behind.
+// team chooser follows in its first-run mode, then the favourite-sport screen and the tabs; on a
+// folder past its first run the tabs follow the ad; two returns to the foreground within one
+// splash leave no splash behind.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -98,28 +99,33 @@ bool holdShowPingWithTime(const std::vector<std::string>& lines) {
     return false;
 }
 
-bool showsFavouriteSportScreen(const std::string& dump) {
-    return dump.find("\"全部都看\"") != std::string::npos && dump.find("UITabBar") == std::string::npos;
-}
-
 bool showsScheduleTab(const std::string& dump) {
     return dump.find("UITabBar") != std::string::npos && dump.find("\"完赛\"") != std::string::npos;
 }
 
-// The followed-teams store writes its file, with an empty list, as soon as the team catalogue
-// arrives at start-up; a stored file, even an empty one, means the team chooser is not shown
-// again, so against a reachable site a fresh folder goes from the ad to the favourite-sport
-// screen (the chooser's first-run mode is covered by the first-screen tests).
-TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheFavouriteSportScreen) {
+// The team chooser in its first-run mode, alone on the window: its title, its skip button and
+// its finish button, no tabs.
+constexpr std::string_view kChooserTitle = "选择您关注的球队";
+
+bool showsFirstRunChooser(const std::string& dump) {
+    for (const char* text : {"\"选择您关注的球队\"", "\"跳过\"", "\"完 成\""}) {
+        if (dump.find(text) == std::string::npos) return false;
+    }
+    return dump.find("UITabBar") == std::string::npos;
+}
+
+// A user who follows nothing yet meets the team chooser: the tabs, whose schedule would store
+// the empty followed-teams list as it loads, are not on show before the launch screen ends.
+TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheTeamChooser) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
     ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "fresh";
     // The skip button counts the ad's three seconds down, a second each.
-    const auto dumps = runDumps(site, qvtest::appHome() / "fresh",
-                                {e2e::waitFor({"跳过广告3"}), "peek", e2e::waitFor({"全部都看"}), "peek"});
+    const auto dumps = runDumps(site, home, {e2e::waitFor({"跳过广告3"}), "peek", e2e::waitFor({kChooserTitle}), "peek"});
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
-    EXPECT_TRUE(showsFavouriteSportScreen(dumps[1])) << dumps[1];
-    EXPECT_TRUE(logHolds(site, {"/json/label/attention.htm"})) << "the team catalogue was loaded";
+    EXPECT_TRUE(showsFirstRunChooser(dumps[1])) << dumps[1];
+    EXPECT_TRUE(logHolds(site, {"/json/label/attention.htm"})) << "the chooser loaded the team catalogue";
 
     EXPECT_TRUE(logHolds(site, {"/activities/config.php"})) << "the old address rewritten";
     EXPECT_TRUE(logHolds(site, {"/list/launch.htm", "isboot=1"}));
@@ -143,18 +149,29 @@ TEST(LaunchAdEndToEndTest, ASeededFolderGoesFromTheAdToTheTabs) {
     EXPECT_EQ(site.stop(), 0);
 }
 
-TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabs) {
+TEST(LaunchAdEndToEndTest, TheFirstRunScreensLeadToTheTabsAndTheNextStartGoesStraightThere) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "first-run";
-    // The tab bar's first title shows once the tabs have replaced the first-run screens.
+    // Skipping the chooser (and confirming) leads to the favourite-sport screen; its finish
+    // button to the tabs, whose bar's first title shows once they have replaced the first-run
+    // screens.
     const auto dumps = runDumps(site, home,
-                                {e2e::waitFor({"全部都看"}), "dump", "tap \"全部都看\"", "tap \"完 成\"", e2e::waitFor({"主页"}), "dump"});
+                                {e2e::waitFor({kChooserTitle}), "dump", "tap \"跳过\"", e2e::waitFor({"确定"}), "tap \"确定\"",
+                                 e2e::waitFor({"全部都看"}), "dump", "tap \"全部都看\"", "tap \"完 成\"",
+                                 e2e::waitFor({"主页"}), "dump"});
     EXPECT_FALSE(logHoldsNow(site, {"/list/launch"})) << "no launch slot in this configuration";
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_NE(dumps[0].find("\"全部都看\""), std::string::npos) << dumps[0];
-    EXPECT_EQ(dumps[0].find("UITabBar"), std::string::npos) << dumps[0];
-    EXPECT_NE(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_TRUE(showsFirstRunChooser(dumps[0])) << dumps[0];
+    EXPECT_NE(dumps[1].find("\"全部都看\""), std::string::npos) << dumps[1];
+    EXPECT_EQ(dumps[1].find("UITabBar"), std::string::npos) << dumps[1];
+    EXPECT_NE(dumps[2].find("UITabBar"), std::string::npos) << dumps[2];
+
+    // The chooser stored the empty list of followed teams and the sport is chosen: the next
+    // start goes to the tabs.
+    const auto again = runDumps(site, home, {e2e::waitFor({"完赛"}), "peek"});
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(showsScheduleTab(again[0])) << again[0];
     EXPECT_EQ(site.stop(), 0);
 }
 

@@ -30,7 +30,7 @@ TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
     // (above the schedule's loading cover). The drawer slides in, and the settings screen
     // after it, in less than half a second; their touches count once they stand still.
     const auto toSettings = [](std::string_view header) {
-        return e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 31 42\n" + e2e::waitFor({"设置"}) + "wait 0.5\ntap \"设置\"\n" +
+        return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"设置"}) + "wait 0.5\ntap \"设置\"\n" +
                e2e::waitFor({header}) + "wait 0.5\n";
     };
 

@@ -6,12 +6,11 @@
 
 #include "LiveDay.h"
 #include "tests/app/main/EndToEnd.h"
-#include "tests/support/net/LoadHelpers.h"
+#include "tests/app/main/RoomComments.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -93,26 +92,11 @@ TEST_F(SheetAndMenuEndToEndTest, TheSignalSheetOpensListsItsButtonsActsAndCancel
     EXPECT_EQ(site.stop(), 0);
 }
 
-// The newest comment of the site's room of the running match that the home side's fan room
-// shows (comments of no room belong to it), without a quoted comment above it.
-std::string newestHomeRoomComment(const qvtest::SampleSiteProcess& site, const std::string& commentKey) {
-    for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
-    const auto result = qvtest::load("http://comment.qv.quorvex.test/json_cache.php?file=" + commentKey + "&pageno=-1");
-    unsetenv("QUORVEX_CONNECT_TO");
-    unsetenv("QUORVEX_CA_FILE");
-    const auto page = fnd::Json::parse(result.data, nullptr, false);
-    if (page.is_discarded() || !page.contains("list")) return {};
-    for (const auto& entry : page["list"]) {
-        if (entry.value("room", 0) < 2 && !entry.contains("children")) return entry.value("content", std::string());
-    }
-    return {};
-}
-
 TEST_F(SheetAndMenuEndToEndTest, ATapOnACommentShowsItsMenuAndCopyCopiesIt) {
     const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
     const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kMenuTeam; });
     ASSERT_NE(running, matches.end());
-    const std::string comment = newestHomeRoomComment(site, running->commentKey());
+    const std::string comment = e2e::newestHomeRoomComment(site, running->commentKey());
     ASSERT_FALSE(comment.empty());
     // The tab's page slides in for a moment after its header shows; a tap lands once it is still.
     const std::string kTabSlides = "wait 1\n";

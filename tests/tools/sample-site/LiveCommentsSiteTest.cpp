@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +37,12 @@ ordered_json loadCommentJson(const std::string& url) {
 // this process while it runs.
 class RunningCommentSite {
 public:
-    RunningCommentSite(const char* start, const char* speed) : site_(QV_SAMPLE_SITE_PATH, {"--start", start, "--speed", speed}) {
+    RunningCommentSite(const char* start, const char* speed, std::vector<std::string> more = {})
+        : site_(QV_SAMPLE_SITE_PATH, [&] {
+              std::vector<std::string> arguments = {"--start", start, "--speed", speed};
+              arguments.insert(arguments.end(), more.begin(), more.end());
+              return arguments;
+          }()) {
         for (const auto& [name, value] : site_.environment()) setenv(name.c_str(), value.c_str(), 1);
     }
     ~RunningCommentSite() {
@@ -90,7 +97,9 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     EXPECT_EQ(list[0]["filename"], running.commentKey());
     bool answers = false, sampleUser = false;
     std::set<int> rooms;
+    std::set<std::string> texts;
     for (const auto& entry : list) {
+        texts.insert(entry["content"].get<std::string>());
         answers = answers || (entry.contains("children") && entry["children"].size() == 1);
         sampleUser = sampleUser || entry["username"] == "Quorvex示例用户";
         rooms.insert(entry["room"].get<int>());
@@ -98,6 +107,7 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     EXPECT_TRUE(answers);
     EXPECT_TRUE(sampleUser);
     EXPECT_EQ(rooms, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(texts.size(), list.size()) << "every comment says something of its own";
 
     const auto hot = loadCommentJson(std::string(kComments) + "/mobile/hot.php?file=" + running.commentKey());
     ASSERT_EQ(hot.size(), 5u);
@@ -125,4 +135,22 @@ TEST(LiveCommentsSiteTest, ARunningMatchsRoomFillsWithTheClock) {
     const auto after = commentIdsOf(grown["list"]);
     EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
     EXPECT_EQ(before.count(grown["list"][0]["id"].get<std::string>()), 0u);
+}
+
+TEST(LiveCommentsSiteTest, EachNewestPageMovesTheRoomsTimeOnByTheCommentStep) {
+    const auto running = commentMatchStartingAt("19:30");
+    // The clock stands still; every newest page served moves the room ten minutes on.
+    RunningCommentSite site("19:50", "0", {"--comment-step", "600"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto countsURL = std::string(kComments) + "/json_cache.php?file=" + running.commentKey() + "&count_only=YES";
+    const auto before = loadCommentJson(countsURL);
+    const auto first = loadCommentJson(newestCommentsURL(running));
+    ASSERT_TRUE(first.is_object()) << site.errors();
+    // From 19:00, one every two minutes: 26 at 19:50.
+    EXPECT_EQ(first["info"]["root_num"], "26");
+    EXPECT_EQ(before["root_num"], "26") << "counts move nothing on";
+    EXPECT_EQ(loadCommentJson(countsURL)["root_num"], "31") << "counts follow the room's time";
+    const auto second = loadCommentJson(newestCommentsURL(running));
+    EXPECT_EQ(second["info"]["root_num"], "31");
+    EXPECT_EQ(commentIdsOf(first["list"]).count(second["list"][0]["id"].get<std::string>()), 0u) << "newer on top";
 }
