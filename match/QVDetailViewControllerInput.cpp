@@ -61,3 +61,8 @@ void QVDetailViewController::adjustInputTextVFrameWithPullView(const std::shared
     inputBox->setHidden(true);
     setTableHeight(size.height - tabBarBottom);
 }
+
+void QVDetailViewController::writeAction() {
+    // The barrage band's write button: shows the input bar and starts editing; built with the
+    // writing of comments.
+}

@@ -1,10 +1,12 @@
 #include "DynamicRoutes.h"
 
+#include "LiveBarrage.h"
 #include "LiveComments.h"
 #include "LiveDayRoutes.h"
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
 #include "NewsRoutes.h"
+#include "PostedComments.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
 #include "UserCentreRoutes.h"
@@ -27,12 +29,15 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock) {
     // The news routes come first: the live day's older pattern for day files takes any name.
     auto routes = newsRoutes(clock);
+    // The comments clients post, read back by the routes that list them.
+    const auto posted = std::make_shared<PostedComments>();
     for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveCommentRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : liveBarrageRoutes(clock, posted)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);
