@@ -472,6 +472,8 @@ public:
     // The band's close button and its write button (the reward button is `rewardButton`).
     std::shared_ptr<ui::Button> bubbleMenuButton;
     std::shared_ptr<ui::Button> barrageWriteBtn;
+    // The barrage host's base address for the data source ("" for the configured one).
+    std::string barrageHostBase;
     // The write button: shows the input bar and starts editing.
     void writeAction();
     // The data source's result block: the comments of the chosen room join the strip.

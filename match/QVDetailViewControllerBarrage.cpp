@@ -77,6 +77,7 @@ void QVDetailViewController::startBarrageWithDic(const fnd::Json& dic) {
     if (AppConfig::sharedManager().danmu_version == 2) closeAction();
     const fnd::Json& file = dic.is_object() ? dic.value("filename", fnd::Json()) : dic;
     barrageDataManager = BarrageDataManager::initWithFilename(stripNullWithString(file));
+    barrageDataManager->hostBase = barrageHostBase;
     const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
     barrageDataManager->resultBlock = [weakSelf](const NeiyeCommentList& comments) {
         if (const auto self = weakSelf.lock()) self->rollBarrageComments(comments);
@@ -93,7 +94,8 @@ bool QVDetailViewController::barrageShowsComment(const NeiyeCommentObj& comment)
 }
 
 void QVDetailViewController::rollBarrageComments(const NeiyeCommentList& comments) {
-    if (!selectRoom.is_object() || !melangeMaster) return;
+    // Several rooms and none chosen: nothing rolls (the room buttons cover the strip).
+    if (!melangeMaster || !barrageMayRun()) return;
     for (const auto& comment : comments) {
         if (!comment || !barrageShowsComment(*comment)) continue;
         melangeMaster->addKRTMelange(KRTMelange{comment->commentContent, comment->room, {}});

@@ -56,12 +56,14 @@ void answerBarrage(const PlannedMatch& match, const std::string& what, std::time
 
 }  // namespace
 
+std::string tipText(const PlannedMatch& match) { return match.home + "球迷打赏了10金币"; }
+
 std::vector<BarrageEntry> barrageUntil(const PlannedMatch& match, std::time_t now, const PostedComments& posted) {
     std::vector<BarrageEntry> entries;
     for (const auto& comment : liveCommentsUntil(match, now)) {
         entries.push_back({comment.time, comment.room, comment.content});
         if (comment.number % kTipEvery == 0) {
-            entries.push_back({comment.time + 1, kTipRoom, comment.username + " 打赏了" + match.home + " 10金币"});
+            entries.push_back({comment.time + 1, kTipRoom, tipText(match)});
         }
     }
     for (const auto& comment : posted.ofFile(match.commentKey())) {

@@ -26,6 +26,9 @@ struct BarrageEntry {
 // fifth one, and the comments accepted from clients (in the room they were written in).
 std::vector<BarrageEntry> barrageUntil(const PlannedMatch& match, std::time_t now, const PostedComments& posted);
 
+// The text of a match's tips ("江东流星球迷打赏了10金币").
+std::string tipText(const PlannedMatch& match);
+
 // Comments per page file.
 inline constexpr int kBarragePerPage = 20;
 

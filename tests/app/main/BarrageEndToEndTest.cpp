@@ -1,0 +1,51 @@
+// The barrage strip as a user meets it: on a running match's page a signed-in user picks the
+// home side's room, and the comments of that room and the tips roll across the strip.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
+    // Today's 江东流星 match kicked off at 19:30; its room has been open since 19:00.
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = qvtest::appHome() / "barrage-home";
+    const auto seed = qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder",
+                                         {"--signed-in", "球迷小王", home.string()});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
+                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    const auto row = e2e::topmostRowOf(site, home, "barrage", "江东流星");
+    ASSERT_FALSE(row.empty());
+
+    const auto page = qvtest::appHome() / "barrage-page.txt";
+    const auto run = e2e::runScript(site, home, "barrage-script.txt",
+                                    e2e::tapRowOf("江东流星", row) + e2e::waitFor({"江东流星球迷房"}) +
+                                        "tap \"江东流星球迷房\"\n" + e2e::waitFor({"江东流星球迷打赏了10金币"}) + "dump " +
+                                        page.string() + "\n");
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    const std::string shown = qvtest::readTextFile(page);
+    const auto strip = shown.find("KRTMelangeMaster");
+    ASSERT_NE(strip, std::string::npos) << shown;
+    EXPECT_NE(shown.find("TextLayer", strip), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"江东流星球迷打赏了10金币\"", strip), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\"江东流星球迷房\""), std::string::npos) << "the room buttons have gone\n" << shown;
+
+    bool countAsked = false;
+    bool pageAsked = false;
+    for (const auto& line : site.logLines()) {
+        if (line.find("danmu.qv.quorvex.test") == std::string::npos) continue;
+        countAsked = countAsked || line.find("_count.htm") != std::string::npos;
+        pageAsked = pageAsked || line.find("_1.htm") != std::string::npos;
+    }
+    EXPECT_TRUE(countAsked);
+    EXPECT_TRUE(pageAsked);
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
