@@ -86,7 +86,7 @@ void QVDetailViewController::startBarrageWithDic(const fnd::Json& dic) {
 }
 
 bool QVDetailViewController::barrageShowsComment(const NeiyeCommentObj& comment) const {
-    const long long chosen = fnd::jsonInteger(selectRoom.value("id", fnd::Json()));
+    const long long chosen = selectRoom.is_object() ? fnd::jsonInteger(selectRoom.value("id", fnd::Json())) : 0;
     // With fewer than two rooms there is nothing to choose between: every comment rolls.
     const bool oneRoom = !rooms.is_array() || rooms.size() < 2;
     return comment.room == chosen || (chosen == 1 && comment.room == 0) || oneRoom ||

@@ -329,6 +329,16 @@ TEST_F(DetailBarrageTest, TheCountAnswerChoosesThePageToRead) {
         EXPECT_EQ(pagesAsked(mark), c.page < 0 ? std::vector<long long>{} : std::vector<long long>{c.page}) << label;
         if (c.page >= 0) EXPECT_EQ(source->currentPageNumber, c.page) << label;
     }
+    // A name a comment file may not have asks for nothing.
+    const std::size_t before = server.requests().size();
+    for (const char* refused : {"quorvex-..-77.htm", "quorvex/2026/77.htm", "quorvex-2026-77%2e.htm"}) {
+        auto source = manager(refused);
+        source->timerAction();
+        source->fetchBarrageWithFileName(refused, 1);
+        EXPECT_TRUE(source->flag) << refused;
+    }
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(server.requests().size(), before);
 }
 
 TEST_F(DetailBarrageTest, ASingleCommentWithOrderIdZeroIsHandedOutOnce) {
@@ -596,8 +606,13 @@ TEST_F(DetailBarrageTest, TheBandRendersByDayAndNight) {
     for (const bool night : {false, true}) {
         ui::ThemeManager::sharedManager().setCurrentTheme(night ? "NIGHT" : "NORMAL");
         for (const std::size_t roomCount : {1, 3}) {
-            auto page = barragePage(roomCount, roomCount == 1);
+            auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-77.htm");
             page->view()->setFrame({0, 0, 375, 667});
+            window->addSubview(page->view());
+            page->rooms = Json::array();
+            for (std::size_t i = 0; i < roomCount; ++i) page->rooms.push_back(kBarrageRooms[i]);
+            page->selectRoom = roomCount == 1 ? page->rooms[0] : Json();
+            page->lazyMelangeMaster()->stopActivity();
             page->view()->setBackgroundColor(night ? gfx::Color::fromHex(0x222633) : gfx::Color::white());
             if (roomCount == 1) {
                 for (const auto& [text, room] : std::vector<std::pair<std::string, long long>>{
@@ -605,7 +620,7 @@ TEST_F(DetailBarrageTest, TheBandRendersByDayAndNight) {
                     page->melangeMaster->addKRTMelange({text, room, {}});
                 }
                 page->melangeMaster->layoutIfNeeded();
-                for (int frame = 0; frame < 120; ++frame) page->melangeMaster->runMainFrequencyAction();
+                for (int frame = 0; frame < 200; ++frame) page->melangeMaster->runMainFrequencyAction();
             }
             const std::string name = std::string("barrage-") + (roomCount == 1 ? "rolling" : "rooms") + "-" +
                                      (night ? "night" : "day") + ".png";

@@ -92,6 +92,16 @@ void drawBorder(gfx::DrawingContext& ctx, const Props& p) {
     ctx.restore();
 }
 
+// Clips to the layer's (rounded) bounds when it masks to them.
+void clipWhenMasking(gfx::DrawingContext& ctx, const Props& p) {
+    if (!p.masksToBounds) return;
+    if (p.cornerRadius > 0) {
+        ctx.clipToRoundedRect(p.bounds, p.cornerRadius);
+    } else {
+        ctx.clipToRect(p.bounds);
+    }
+}
+
 // Draws a standalone layer and its sublayers in its bounds coordinates (the context's current
 // space): shadow, background, contents, its own drawing, sublayers (clipped when it clips),
 // border. Running animations draw at their presentation values.
@@ -112,13 +122,7 @@ void drawSublayers(gfx::DrawingContext& ctx, const Layer& layer) {
 void drawLayerTree(gfx::DrawingContext& ctx, const Layer& layer, const Props& p) {
     drawShadow(ctx, p);
     ctx.save();
-    if (p.masksToBounds) {
-        if (p.cornerRadius > 0) {
-            ctx.clipToRoundedRect(p.bounds, p.cornerRadius);
-        } else {
-            ctx.clipToRect(p.bounds);
-        }
-    }
+    clipWhenMasking(ctx, p);
     drawLayerOwnContent(ctx, p);
     layer.drawInContext(ctx, p.bounds);
     drawSublayers(ctx, layer);
@@ -156,13 +160,7 @@ private:
     void drawBody(View& view, const Props& p, gfx::DrawingContext& ctx) {
         drawShadow(ctx, p);
         ctx.save();
-        if (p.masksToBounds) {
-            if (p.cornerRadius > 0) {
-                ctx.clipToRoundedRect(p.bounds, p.cornerRadius);
-            } else {
-                ctx.clipToRect(p.bounds);
-            }
-        }
+        clipWhenMasking(ctx, p);
         drawLayerOwnContent(ctx, p);
         ctx.save();
         view.draw(ctx, p.bounds);
