@@ -56,14 +56,14 @@ void answerBarrage(const PlannedMatch& match, const std::string& what, std::time
 
 }  // namespace
 
-std::string tipText(const PlannedMatch& match) { return match.home + "球迷打赏了10金币"; }
+std::string tipText() { return "收到球迷打赏10金币"; }
 
 std::vector<BarrageEntry> barrageUntil(const PlannedMatch& match, std::time_t now, const PostedComments& posted) {
     std::vector<BarrageEntry> entries;
     for (const auto& comment : liveCommentsUntil(match, now)) {
         entries.push_back({comment.time, comment.room, comment.content});
         if (comment.number % kTipEvery == 0) {
-            entries.push_back({comment.time + 1, kTipRoom, tipText(match)});
+            entries.push_back({comment.time + 1, kTipRoom, tipText()});
         }
     }
     for (const auto& comment : posted.ofFile(match.commentKey())) {

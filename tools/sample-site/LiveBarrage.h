@@ -26,8 +26,8 @@ struct BarrageEntry {
 // fifth one, and the comments accepted from clients (in the room they were written in).
 std::vector<BarrageEntry> barrageUntil(const PlannedMatch& match, std::time_t now, const PostedComments& posted);
 
-// The text of a match's tips ("江东流星球迷打赏了10金币").
-std::string tipText(const PlannedMatch& match);
+// The text of the tips.
+std::string tipText();
 
 // Comments per page file.
 inline constexpr int kBarragePerPage = 20;

@@ -20,20 +20,18 @@ TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
     ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
     ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
                                          fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
-    const auto row = e2e::topmostRowOf(site, home, "barrage", "江东流星");
-    ASSERT_FALSE(row.empty());
-
     const auto page = qvtest::appHome() / "barrage-page.txt";
     const auto run = e2e::runScript(site, home, "barrage-script.txt",
-                                    e2e::tapRowOf("江东流星", row) + e2e::waitFor({"江东流星球迷房"}) +
-                                        "tap \"江东流星球迷房\"\n" + e2e::waitFor({"江东流星球迷打赏了10金币"}) + "dump " +
+                                    e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
+                                        "tap \"江东流星\"\n" + e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" +
+                                        e2e::waitFor({"收到球迷打赏10金币"}) + "dump " +
                                         page.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     const std::string shown = qvtest::readTextFile(page);
     const auto strip = shown.find("KRTMelangeMaster");
     ASSERT_NE(strip, std::string::npos) << shown;
     EXPECT_NE(shown.find("TextLayer", strip), std::string::npos) << shown;
-    EXPECT_NE(shown.find("\"江东流星球迷打赏了10金币\"", strip), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"收到球迷打赏10金币\"", strip), std::string::npos) << shown;
     EXPECT_EQ(shown.find("\"江东流星球迷房\""), std::string::npos) << "the room buttons have gone\n" << shown;
 
     bool countAsked = false;

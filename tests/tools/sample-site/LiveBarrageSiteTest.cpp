@@ -69,7 +69,7 @@ TEST(LiveBarrageSiteTest, CountAndPageFilesGrowWithTheClock) {
             EXPECT_EQ(entry["order_id"], expected++);
             rooms.insert(entry["room"].get<long long>());
             EXPECT_FALSE(entry["content"].get<std::string>().empty());
-            tip = tip || (entry["room"] == 3 && entry["content"] == "江东流星球迷打赏了10金币");
+            tip = tip || (entry["room"] == 3 && entry["content"] == "收到球迷打赏10金币");
         }
     }
     EXPECT_GE(expected, num);
