@@ -10,6 +10,10 @@
 
 namespace {
 
+// The strip rolls at a point a frame: the tip comes into view after the few comments before it,
+// later on a loaded machine, where frames come slower.
+const std::string kTipRolledIn = "waitfor \"收到球迷打赏10金币\" 120\n";
+
 TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
     // Today's 江东流星 match kicked off at 19:30; its room has been open since 19:00.
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
@@ -24,7 +28,7 @@ TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
     const auto run = e2e::runScript(site, home, "barrage-script.txt",
                                     e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
                                         "tap \"江东流星\"\n" + e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" +
-                                        e2e::waitFor({"收到球迷打赏10金币"}) + "dump " +
+                                        kTipRolledIn + "dump " +
                                         page.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     const std::string shown = qvtest::readTextFile(page);
