@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kBarrageHost = "danmu.qv.quorvex.test";
 constexpr int kTipRoom = 3;
-constexpr int kTipEvery = 5;
+constexpr std::size_t kTipEvery = 10;
 
 int roomOfPost(const PostedComment& comment) {
     const std::string& room = comment.roomId;
@@ -59,17 +59,18 @@ void answerBarrage(const PlannedMatch& match, const std::string& what, std::time
 std::string tipText() { return "收到球迷打赏10金币"; }
 
 std::vector<BarrageEntry> barrageUntil(const PlannedMatch& match, std::time_t now, const PostedComments& posted) {
-    std::vector<BarrageEntry> entries;
-    for (const auto& comment : liveCommentsUntil(match, now)) {
-        entries.push_back({comment.time, comment.room, comment.content});
-        if (comment.number % kTipEvery == 0) {
-            entries.push_back({comment.time + 1, kTipRoom, tipText()});
-        }
-    }
+    std::vector<BarrageEntry> comments;
+    for (const auto& comment : liveCommentsUntil(match, now)) comments.push_back({comment.time, comment.room, comment.content});
     for (const auto& comment : posted.ofFile(match.commentKey())) {
-        if (comment.time <= now) entries.push_back({comment.time, roomOfPost(comment), comment.content});
+        if (comment.time <= now) comments.push_back({comment.time, roomOfPost(comment), comment.content});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(comments.begin(), comments.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    // A tip opens every ten entries, so every page file starts with one.
+    std::vector<BarrageEntry> entries;
+    for (auto& comment : comments) {
+        if (entries.size() % kTipEvery == 0) entries.push_back({comment.time, kTipRoom, tipText()});
+        entries.push_back(std::move(comment));
+    }
     return entries;
 }
 

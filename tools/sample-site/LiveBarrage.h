@@ -22,8 +22,8 @@ struct BarrageEntry {
     std::string content;
 };
 
-// A match's barrage so far, oldest first: the comments of its rooms, a tip (room 3) after every
-// fifth one, and the comments accepted from clients (in the room they were written in).
+// A match's barrage so far, oldest first: the comments of its rooms and the comments accepted from
+// clients (in the room they were written in), with a tip (room 3) opening every ten entries.
 std::vector<BarrageEntry> barrageUntil(const PlannedMatch& match, std::time_t now, const PostedComments& posted);
 
 // The text of the tips.

@@ -54,9 +54,9 @@ TEST(LiveBarrageSiteTest, CountAndPageFilesGrowWithTheClock) {
     const auto count = loadBarrageJson(name + "_count.htm");
     ASSERT_TRUE(count.is_object()) << site.errors();
     EXPECT_EQ(count["per_page"], 20);
-    // From 19:00 a comment every two minutes and a tip after every fifth: 29 + 5 by 19:57.
+    // From 19:00 a comment every two minutes and a tip opening every ten entries: 29 + 4 by 19:57.
     const long long num = count["num"].get<long long>();
-    EXPECT_GE(num, 34);
+    EXPECT_GE(num, 33);
 
     std::set<long long> rooms;
     long long expected = 0;
@@ -69,7 +69,9 @@ TEST(LiveBarrageSiteTest, CountAndPageFilesGrowWithTheClock) {
             EXPECT_EQ(entry["order_id"], expected++);
             rooms.insert(entry["room"].get<long long>());
             EXPECT_FALSE(entry["content"].get<std::string>().empty());
-            tip = tip || (entry["room"] == 3 && entry["content"] == "收到球迷打赏10金币");
+            const bool opensTen = entry["order_id"].get<long long>() % 10 == 0;
+            EXPECT_EQ(entry["room"] == 3, opensTen) << entry.dump();
+            tip = tip || (opensTen && entry["content"] == "收到球迷打赏10金币");
         }
     }
     EXPECT_GE(expected, num);
