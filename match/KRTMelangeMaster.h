@@ -3,28 +3,63 @@
 #include "match/KRTMelange.h"
 #include "platform/ui/scroll/ScrollView.h"
 
+#include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+namespace ui {
+class DisplayLink;
+class TextLayer;
+}  // namespace ui
+class PXNSubtitleView;
+
 // The barrage strip: a horizontal strip along the bottom of the inside page through which the
-// comments of the chosen room roll. So far it keeps the items it is given and whether it runs;
-// the rolling (display link, lines, speed) comes with the barrage itself.
+// comments of the chosen room roll from right to left, in lines 28 pt apart. A display link
+// moves the strip's own scroll position by the speed each frame, lets at most one item leave
+// (once scrolled out on the left) and at most one waiting item enter (in the first line whose
+// last item has fully come into view).
 class KRTMelangeMaster : public ui::ScrollView {
 public:
     static std::shared_ptr<KRTMelangeMaster> create(const gfx::Rect& frame = {}) { return make<KRTMelangeMaster>(frame); }
+    ~KRTMelangeMaster() override;
     std::string className() const override { return "KRTMelangeMaster"; }
 
     void addKRTMelange(const KRTMelange& item) { dataStorage.push_back(item); }
-    // Starts the strip (nothing when it already runs).
-    void runActivity() { running_ = true; }
-    void stopActivity() { running_ = false; }
-    // Stops the strip, forgets the waiting items and starts again a second later.
+    // Starts the frames (nothing when they already run).
+    void runActivity();
+    void stopActivity();
+    // Stops, drops every item and starts rolling again a second later; the scroll position stays.
     void reset();
+    void layoutSubviews() override;
 
-    bool isRunning() const { return running_; }
+    // One frame, its speed (points per frame, following the backlog), the move and the first
+    // free line (none when every line is busy).
+    void runMainFrequencyAction();
+    double speed();
+    void animatedBySpeed(double speed);
+    std::optional<double> rowOfPositionFromNumbers() const;
+    // New layers for a plain item and for an item of room 3.
+    std::shared_ptr<ui::TextLayer> textLayer() const;
+    std::shared_ptr<PXNSubtitleView> subtitleView() const;
+    // Back to the start of the strip.
+    void resetOffset();
+
+    bool isRunning() const { return displayLink != nullptr; }
     int resetCount() const { return resetCount_; }
+
     // Items waiting to enter, first in first out.
-    std::vector<KRTMelange> dataStorage;
+    std::deque<KRTMelange> dataStorage;
+    // The y positions of the lines and the last item placed in each.
+    std::vector<double> rowNumbers;
+    std::map<double, KRTMelange> spirits;
+    double oldSpeed = 0;
+    gfx::Point animatedOffset;
+    std::shared_ptr<ui::DisplayLink> displayLink;
+
+    // The room whose items roll as bubbles.
+    static constexpr std::int64_t kBubbleRoom = 3;
 
 protected:
     KRTMelangeMaster() = default;
@@ -32,6 +67,7 @@ protected:
     void initWithFrame(const gfx::Rect& frame) override;
 
 private:
-    bool running_ = false;
+    void placeItem(const KRTMelange& item, double line);
+
     int resetCount_ = 0;
 };

@@ -470,7 +470,18 @@ public:
     std::shared_ptr<KRTMelangeMaster> melangeMaster;
     std::shared_ptr<BarrageDataManager> barrageDataManager;
     std::shared_ptr<ui::ImageView> barrageBGV;
+    std::shared_ptr<ui::ImageView> barrageShadowV;
     std::shared_ptr<ui::Button> openBarrageBtn;
+    // The band's close button and its write button (the reward button is `rewardButton`).
+    std::shared_ptr<ui::Button> bubbleMenuButton;
+    std::shared_ptr<ui::Button> barrageWriteBtn;
+    // The barrage host's base address for the data source ("" for the configured one).
+    std::string barrageHostBase;
+    // The data source's result block: the comments of the chosen room join the strip.
+    void rollBarrageComments(const NeiyeCommentList& comments);
+    // A comment rolls when it is of the chosen room (room 0 counts as room 1), of room 3, or
+    // when there are fewer than two rooms.
+    bool barrageShowsComment(const NeiyeCommentObj& comment) const;
     // The strip's lazy getter: builds the strip and its frame on the page once.
     const std::shared_ptr<KRTMelangeMaster>& lazyMelangeMaster();
     // The strip runs only once a room is chosen, or when there is no room to choose.

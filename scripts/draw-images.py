@@ -180,6 +180,7 @@ def main():
     draw_profile_images()
     draw_football_images()
     draw_feedback_images()
+    draw_barrage_images()
 
 
 def draw_feedback_images():
@@ -200,6 +201,40 @@ def draw_feedback_images():
                                                        (rounded_rect(8, 0, 60, 45, 8), edge),
                                                        (polygon([(2, 15), (10, 11), (10, 19)]), WHITE),
                                                        (rounded_rect(9, 1, 59, 44, 7), WHITE)]))
+
+
+def draw_barrage_images():
+    # The barrage band along the bottom of a match page (stretched to the page's width): a
+    # light panel, and the soft shadow above it.
+    write_png("barrage_bg", render(20, 70, [], fill=lambda x, y: (0xF7, 0xF7, 0xF7, 245)))
+    write_png("barrage_bg_shadow", render(20, 15, [], fill=lambda x, y: (0, 0, 0, round(28 * y / 15))))
+    # Its buttons: open (a blue disc with a speech bubble), close (a grey ring with a cross),
+    # write (a pen in a ring) and the room button's house.
+    write_png("barrage_open_icon", render(60, 60, [(arc(30, 30, 14, 28, 0, 360), BLUE),
+                                                   (rounded_rect(18, 19, 42, 36, 5), WHITE),
+                                                   (polygon([(22, 35), (29, 35), (21, 42)]), WHITE)]))
+    write_png("barrage_close_icon", render(40, 40, [(arc(20, 20, 14, 2, 0, 360), GREY),
+                                                    (capsule(15, 15, 25, 25, 2), GREY), (capsule(25, 15, 15, 25, 2), GREY)]))
+    write_png("barrage_discuss_write", render(40, 40, [(arc(20, 20, 14, 2, 0, 360), GREY),
+                                                       (capsule(14, 26, 25, 15, 3), GREY),
+                                                       (polygon([(12, 28), (13, 23), (17, 27)]), GREY)]))
+    write_png("barrage_house", render(16, 16, [(polygon([(8, 1.5), (15, 8), (1, 8)]), GREY),
+                                               (rounded_rect(3, 7.5, 13, 14.5, 1), GREY),
+                                               (rounded_rect(6.5, 10, 9.5, 14.5, 0.5), WHITE)]))
+    # The reward mark in a room-3 bubble: a gold coin.
+    gold = (0xF2, 0xB1, 0x2C, 255)
+    write_png("icon_reward", render(20, 20, [(arc(10, 10, 4.5, 9, 0, 360), gold),
+                                             (arc(10, 10, 6, 1.2, 0, 360), (255, 236, 170, 255))]))
+    # The band's reward button: a gold coin in a ring.
+    write_png("btn_reward", render(40, 40, [(arc(20, 20, 14, 2, 0, 360), gold), (arc(20, 20, 4.5, 9, 0, 360), gold),
+                                            (arc(20, 20, 6, 1.2, 0, 360), (255, 236, 170, 255))]))
+    # The barrage bubble menu's home button, normal and pressed.
+    for name, colour in (("barrage_pop_normal", BLUE), ("barrage_pop_press", (70, 140, 215, 255))):
+        write_png(name, render(40, 40, [(arc(20, 20, 9, 18, 0, 360), colour), (capsule(13, 20, 27, 20, 2.2), WHITE),
+                                        (capsule(20, 13, 20, 27, 2.2), WHITE)]))
+    # The page menu's pointers: a chevron down (closed) and up (open).
+    write_png("neiyemenuDown", render(20, 20, [(polyline([(5, 8), (10, 13), (15, 8)], 2), WHITE)]))
+    write_png("neiyemenuUp", render(20, 20, [(polyline([(5, 12), (10, 7), (15, 12)], 2), WHITE)]))
 
 
 def draw_news_images():

@@ -344,7 +344,8 @@ int Program::waitForText(const std::string& text, double seconds, std::string& m
     while (!stopRequested_ && !signalledStop) {
         // A frame lays the screen out, so the text is looked for as it would be drawn.
         frame();
-        if (visibleViewWithText(text)) return ExitStatus::kDone;
+        // Texts drawn by text layers (a rolling barrage) count too.
+        if (visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text)) return ExitStatus::kDone;
         const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) {
             message = "no visible view showed the text \"" + text + "\" within " + dumpNumber(seconds) + " s";

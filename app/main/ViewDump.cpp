@@ -6,6 +6,7 @@
 #include "platform/ui/controls/SearchBar.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
+#include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/View.h"
 
 #include <algorithm>
@@ -65,6 +66,48 @@ bool walkVisibleViews(const std::shared_ptr<ui::View>& root, gfx::Size window, c
     return walkVisibleViews(root, gfx::Rect{0, 0, window.width, window.height}, 0, visit);
 }
 
+std::string dumpFrame(const gfx::Rect& frame) {
+    return dumpNumber(frame.origin.x) + "," + dumpNumber(frame.origin.y) + "," + dumpNumber(frame.size.width) + "," +
+           dumpNumber(frame.size.height);
+}
+
+std::string dumpText(const std::string& text) {
+    return fnd::Json(text).dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
+}
+
+// The visible text layers among the sublayers of `layer` (nested ones too), each with its
+// frame in the coordinates of `layer`'s bounds.
+void collectTextLayers(const ui::Layer& layer, gfx::Point offset,
+                       std::vector<std::pair<const ui::TextLayer*, gfx::Rect>>& found) {
+    for (const auto& sub : layer.sublayers()) {
+        if (sub->isHidden() || sub->opacity() <= 0.01) continue;
+        const gfx::Rect frame = sub->frame().offsetBy(offset.x, offset.y);
+        if (const auto* text = dynamic_cast<const ui::TextLayer*>(sub.get())) found.emplace_back(text, frame);
+        const gfx::Rect bounds = sub->bounds();
+        collectTextLayers(*sub, {frame.origin.x - bounds.origin.x, frame.origin.y - bounds.origin.y}, found);
+    }
+}
+
+// The text layers of `view` that meet the window, with their frames in window points.
+std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> textLayersInWindow(const ui::View& view, gfx::Size window) {
+    std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> found;
+    collectTextLayers(*view.layer(), {0, 0}, found);
+    std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> shown;
+    for (const auto& [text, frameInView] : found) {
+        const gfx::Rect frame = view.convertRectToView(frameInView, nullptr);
+        if (meetsArea(frame, gfx::Rect{0, 0, window.width, window.height})) shown.emplace_back(text, frame);
+    }
+    return shown;
+}
+
+// Lines for the text layers of `view` that meet the window, one level below the view's line.
+void dumpTextLayers(const ui::View& view, gfx::Size window, int depth, std::string& out) {
+    for (const auto& [text, frame] : textLayersInWindow(view, window)) {
+        out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+        out += "TextLayer " + dumpFrame(frame) + " " + dumpText(text->string()) + "\n";
+    }
+}
+
 }  // namespace
 
 std::string dumpNumber(double value) {
@@ -97,15 +140,12 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
     std::string out;
     for (const auto& root : roots) {
         if (!root) continue;
-        walkVisibleViews(root, windowSize, [&out](const auto& view, const gfx::Rect& frame, int depth) {
+        walkVisibleViews(root, windowSize, [&out, windowSize](const auto& view, const gfx::Rect& frame, int depth) {
             out.append(static_cast<std::size_t>(depth) * 2, ' ');
-            out += view->className() + " " + dumpNumber(frame.origin.x) + "," + dumpNumber(frame.origin.y) + "," +
-                   dumpNumber(frame.size.width) + "," + dumpNumber(frame.size.height);
-            if (const auto text = shownText(*view)) {
-                out += ' ';
-                out += fnd::Json(*text).dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
-            }
+            out += view->className() + " " + dumpFrame(frame);
+            if (const auto text = shownText(*view)) out += " " + dumpText(*text);
             out += "\n";
+            dumpTextLayers(*view, windowSize, depth, out);
             return true;
         });
     }
@@ -120,6 +160,19 @@ std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_
         walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
             const auto shown = shownText(*view);
             if (shown && *shown == text) found = view;
+            return !found;
+        });
+    }
+    return found;
+}
+
+bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                           const std::string& text) {
+    bool found = false;
+    for (const auto& root : roots) {
+        if (!root || found) continue;
+        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
+            for (const auto& [layer, frame] : textLayersInWindow(*view, windowSize)) found = found || layer->string() == text;
             return !found;
         });
     }

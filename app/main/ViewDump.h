@@ -16,7 +16,9 @@ class View;
 //
 // One line per visible view, depth first, indented two spaces per visible ancestor: the class
 // name, the frame in window points "x,y,w,h" (at most one decimal), and for a view that shows
-// text a space and the text as a JSON string. A view is visible when it and all its ancestors
+// text a space and the text as a JSON string. Below a view's line, one level deeper, a line
+// "TextLayer x,y,w,h \"text\"" for each visible text layer among its layer's sublayers (nested
+// ones too) that meets the window. A view is visible when it and all its ancestors
 // are not hidden and have alpha above 0.01, and its frame meets the window and the bounds of
 // every ancestor that clips its subviews.
 std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize);
@@ -24,6 +26,10 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
 // The first visible view, in dump order, whose text equals `text` exactly.
 std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                   gfx::Size windowSize, const std::string& text);
+
+// Whether a text layer of a visible view, meeting the window, shows exactly `text`.
+bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                           const std::string& text);
 
 // The text a view shows: labels, buttons, text inputs and search bars; none for other views.
 std::optional<std::string> shownText(const ui::View& view);

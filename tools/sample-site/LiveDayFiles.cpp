@@ -111,6 +111,18 @@ Json matchFile(const PlannedMatch& match, std::time_t now) {
 
 Json matchCodeFile(const PlannedMatch& match, std::time_t now) { return {{"code", matchChangeCode(match, now)}}; }
 
+namespace {
+
+// A room for each side's fans; the important basketball match has a single room for everyone.
+Json roomsOf(const PlannedMatch& match) {
+    if (match.sport == Sport::Basketball && match.important) {
+        return Json::array({{{"id", "1"}, {"name", match.home + " vs " + match.visit + " 观赛房"}}});
+    }
+    return Json::array({{{"id", "1"}, {"name", match.home + "球迷房"}}, {{"id", "2"}, {"name", match.visit + "球迷房"}}});
+}
+
+}  // namespace
+
 Json matchItem(const PlannedMatch& match) {
     const std::string id = std::to_string(match.id);
     return {
@@ -123,7 +135,7 @@ Json matchItem(const PlannedMatch& match) {
         {"match_time", match.kickoffText()},
         {"filename", match.commentKey()},
         {"guess", "http://guess.qv.quorvex.test/guess/?match_id=" + id},
-        {"rooms", Json::array({{{"id", "1"}, {"name", match.home + "球迷房"}}, {{"id", "2"}, {"name", match.visit + "球迷房"}}})},
+        {"rooms", roomsOf(match)},
         {"league", {{"name_cn", match.league}}},
         {"disable_comment", 0},
         {"channel", Json::array({{{"name", "高清直播"}, {"url", "http://web.qv.quorvex.test/live/" + id + ".html"}}})},

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -178,8 +179,41 @@ void Layer::setContents(gfx::Image image) {
 
 void Layer::setContentsGravity(std::string gravity) { props_.contentsGravity = std::move(gravity); }
 
+// ---- Sublayers ----
+
+bool Layer::addSublayer(std::shared_ptr<Layer> layer) {
+    if (!layer || layer->owner_ || layer->presentation_ || presentation_) return false;
+    for (const Layer* up = this; up; up = up->superlayer_.lock().get()) {
+        if (up == layer.get()) return false;
+    }
+    layer->removeFromSuperlayer();
+    layer->superlayer_ = weak_from_this();
+    sublayers_.push_back(std::move(layer));
+    setNeedsDisplay();
+    return true;
+}
+
+void Layer::removeFromSuperlayer() {
+    const auto parent = superlayer_.lock();
+    superlayer_.reset();
+    if (!parent) return;
+    auto& list = parent->sublayers_;
+    const auto found = std::find_if(list.begin(), list.end(), [this](const auto& sub) { return sub.get() == this; });
+    if (found == list.end()) return;
+    // Kept alive until the superlayer is told: the list may hold the last reference.
+    const std::shared_ptr<Layer> self = *found;
+    list.erase(found);
+    parent->setNeedsDisplay();
+}
+
+void Layer::drawInContext(gfx::DrawingContext& /*context*/, const gfx::Rect& /*bounds*/) const {}
+
 void Layer::setNeedsDisplay() {
-    if (owner_) owner_->setNeedsDisplay();
+    if (owner_) {
+        owner_->setNeedsDisplay();
+    } else if (const auto parent = superlayer_.lock()) {
+        parent->setNeedsDisplay();
+    }
 }
 
 void Layer::setNeedsLayout() {

@@ -145,6 +145,19 @@ public:
     // The view that owns this layer; none for a standalone layer or while the view is torn down.
     std::shared_ptr<View> owningView() const;
 
+    // Sublayers: standalone layers (never a view's own layer) kept in order and drawn after the
+    // owning view's subviews (or after this layer's own content), each at its frame in this
+    // layer's bounds. Adding takes a layer out of its former superlayer; adding this layer or
+    // one of its ancestors, or a view's layer, is refused (false).
+    bool addSublayer(std::shared_ptr<Layer> layer);
+    void removeFromSuperlayer();
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+    std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
+
+    // A layer's own drawing (a text layer's text), in bounds coordinates, over its background
+    // and contents picture; `bounds` is the bounds being drawn (presentation values included).
+    virtual void drawInContext(gfx::DrawingContext& context, const gfx::Rect& bounds) const;
+
     void setNeedsDisplay();
     void setNeedsLayout();
     // Draws the owning view's tree (or this standalone layer) into `context` at its current
@@ -193,6 +206,8 @@ private:
 
     Properties props_;
     std::shared_ptr<Layer> mask_;
+    std::vector<std::shared_ptr<Layer>> sublayers_;
+    std::weak_ptr<Layer> superlayer_;
     View* owner_ = nullptr;  // cleared by the view's destructor; never owning
     bool presentation_ = false;
     std::vector<std::unique_ptr<Entry>> animations_;

@@ -92,6 +92,44 @@ void drawBorder(gfx::DrawingContext& ctx, const Props& p) {
     ctx.restore();
 }
 
+// Clips to the layer's (rounded) bounds when it masks to them.
+void clipWhenMasking(gfx::DrawingContext& ctx, const Props& p) {
+    if (!p.masksToBounds) return;
+    if (p.cornerRadius > 0) {
+        ctx.clipToRoundedRect(p.bounds, p.cornerRadius);
+    } else {
+        ctx.clipToRect(p.bounds);
+    }
+}
+
+// Draws a standalone layer and its sublayers in its bounds coordinates (the context's current
+// space): shadow, background, contents, its own drawing, sublayers (clipped when it clips),
+// border. Running animations draw at their presentation values.
+void drawLayerTree(gfx::DrawingContext& ctx, const Layer& layer, const Props& p);
+
+void drawSublayers(gfx::DrawingContext& ctx, const Layer& layer) {
+    for (const auto& sub : std::vector(layer.sublayers())) {
+        std::shared_ptr<Layer> presentation = sub->hasAnimations() ? sub->presentationLayer() : nullptr;
+        const Props& sp = presentation ? presentation->properties() : sub->properties();
+        if (sp.hidden || sp.opacity <= 0) continue;
+        ctx.save();
+        ctx.concat(toSuperlayer(sp));
+        drawLayerTree(ctx, *sub, sp);
+        ctx.restore();
+    }
+}
+
+void drawLayerTree(gfx::DrawingContext& ctx, const Layer& layer, const Props& p) {
+    drawShadow(ctx, p);
+    ctx.save();
+    clipWhenMasking(ctx, p);
+    drawLayerOwnContent(ctx, p);
+    layer.drawInContext(ctx, p.bounds);
+    drawSublayers(ctx, layer);
+    ctx.restore();
+    drawBorder(ctx, p);
+}
+
 class Renderer {
 public:
     explicit Renderer(gfx::DrawingContext& root) : root_(root) {}
@@ -122,13 +160,7 @@ private:
     void drawBody(View& view, const Props& p, gfx::DrawingContext& ctx) {
         drawShadow(ctx, p);
         ctx.save();
-        if (p.masksToBounds) {
-            if (p.cornerRadius > 0) {
-                ctx.clipToRoundedRect(p.bounds, p.cornerRadius);
-            } else {
-                ctx.clipToRect(p.bounds);
-            }
-        }
+        clipWhenMasking(ctx, p);
         drawLayerOwnContent(ctx, p);
         ctx.save();
         view.draw(ctx, p.bounds);
@@ -145,6 +177,7 @@ private:
             drawView(*sub, ctx);
             ctx.restore();
         }
+        drawSublayers(ctx, *view.layer());
         ctx.restore();
         drawBorder(ctx, p);
     }
@@ -208,8 +241,7 @@ void Layer::renderInContext(gfx::DrawingContext& context) {
     }
     context.save();
     context.translate(-props_.bounds.x(), -props_.bounds.y());
-    drawLayerOwnContent(context, props_);
-    drawBorder(context, props_);
+    drawLayerTree(context, *this, props_);
     context.restore();
 }
 

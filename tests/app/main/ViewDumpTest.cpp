@@ -9,6 +9,8 @@
 #include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/animation/Transaction.h"
+#include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/Window.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
@@ -74,6 +76,44 @@ TEST_F(ViewDumpTest, ListsTheVisibleViewsWithFramesInWindowPointsAndTheirTexts) 
               "      UILabel " + titleFrame + " \"关注\"\n"
               "  UILabel -50,0,100,20 \"边缘\"\n")
         << dump;
+}
+
+TEST_F(ViewDumpTest, TextLayersThatMeetTheWindowAreListedOneLevelBelowTheirView) {
+    // A strip scrolled 100 pt along, with text layers in its layer: one in sight, one nested in a
+    // plain layer, one scrolled out on the left, one hidden.
+    auto strip = ui::View::create({0, 600, 375, 60});
+    strip->setBounds({100, 0, 375, 60});
+    auto text = [](const std::string& string, const gfx::Rect& frame) {
+        auto layer = ui::TextLayer::create();
+        ui::ActionsDisabled still;
+        layer->setString(string);
+        layer->setFrame(frame);
+        return layer;
+    };
+    strip->layer()->addSublayer(text("好球", {150, 8, 30, 20}));
+    auto bubble = ui::Layer::create();
+    {
+        ui::ActionsDisabled still;
+        bubble->setFrame({300, 36, 80, 20});
+    }
+    bubble->addSublayer(text("打赏", {25, 1, 30, 18}));
+    strip->layer()->addSublayer(bubble);
+    strip->layer()->addSublayer(text("早走了", {0, 8, 40, 20}));
+    auto hidden = text("藏", {160, 36, 20, 20});
+    hidden->setHidden(true);
+    strip->layer()->addSublayer(hidden);
+    auto only = ui::Window::create({0, 0, 375, 667});
+    only->addSubview(strip);
+    EXPECT_EQ(dumpVisibleViews({only}, {375, 667}),
+              "UIWindow 0,0,375,667\n"
+              "  UIView 0,600,375,60\n"
+              "    TextLayer 50,608,30,20 \"好球\"\n"
+              "    TextLayer 225,637,30,18 \"打赏\"\n");
+    // What a script waits for.
+    EXPECT_TRUE(visibleTextLayerShows({only}, {375, 667}, "打赏"));
+    EXPECT_FALSE(visibleTextLayerShows({only}, {375, 667}, "早走了"));
+    EXPECT_FALSE(visibleTextLayerShows({only}, {375, 667}, "藏"));
+    EXPECT_FALSE(visibleTextLayerShows({only}, {375, 667}, "好"));
 }
 
 TEST_F(ViewDumpTest, TapByTextHitsTheFirstVisibleViewShowingExactlyThatText) {
