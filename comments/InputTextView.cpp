@@ -4,7 +4,9 @@
 #include "net/QVAccount.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Keyboard.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextView.h"
 
@@ -31,6 +33,37 @@ void InputTextView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     buildParts(frame.size.width);
     textView->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(sharedAs<InputTextView>()));
+    observeKeyboard();
+}
+
+InputTextView::~InputTextView() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void InputTextView::observeKeyboard() {
+    const std::weak_ptr<InputTextView> weak = sharedAs<InputTextView>();
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    center.addObserver(this, ui::kKeyboardWillShowNotification, [weak](const fnd::Notification& note) {
+        if (const auto self = weak.lock()) self->keyboardWillShow(note.userInfo);
+    });
+    center.addObserver(this, ui::kKeyboardWillHideNotification, [weak](const fnd::Notification&) {
+        if (const auto self = weak.lock()) self->keyboardWillHide();
+    });
+}
+
+void InputTextView::keyboardWillShow(const fnd::Json& userInfo) {
+    const auto parent = superview();
+    const auto keyboard = ui::Keyboard::rectFromUserInfo(userInfo, ui::kKeyboardFrameEndUserInfoKey);
+    if (!followsKeyboard_ || !parent || !keyboard) return;
+    const double keyboardTop = parent->convertRectFromView(*keyboard, nullptr).minY();
+    const gfx::Rect bar = frame();
+    if (!restingFrame_) restingFrame_ = bar;
+    setFrame({bar.origin.x, keyboardTop - bar.size.height, bar.size.width, bar.size.height});
+}
+
+void InputTextView::keyboardWillHide() {
+    if (!restingFrame_) return;
+    const gfx::Rect resting = *restingFrame_;
+    restingFrame_.reset();
+    if (followsKeyboard_) setFrame(resting);
 }
 
 void InputTextView::buildParts(double width) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/foundation/JsonFwd.h"
 #include "platform/ui/controls/TextViewDelegate.h"
 #include "platform/ui/core/View.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -21,12 +23,14 @@ public:
     static constexpr double kBarHeight = 44;
 
     static std::shared_ptr<InputTextView> create(const gfx::Rect& frame = {}) { return make<InputTextView>(frame); }
+    ~InputTextView() override;
     std::string className() const override { return "InputTextView"; }
 
     // Told true when editing begins and false when it ends.
     void setEditState(std::function<void(bool editing)> block) { editState_ = std::move(block); }
     const std::function<void(bool)>& editState() const { return editState_; }
-    // Starts and stops following the keyboard's show and hide.
+    // Starts and stops following the keyboard's show and hide: while it follows, the bar rests on
+    // top of a shown keyboard and goes back where it was when the keyboard hides.
     void addNotifition() { followsKeyboard_ = true; }
     void removeNotifition() { followsKeyboard_ = false; }
     bool followsKeyboard() const { return followsKeyboard_; }
@@ -60,6 +64,12 @@ protected:
     void showPlaceholder();
 
 private:
+    void observeKeyboard();
+    void keyboardWillShow(const fnd::Json& userInfo);
+    void keyboardWillHide();
+
     std::function<void(bool)> editState_;
     bool followsKeyboard_ = false;
+    // Where the bar was before it rose with the keyboard.
+    std::optional<gfx::Rect> restingFrame_;
 };

@@ -41,14 +41,14 @@ TEST(CommentWritingEndToEndTest, AReplyAndANewCommentArePostedAndTheGuessTabShow
                                          fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
     const auto dump = qvtest::appHome() / "guess.txt";
     // Today's match of 江东流星 is on the schedule; on the "评论" page the room is chosen from the
-    // alert, then the first comment of the room (just under its header) is answered; the bar's
-    // text view (at the bottom) takes the new comment.
+    // alert, then the first comment of the room (just under its header) is answered; the barrage
+    // band's write button (right, just above the band) opens the bar for the new comment.
     const std::string script = e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
                                "tap \"江东流星\"\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"评论\"\n" +
                                e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" +
                                e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" + e2e::waitFor({"已进入房间"}) +
                                "tap 187.5 290\n" + e2e::waitFor({"回复"}) + "tap \"回复\"\ntype \"说得好，稳住\"\n" +
-                               "tap \"发送\"\n" + e2e::waitFor({"发表成功"}) + "tap 187.5 645\ntype \"好球 100%&a=b\"\n" +
+                               "tap \"发送\"\n" + e2e::waitFor({"发表成功"}) + "tap 350 543\ntype \"好球 100%&a=b\"\n" +
                                "tap \"发送\"\nwait 1\ntap \"竞猜\"\n" + e2e::waitFor({"我的竞猜"}) + "dump " +
                                dump.string() + "\n";
     const auto run = e2e::runScript(site, home, "writing-script.txt", script, {"--clock", "19:57"});

@@ -37,7 +37,7 @@ bool hasRedDot(const std::string& dump) {
 }
 
 // The drawer over the schedule.
-std::string drawerOverSchedule() { return e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 31 42\n" + e2e::waitFor({"个人中心"}); }
+std::string drawerOverSchedule() { return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}); }
 
 TEST(MessagesEndToEndTest, PushedMessageOpensAndTheFeedbackChatAnswers) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));

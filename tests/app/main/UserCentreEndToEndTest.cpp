@@ -16,7 +16,7 @@ namespace {
 
 // To the drawer over the schedule and its "个人中心" row, which the signed-in user's centre opens.
 std::string toUserCentre() {
-    return e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 31 42\n" + e2e::waitFor({"个人中心"}) +
+    return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
            "wait 0.5\ntap \"个人中心\"\n";
 }
 

@@ -23,6 +23,8 @@ TEST(NotificationCenterTest, DeliversByNameAndSenderFilter) {
 
 TEST(NotificationCenterTest, RemovalByOwnerAndByNameAndDuringDelivery) {
     auto& center = NotificationCenter::defaultCenter();
+    // App singletons the test environment resets may observe for the whole run.
+    const auto observersBefore = center.observerCount();
     const int first = 0, second = 0;
     int firstCount = 0, secondCount = 0;
     center.addObserver(&first, "x", [&](const Notification&) {
@@ -38,7 +40,7 @@ TEST(NotificationCenterTest, RemovalByOwnerAndByNameAndDuringDelivery) {
     center.post("x");
     center.post("y");
     EXPECT_EQ(firstCount, 1);
-    EXPECT_EQ(center.observerCount(), 0u);
+    EXPECT_EQ(center.observerCount(), observersBefore);
 }
 
 TEST(NotificationCenterTest, PostFromAnotherThreadArrivesOnTheMainLoop) {
