@@ -63,8 +63,8 @@ TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAnd
             quotedText(site::football_data::cardEventText(match)) + " 120\ndump " + later.string() + "\ntap \"首发\"\n" +
             e2e::waitFor({team + "（主）", "4-4-2", starter}) + "dump " + lineUp.string() + "\ntap " +
             quotedText(starter) + "\nwait 2\nkey back\nwait 1\n" +
-            // The rest of the pitch and the list under it come up from under the tab bar.
-            "drag 187.5 600 187.5 150 1\n" + e2e::waitFor({match.visit + "（客）", "4-3-3", substitute}) + "dump " +
+            // The rest of the pitch and the list under it come up from under the barrage band.
+            "drag 187.5 500 187.5 60 1\n" + e2e::waitFor({match.visit + "（客）", "4-3-3", substitute}) + "dump " +
             bench.string() + "\nwait 120\n",
         // The program's clock agrees with the site's on what has begun.
         {"--clock", "19:57"});
