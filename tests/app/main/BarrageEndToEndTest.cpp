@@ -21,9 +21,9 @@ const std::string kPageTakesTouches = "wait 2\n";
 // Every barrage page starts with a tip, so the first item to roll in is one.
 const std::string kTipRolledIn = e2e::waitFor({"收到球迷打赏10金币"});
 
-// Off for now: in the headless run the tap on the room button often does not reach the button (no
-// room request follows), so the strip never gets a room; run it by hand with
-// --gtest_also_run_disabled_tests while that is looked into.
+// Off for now: in the headless run the tap on the band's room button does not reach the button
+// (the dump still shows both room buttons afterwards and no room request follows), so the strip
+// never gets a room; run it by hand with --gtest_also_run_disabled_tests while that is looked into.
 TEST(BarrageEndToEndTest, DISABLED_ARunningMatchsBarrageRollsTheChosenRoomsComments) {
     // Today's 江东流星 match kicked off at 19:30; its room has been open since 19:00.
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
@@ -39,7 +39,9 @@ TEST(BarrageEndToEndTest, DISABLED_ARunningMatchsBarrageRollsTheChosenRoomsComme
                                     e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
                                         "tap \"江东流星\"\n" + kPageLoaded + kPageTakesTouches + "tap \"江东流星球迷房\"\n" +
                                         kTipRolledIn + "dump " +
-                                        page.string() + "\n");
+                                        page.string() + "\n",
+                                    // The program's clock agrees with the site's on what has begun.
+                                    {"--clock", "19:57"});
     std::string roomAndBarrage;
     for (const auto& line : site.logLines()) {
         if (line.find("/room/") != std::string::npos || line.find("danmu.qv") != std::string::npos) roomAndBarrage += line + "\n";
