@@ -18,13 +18,19 @@ const std::string kPageLoaded = e2e::waitFor({"江东流星球迷房", "主播�
 // live shows and without a text of its own on screen; two seconds cover it.
 const std::string kPageTakesTouches = "wait 2\n";
 
+// A new user's first match page lies under its first-run guide, a picture over the window that a
+// tap anywhere takes away.
+const std::string kGuideTappedAway = "tap 187.5 400\nwait 0.5\n";
+
+// A comment written through the band's write button (right, just above the band) comes back in
+// the room's barrage files and rolls in.
+const std::string kWrittenRollsIn =
+    "tap 350 543\ntype \"看台上写的一条弹幕\"\ntap \"发送\"\n" + e2e::waitFor({"发表成功"}) + e2e::waitFor({"看台上写的一条弹幕"});
+
 // Every barrage page starts with a tip, so the first item to roll in is one.
 const std::string kTipRolledIn = e2e::waitFor({"收到球迷打赏10金币"});
 
-// Off for now: in the headless run the tap on the band's room button does not reach the button
-// (the dump still shows both room buttons afterwards and no room request follows), so the strip
-// never gets a room; run it by hand with --gtest_also_run_disabled_tests while that is looked into.
-TEST(BarrageEndToEndTest, DISABLED_ARunningMatchsBarrageRollsTheChosenRoomsComments) {
+TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
     // Today's 江东流星 match kicked off at 19:30; its room has been open since 19:00.
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -37,9 +43,8 @@ TEST(BarrageEndToEndTest, DISABLED_ARunningMatchsBarrageRollsTheChosenRoomsComme
     const auto page = qvtest::appHome() / "barrage-page.txt";
     const auto run = e2e::runScript(site, home, "barrage-script.txt",
                                     e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
-                                        "tap \"江东流星\"\n" + kPageLoaded + kPageTakesTouches + "tap \"江东流星球迷房\"\n" +
-                                        kTipRolledIn + "dump " +
-                                        page.string() + "\n",
+                                        "tap \"江东流星\"\n" + kPageLoaded + kPageTakesTouches + kGuideTappedAway + "tap \"江东流星球迷房\"\n" +
+                                        kTipRolledIn + "dump " + page.string() + "\n" + kWrittenRollsIn,
                                     // The program's clock agrees with the site's on what has begun.
                                     {"--clock", "19:57"});
     std::string roomAndBarrage;
