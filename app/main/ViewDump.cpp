@@ -104,7 +104,10 @@ std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> textLayersInWindow(const
 void dumpTextLayers(const ui::View& view, gfx::Size window, int depth, std::string& out) {
     for (const auto& [text, frame] : textLayersInWindow(view, window)) {
         out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
-        out += "TextLayer " + dumpFrame(frame) + " " + dumpText(text->string()) + "\n";
+        out += "TextLayer " + dumpFrame(frame);
+        out += ' ';
+        out += dumpText(text->string());
+        out += '\n';
     }
 }
 
@@ -143,7 +146,10 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
         walkVisibleViews(root, windowSize, [&out, windowSize](const auto& view, const gfx::Rect& frame, int depth) {
             out.append(static_cast<std::size_t>(depth) * 2, ' ');
             out += view->className() + " " + dumpFrame(frame);
-            if (const auto text = shownText(*view)) out += " " + dumpText(*text);
+            if (const auto text = shownText(*view)) {
+                out += ' ';
+                out += dumpText(*text);
+            }
             out += "\n";
             dumpTextLayers(*view, windowSize, depth, out);
             return true;
