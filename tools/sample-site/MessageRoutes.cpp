@@ -1,13 +1,12 @@
 #include "MessageRoutes.h"
 
+#include "SiteSigning.h"
 #include "UserCentreRoutes.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -79,45 +78,11 @@ MessageStore& store() {
     return messages;
 }
 
-std::string md5Of(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
-}
-
-std::string messageSalt() {
-    static const std::string salt = [] {
-        std::ifstream file(QV_SAMPLE_SITE_KEYS);
-        const Json keys = Json::parse(file, nullptr, false);
-        return keys.is_object() && keys.contains("messageSalt") && keys["messageSalt"].is_string()
-                   ? keys["messageSalt"].get<std::string>()
-                   : std::string();
-    }();
-    return salt;
-}
-
-// The signed-in user named by the request's "Example_auth" cookie ("" when none).
-std::string cookieUser(const httplib::Request& request) {
-    const std::string cookies = request.get_header_value("Cookie");
-    const std::string key = "Example_auth=";
-    const auto at = cookies.find(key);
-    if (at == std::string::npos) return "";
-    const auto end = cookies.find(';', at);
-    return nameOfAuthToken(cookies.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size()));
-}
-
 bool signedByUser(const httplib::Request& request) {
     const std::string sign = request.has_param("sign") ? request.get_param_value("sign") : "";
     const std::string time = request.has_param("time") ? request.get_param_value("time") : "";
-    const std::string user = cookieUser(request);
-    return !user.empty() && !sign.empty() && sign == md5Of(user + messageSalt() + time);
+    const std::string user = signedInUser(request);
+    return !user.empty() && !sign.empty() && sign == siteMd5Hex(user + clientServiceKey("messageSalt") + time);
 }
 
 void refuse(httplib::Response& response, const std::string& info) {

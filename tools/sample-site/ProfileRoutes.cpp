@@ -1,5 +1,6 @@
 #include "ProfileRoutes.h"
 
+#include "SiteSigning.h"
 #include "UserCentreRoutes.h"
 
 #include <httplib.h>
@@ -90,18 +91,6 @@ Members& members() {
 }
 
 
-// The site name of the request's "Example_auth" cookie ("" when there is none).
-std::string signedInName(const httplib::Request& request) {
-    const std::string cookies = request.get_header_value("Cookie");
-    const std::string key = "Example_auth=";
-    for (std::size_t at = cookies.find(key); at != std::string::npos; at = cookies.find(key, at + 1)) {
-        if (at != 0 && cookies[at - 1] != ' ' && cookies[at - 1] != ';') continue;
-        const std::size_t start = at + key.size();
-        const std::string name = nameOfAuthToken(cookies.substr(start, cookies.find(';', start) - start));
-        if (!name.empty()) return name;
-    }
-    return "";
-}
 
 void refuse(httplib::Response& response, const std::string& info) {
     replyJson(response, Json{{"status", "error"}, {"info", info}}.dump());
@@ -116,7 +105,7 @@ long long countOf(const Json& value) {
 }
 
 void answerMemberInfo(const httplib::Request& request, httplib::Response& response) {
-    const std::string name = signedInName(request);
+    const std::string name = signedInUser(request);
     if (name.empty() && !asksForOther(request)) return refuse(response, "请先登录");
     if (asksForOther(request) && requestParam(request, "usercode") != kProfileMemberCode)
         return refuse(response, "用户不存在");
@@ -127,7 +116,7 @@ void answerMemberInfo(const httplib::Request& request, httplib::Response& respon
 }
 
 void answerMoney(const httplib::Request& request, httplib::Response& response) {
-    const std::string name = signedInName(request);
+    const std::string name = signedInUser(request);
     if (name.empty() && !asksForOther(request)) return refuse(response, "请先登录");
     const Json money = members().with([&](Members& all) {
         return asksForOther(request) ? all.other().money : all.signedIn(name).money;
@@ -136,7 +125,7 @@ void answerMoney(const httplib::Request& request, httplib::Response& response) {
 }
 
 void answerUpdate(const httplib::Request& request, httplib::Response& response) {
-    const std::string name = signedInName(request);
+    const std::string name = signedInUser(request);
     if (name.empty()) return refuse(response, "请先登录");
     const Json reply = members().with([&](Members& all) {
         Json& record = all.signedIn(name).record;
@@ -156,7 +145,7 @@ void answerUpdate(const httplib::Request& request, httplib::Response& response) 
 }
 
 void answerFollow(const httplib::Request& request, httplib::Response& response) {
-    const std::string name = signedInName(request);
+    const std::string name = signedInUser(request);
     if (name.empty()) return refuse(response, "请先登录");
     if (requestParam(request, "usercode") != kProfileMemberCode) return refuse(response, "用户不存在");
     const bool follow = requestParam(request, "type") == "follow";

@@ -34,14 +34,11 @@ std::string clientServiceKey(const std::string& name) {
 std::string signedInUser(const httplib::Request& request) {
     const std::string cookies = request.get_header_value("Cookie");
     const std::string key = "Example_auth=";
-    std::size_t at = 0;
-    while ((at = cookies.find(key, at)) != std::string::npos) {
-        if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
-            const std::size_t from = at + key.size();
-            const std::size_t end = cookies.find(';', from);
-            return nameOfAuthToken(cookies.substr(from, end == std::string::npos ? std::string::npos : end - from));
-        }
-        at += key.size();
+    for (std::size_t at = cookies.find(key); at != std::string::npos; at = cookies.find(key, at + 1)) {
+        if (at != 0 && cookies[at - 1] != ' ' && cookies[at - 1] != ';') continue;
+        const std::size_t start = at + key.size();
+        const std::string name = nameOfAuthToken(cookies.substr(start, cookies.find(';', start) - start));
+        if (!name.empty()) return name;
     }
     return "";
 }

@@ -1,13 +1,13 @@
 #include "UserCentreRoutes.h"
 
+#include "SiteSigning.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 namespace site {
 
@@ -30,22 +30,6 @@ std::string hexOf(const unsigned char* bytes, std::size_t size) {
         hex += digits[bytes[i] & 15];
     }
     return hex;
-}
-
-std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    return hexOf(digest, size);
-}
-
-// The salts the client signs with, from its own settings file.
-std::string serviceKey(const char* name) {
-    static const Json keys = [] {
-        std::ifstream file(QV_SAMPLE_SITE_KEYS);
-        return Json::parse(file, nullptr, false);
-    }();
-    return keys.is_object() && keys.contains(name) && keys[name].is_string() ? keys[name].get<std::string>() : "";
 }
 
 std::string param(const httplib::Request& request, const char* name) { return requestParam(request, name); }
@@ -86,7 +70,7 @@ void refuse(httplib::Response& response, const std::string& info) {
     replyJson(response, Json{{"status", "error"}, {"info", info}}.dump());
 }
 
-bool signedWith(const std::string& chk, const std::string& text) { return !chk.empty() && chk == md5Hex(text); }
+bool signedWith(const std::string& chk, const std::string& text) { return !chk.empty() && chk == siteMd5Hex(text); }
 
 // ---- QQ ----
 
@@ -127,7 +111,7 @@ void answerBinding(const httplib::Request& request, httplib::Response& response)
     const std::string udid = param(request, "udid");
     const std::string time = param(request, "time");
     if (act != "bind" && act != "updateusername") return refuse(response, "未知操作");
-    if (!signedWith(param(request, "chk"), name + udid + serviceKey("bindingSalt") + time))
+    if (!signedWith(param(request, "chk"), name + udid + clientServiceKey("bindingSalt") + time))
         return refuse(response, "校验失败，请重新登录");
     if (name.empty()) return refuse(response, "昵称不能为空");
     setSignInCookies(response, name, param(request, "pic"), param(request, "openid"));
@@ -156,7 +140,7 @@ bool isPhoneNumber(const std::string& phone) {
 void answerPhoneRequest(const httplib::Request& request, httplib::Response& response) {
     const std::string phone = param(request, "phone_no");
     if (!signedWith(param(request, "chk"),
-                    phone + param(request, "udid") + serviceKey("phoneSalt") + param(request, "time")))
+                    phone + param(request, "udid") + clientServiceKey("phoneSalt") + param(request, "time")))
         return refuse(response, "校验失败");
     if (!isPhoneNumber(phone)) return refuse(response, "手机号码格式不正确");
     replyJson(response, Json{{"status", "success"}, {"info", "验证码已发送"}}.dump());
@@ -165,7 +149,7 @@ void answerPhoneRequest(const httplib::Request& request, httplib::Response& resp
 void answerPhoneBind(const httplib::Request& request, httplib::Response& response) {
     const std::string code = param(request, "vcode");
     if (!signedWith(param(request, "chk"),
-                    code + param(request, "udid") + serviceKey("phoneSalt") + param(request, "time")))
+                    code + param(request, "udid") + clientServiceKey("phoneSalt") + param(request, "time")))
         return refuse(response, "校验失败");
     if (code != kSmsCode) return refuse(response, "验证码错误，请重新输入");
     replyJson(response, Json{{"status", "success"}, {"info", "手机绑定成功"}}.dump());
