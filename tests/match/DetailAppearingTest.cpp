@@ -170,6 +170,9 @@ TEST_F(DetailAppearingTest, OnlyLivePagesFollowTheBackground) {
 
 TEST_F(DetailAppearingTest, ALongAbsenceReturnsToTheFirstTabAndRefreshesIt) {
     auto page = pushLivePage();
+    // The page asks the server's clock on a work queue and may then move to the guessing tab
+    // before the match: let that settle before the case selects a tab of its own.
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     const long statistics = page->switchBtn->titleIndexInBtnV("数据");
     ASSERT_GT(statistics, 0);
     page->switchBtn->btnSelectOrigionAtIndex(statistics + 1);
