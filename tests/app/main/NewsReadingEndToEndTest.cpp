@@ -1,7 +1,7 @@
 // The news reading tools as a user meets them, against the sample site: a topic row of the news
-// tab opens its topic page and a news row of it the inside page with its polls; the home page's
-// search button opens the search, which lists that item under its day; the drawer's viewing
-// history lists it first among the news and clears everything.
+// tab opens its topic page and a news row of it the inside page, where the user votes in a poll;
+// the home page's search button opens the search, which lists that item under its day; the
+// drawer's viewing history lists it first among the news and clears everything.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -25,6 +25,16 @@ std::string yesterdaysTopic() {
 
 std::string quotedText(const std::string& text) { return fnd::Json(text).dump(); }
 
+// On the news item's inside page: its polls lie under the news body, whose web view takes 3010
+// points in the headless program. One slow drag of 2950 points brings the first poll into the
+// middle of the screen whatever little the scroll glides on after it; the drag lasts long enough
+// for the polls and comments to arrive first. The page slides in before it takes a drag.
+std::string pollVote() {
+    return "wait 1\ndrag 187 600 187 -2350 10\n" + e2e::waitFor({"你看好哪支球队夺得星河联赛冠军？", "请选择"}) +
+           "tap \"海城飞鲨\"\n" + e2e::waitFor({"投票"}) + "tap \"投票\"\n" +
+           e2e::waitFor({"已投票", "海城飞鲨(一共200人投票，支持为31，占16%)"});
+}
+
 TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
     qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -37,8 +47,8 @@ TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
                          e2e::waitFor({topic}) + "drag 187 500 187 300 1\nwait 1\ntap " + quotedText(topic) + "\n" +
                          e2e::waitFor({"专题页", "星河联赛半程回顾"}) +
                          // The topic's first row: below the 16:9 header.
-                         "tap 187 322\n" + e2e::waitFor({kReadingNewsItem}) + "wait 2\nkey back\n" + e2e::waitFor({"专题页"}) +
-                         "key back\n" + e2e::waitFor({"发现"}) + "wait 1\n";
+                         "tap 187 322\n" + e2e::waitFor({kReadingNewsItem}) + pollVote() + "key back\n" +
+                         e2e::waitFor({"专题页"}) + "key back\n" + e2e::waitFor({"发现"}) + "wait 1\n";
     // The home tab's search button, left of the bar's right item.
     script += "tap 37 642\n" + e2e::waitFor({"完赛"}) + "tap 306 42\n" + e2e::waitFor({"直播频道搜索"}) +
               "tap 187 86\ntype \"飞鲨\"\nkey return\n" + e2e::waitFor({kReadingNewsItem}) + "dump " + searched.string() +
@@ -55,15 +65,18 @@ TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
     EXPECT_NE(results.find("星期"), std::string::npos) << "the item is listed under its day\n" << results;
     bool asked = false;
     bool pollsAsked = false;
+    bool voted = false;
     site.waitForLog([&](const std::vector<std::string>& lines) {
         for (const auto& line : lines) {
             asked = asked || line.find("/json/topic/204.json") != std::string::npos;
             pollsAsked = pollsAsked || line.find("/vote/show") != std::string::npos;
+            voted = voted || line.find("/vote/click/31/311") != std::string::npos;
         }
         return true;
     });
     EXPECT_TRUE(asked) << "the topic row loaded its topic file";
     EXPECT_TRUE(pollsAsked) << "the news item asked for its polls";
+    EXPECT_TRUE(voted) << "the vote for the first option of the first poll was sent";
     EXPECT_EQ(site.stop(), 0);
 }
 
