@@ -145,6 +145,7 @@ TEST_F(SearchPageTest, TheVideoChannelSearchesTheVideoTabsDayFiles) {
     EXPECT_EQ(daysAskedOf("zuqiu", "video"), 7u);
     EXPECT_EQ(daysAskedOf("nba") + daysAskedOf("zuqiu"), 0u) << "no news day file";
     ASSERT_EQ(page->dataShowArr.size(), 7u) << "two results call for earlier days";
+    EXPECT_TRUE(treeHasText(*page->pullTableV, "上拉可加载更多"));
     EXPECT_EQ(titlesOfSection(*page, 0), (std::vector<std::string>{"雪豹训练", "飞鲨十佳球"}));
     EXPECT_EQ(page->listZuqiu[1], (Json{{"date", "2026-12-12"}})) << "a day file that is no JSON";
     page->searchBar->setText("银河");
