@@ -14,16 +14,26 @@
 
 namespace {
 
-// A fresh app folder of this process, so that no user history is touched.
-void useOwnAppFolder() {
-    static const bool done = [] {
-        const auto home = std::filesystem::temp_directory_path() / ("quorvex-bench-history-" + std::to_string(getpid()));
-        std::filesystem::create_directories(home);
-        setenv("QUORVEX_HOME", home.c_str(), 1);
-        return true;
-    }();
-    (void)done;
-}
+// A fresh app folder of this process, so that no user history is touched; removed at exit.
+class OwnAppFolder {
+public:
+    OwnAppFolder()
+        : home_(std::filesystem::temp_directory_path() / ("quorvex-bench-history-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(home_);
+        setenv("QUORVEX_HOME", home_.c_str(), 1);
+    }
+    ~OwnAppFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+    OwnAppFolder(const OwnAppFolder&) = delete;
+    OwnAppFolder& operator=(const OwnAppFolder&) = delete;
+
+private:
+    std::filesystem::path home_;
+};
+
+void useOwnAppFolder() { static const OwnAppFolder folder; }
 
 void writeHistory(int records) {
     fnd::Json list = fnd::Json::array();
@@ -42,14 +52,17 @@ void writeHistory(int records) {
 void BM_HistoryAddRecord(benchmark::State& state) {
     useOwnAppFolder();
     auto& store = HistoryManager::sharedDownloadManager();
-    writeHistory(static_cast<int>(state.range(0)));
+    const int records = static_cast<int>(state.range(0));
+    writeHistory(records);
     int i = 0;
     for (auto _ : state) {
-        // An item viewed before moves to the top: the list keeps its length.
+        // A news item viewed before moves to the top: the list keeps its length.
+        const int viewed = 3 * (i++ % (records / 3)) + 2;
         store.hisAddNewRecordWithElement(HistoryInfo::initWithFilename(
-            "/news/2026-12-13/" + std::to_string((i++ % 3 == 2 ? i : 2)) + ".htm", std::string("标题"), std::nullopt,
+            "/news/2026-12-13/" + std::to_string(viewed) + ".htm", std::string("标题"), std::nullopt,
             std::string("2026-12-13 09:00:00"), std::nullopt, std::nullopt));
     }
+    state.counters["records"] = static_cast<double>(store.hisGetAllRecord().size());
 }
 BENCHMARK(BM_HistoryAddRecord)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,10 @@ constexpr double kCellGap = 8;
 
 void KRTNewsVoteView::layoutSubviews() {
     ui::View::layoutSubviews();
+    if (!recordsChanged_ && builtSize_ == frame().size) return;
     initSubViews();
+    recordsChanged_ = false;
+    builtSize_ = frame().size;
 }
 
 void KRTNewsVoteView::initSubViews() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ class Button;
 }
 
 // The polls of one answer, one cell under the other (8 points apart); the view is as tall as
-// its cells. Every layout pass rebuilds it from the records, so new records after a vote redraw
-// it. The vote action receives the pressed button and the vote path (poll id "/" option id);
-// in forum mode (`info` "forumVote") the forum action receives the chosen option ids.
+// its cells. Every layout pass asked for from outside (new records, a new size) rebuilds it from
+// the records, so new records after a vote redraw it and choices not yet sent are dropped. The
+// pass that its own rebuild asks for (cells added, its height set) rebuilds nothing: it would
+// rebuild the view on every frame and drop each choice the moment it was made. The vote action
+// receives the pressed button and the vote path (poll id "/" option id); in forum mode (`info`
+// "forumVote") the forum action receives the chosen option ids.
 class KRTNewsVoteView : public ui::View {
 public:
     using VoteAction = std::function<void(const std::shared_ptr<ui::Button>& sender, const std::string& path)>;
@@ -27,6 +31,7 @@ public:
 
     void setNewsVoteModels(const KRTNewsVoteModels& models) {
         newsVoteModels = models;
+        recordsChanged_ = true;
         setNeedsLayout();
     }
     void setVoteAction(VoteAction action) { voteAction = std::move(action); }
@@ -41,4 +46,9 @@ public:
 protected:
     friend class ui::View;
     KRTNewsVoteView() = default;
+
+private:
+    bool recordsChanged_ = true;
+    // The size the last rebuild left the view at; none before the first.
+    std::optional<gfx::Size> builtSize_;
 };

@@ -166,4 +166,35 @@ TEST(NewsVoteTest, TheViewStacksItsPollsAndPassesTheVotePath) {
     ui::renderToPNG(*view, qvtest::appHome() / "news-polls.png");
 }
 
+TEST(NewsVoteTest, AChoiceOnScreenLastsUntilNewRecordsOrANewSize) {
+    const auto window = keyWindow();
+    const auto view = KRTNewsVoteView::create({0, 0, 320, 10});
+    window->addSubview(view);
+    const auto models = *KRTNewsVoteModels::fromJson({{"data", {poll("1", false, 1)}}});
+    view->setNewsVoteModels(models);
+    std::vector<std::string> paths;
+    view->setVoteAction([&](const auto&, const std::string& path) { paths.push_back(path); });
+    window->layoutIfNeeded();
+    const auto cellNow = [&view] { return std::dynamic_pointer_cast<KRTNewsVoteCell>(view->subviews().at(0)); };
+    const auto cell = cellNow();
+    window->tap(cell->optionButtons[2]);
+    for (int pass = 0; pass < 3; ++pass) window->layoutIfNeeded();
+    ASSERT_EQ(cellNow().get(), cell.get()) << "the view's own rebuild asks for no further one";
+    EXPECT_TRUE(cell->optionButtons[2]->isSelected());
+    EXPECT_EQ(cell->btnVote->currentTitle(), "投票");
+    window->tap(cell->btnVote);
+    EXPECT_EQ(paths, (std::vector<std::string>{"1/3"}));
+
+    view->setNewsVoteModels(models);
+    window->layoutIfNeeded();
+    EXPECT_NE(cellNow().get(), cell.get()) << "new records rebuild it";
+    EXPECT_FALSE(cellNow()->optionButtons[2]->isSelected());
+    const auto rebuilt = cellNow();
+    auto wider = view->frame();
+    wider.size.width = 300;
+    view->setFrame(wider);
+    window->layoutIfNeeded();
+    EXPECT_NE(cellNow().get(), rebuilt.get()) << "a new size rebuilds it";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/news/NewsTabFixture.h"
 
+#include "app/NetworkState.h"
 #include "core/Common.h"
 #include "match/QVDetailViewController.h"
 #include "news/CollectViewController.h"
@@ -152,6 +153,37 @@ TEST_F(ReadingPagesTest, ATimedOutLoadAlertsAndOffersAReload) {
     EXPECT_TRUE(treeHasText(*page->tableView, "请求超时"));
     EXPECT_TRUE(treeHasText(*page->tableView, "点我重新开始加载"));
     alert->tapButtonAtIndex(0);
+}
+
+TEST_F(ReadingPagesTest, AFirstLoadThatFailsShowsWhatFailedAndTheTimeOutAlertOnce) {
+    struct Case {
+        const char* description;
+        bool offline;
+        const char* text;
+        const char* subText;
+    };
+    const std::vector<Case> cases = {
+        {"请求超时 The request timed out", false, "请求超时", "点我重新开始加载"},
+        {"The Internet connection appears to be offline.", true, "当前无网络连接", "点我刷新试试"},
+        {"Could not connect to the server.", false, "暂无数据", "点我刷新试试"},
+    };
+    for (const auto& c : cases) {
+        setNetworkLost(c.offline);
+        const auto page = open<KRTSpecialViewController>([](auto& p) { p.setTopicID(std::string("404")); });
+        ASSERT_TRUE(settle());
+        ui::AlertView::cancelAllForTesting();
+        const fnd::Error error{"NSURLErrorDomain", -1, c.description, {}};
+        page->requestFailWithError(error);
+        page->requestFailWithError(error);
+        const bool timedOut = std::string(c.text) == "请求超时";
+        EXPECT_EQ(ui::AlertView::shownAlerts().size(), timedOut ? 1u : 0u) << c.description;
+        if (timedOut) EXPECT_EQ(ui::AlertView::topAlert()->title(), "您的网络不给力");
+        EXPECT_TRUE(treeHasText(*page->tableView, c.text)) << c.description;
+        EXPECT_TRUE(treeHasText(*page->tableView, c.subText)) << c.description;
+        ui::AlertView::cancelAllForTesting();
+        nav->popToRootViewControllerAnimated(false);
+    }
+    setNetworkLost(false);
 }
 
 // ---- Viewing history ----

@@ -34,19 +34,19 @@ Json dayEntry(const std::string& day, Json items) {
 
 class SearchPageTest : public NewsTabFixture {
 protected:
-    std::shared_ptr<SearchViewController> openSearch() {
+    std::shared_ptr<SearchViewController> openSearch(std::int64_t viewType = 2) {
         show(1);
         auto page = ui::ViewController::create<SearchViewController>();
-        page->setViewType(2);
+        page->setViewType(viewType);
         nav->pushViewController(page, false);
         fnd::RunLoop::main().runUntilIdle();
         window->layoutIfNeeded();
         return page;
     }
-    std::size_t daysAskedOf(const std::string& sport) const {
+    std::size_t daysAskedOf(const std::string& sport, const std::string& channel = "news") const {
         std::size_t n = 0;
         for (const auto& request : site.server.requests()) {
-            if (request.path.rfind("/json/news/" + sport + "/", 0) == 0) ++n;
+            if (request.path.rfind("/json/" + channel + "/" + sport + "/", 0) == 0) ++n;
         }
         return n;
     }
@@ -119,6 +119,46 @@ TEST_F(SearchPageTest, ASearchLoadsTodayMixesBothSportsByTimeAndListsTheLabelSug
     page->searchBarTextDidChange(*page->searchBar, "星");
     window->layoutIfNeeded();
     ui::renderToPNG(*window, qvtest::appHome() / "news-search.png");
+}
+
+// A video of the video tab's day files: labels under "lable", its upload and update times.
+Json videoItem(const std::string& title, const std::string& path, const std::string& time) {
+    return {{"title", title}, {"url", path}, {"createtime", time}, {"updatetime", time},
+            {"lable", "篮球,星河联赛,海城飞鲨"}, {"pinglun", "video" + path}, {"position", "首页推荐"}, {"porder", "1"}};
+}
+
+TEST_F(SearchPageTest, TheVideoChannelSearchesTheVideoTabsDayFiles) {
+    site.setFile("/json/video/nba/2026-12-13.htm",
+                 dayEntry("2026-12-13", Json::array({videoItem("飞鲨十佳球", "/nba/20261213/301.htm", "2026-12-13 09:00:00"),
+                                                     videoItem("雪豹训练", "/nba/20261213/302.htm", "2026-12-13 11:00:00")}))
+                     .dump());
+    Json football = Json::array({videoItem("流星集锦", "/zuqiu/20261213/401.htm", "2026-12-13 10:00:00")});
+    football[0]["lable"] = "足球,银河超级联赛";
+    site.setFile("/json/video/zuqiu/2026-12-13.htm", dayEntry("2026-12-13", football).dump());
+    site.setFile("/json/video/zuqiu/2026-12-12.htm", "<html>正在更新</html>");
+    const auto page = openSearch(0);
+    EXPECT_EQ(page->title(), "视频频道搜索");
+    page->searchBar->setText("星河");
+    page->searchBarSearchButtonClicked(*page->searchBar);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(daysAskedOf("nba", "video"), 7u);
+    EXPECT_EQ(daysAskedOf("zuqiu", "video"), 7u);
+    EXPECT_EQ(daysAskedOf("nba") + daysAskedOf("zuqiu"), 0u) << "no news day file";
+    ASSERT_EQ(page->dataShowArr.size(), 7u) << "two results call for earlier days";
+    EXPECT_TRUE(treeHasText(*page->pullTableV, "上拉可加载更多"));
+    EXPECT_EQ(titlesOfSection(*page, 0), (std::vector<std::string>{"雪豹训练", "飞鲨十佳球"}));
+    EXPECT_EQ(page->listZuqiu[1], (Json{{"date", "2026-12-12"}})) << "a day file that is no JSON";
+    page->searchBar->setText("银河");
+    page->searchBarSearchButtonClicked(*page->searchBar);
+    EXPECT_EQ(titlesOfSection(*page, 0), (std::vector<std::string>{"流星集锦"}));
+
+    page->tableViewDidSelectRowAtIndexPath(*page->pullTableV, ui::IndexPath::forRow(0, 0));
+    const auto detail = std::dynamic_pointer_cast<QVDetailViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->filename, "/zuqiu/20261213/401.htm");
+    EXPECT_EQ(detail->viewCtrlType, QVDetailViewController::kVideo);
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
 }
 
 TEST_F(SearchPageTest, NothingFoundLoadsSevenDaysAndAPullUpTheEighth) {

@@ -113,9 +113,12 @@ Json dayFile(Kind kind, const SiteDay& day, const SiteDay& today, std::time_t no
     int index = 0;
     const auto pieces = piecesOfDay(kind, day, today).value_or(std::vector<VideoPiece>{});
     for (const auto& piece : pieces) {
+        // A video's last change is its upload ("updatetime", by which the search orders days).
+        const std::string uploaded = createTime(day, today, now, index++);
         Json video = {{"title", prefixed(day, today, piece.title)},
                       {"url", itemPath(kind, day, piece.number)},
-                      {"createtime", createTime(day, today, now, index++)},
+                      {"createtime", uploaded},
+                      {"updatetime", uploaded},
                       {"pinglun", commentKey(kind, day, piece.number)},
                       {"lable", piece.labels},
                       {"type", sportFolder(kind)},
