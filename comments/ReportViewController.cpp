@@ -6,7 +6,6 @@
 
 void ReportViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle("举报");
     view()->setBackgroundColor(gfx::Color::clear());
     form_ = ui::TableViewController::create<RepostTableVController>();
     form_->reportComment = reportComment_;
@@ -20,4 +19,6 @@ void ReportViewController::viewDidLoad() {
         ui::BarButtonItem::withTitle("发送", ui::BarButtonItemStyle::Plain, weakForm, [weakForm](ui::BarButtonItem&) {
             if (const auto form = weakForm.lock()) form->sendReportEvent();
         }));
+    // After the bar item: the title change makes the navigation bar show it.
+    setTitle("举报");
 }
