@@ -27,7 +27,7 @@ std::int64_t pagingValue(const fnd::Json& reply, const char* key) {
 void QVUserListViewController::viewDidLoad() {
     QVTableViewController::viewDidLoad();
     tableView()->registerCellClass<QVUserListViewCell>(QVUserListViewCell::kReuseIdentifier);
-    page_ = 1;
+    setPage(1);
     usercentre::installPaging(*this);
     loadData();
 }

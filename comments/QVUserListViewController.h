@@ -2,6 +2,7 @@
 
 #include "comments/QVUserListModel.h"
 #include "platform/foundation/JsonFwd.h"
+#include "comments/UserCentreListOwner.h"
 #include "ui/QVTableViewController.h"
 
 #include <cstdint>
@@ -17,18 +18,12 @@ class Promise;
 // A paged list of users of the user centre (a user's fans or the users the user follows):
 // avatar and name per row; a row opens that user's page as a visitor. Paging ends when the
 // server's "current_page" reaches its "page_max". The opener sets the user and platform.
-class QVUserListViewController : public QVTableViewController {
+class QVUserListViewController : public QVTableViewController, public UserCentreListOwner {
 public:
     static constexpr double kRowHeight = 70;
 
     void viewDidLoad() override;
 
-    const std::string& userId() const { return userId_; }
-    void setUserId(const std::string& userId) { userId_ = userId; }
-    const std::string& platform() const { return platform_; }
-    void setPlatform(const std::string& platform) { platform_ = platform; }
-    std::int64_t page() const { return page_; }
-    void setPage(std::int64_t page) { page_ = page; }
     std::vector<QVUserListModel>& userListArray() { return userListArray_; }
 
     // Asks for page `page`; each kind sends its own request.
@@ -53,8 +48,5 @@ protected:
     void loadEntries(const fnd::Promise<fnd::Json>& request);
 
 private:
-    std::string userId_;
-    std::string platform_;
-    std::int64_t page_ = 1;
     std::vector<QVUserListModel> userListArray_;
 };

@@ -17,7 +17,7 @@ void QVUserTalkViewController::viewDidLoad() {
     auto& table = *tableView();
     table.setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table.registerCellClass<QVUserTalkViewCell>(QVUserTalkViewCell::kReuseIdentifier);
-    page_ = 1;
+    setPage(1);
     usercentre::installPaging(*this);
 }
 

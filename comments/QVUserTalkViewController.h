@@ -2,6 +2,7 @@
 
 #include "comments/QVUserTalkModel.h"
 #include "platform/foundation/JsonFwd.h"
+#include "comments/UserCentreListOwner.h"
 #include "ui/QVTableViewController.h"
 
 #include <cstdint>
@@ -20,19 +21,13 @@ class Promise;
 // server, pull-down to refresh and pull-up for more (a page of 4 entries or fewer is the last);
 // a row opens the item its comment belongs to, at that comment. The kinds differ in their
 // request and rows; the opener sets the user, the platform and the title before it loads.
-class QVUserTalkViewController : public QVTableViewController {
+class QVUserTalkViewController : public QVTableViewController, public UserCentreListOwner {
 public:
     // Fewer entries than this in an answer end the paging.
     static constexpr std::size_t kFullPage = 5;
 
     void viewDidLoad() override;
 
-    const std::string& userId() const { return userId_; }
-    void setUserId(const std::string& userId) { userId_ = userId; }
-    const std::string& platform() const { return platform_; }
-    void setPlatform(const std::string& platform) { platform_ = platform; }
-    std::int64_t page() const { return page_; }
-    void setPage(std::int64_t page) { page_ = page; }
     std::vector<QVUserTalkModel>& talkArray() { return talkArray_; }
 
     // Asks for page `page`; each kind sends its own request.
@@ -67,8 +62,5 @@ protected:
     QVUserTalkModel modelAt(const ui::IndexPath& indexPath) const;
 
 private:
-    std::string userId_;
-    std::string platform_;
-    std::int64_t page_ = 1;
     std::vector<QVUserTalkModel> talkArray_;
 };

@@ -69,6 +69,17 @@ protected:
         return page;
     }
 
+    // A quoted reply inside the row, with the tap recogniser the row's handler receives.
+    static std::pair<std::shared_ptr<QVCommentsView>, std::shared_ptr<ui::TapGestureRecognizer>> quotedReplyIn(
+        QVCommentsTableViewCell& cell) {
+        auto replyView = QVCommentsView::create({0, 0, 200, 40});
+        replyView->commentsObj = menuCommentOf({{"id", "10"}, {"content", "同意楼上"}, {"username", "河边人"}});
+        cell.contentView()->addSubview(replyView);
+        auto tap = ui::TapGestureRecognizer::create();
+        replyView->addGestureRecognizer(tap);
+        return {replyView, tap};
+    }
+
 public:
     using DetailPageTest::window;
     std::shared_ptr<ui::NavigationController> nav;
@@ -243,11 +254,7 @@ TEST_F(DetailCommentMenuTest, ANestedReplyOpensTheShortMenuOnTheReply) {
     const auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
         page->tableViewCellForRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1)));
     ASSERT_TRUE(cell && cell->qvNewsTapViews);
-    auto replyView = QVCommentsView::create({0, 0, 200, 40});
-    replyView->commentsObj = menuCommentOf({{"id", "10"}, {"content", "同意楼上"}, {"username", "河边人"}});
-    cell->contentView()->addSubview(replyView);
-    auto tap = ui::TapGestureRecognizer::create();
-    replyView->addGestureRecognizer(tap);
+    const auto [replyView, tap] = quotedReplyIn(*cell);
     cell->qvNewsTapViews(*tap);
     EXPECT_EQ(menuTitles(), (std::vector<std::string>{"复制", "分享", "回复", "语音播放", "举报"}));
     ASSERT_TRUE(ui::MenuController::sharedMenuController().tapItemWithTitle("复制"));
@@ -277,11 +284,7 @@ TEST_F(DetailCommentMenuTest, EachMenuReplacesTheHandlerOfTheOneBefore) {
     const auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
         page->tableViewCellForRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1)));
     ASSERT_TRUE(cell && cell->qvNewsTapViews);
-    auto replyView = QVCommentsView::create({0, 0, 200, 40});
-    replyView->commentsObj = menuCommentOf({{"id", "10"}, {"content", "同意楼上"}, {"username", "河边人"}});
-    cell->contentView()->addSubview(replyView);
-    auto tap = ui::TapGestureRecognizer::create();
-    replyView->addGestureRecognizer(tap);
+    const auto [replyView, tap] = quotedReplyIn(*cell);
 
     page->tableViewDidSelectRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1));
     cell->qvNewsTapViews(*tap);

@@ -32,16 +32,13 @@ const char* testName() { return ::testing::UnitTest::GetInstance()->current_test
 
 std::filesystem::path file(const std::string& suffix) { return qvtest::appHome() / (std::string(testName()) + suffix); }
 
-// A request to `path` whose decoded form or query holds `field` = `value`.
-bool logged(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& field,
-            const std::string& value) {
+// A request to `path` whose query holds `query`.
+bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& query) {
     return site.waitForLog([&](const std::vector<std::string>& lines) {
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
             const auto entry = fnd::Json::parse(line, nullptr, false);
-            if (!entry.is_object() || entry.value("path", "") != path) return false;
-            const auto form = entry.value("form", fnd::Json::object());
-            if (form.is_object() && form.value(field, "") == value) return true;
-            return entry.value("query", "").find(field + "=" + value) != std::string::npos;
+            return entry.is_object() && entry.value("path", "") == path &&
+                   entry.value("query", "").find(query) != std::string::npos;
         });
     });
 }
@@ -87,7 +84,7 @@ TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
     }
     const std::string page = qvtest::readTextFile(report);
     EXPECT_NE(page.find(comment), std::string::npos) << page;
-    EXPECT_TRUE(logged(site, "/code/report_new.php", "content", kReason));
+    EXPECT_TRUE(e2e::loggedFormField(site, "/code/report_new.php", "content", kReason));
     EXPECT_EQ(site.stop(), 0);
 }
 
@@ -107,8 +104,8 @@ TEST(CommentMenusEndToEndTest, TheUsersCommentPagesFansAndAMembersPage) {
         "wait 1\ntap \"老李说球\"\n" + e2e::waitFor({"粉丝：36"}) + "screenshot " + file("-member.png").string() + "\n";
     const auto run = e2e::runScript(site, home, std::string(testName()) + "-script.txt", script);
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
-    EXPECT_TRUE(logged(site, "/usercenter/recent.php", "page", "2"));
-    EXPECT_TRUE(logged(site, "/usercenter/friend.php", "usercode", "20001"));
+    EXPECT_TRUE(loggedQuery(site, "/usercenter/recent.php", "page=2"));
+    EXPECT_TRUE(loggedQuery(site, "/usercenter/friend.php", "usercode=20001"));
     EXPECT_EQ(site.stop(), 0);
 }
 
