@@ -92,6 +92,7 @@ TEST_F(UserTalkPagesTest, FivePagesKeepLoadingMoreFourEndItAndAFailedPageIsAsked
     EXPECT_EQ(page->talkArray().size(), 5u);
     EXPECT_FALSE(noMoreData(*page->tableView()));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 5);
+    EXPECT_TRUE(ui::renderToPNG(shell->window, qvtest::appHome() / "talk-recent-page.png"));
 
     // Page 2 fails: the next pull-up asks for page 2 again, and its rows come after the first.
     answerNextFailure(kRecent);
