@@ -62,12 +62,12 @@ void IFlyMSCManager::stopListenning() {
 }
 
 void IFlyMSCManager::onResultIsLast(const fnd::Json& results, bool /*isLast*/) {
-    // The first element's keys are the recognised fragments, in order. The text itself is not
-    // logged: it is what the user said.
+    // The first element's keys are the recognised fragments, in order.
     std::string text;
     if (results.is_array() && !results.empty() && results[0].is_object()) {
         for (auto fragment = results[0].begin(); fragment != results[0].end(); ++fragment) text += fragment.key();
     }
+    fnd::log(fnd::stringWithFormat(" 返回出来的文字 ==  %@", text));
     if (const auto block = resultWord_) block(text);
 }
 
