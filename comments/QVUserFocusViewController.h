@@ -1,23 +1,14 @@
 #pragma once
 
-#include "ui/QVViewController.h"
+#include "comments/QVUserListViewController.h"
 
-#include <string>
-
-// The users a user follows, titled "关注"; so far the user and an empty page.
-class QVUserFocusViewController : public QVViewController {
+// The users a user follows.
+class QVUserFocusViewController : public QVUserListViewController {
 public:
-    void viewDidLoad() override;
-    const std::string& userId() const { return userId_; }
-    void setUserId(const std::string& userId) { userId_ = userId; }
-    const std::string& platform() const { return platform_; }
-    void setPlatform(const std::string& platform) { platform_ = platform; }
+    void loadData() override;
 
 protected:
     QVUserFocusViewController() = default;
     friend class ui::ViewController;
-
-private:
-    std::string userId_;
-    std::string platform_;
+    friend class ui::TableViewController;
 };

@@ -1,22 +1,19 @@
 #pragma once
 
-#include "ui/QVViewController.h"
+#include "comments/QVUserTalkViewController.h"
 
-#include <string>
-
-// The replies to a user's comments; so far the user it lists and an empty page.
-class QVUserTalkNoticeViewController : public QVViewController {
+// The replies other users wrote to the user's comments, with the quoted comment.
+class QVUserTalkNoticeViewController : public QVUserTalkViewController {
 public:
-    const std::string& userId() const { return userId_; }
-    void setUserId(const std::string& userId) { userId_ = userId; }
-    const std::string& platform() const { return platform_; }
-    void setPlatform(const std::string& platform) { platform_ = platform; }
+    void viewDidLoad() override;
+    void loadData() override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                      const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
 protected:
     QVUserTalkNoticeViewController() = default;
     friend class ui::ViewController;
-
-private:
-    std::string userId_;
-    std::string platform_;
+    friend class ui::TableViewController;
+    void addEntry(const fnd::Json& entry) override;
 };

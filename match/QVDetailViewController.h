@@ -449,10 +449,6 @@ public:
     // The full menu of a tapped comment row, and the short one of a tapped nested reply.
     void showCommentMenuAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath);
     void showNestedReplyMenu(ui::GestureRecognizer& tap, const std::weak_ptr<QVCommentsTableViewCell>& rowCell);
-    // Runs one menu action on a comment; `cell` is the row the comment is shown in.
-    void performCommentMenuAction(int action, const std::shared_ptr<QVCommentsTableViewCell>& cell,
-                                  const std::shared_ptr<NeiyeCommentObj>& comment);
-    void shareCommentSnapshotOfCell(QVCommentsTableViewCell& cell);
     // The page's address as it is shared with a comment snapshot.
     std::string commentShareURL() const;
     // Starts a reply to the comment in the input bar.

@@ -6,7 +6,9 @@
 #include "comments/QVCommentsTableViewCell.h"
 #include "comments/QVCommentsView.h"
 #include "comments/ReportViewController.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/kits/Analytics.h"
+#include "platform/kits/SpeechKit.h"
 #include "platform/kits/ShareService.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/alert/MenuController.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
+#include "platform/ui/render/Render.h"
 #include "platform/ui/table/TableView.h"
 #include "tests/match/DetailPageFixture.h"
 #include "tests/support/net/LoadHelpers.h"
@@ -66,6 +69,17 @@ protected:
         return page;
     }
 
+    // A quoted reply inside the row, with the tap recogniser the row's handler receives.
+    static std::pair<std::shared_ptr<QVCommentsView>, std::shared_ptr<ui::TapGestureRecognizer>> quotedReplyIn(
+        QVCommentsTableViewCell& cell) {
+        auto replyView = QVCommentsView::create({0, 0, 200, 40});
+        replyView->commentsObj = menuCommentOf({{"id", "10"}, {"content", "同意楼上"}, {"username", "河边人"}});
+        cell.contentView()->addSubview(replyView);
+        auto tap = ui::TapGestureRecognizer::create();
+        replyView->addGestureRecognizer(tap);
+        return {replyView, tap};
+    }
+
 public:
     using DetailPageTest::window;
     std::shared_ptr<ui::NavigationController> nav;
@@ -78,10 +92,20 @@ TEST_F(DetailCommentMenuTest, ARowTapOpensTheSevenItemMenu) {
     EXPECT_TRUE(ui::MenuController::sharedMenuController().isMenuVisible());
     EXPECT_EQ(menuTitles(), (std::vector<std::string>{"顶", "踩", "复制", "回复", "分享", "语音播放", "举报"}));
 
-    // While reading aloud the item offers to stop.
-    IFlyMSCManager::sharedManager()->onStartWithSpeedText("别的评论");
+    EXPECT_EQ(ui::MenuController::sharedMenuController().menuItems()[5].action, "commentItemSpeed:");
+    EXPECT_TRUE(ui::renderToPNG(window, qvtest::appHome() / "comment-row-menu.png"));
+
+    // While reading aloud the item offers to stop; once the reading ends, to read again.
+    const auto speech = IFlyMSCManager::sharedManager();
+    speech->setupSpeech();
+    speech->onStartWithSpeedText("别的评论");
+    fnd::RunLoop::main().runUntilIdle();
     page->tableViewDidSelectRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1));
     EXPECT_EQ(menuTitles()[5], "停止播放");
+    kit::SpeechSynthesizer::shared().finishSpeakingForTesting({10114, "网络超时"});
+    fnd::RunLoop::main().runUntilIdle();
+    page->tableViewDidSelectRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1));
+    EXPECT_EQ(menuTitles()[5], "语音播放");
 }
 
 TEST_F(DetailCommentMenuTest, EachMenuItemActsOnTheTappedComment) {
@@ -118,10 +142,9 @@ TEST_F(DetailCommentMenuTest, EachMenuItemActsOnTheTappedComment) {
          }},
         {"语音播放", "neiye_comment_menu_yuyin",
          [](auto&, auto&) {
-             const auto speech = IFlyMSCManager::sharedManager();
-             EXPECT_TRUE(speech->currentSpeedState());
-             EXPECT_EQ(speech->spokenText(), "这球踢得漂亮");
-             EXPECT_EQ(speech->setupCount(), 1);
+             fnd::RunLoop::main().runUntilIdle();
+             EXPECT_TRUE(IFlyMSCManager::sharedManager()->currentSpeedState());
+             EXPECT_EQ(kit::SpeechSynthesizer::shared().spokenTexts(), std::vector<std::string>{"这球踢得漂亮"});
          }},
         // The row's buttons were voted already, so the engine refuses without a request.
         {"顶", "neiye_comment_menu_ding",
@@ -231,11 +254,7 @@ TEST_F(DetailCommentMenuTest, ANestedReplyOpensTheShortMenuOnTheReply) {
     const auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
         page->tableViewCellForRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1)));
     ASSERT_TRUE(cell && cell->qvNewsTapViews);
-    auto replyView = QVCommentsView::create({0, 0, 200, 40});
-    replyView->commentsObj = menuCommentOf({{"id", "10"}, {"content", "同意楼上"}, {"username", "河边人"}});
-    cell->contentView()->addSubview(replyView);
-    auto tap = ui::TapGestureRecognizer::create();
-    replyView->addGestureRecognizer(tap);
+    const auto [replyView, tap] = quotedReplyIn(*cell);
     cell->qvNewsTapViews(*tap);
     EXPECT_EQ(menuTitles(), (std::vector<std::string>{"复制", "分享", "回复", "语音播放", "举报"}));
     ASSERT_TRUE(ui::MenuController::sharedMenuController().tapItemWithTitle("复制"));
@@ -247,6 +266,35 @@ TEST_F(DetailCommentMenuTest, ANestedReplyOpensTheShortMenuOnTheReply) {
     page->commentsMenuDidSelectBlock(6);
     EXPECT_TRUE(ui::MenuController::sharedMenuController().menuItems().empty());
     EXPECT_FALSE(cell->treadButton->isSelected());
+
+    // A reply from it answers the quoted reply, not the row's comment.
+    cell->qvNewsTapViews(*tap);
+    ASSERT_TRUE(ui::MenuController::sharedMenuController().tapItemWithTitle("回复"));
+    EXPECT_EQ(page->commentsMenuDidReplyComment, replyView->commentsObj);
+    EXPECT_EQ(page->inputBox->placeHolderLabel->text(), "对河边人进行回复");
+
+    // Sharing from it draws the whole row.
+    cell->qvNewsTapViews(*tap);
+    ASSERT_TRUE(ui::MenuController::sharedMenuController().tapItemWithTitle("分享"));
+    EXPECT_TRUE(kit::ShareService::shared().isPlatformMenuShown());
+}
+
+TEST_F(DetailCommentMenuTest, EachMenuReplacesTheHandlerOfTheOneBefore) {
+    auto page = commentPage();
+    const auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
+        page->tableViewCellForRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(cell && cell->qvNewsTapViews);
+    const auto [replyView, tap] = quotedReplyIn(*cell);
+
+    page->tableViewDidSelectRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1));
+    cell->qvNewsTapViews(*tap);
+    page->commentItemCopy();
+    EXPECT_EQ(svc::Pasteboard::generalPasteboard().string(), std::optional<std::string>("同意楼上"));
+    // Choosing keeps the handler until the next menu.
+    ASSERT_TRUE(page->commentsMenuDidSelectBlock);
+    page->tableViewDidSelectRowAtIndexPath(*page->pullV, ui::IndexPath::forRow(0, 1));
+    page->commentItemCopy();
+    EXPECT_EQ(svc::Pasteboard::generalPasteboard().string(), std::optional<std::string>("这球踢得漂亮"));
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST_F(DetailFinalLeaveTest, PoppingThePageReleasesWhatItHeld) {
         {"content-size observation removed", web->contentSizeObserverCount() == 0},
     };
     for (const auto& step : cleaned) EXPECT_TRUE(step.done) << step.what;
-    // Only the back action forgets the recognised-text handler.
-    EXPECT_TRUE(speech.resultWord());
+    // Cleaning the speech object drops the recognised-text handler too.
+    EXPECT_FALSE(speech.resultWord());
 
     page.reset();
     qvtest::advance(1.1);

@@ -16,6 +16,7 @@
 #include "SiteClock.h"
 #include "StatisticsPages.h"
 #include "UserCentreRoutes.h"
+#include "UserTalkRoutes.h"
 #include "VideoRoutes.h"
 
 #include <httplib.h>
@@ -44,6 +45,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
     for (auto& route : profileRoutes()) routes.push_back(std::move(route));
+    for (auto& route : userTalkRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveCommentRoutes(clock, commentStep)) routes.push_back(std::move(route));
     // The comments accepted during the run, for the routes that list them again.
     const auto posted = std::make_shared<PostedComments>();

@@ -2,6 +2,7 @@
 
 #include "SiteSigning.h"
 #include "UserCentreRoutes.h"
+#include "UserTalkRoutes.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -107,6 +108,8 @@ long long countOf(const Json& value) {
 void answerMemberInfo(const httplib::Request& request, httplib::Response& response) {
     const std::string name = signedInUser(request);
     if (name.empty() && !asksForOther(request)) return refuse(response, "请先登录");
+    if (const auto sample = talkMemberRecord(requestParam(request, "usercode")))
+        return replyJson(response, sample->dump());
     if (asksForOther(request) && requestParam(request, "usercode") != kProfileMemberCode)
         return refuse(response, "用户不存在");
     const Json record = members().with([&](Members& all) {

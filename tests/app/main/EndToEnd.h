@@ -128,6 +128,20 @@ inline std::unique_ptr<qvtest::ChildProcess> startScript(const qvtest::SampleSit
     return std::make_unique<qvtest::ChildProcess>(QV_PROGRAM_PATH, arguments, programEnvironment(site, home));
 }
 
+// The site logged a request to `path` whose decoded form fields hold `field` = `value`.
+inline bool loggedFormField(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& field,
+                            const std::string& value) {
+    return site.waitForLog([&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            if (!entry.is_object() || entry.value("path", "") != path) continue;
+            const auto form = entry.value("form", fnd::Json::object());
+            if (form.is_object() && form.value(field, "") == value) return true;
+        }
+        return false;
+    });
+}
+
 // The centre of the topmost label on screen showing `text` ("x y"), "" when none. Several days
 // of the list can show a team: the topmost row is the running match of today.
 inline std::string topmostLabelCentre(const std::string& dump, const std::string& text) {

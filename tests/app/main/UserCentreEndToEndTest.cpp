@@ -23,18 +23,6 @@ std::string toUserCentre() {
 // After a push: its animation ends before the page takes touches.
 std::string editProfile() { return "tap \"编辑\"\n" + e2e::waitFor({"设置", "绑定手机："}) + "wait 0.5\n"; }
 
-bool logged(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& field,
-            const std::string& value) {
-    return site.waitForLog([&](const std::vector<std::string>& lines) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            const auto entry = fnd::Json::parse(line, nullptr, false);
-            if (!entry.is_object() || entry.value("path", "") != path) return false;
-            const auto form = entry.value("form", fnd::Json::object());
-            return form.is_object() && form.value(field, "") == value;
-        });
-    });
-}
-
 TEST(UserCentreEndToEndTest, SignedInUserEditsTheProfileAndLogsOut) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -60,8 +48,8 @@ TEST(UserCentreEndToEndTest, SignedInUserEditsTheProfileAndLogsOut) {
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 
-    EXPECT_TRUE(logged(site, "/usercenter/update_member.php", "name", "球迷大王"));
-    EXPECT_TRUE(logged(site, "/usercenter/update_member.php", "city", "杭州"));
+    EXPECT_TRUE(e2e::loggedFormField(site, "/usercenter/update_member.php", "name", "球迷大王"));
+    EXPECT_TRUE(e2e::loggedFormField(site, "/usercenter/update_member.php", "city", "杭州"));
     const auto shownMenu = qvtest::readTextFile(menu);
     EXPECT_EQ(shownMenu.find("我的竞猜"), std::string::npos) << shownMenu;
     EXPECT_EQ(qvtest::readTextFile(home / "Library" / "Cookies" / "Cookies.json").find("Example_auth"),

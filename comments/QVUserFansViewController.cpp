@@ -1,6 +1,0 @@
-#include "comments/QVUserFansViewController.h"
-
-void QVUserFansViewController::viewDidLoad() {
-    QVViewController::viewDidLoad();
-    setTitle("粉丝");
-}

@@ -1,6 +1,0 @@
-#include "comments/QVUserFocusViewController.h"
-
-void QVUserFocusViewController::viewDidLoad() {
-    QVViewController::viewDidLoad();
-    setTitle("关注");
-}

@@ -1,0 +1,112 @@
+// The comment menus, a report and a user's comment pages as a user meets them. On a running
+// match's comment tab a tap on a comment shows its seven actions; reading it aloud says so and
+// the next menu offers to stop; "举报" opens the report page with the comment, a reason with
+// spaces and "&" goes to the site whole and the page goes. In the signed-in user's centre the
+// "评论" and "回复" pages list the user's entries, a pull-up brings the last page, a reply row
+// opens its news item; the fans list opens a member's page, whose fans list opens another's.
+#include "LiveDay.h"
+#include "tests/app/main/EndToEnd.h"
+#include "tests/app/main/RoomComments.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr const char* kMenuTeam = "江东流星";
+// The reason field of the report page: the second section's row, below the reported comment.
+constexpr const char* kReasonField = "187.5 330";
+constexpr const char* kReason = "广告 & 刷屏 = 骚扰";
+
+std::string lastWindow(const std::string& dump) {
+    const auto at = dump.rfind("UIWindow ");
+    return at == std::string::npos ? std::string() : dump.substr(at);
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+const char* testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+std::filesystem::path file(const std::string& suffix) { return qvtest::appHome() / (std::string(testName()) + suffix); }
+
+// A request to `path` whose query holds `query`.
+bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& query) {
+    return site.waitForLog([&](const std::vector<std::string>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            return entry.is_object() && entry.value("path", "") == path &&
+                   entry.value("query", "").find(query) != std::string::npos;
+        });
+    });
+}
+
+TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, [] {
+        auto arguments = e2e::overlay("no-launch-ad");
+        arguments.insert(arguments.end(), {"--start", "19:50", "--speed", "0"});
+        return arguments;
+    }());
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto row = e2e::topmostRowOf(site, home, testName(), kMenuTeam);
+    ASSERT_FALSE(row.empty());
+    const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kMenuTeam; });
+    ASSERT_NE(running, matches.end());
+    const std::string comment = e2e::newestHomeRoomComment(site, running->commentKey());
+    ASSERT_FALSE(comment.empty());
+
+    const auto menu = file("-menu.txt");
+    const auto report = file("-report.txt");
+    const std::string tapComment = "tap " + fnd::Json(comment).dump() + "\n";
+    const std::string script =
+        e2e::tapRowOf(kMenuTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\n" +
+        e2e::waitFor({"上半场 21'"}) + "tap \"评论\"\n" + e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" +
+        e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" + e2e::waitFor({comment}) + tapComment +
+        e2e::waitFor({"语音播放"}) + "dump " + menu.string() + "\ntap \"语音播放\"\n" + e2e::waitFor({"开始播放"}) +
+        tapComment + e2e::waitFor({"停止播放"}) + "tap \"举报\"\n" + e2e::waitFor({"您要举报的信息", "填写举报的理由"}) +
+        "wait 0.5\ndump " + report.string() + "\nscreenshot " + file("-report.png").string() + "\ntap " + kReasonField +
+        "\ntype " + fnd::Json(std::string(kReason)).dump() + "\ntap \"发送\"\n" +
+        e2e::waitFor({"举报成功，我们会尽快处理", "上半场 21'"});
+    const auto run = e2e::runScript(site, home, std::string(testName()) + "-script.txt", script);
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+
+    const std::string items = lastWindow(qvtest::readTextFile(menu));
+    std::size_t at = 0;
+    for (const char* text : {"顶", "踩", "复制", "回复", "分享", "语音播放", "举报"}) {
+        const auto found = items.find(quoted(text), at);
+        EXPECT_NE(found, std::string::npos) << text << " in order\n" << items;
+        at = found == std::string::npos ? at : found;
+    }
+    const std::string page = qvtest::readTextFile(report);
+    EXPECT_NE(page.find(comment), std::string::npos) << page;
+    EXPECT_TRUE(e2e::loggedFormField(site, "/code/report_new.php", "content", kReason));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(CommentMenusEndToEndTest, TheUsersCommentPagesFansAndAMembersPage) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededSignedInHome(std::string(testName()) + "-home", "球迷小王");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const std::string pullUp = "drag 187.5 600 187.5 150 0.3\n";
+    const std::string script =
+        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "wait 0.5\ntap \"个人中心\"\n" +
+        e2e::waitFor({"粉丝：8"}) + "wait 1\ntap \"评论\"\n" + e2e::waitFor({"来自手机客户端", "来自Quorvex"}) + "wait 0.5\n" +
+        pullUp + pullUp + pullUp + e2e::waitFor({"门将今天状态爆棚，扑出了三个必进球（8）"}) + "tap \"回复\"\n" + e2e::waitFor({"对\"今天这场打得真精彩（1）\"的回复"}) +
+        "wait 1\ntap \"同意楼主的看法，1号说得对\"\n" + e2e::waitFor({"海城飞鲨客场险胜云岭雪豹，终结三连败"}) +
+        "wait 0.5\nkey back\n" + e2e::waitFor({"粉丝：8"}) + "wait 0.5\ntap \"粉丝：8\"\n" + e2e::waitFor({"江边看球", "老李说球"}) +
+        "wait 1\ntap \"江边看球\"\n" + e2e::waitFor({"粉丝：3"}) + "wait 1\ntap \"粉丝：3\"\n" + e2e::waitFor({"老李说球"}) +
+        "wait 1\ntap \"老李说球\"\n" + e2e::waitFor({"粉丝：36"}) + "screenshot " + file("-member.png").string() + "\n";
+    const auto run = e2e::runScript(site, home, std::string(testName()) + "-script.txt", script);
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    EXPECT_TRUE(loggedQuery(site, "/usercenter/recent.php", "page=2"));
+    EXPECT_TRUE(loggedQuery(site, "/usercenter/friend.php", "usercode=20001"));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
