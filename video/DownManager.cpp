@@ -43,6 +43,8 @@ DownManager& DownManager::sharedDownloadManager() {
 void DownManager::ensureLoaded() {
     if (loaded_) return;
     loaded_ = true;
+    m_handler = M3U8Handler::create();
+    m_handler->delegate = std::static_pointer_cast<M3U8HandlerDelegate>(shared_from_this());
     downList_ = getAllDownListFormLocalPlist();
     allVideoStateChangeToWaiting();
 }
@@ -253,23 +255,6 @@ void DownManager::updateInfoNameWithDownVideoURL(const std::string& oldURL, cons
     Common::plistWriteArrToFile(list, kQueueFile);
 }
 
-// ---- Running downloads (the transfers come with the download stages) ----
-
-void DownManager::beginNextVideoDownload() {
-    if (finishBlock_) finishBlock_(false);
-    if (finishBlock_) finishBlock_(true);
-}
-
-void DownManager::downloadVideoPathTypeMP4WithURL(const std::string&, const std::string&, const std::string&,
-                                                  const std::string&, const std::string&) {}
-
-void DownManager::downloadVideoPathTypeM3U8WithURL(const std::string&, const std::string&, const std::string&,
-                                                   const std::string&) {}
-
-void DownManager::mp4CancelDownload() { downloading_ = false; }
-
-void DownManager::m3u8CancelDownload() { downloading_ = false; }
-
 void DownManager::downVideoProgressBlock(ProgressBlock progress, FinishBlock finish, FailBlock fail) {
     if (progress) progressBlock_ = std::move(progress);
     if (finish) finishBlock_ = std::move(finish);
@@ -278,6 +263,17 @@ void DownManager::downVideoProgressBlock(ProgressBlock progress, FinishBlock fin
 }
 
 void DownManager::resetForTesting() {
+    if (m_downloader) {
+        m_downloader->delegate.reset();
+        m_downloader->stopDownloadVideo();
+    }
+    m_downloader.reset();
+    m_handler.reset();
+    _currentDowningInfo.reset();
+    noticePlayer_.reset();
+    downing_filename.clear();
+    downing_identify.clear();
+    downing_videoname.clear();
     downList_.clear();
     loaded_ = false;
     downloading_ = false;

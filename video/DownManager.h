@@ -1,20 +1,29 @@
 #pragma once
 
 #include "platform/foundation/JsonFwd.h"
+#include "platform/foundation/Error.h"
+#include "video/DownLoadDelegate.h"
+#include "video/M3U8Handler.h"
+#include "video/VideoDownloader.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class DownItemInfo;
-class DownLoadDelegate;
+namespace svc {
+class MoviePlayerController;
+}
 
 // The video download queue: the records the user asked to keep offline, stored in
 // Documents/"downInfo.plist" after every change, downloaded one at a time. One process-wide
 // object; every operation runs on the main loop.
-class DownManager : public std::enable_shared_from_this<DownManager> {
+class DownManager : public M3U8HandlerDelegate,
+                    public VideoDownloadDelegate,
+                    public std::enable_shared_from_this<DownManager> {
 public:
     using DownList = std::vector<std::shared_ptr<DownItemInfo>>;
     using ProgressBlock = std::function<void(float progress)>;
@@ -76,6 +85,38 @@ public:
                                           const std::string& identify, const std::string& downName);
     void mp4CancelDownload();
     void m3u8CancelDownload();
+    // Starts the segment stage of the current HLS video.
+    void m3u8BeginDownload();
+
+    // ---- The playlist reader's and the segment stage's reports ----
+    void praseM3U8Finished(M3U8Handler& handler) override;
+    void praseM3U8Failed(M3U8Handler& handler) override;
+    void videoDownloaderProgress(VideoDownloader& downloader) override;
+    void videoDownloaderFinished(VideoDownloader& downloader) override;
+    void videoDownloaderFailed(VideoDownloader& downloader) override;
+
+    // ---- Completion notice (when no listener takes the finish message) ----
+    void videoDownSuccessFinishWithFilename(const std::string& fileName, const std::string& videoPath, bool m3u8,
+                                            const std::string& videoType);
+    // Ends the player that the notice's banner opened.
+    void myMovieFinishedCallback(const std::shared_ptr<svc::MoviePlayerController>& player);
+
+    // ---- Multi-part videos (a group is keyed by the first 14 characters of a file name) ----
+    bool videoDivisionDownStateIsFinish(const std::string& key) const;
+    std::vector<std::string> downPartVideoFileURLArrWith(const std::string& key) const;
+    std::string downPartVideoFileNameWith(const std::string& key) const;
+    void downPartVideoDeleteWithFileName(const std::string& key);
+    void deleteVideoDivisionByFileName(const std::string& key);
+    // Joins the part files into Documents/videos/<saveFileName> and replaces the group's
+    // records by one finished record; a failed join keeps the parts and their records.
+    void conbainVideosWithURLArr(const std::vector<std::string>& urlArr, const std::string& saveFileName,
+                                 const std::string& headName, const std::string& saveIdentify,
+                                 const std::string& saveTitle, const std::string& videoURL);
+
+    // The running pieces (tests look at them).
+    const std::shared_ptr<M3U8Handler>& m3u8Handler() const { return m_handler; }
+    const std::shared_ptr<VideoDownloader>& m3u8Downloader() const { return m_downloader; }
+    const std::shared_ptr<DownItemInfo>& currentDowningInfo() const { return _currentDowningInfo; }
 
     // ---- Listener and callbacks ----
     void downVideoProgressBlock(ProgressBlock progress, FinishBlock finish, FailBlock fail);
@@ -95,10 +136,27 @@ private:
     DownManager() = default;
     void ensureLoaded();
     std::shared_ptr<DownItemInfo> findRecord(const std::string& identify) const;
+    // Downloading is allowed on Wi-Fi, or everywhere when the setting says so.
+    static bool downloadAllowed();
+    // A refused start: toast, stop both kinds, running records back to waiting.
+    void refuseStart();
+    void mp4Progress(float progress);
+    void mp4Finished(bool success, const std::optional<fnd::Error>& error);
+    // The running HLS video failed (or was abandoned): paused, saved, listener told, next one.
+    void hlsDownloadFailed();
+    void tellListener(DownLoadDelegate::Op op, const std::string& identify = {}, float progress = 0);
+    void joinIfGroupComplete(const DownItemInfo& finished);
 
     DownList downList_;
     bool loaded_ = false;
     bool downloading_ = false;
+    std::shared_ptr<DownItemInfo> _currentDowningInfo;
+    std::shared_ptr<M3U8Handler> m_handler;
+    std::shared_ptr<VideoDownloader> m_downloader;
+    std::string downing_filename;
+    std::string downing_identify;
+    std::string downing_videoname;
+    std::shared_ptr<svc::MoviePlayerController> noticePlayer_;
     // Address, title, id and file name of the last HLS video added.
     std::string m_videoURL;
     std::string m_fileName;
