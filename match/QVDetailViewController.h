@@ -610,8 +610,8 @@ public:
     std::string shareItemURL() const;
     // The page's view drawn, the part at the frame (60 points higher and taller).
     gfx::Image sheetImageInFrame(const gfx::Rect& frame);
-    // A chosen download: queued, or resolved first.
-    void startDownloadOfChoice(const std::shared_ptr<ChannelDownItem>& choice);
+    // A chosen download (the link's name as listed): queued, or resolved first.
+    void startDownloadOfChoice(const std::shared_ptr<ChannelDownItem>& choice, const std::string& name);
 
     // ---- Report and news body ----
     void webViewDidFinishLoad(const std::shared_ptr<ui::WebView>& webView);
