@@ -105,7 +105,9 @@ double QVDetailViewController::creatSignalCellWithDict(const fnd::Json& dict, co
     (isOverLuxiang ? dictLuxiangSignalView : dictJijinSignalView) = mainV;
     const fnd::Json& given = signalValue(dict, "dealArr");
     if (!given.is_array() || given.empty() || !mainV) {
-        reloadTableViewData();
+        // The text-live table's notice follows its feed's link state: a reload now would wipe
+        // the "载入中..." of a feed still connecting.
+        if (currentOpention != 4096) reloadTableViewData();
         return 0;
     }
     // Banners of an earlier build go; the slot's banners follow the links, in slot order.
