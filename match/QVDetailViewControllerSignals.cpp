@@ -83,7 +83,8 @@ fnd::Json concatLinkLists(const fnd::Json& first, const fnd::Json& second) {
 
 void QVDetailViewController::createOverMatchScrollVWithDic(const fnd::Json& dic) {
     if (scrollOverLuxiang) {
-        for (const auto& child : scrollOverLuxiang->subviews()) child->removeFromSuperview();
+        const auto children = scrollOverLuxiang->subviews();
+        for (const auto& child : children) child->removeFromSuperview();
     } else {
         const double width = pullV ? pullV->frame().size.width : view()->bounds().size.width;
         scrollOverLuxiang = ui::View::create({0, 0, width, 100});
@@ -124,7 +125,8 @@ double QVDetailViewController::creatSignalCellWithDict(const fnd::Json& dict, co
     (isOverLuxiang ? dictLuxiangSignal : dictJijinSignal)["dealArr"] = deal;
     signalRowsList = deal;
 
-    for (const auto& child : mainV->subviews()) {
+    const auto children = mainV->subviews();
+    for (const auto& child : children) {
         if (std::dynamic_pointer_cast<ui::Button>(child) || child->tag() == kSeparatorTag) child->removeFromSuperview();
     }
     const double unit = layoutUnit();
