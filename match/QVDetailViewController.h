@@ -301,6 +301,10 @@ public:
     void createVideoSignalWithDict(const fnd::Json& dict);
     // The banner of a video banner row plays inside the row.
     void videoPlayAction(ui::GestureRecognizer& tap);
+    // A head's title: "title" becomes stitle and neiyeHeadTitle, a non-empty "match_title" the
+    // shown title (neiyeHeadTitle only); the match date comes from "createtime" when unknown and
+    // the begin time from it and "match_time". Returns the title to show.
+    std::string takeHeadTitleAndDate(const fnd::Json& dict);
     // The time line of a head: "createtime" (with "from_name" on news pages), this year left out.
     std::string neiyeTimeLine(const fnd::Json& dict) const;
     // The last row requests: highlights or video rows, and replay rows.

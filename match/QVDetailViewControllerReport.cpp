@@ -100,25 +100,11 @@ void QVDetailViewController::showNeiyeZhanbao(const fnd::Json& data) {
     title->setTextAlignment(gfx::TextAlignment::Left);
     title->setNumberOfLines(0);
     title->setAdjustsFontSizeToFitWidth(true);
-    neiyeHeadTitle = stripNullWithString(reportValue(data, "title"));
-    stitle = neiyeHeadTitle;
-    title->setText(neiyeHeadTitle);
-    if (const std::string matchTitle = stripNullWithString(reportValue(data, "match_title")); !matchTitle.empty()) {
-        title->setText(matchTitle);
-        neiyeHeadTitle = matchTitle;
-    }
+    title->setText(takeHeadTitleAndDate(data));
     const double titleHeight = std::ceil(title->sizeThatFits({width - 20, 2000}).height);
     title->setFrame({10, 20, width - 20, titleHeight});
     head->addSubview(title);
 
-    if (matchFormatDate.empty()) {
-        const std::string created = stripNullWithString(reportValue(data, "createtime"));
-        matchFormatDate = created.substr(0, created.find(' '));
-    }
-    if (!matchFormatDate.empty()) {
-        neiyeLivingDateFormate(fnd::stringWithFormat("%@ %@:00", matchFormatDate,
-                                                     stripNullWithString(reportValue(data, "match_time"))));
-    }
     auto time = QVLabel::create({10, titleHeight + 30, width, 30});
     time->setFont(AppConfig::fontBoldCustomWithSize(12));
     time->setTextColor(gfx::Color::rgb255(128, 128, 128));

@@ -280,21 +280,7 @@ void QVDetailViewController::createVideoSignalWithDict(const fnd::Json& dict) {
     title->setFont(AppConfig::fontBoldCustomWithSize(20));
     title->setNumberOfLines(0);
     title->setAdjustsFontSizeToFitWidth(true);
-    neiyeHeadTitle = stripNullWithString(signalValue(dict, "title"));
-    stitle = neiyeHeadTitle;
-    title->setText(neiyeHeadTitle);
-    if (matchFormatDate.empty()) {
-        const std::string created = stripNullWithString(signalValue(dict, "createtime"));
-        matchFormatDate = created.substr(0, created.find(' '));
-    }
-    if (!matchFormatDate.empty()) {
-        neiyeLivingDateFormate(fnd::stringWithFormat("%@ %@:00", matchFormatDate,
-                                                     stripNullWithString(signalValue(dict, "match_time"))));
-    }
-    if (const std::string matchTitle = stripNullWithString(signalValue(dict, "match_title")); !matchTitle.empty()) {
-        title->setText(matchTitle);
-        neiyeHeadTitle = matchTitle;
-    }
+    title->setText(takeHeadTitleAndDate(dict));
     const double titleHeight = std::ceil(title->sizeThatFits({pageWidth - 20, 2000}).height);
     title->setFrame({10, 20, pageWidth - 20, titleHeight});
     head->addSubview(title);
@@ -319,6 +305,23 @@ void QVDetailViewController::createVideoSignalWithDict(const fnd::Json& dict) {
         table->setTableHeaderView(head);
         table->reloadData();
     }
+}
+
+std::string QVDetailViewController::takeHeadTitleAndDate(const fnd::Json& dict) {
+    stitle = stripNullWithString(signalValue(dict, "title"));
+    neiyeHeadTitle = stitle;
+    if (matchFormatDate.empty()) {
+        const std::string created = stripNullWithString(signalValue(dict, "createtime"));
+        matchFormatDate = created.substr(0, created.find(' '));
+    }
+    if (!matchFormatDate.empty()) {
+        neiyeLivingDateFormate(fnd::stringWithFormat("%@ %@:00", matchFormatDate,
+                                                     stripNullWithString(signalValue(dict, "match_time"))));
+    }
+    if (const std::string matchTitle = stripNullWithString(signalValue(dict, "match_title")); !matchTitle.empty()) {
+        neiyeHeadTitle = matchTitle;
+    }
+    return neiyeHeadTitle;
 }
 
 std::string QVDetailViewController::neiyeTimeLine(const fnd::Json& dict) const {
