@@ -21,6 +21,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/ApplicationNotifications.h"
 #include "platform/ui/controller/BarButtonItem.h"
+#include "platform/ui/controller/NavigationBar.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/hud/ProgressHUD.h"
@@ -330,5 +331,7 @@ void QVDetailViewController::createNavBar() {
     }
     if (AppConfig::sharedManager().haveBarVideo) {
         navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
+        // The item reply comes after the push: the bar shows the new button once told.
+        if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
     }
 }

@@ -101,7 +101,8 @@ void QVDetailViewController::createSignalScrollVWithDic(const fnd::Json& dic) {
     updateRefreshTime();
 
     if (scrollSignalV) {
-        for (const auto& child : scrollSignalV->subviews()) child->removeFromSuperview();
+        const auto children = scrollSignalV->subviews();
+        for (const auto& child : children) child->removeFromSuperview();
     } else {
         const double width = pullV ? pullV->frame().size.width : view()->bounds().size.width;
         scrollSignalV = ui::View::create({0, 0, width, 100});
@@ -174,22 +175,7 @@ void QVDetailViewController::creatSingleInView(const std::shared_ptr<ui::View>& 
     titleLabel->setNumberOfLines(0);
     titleLabel->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     titleLabel->setAdjustsFontSizeToFitWidth(true);
-    const std::string title = stripNullWithString(headValue(dic, "title"));
-    neiyeHeadTitle = title;
-    stitle = title;
-    titleLabel->setText(title);
-    if (matchFormatDate.empty()) {
-        const std::string created = stripNullWithString(headValue(dic, "createtime"));
-        matchFormatDate = created.substr(0, created.find(' '));
-    }
-    if (!matchFormatDate.empty()) {
-        neiyeLivingDateFormate(fnd::stringWithFormat("%@ %@:00", matchFormatDate,
-                                                     stripNullWithString(headValue(dic, "match_time"))));
-    }
-    if (const std::string matchTitle = stripNullWithString(headValue(dic, "match_title")); !matchTitle.empty()) {
-        titleLabel->setText(matchTitle);
-        neiyeHeadTitle = matchTitle;
-    }
+    titleLabel->setText(takeHeadTitleAndDate(dic));
 
     if (fnd::jsonInteger(headValue(dic, "match_id")) != 0) {
         currentMatchPlayingState();
@@ -212,11 +198,7 @@ void QVDetailViewController::creatSingleInView(const std::shared_ptr<ui::View>& 
         timeLabel->setFont(AppConfig::fontBoldCustomWithSize(12));
         timeLabel->setTextColor(gfx::Color::rgb255(128, 128, 128));
         timeLabel->setAdjustsFontSizeToFitWidth(true);
-        std::string timeText = stripNullWithString(headValue(dic, "createtime"));
-        if (const std::string source = stripNullWithString(headValue(dic, "from_name")); isNews && !source.empty()) {
-            timeText = fnd::stringWithFormat("%@ %@", timeText, source);
-        }
-        timeText = fnd::replaceAll(timeText, fnd::formatDate(fnd::Date::now(), "yyyy-"), "");
+        const std::string timeText = neiyeTimeLine(dic);
         timeLabel->setText(timeText);
         view->addSubview(timeLabel);
         y += 40;

@@ -12,12 +12,17 @@ class View;
 // records when it is started and freed; the hidden web view and its timer come with downloads.
 class ChannelDownItem {
 public:
+    // The display name; `setItemTitle` stores it cleaned of the strong and span markup.
     std::string itemTitle;
     std::string itemLinkURL;
     std::string itemDownURL;
     std::string itemVideoType;
     // Called once the address and its type are known (true) or cannot be (false).
     std::function<void(bool success)> itemVideoGeted;
+
+    void setItemTitle(const std::string& title);
+    void setItemLinkURL(const std::string& url) { itemLinkURL = url; }
+    void setItemVideoGeted(std::function<void(bool success)> block) { itemVideoGeted = std::move(block); }
 
     // Starts resolving with a hidden web view on `view`.
     void getItemDownURLBackGroundOnView(const std::shared_ptr<ui::View>& view) {

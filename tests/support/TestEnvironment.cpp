@@ -86,6 +86,8 @@
 #include "schedule/KRTScoreActivityHelper.h"
 #include "video/DownManager.h"
 #include "video/QVHTTPFilterHelper.h"
+#include "video/KRTTvConfigHelper.h"
+#include "PictureChannel/ImageManger.h"
 
 #include <gmock/gmock.h>
 
@@ -153,6 +155,8 @@ void resetAppStateForTesting() {
     KRTScoreActivityHelper::resetForTesting();
     IFlyMSCManager::sharedManager()->resetForTesting();
     QVHTTPFilterHelper::sharedInstance().resetForTesting();
+    KRTTvConfigHelper::sharedInstance().resetForTesting();
+    ImageManger::sharedManager().resetForTesting();
     KRTPhotoBrowser::sharedInstance().reset();
 }
 

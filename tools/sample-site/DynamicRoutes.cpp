@@ -12,6 +12,7 @@
 #include "NewsReadingRoutes.h"
 #include "NewsRoutes.h"
 #include "ProfileRoutes.h"
+#include "SignalRoutes.h"
 #include "PostedComments.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
@@ -41,6 +42,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : newsReadingRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : signalRoutes()) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));

@@ -2,6 +2,7 @@
 
 #include "LiveText.h"
 #include "SiteClock.h"
+#include "SignalRoutes.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,12 @@ std::optional<PlannedMatch> pageMatchOfText(const std::string& text) {
 
 bool namesPageMatch(const DynamicRoute::Parts& parts) { return pageMatchOfText(parts[0]).has_value(); }
 
-Json matchInfo(const PlannedMatch& match) {
+// A finished match has its report.
+std::string reportPath(const PlannedMatch& match, std::time_t now) {
+    return stateAt(match, now).finished ? "/zhanbao/" + std::to_string(match.id) + ".htm" : std::string();
+}
+
+Json matchInfo(const PlannedMatch& match, std::time_t now) {
     const std::string id = std::to_string(match.id);
     return {
         {"match_id", id},
@@ -36,7 +42,7 @@ Json matchInfo(const PlannedMatch& match) {
         {"home_logo", match.homeLogo},
         {"visit_logo", match.visitLogo},
         {"quorvex_url", match.itemPath()},
-        {"zhanbao_url", ""},
+        {"zhanbao_url", reportPath(match, now)},
         {"jijin_url", "/jijin/" + id + ".htm"},
     };
 }
@@ -51,17 +57,44 @@ Json highlights(const PlannedMatch& match, std::time_t now) {
                          {"url", "http://web.qv.quorvex.test/video/" + id + "-1.html"},
                          {"img", "http://img.qvcdn.quorvex.test/uploads/match/" + id + ".jpg"}});
     }
+    // After the match: the replay streams of the outside signal host, one named in colour and
+    // without a picture, and a note on where the clips come from.
+    Json channels = Json::array();
+    Json notes = Json::array();
     if (state.finished) {
         links.push_back({{"name", match.home + "vs" + match.visit + " 全场集锦"},
                          {"url", "http://web.qv.quorvex.test/video/" + id + "-all.html"},
                          {"img", "http://img.qvcdn.quorvex.test/uploads/match/" + id + ".jpg"}});
+        const std::string signals = std::string("http://") + kSignalHost;
+        channels.push_back({{"name", "<span style=\"color:#e60012;\">全场回放</span>"}, {"url", signals + "/auto/" + id}});
+        channels.push_back({{"name", "高清直播源"},
+                            {"url", signals + "/match/" + id},
+                            {"img", "http://img.qvcdn.quorvex.test/uploads/match/" + id + ".jpg"}});
+        notes.push_back({{"content", "集锦由<strong>Quorvex</strong>编辑整理<br>回放信号来自站外"}});
     }
     return {{"title", match.home + " vs " + match.visit + " 集锦"},
             {"createtime", match.day.text() + " " + match.kickoffText() + ":00"},
             {"match_time", match.kickoffText()},
-            {"channel", Json::array()},
+            {"channel", std::move(channels)},
             {"link", std::move(links)},
-            {"info", Json::array()}};
+            {"info", std::move(notes)}};
+}
+
+// The report of a finished match: its title, the match's own title, the publishing time (the
+// match day, this year), the source and a body with two pictures.
+Json report(const PlannedMatch& match, std::time_t now) {
+    const std::string id = std::to_string(match.id);
+    const MatchState state = stateAt(match, now);
+    const std::string score = std::to_string(state.home) + ":" + std::to_string(state.visit);
+    const std::string picture = "http://img.qvcdn.quorvex.test/uploads/match/" + id + ".jpg";
+    return {{"title", match.home + " " + score + " " + match.visit},
+            {"match_title", "战报：" + match.home + " " + score + " " + match.visit},
+            {"match_time", match.kickoffText()},
+            {"createtime", match.day.text() + " 23:30"},
+            {"from_name", "Quorvex体育"},
+            {"content", "<p>" + match.home + "与" + match.visit + "在" + match.league + "中战成" + score + "。</p>" +
+                            "<img style=\"width:100%\" src=\"" + picture + "\"><p>上半场双方互有攻守。</p>" +
+                            "<img src=\"" + picture + "\"><p>下半场比赛更加激烈。</p>"}};
 }
 
 // Support counts by file name ("match_<id>_host"); every match starts from a count of its own.
@@ -107,8 +140,15 @@ std::vector<DynamicRoute> matchPageRoutes(std::shared_ptr<const SiteClock> clock
     std::vector<DynamicRoute> routes;
     for (const char* host : kPageMainHosts) {
         routes.push_back({host, "/json/match/*.htm",
-                          [](const auto&, auto& response, const DynamicRoute::Parts& parts) {
-                              replyJson(response, matchInfo(*pageMatchOfText(parts[0])).dump(1));
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              replyJson(response, matchInfo(*pageMatchOfText(parts[0]), clock->now()).dump(1));
+                          },
+                          namesPageMatch});
+        routes.push_back({host, "/news/ios/json/zhanbao/*.htm",
+                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              const auto match = *pageMatchOfText(parts[0]);
+                              if (reportPath(match, clock->now()).empty()) return replyJson(response, "{}", 404);
+                              replyJson(response, report(match, clock->now()).dump(1));
                           },
                           namesPageMatch});
         routes.push_back({host, "/m/ios/json/jijin/*.htm",

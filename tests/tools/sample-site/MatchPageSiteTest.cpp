@@ -105,4 +105,52 @@ TEST(MatchPageSiteTest, StatisticsPagesFollowTheLiveDay) {
     EXPECT_EQ(site.stop(), 0);
 }
 
+// The signal service answers by the signal's address; a finished match has its report and
+// replay signals, a running one neither.
+TEST(MatchPageSiteTest, SignalsAndReportsOfTheLiveDay) {
+    const site::SiteDay today = site::SiteDay::containing(std::time(nullptr));
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:40", "--speed", "0"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
+    const std::string main = "http://www.qv.quorvex.test";
+    const std::string signals = "http://live.signals.quorvex.test";
+    const auto answer = [&main](const std::string& ourl) {
+        return loadSiteJson(main + "/pindao/getData4Ios.php?ourl=" + ourl);
+    };
+    EXPECT_EQ(answer(signals + "/auto/7")["type"], "auto");
+    EXPECT_EQ(answer(signals + "/stream/7")["url"], signals + "/hls/7.m3u8");
+    EXPECT_EQ(answer("http://elsewhere.quorvex.test/x")["type"], "link");
+    const auto scrape = answer(signals + "/match/7");
+    ASSERT_EQ(scrape["type"], "match");
+    const auto page = qvtest::load(scrape["url"].get<std::string>());
+    EXPECT_NE(page.data.find("file: \"http:\\/\\/live.signals.quorvex.test\\/hls\\/7.m3u8\""), std::string::npos) << page.data;
+
+    const std::time_t now = today.at(19 * 60 + 40);
+    const auto matches = site::matchesOfDay(today);
+    const auto finished = std::find_if(matches.begin(), matches.end(), [now](const auto& m) {
+        return m.sport == site::Sport::Football && site::stateAt(m, now).finished;
+    });
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.kickoffText() == "19:30"; });
+    ASSERT_NE(finished, matches.end());
+    ASSERT_NE(running, matches.end());
+    const std::string id = std::to_string(finished->id);
+    const auto info = loadSiteJson(main + "/json/match/" + id + ".htm");
+    EXPECT_EQ(info["zhanbao_url"], "/zhanbao/" + id + ".htm");
+    const auto report = loadSiteJson(main + "/news/ios/json/zhanbao/" + id + ".htm");
+    EXPECT_EQ(report["createtime"], today.text() + " 23:30");
+    EXPECT_NE(report["match_title"].get<std::string>().find(finished->home), std::string::npos);
+    EXPECT_NE(report["content"].get<std::string>().find("<img"), std::string::npos);
+    const auto clips = loadSiteJson(main + "/m/ios/json/jijin/" + id + ".htm");
+    EXPECT_EQ(clips["channel"].size(), 2u);
+    EXPECT_EQ(clips["info"].size(), 1u);
+
+    const std::string runningId = std::to_string(running->id);
+    EXPECT_EQ(loadSiteJson(main + "/json/match/" + runningId + ".htm")["zhanbao_url"], "");
+    EXPECT_EQ(qvtest::load(main + "/news/ios/json/zhanbao/" + runningId + ".htm").response.statusCode, 404);
+
+    unsetenv("QUORVEX_CONNECT_TO");
+    unsetenv("QUORVEX_CA_FILE");
+    EXPECT_EQ(site.stop(), 0);
+}
+
 }  // namespace
