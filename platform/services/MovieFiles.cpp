@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 }
 
@@ -18,8 +19,20 @@ struct InputCloser {
 using Input = std::unique_ptr<AVFormatContext, InputCloser>;
 
 Input openInput(const std::filesystem::path& path) {
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
     AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+    // A local playlist names its segments without extensions ("id0"): any name is allowed.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "allowed_extensions", "ALL", 0);
+    av_dict_set(&options, "allowed_segment_extensions", "ALL", 0);
+    av_dict_set(&options, "extension_picky", "0", 0);
+    const int opened = avformat_open_input(&context, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) return nullptr;
     Input input(context);
     if (avformat_find_stream_info(context, nullptr) < 0) return nullptr;
     return input;
