@@ -30,19 +30,14 @@ std::string siteBytes(const std::string& relative) { return fileBytes(siteConten
 
 std::filesystem::path videos() { return fnd::AppFolders::documents() / "videos"; }
 
-class RecordingListener : public DownLoadDelegate {
-public:
-    bool responds(Op) const override { return true; }
-    void downloadOneVideoBeginLoading() override { lines.push_back("begin"); }
-    void downloadProgressAndIdentity(float progress, const std::string& identity) override {
-        lines.push_back(fnd::stringWithFormat("progress %@ %.2f", identity, progress));
-    }
-    void downloadOneVideoFinishWithID(const std::string& identify) override { lines.push_back("finish " + identify); }
-    void downloadOneVideoFailWithID(const std::string& identify) override { lines.push_back("fail " + identify); }
-    void downloadAllVideoFinish() override { lines.push_back("all"); }
-    void downloadVideoMergeFinish() override { lines.push_back("merge"); }
-    std::vector<std::string> lines;
-};
+void RecordingListener::downloadOneVideoBeginLoading() { lines.push_back("begin"); }
+void RecordingListener::downloadProgressAndIdentity(float progress, const std::string& identity) {
+    lines.push_back(fnd::stringWithFormat("progress %@ %.2f", identity, progress));
+}
+void RecordingListener::downloadOneVideoFinishWithID(const std::string& identify) { lines.push_back("finish " + identify); }
+void RecordingListener::downloadOneVideoFailWithID(const std::string& identify) { lines.push_back("fail " + identify); }
+void RecordingListener::downloadAllVideoFinish() { lines.push_back("all"); }
+void RecordingListener::downloadVideoMergeFinish() { lines.push_back("merge"); }
 
 std::shared_ptr<RecordingListener> makeListener() { return std::make_shared<RecordingListener>(); }
 const std::vector<std::string>& linesOf(const RecordingListener& listener) { return listener.lines; }

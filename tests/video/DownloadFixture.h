@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "video/DownLoadDelegate.h"
+
 class DownItemInfo;
-class DownLoadDelegate;
 class DownManager;
 
 namespace downloadtest {
@@ -34,7 +35,17 @@ inline const char* const kSegmentFolder = "vod.quorvex.test/hls/match/";
 
 // A listener that records every message as a line ("finish <id>", "fail <id>", "begin",
 // "progress <id> <p>", "all", "merge").
-class RecordingListener;
+class RecordingListener : public DownLoadDelegate {
+public:
+    bool responds(Op) const override { return true; }
+    void downloadOneVideoBeginLoading() override;
+    void downloadProgressAndIdentity(float progress, const std::string& identity) override;
+    void downloadOneVideoFinishWithID(const std::string& identify) override;
+    void downloadOneVideoFailWithID(const std::string& identify) override;
+    void downloadAllVideoFinish() override;
+    void downloadVideoMergeFinish() override;
+    std::vector<std::string> lines;
+};
 std::shared_ptr<RecordingListener> makeListener();
 const std::vector<std::string>& linesOf(const RecordingListener& listener);
 
