@@ -9,6 +9,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/services/MovieFiles.h"
 #include "platform/ui/core/View.h"
+#include "platform/ui/web/WebView.h"
 #include "video/ChannelDownItem.h"
 #include "video/DownItemInfo.h"
 #include "video/DownManager.h"
