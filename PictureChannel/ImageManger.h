@@ -2,7 +2,14 @@
 
 #include "platform/graphics/Image.h"
 
+namespace ui {
+class View;
+}
+
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -24,6 +31,22 @@ public:
     // name can reach outside the folder.
     static std::filesystem::path pathForImageName(std::string_view name);
 
+    // Downloads the picture once and saves it to the user's pictures and the photo album,
+    // with progress messages on `view`; the block hears whether it was saved. (So far the
+    // requests are recorded.)
+    using SaveStateBlock = std::function<void(bool saved)>;
+    void imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view, SaveStateBlock block) {
+        downRequests_.push_back({url, view, std::move(block)});
+    }
+    struct DownRequest {
+        std::string url;
+        std::weak_ptr<ui::View> view;
+        SaveStateBlock block;
+    };
+    const std::vector<DownRequest>& downRequests() const { return downRequests_; }
+    void resetForTesting() { downRequests_.clear(); }
+
 private:
     ImageManger() = default;
+    std::vector<DownRequest> downRequests_;
 };

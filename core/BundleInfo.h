@@ -6,3 +6,5 @@
 
 // The app's short version ("CFBundleShortVersionString").
 std::string appShortVersion();
+// The app's build version ("CFBundleVersion").
+std::string appBuildVersion();

@@ -51,8 +51,13 @@ struct Error;
 class Semaphore;
 class Timer;
 }  // namespace fnd
+namespace gfx {
+class Image;
+}  // namespace gfx
 namespace ui {
 class ActionSheetDelegate;
+class AlertViewDelegate;
+class WebViewDelegate;
 class Button;
 class ScriptBridge;
 class TableViewCell;
@@ -258,11 +263,57 @@ public:
     void requestGetVideoStreamingTypeWithURLStr(const std::string& url, const fnd::Json& parameter,
                                                 const fnd::Json& downPathArr, const std::string& titleVideo);
     void requestVideoWithURL(const std::string& path);
-    // Steps of the link clicks and signal views that the signals call.
+    // ---- Link clicks and playback ----
+    void btnLinkClickEvent(const std::shared_ptr<ui::Button>& sender);
+    // Classifies and opens the link at the control's tag (of the live sheet's list when isLiveBtn).
     void linkClickEvent(const std::shared_ptr<ui::Button>& sender, bool isLiveBtn);
+    // Offers the pressed row's link to the system browser (at the press's beginning only).
+    void linkLongEvent(ui::GestureRecognizer& press);
+    // Plays a signal answer by its "type".
     void videoPathWithDic(const fnd::Json& dic, const fnd::Json& downPathArr, const std::string& originURL);
-    void createVideoSignalWithDict(const fnd::Json& dict);
+    void openWebPlayVideoWithDownSourceArr(const fnd::Json& sourceArr, const std::string& backURL, bool isToPlayVideo);
+    void CloseVideoPlayer();
+    // The link policy of the page's web views: tapped links go to the router, not into the view.
+    bool webViewShouldStartLoadWithRequest(ui::WebView& webView, const std::string& url, int navigationType);
+    // The "match" answer: the page at `url` is fetched off the main thread and the stream address
+    // taken from it with `pattern` (group 1, backslashes removed).
+    void playScrapedStream(const std::string& url, const std::string& pattern, const std::string& originURL);
+    // The stream address a scraped page holds, or "" (no match, a bad pattern or the time limit).
+    static std::string scrapedStreamAddress(const std::string& page, const std::string& pattern);
+    // The form of the signal service's request for a link.
+    fnd::Json signalServiceParameters(const std::string& address, const std::string& name) const;
     std::string getChannelLabel() const;
+    // The name and address of the last chosen link.
+    std::string clickShareTite;
+    std::string requestURL;
+    // Step 2 of the classification: "cntvcbox://" links go to the TV player app.
+    void openTvPlayerApp();
+    void openClientApp(const fnd::Json& dic);
+    void openRecommendedClientApp(const fnd::Json& dic);
+    void openTvChannel(const fnd::Json& dic);
+    // Opens an address outside the app when it is a web address; others are refused.
+    static bool openInSystemBrowser(const std::string& address);
+    // The page's current sheet and alert answers (one of each at a time).
+    std::shared_ptr<ui::ActionSheetDelegate> pageSheetHandler;
+    std::shared_ptr<ui::AlertViewDelegate> pageAlertHandler;
+
+    // ---- Signal views ----
+    void createVideoSignalWithDict(const fnd::Json& dict);
+    // The banner of a video banner row plays inside the row.
+    void videoPlayAction(ui::GestureRecognizer& tap);
+    // The time line of a head: "createtime" (with "from_name" on news pages), this year left out.
+    std::string neiyeTimeLine(const fnd::Json& dict) const;
+    // The last row requests: highlights or video rows, and replay rows.
+    fnd::Json dictJijinSignal;
+    fnd::Json dictLuxiangSignal;
+    std::shared_ptr<ui::View> dictJijinSignalView;
+    std::shared_ptr<ui::View> dictLuxiangSignalView;
+    std::shared_ptr<ui::View> scrollOverLuxiang;
+    // The list the rows were last built from (for the in-row video).
+    fnd::Json signalRowsList = fnd::Json::array();
+    // One row of the signal rows at `y`; returns the row's content height.
+    double buildSignalRow(const std::shared_ptr<ui::View>& mainV, const fnd::Json& entry, long index, double y,
+                          double unit);
 
     // ---- Item and page state ----
     std::string filename;
@@ -551,7 +602,32 @@ public:
     void shareEvent();
     void downEvent(const std::shared_ptr<ui::Button>& sender);
     bool haveCollectThisMessage();
+    // The favourite record of the list that is this item's, or none.
+    std::optional<fnd::Json> collectArrayWeatherContainTitleWith(const fnd::Json& list) const;
+    // The record a favourite of this item is stored as.
+    fnd::Json collectRecord() const;
+    // The item's address as it is shared.
+    std::string shareItemURL() const;
+    // The page's view drawn, the part at the frame (60 points higher and taller).
+    gfx::Image sheetImageInFrame(const gfx::Rect& frame);
+    // A chosen download (the link's name as listed): queued, or resolved first.
+    void startDownloadOfChoice(const std::shared_ptr<ChannelDownItem>& choice, const std::string& name);
+
+    // ---- Report and news body ----
     void webViewDidFinishLoad(const std::shared_ptr<ui::WebView>& webView);
+    void webViewDidFailLoadWithError(const std::shared_ptr<ui::WebView>& webView);
+    void loadWebPageWithString(const std::string& address);
+    // The report's head (title, time line, body) from the report answer.
+    void showNeiyeZhanbao(const fnd::Json& data);
+    // The body HTML rewritten for the news web view (pictures, colours, scripts).
+    static std::string rewrittenNewsHTML(const std::string& body, bool havePicture, bool night, bool wifi,
+                                         bool showPictures);
+    // The picture menu of the news web view (no gesture is attached to it).
+    void longtapWebview(ui::GestureRecognizer& press);
+    void openContextualMenuAt(const gfx::Point& point);
+    std::string webviewImageURL;
+    // Answers the news web view's delegate questions for the page.
+    std::shared_ptr<ui::WebViewDelegate> webAnswers_;
 
     // ---- Guess and tipping ----
     // The tipping panel's answers.

@@ -26,14 +26,11 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/table/TableView.h"
 #include "web/QVUMengShareManager.h"
+#include "web/ShareAuthor.h"
 
 #include <cstdlib>
 
 namespace {
-
-// Author signatures of a shared comment snapshot.
-constexpr const char* kCommentShareAuthorBasketball = "@Quorvex篮球";
-constexpr const char* kCommentShareAuthorMain = "@Quorvex体育";
 
 enum CommentMenuAction { kMenuCopy = 0, kMenuShare, kMenuReply, kMenuReport, kMenuSpeech, kMenuTop, kMenuStamp };
 
@@ -213,10 +210,8 @@ void QVDetailViewController::shareCommentSnapshotOfCell(QVCommentsTableViewCell&
     cell.layer()->renderInContext(context);
     context.drawText(stitle, AppConfig::sharedManager().fontBigSystem(), gfx::Color::gray(),
                      {0, 0, bounds.size.width, bounds.size.height});
-    const std::string author =
-        fnd::contains(filename, "/nba/") ? kCommentShareAuthorBasketball : kCommentShareAuthorMain;
-    QVUMengShareManager::shareInstance()->handleUMSocialShareWithImage(context.makeImage(), std::nullopt, stitle, author,
-                                                                      commentShareURL());
+    QVUMengShareManager::shareInstance()->handleUMSocialShareWithImage(
+        context.makeImage(), std::nullopt, stitle, shareAuthorForFileName(filename), commentShareURL());
 }
 
 // ---- Row handlers ----

@@ -101,7 +101,8 @@ void QVDetailViewController::createSignalScrollVWithDic(const fnd::Json& dic) {
     updateRefreshTime();
 
     if (scrollSignalV) {
-        for (const auto& child : scrollSignalV->subviews()) child->removeFromSuperview();
+        const auto children = scrollSignalV->subviews();
+        for (const auto& child : children) child->removeFromSuperview();
     } else {
         const double width = pullV ? pullV->frame().size.width : view()->bounds().size.width;
         scrollSignalV = ui::View::create({0, 0, width, 100});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "news/CollectFile.h"
 #include "news/RecordTabsViewController.h"
 #include "platform/foundation/Json.h"
 
@@ -15,10 +16,10 @@ class ViewController;
 // deletes rows or, with "清 除", the whole file.
 class CollectViewController : public RecordTabsViewController {
 public:
-    static constexpr const char* kCollectFileName = "com.quorvex.client.collectType";
+    static constexpr const char* kCollectFileName = collect_file::kFileName;
     // The arrays of the file, by tab.
     static constexpr std::array<const char*, 3> kCollectKeys{
-        "com.quorvex.client.collectQuorvex", "com.quorvex.client.collectVideo", "com.quorvex.client.collectNews"};
+        collect_file::kLiveListKey, collect_file::kVideoListKey, collect_file::kNewsListKey};
     static constexpr const char* kCellIdentifier = "tableCell";
 
     std::string className() const override { return "CollectViewController"; }

@@ -101,7 +101,7 @@ def render(width, height, layers, fill=None, samples=SAMPLES):
     return w, h, rows
 
 
-def write_png(name, image):
+def write_png(name, image, folder=OUT):
     w, h, rows = image
     raw = b"".join(b"\x00" + row for row in rows)
 
@@ -110,7 +110,7 @@ def write_png(name, image):
 
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name + "@2x.png"), "wb") as out:
+    with open(os.path.join(folder, name + "@2x.png"), "wb") as out:
         out.write(data)
 
 
@@ -181,6 +181,66 @@ def main():
     draw_football_images()
     draw_feedback_images()
     draw_barrage_images()
+    draw_signal_images()
+
+
+def write_gif(path, width, height, frames):
+    # A small animated GIF: two colours (light grey, blue), one byte per pixel, each frame
+    # given as a function of (x, y) that answers 0 or 1.
+    def lzw(pixels):
+        # Uncompressed LZW: a clear code before every 2 pixels keeps the code size at 3 bits.
+        bits, count, out = 0, 0, bytearray()
+        def put(code):
+            nonlocal bits, count
+            bits |= code << count
+            count += 3
+            while count >= 8:
+                out.append(bits & 0xFF)
+                bits >>= 8
+                count -= 8
+        for i, pixel in enumerate(pixels):
+            if i % 2 == 0:
+                put(4)
+            put(pixel)
+        put(5)
+        if count:
+            out.append(bits & 0xFF)
+        return bytes(out)
+    data = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80, 0, 0)
+    data += bytes((0xF2, 0xF2, 0xF2, 116, 181, 247))
+    data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for frame in frames:
+        pixels = [frame(x, y) for y in range(height) for x in range(width)]
+        data += b"\x21\xF9\x04\x00\x0A\x00\x00\x00"
+        data += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        stream = lzw(pixels)
+        data += b"\x02"
+        for start in range(0, len(stream), 255):
+            block = stream[start:start + 255]
+            data += bytes((len(block),)) + block
+        data += b"\x00"
+    data += b"\x3B"
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def draw_signal_images():
+    # The signal rows' play mark: a white triangle in a dark disc (40 x 40).
+    write_png("video_play", render(40, 40, [(arc(20, 20, 9, 18, 0, 360), (0, 0, 0, 110)),
+                                            (arc(20, 20, 17, 2, 0, 360), WHITE),
+                                            (polygon([(16, 12), (28, 20), (16, 28)]), WHITE)]))
+    # The web player's close button: a white cross.
+    write_png("video_close", render(22, 22, [(capsule(5, 5, 17, 17, 2), WHITE), (capsule(17, 5, 5, 17, 2), WHITE)]))
+    # A pressed signal row: light grey with rounded corners (stretched between caps of 10).
+    write_png("cellSubBGNormal0", render(30, 30, [(rounded_rect(0, 0, 30, 30, 6), (0xE4, 0xE4, 0xE4, 255))]))
+    # The news body's resources (beside its script, not among the named images): the picture
+    # placeholders and the loading picture of a tapped picture.
+    body = os.path.join(OUT, "..")
+    for name in ("newsPlacehold1", "imageClick"):
+        write_png(name, render(160, 90, [(arc(80, 45, 16, 4, 0, 360), (0xDD, 0xDD, 0xDD, 255))],
+                               fill=lambda x, y: (0xF2, 0xF2, 0xF2, 255)), body)
+    write_gif(os.path.join(body, "news_activity_waiting.gif"), 16, 16,
+              [lambda x, y, k=k: 1 if (x // 4 + y // 4) % 4 == k else 0 for k in range(4)])
 
 
 def draw_feedback_images():

@@ -1,5 +1,6 @@
 #include "comments/CommentTool.h"
 #include "core/Common.h"
+#include "match/NewsBodyHTML.h"
 #include "match/QVHeadNBALiveView.h"
 #include "news/KRTNewsVoteView.h"
 #include "platform/foundation/date/DateFormat.h"
@@ -35,7 +36,11 @@ TEST_F(DetailPageTest, TheItemFillsThePageFields) {
         EXPECT_EQ(page->HTMLTongJi, c.tongji) << c.name;
         EXPECT_EQ(page->HTMLShouFa, c.shoufa) << c.name;
         EXPECT_EQ(page->urlGuess, c.guess) << c.name;
-        EXPECT_EQ(page->HTMLContentNews, c.news) << c.name;
+        // A news body is kept as the news web view loads it.
+        const auto rewritten = c.news ? std::optional<std::string>(news_body_html::rewritten(
+                                            *c.news, AppConfig::sharedManager().havePicture, false, false, false))
+                                      : std::nullopt;
+        EXPECT_EQ(page->HTMLContentNews, rewritten) << c.name;
         EXPECT_TRUE(page->scrollView) << c.name;
         const gfx::Size size = page->view()->bounds().size;
         // A new inside page hides its tab bar; a match's page puts it under the 60-point head.

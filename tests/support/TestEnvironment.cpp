@@ -89,6 +89,8 @@
 #include "video/DownManager.h"
 #include "video/SessionDownload.h"
 #include "video/QVHTTPFilterHelper.h"
+#include "video/KRTTvConfigHelper.h"
+#include "PictureChannel/ImageManger.h"
 
 #include <gmock/gmock.h>
 
@@ -157,6 +159,8 @@ void resetAppStateForTesting() {
     KRTScoreActivityHelper::resetForTesting();
     IFlyMSCManager::sharedManager()->resetForTesting();
     QVHTTPFilterHelper::sharedInstance().resetForTesting();
+    KRTTvConfigHelper::sharedInstance().resetForTesting();
+    ImageManger::sharedManager().resetForTesting();
     KRTPhotoBrowser::sharedInstance().reset();
 }
 

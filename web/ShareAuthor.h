@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The microblog handle a shared item is credited to: the basketball account for items
+// whose file name lies under "/nba/", the main account for everything else.
+std::string shareAuthorForFileName(std::string_view filename);
