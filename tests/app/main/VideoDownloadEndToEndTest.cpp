@@ -45,7 +45,7 @@ protected:
             done = true;
             ASSERT_TRUE(success);
             auto& queue = DownManager::sharedDownloadManager();
-            const std::string identify = "/zuqiu/5301.htm-" + item->itemTitle;
+            const std::string identify = "/tiyu/luxiang/5301.htm-" + item->itemTitle;
             if (item->itemVideoType == "m3u8") {
                 queue.m3u8VideoDataDownLoadWithURL(item->itemDownURL, item->itemTitle, identify);
             } else {
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
     }
 
-    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH};
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
     std::shared_ptr<ui::View> host = ui::View::create({0, 0, 375, 667});
 };
 
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(VideoDownloadEndToEndTest, TheSegmentedAndTheSingleFileReplayEndFinishedOnDisk) {
     const auto content = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR);
-    const auto videoItem = fnd::Json::parse(bytesOf(content / "www.qv.quorvex.test/m/ios/json/zuqiu/5301.htm"));
+    const auto videoItem = fnd::Json::parse(bytesOf(content / "www.qv.quorvex.test/m/ios/json/tiyu/luxiang/5301.htm"));
     const auto& links = videoItem["link"];
     ASSERT_EQ(links[0]["name"], "全场录像(分段)");
     ASSERT_EQ(links[1]["name"], "全场录像(单文件)");
