@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -166,7 +167,20 @@ bool downloadThroughQueue(const std::function<void(DownManager&)>& add, const st
         60.0);
 }
 
-void report(benchmark::State& state, double wall, double cpu, double bare, int rounds) {
+// Times the queue's download of one record per iteration and reports it against the bare time.
+void measureQueue(benchmark::State& state, double bare, const std::function<void(DownManager&)>& add,
+                  const std::string& identify) {
+    double wall = 0, cpu = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuSeconds();
+        const bool done = downloadThroughQueue(add, identify);
+        wall += secondsSince(start);
+        cpu += processCpuSeconds() - cpuStart;
+        ++rounds;
+        if (!done) state.SkipWithError("the download did not finish");
+    }
     state.counters["vs_curl"] = wall / rounds / bare;
     state.counters["cpu_s"] = cpu / rounds;
     state.counters["curl_s"] = bare;
@@ -175,42 +189,19 @@ void report(benchmark::State& state, double wall, double cpu, double bare, int r
 void BM_HlsVideo200Segments(benchmark::State& state) {
     std::vector<std::string> urls;
     for (int i = 0; i < kSegments; ++i) urls.push_back(server().segmentURL(i));
-    const double bare = bareCurlBest(urls, kParallelSegments);
-    double wall = 0, cpu = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuSeconds();
-        const bool done = downloadThroughQueue(
-            [](DownManager& queue) { queue.m3u8VideoDataDownLoadWithURL(server().origin() + "/index.m3u8", "hls", "hls"); },
-            "hls");
-        wall += secondsSince(start);
-        cpu += processCpuSeconds() - cpuStart;
-        ++rounds;
-        if (!done) state.SkipWithError("the HLS video did not finish");
-    }
-    report(state, wall, cpu, bare, rounds);
+    measureQueue(state, bareCurlBest(urls, kParallelSegments),
+                 [](DownManager& queue) { queue.m3u8VideoDataDownLoadWithURL(server().origin() + "/index.m3u8", "hls", "hls"); },
+                 "hls");
 }
 BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_File50MiB(benchmark::State& state) {
-    const double bare = bareCurlBest({server().origin() + "/file.mp4"}, 1);
-    double wall = 0, cpu = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuSeconds();
-        const bool done = downloadThroughQueue(
-            [](DownManager& queue) {
-                queue.downVideoWithPath("file", server().origin() + "/file.mp4", "file", queue.freshTimeIdentify(), "mp4");
-            },
-            "file");
-        wall += secondsSince(start);
-        cpu += processCpuSeconds() - cpuStart;
-        ++rounds;
-        if (!done) state.SkipWithError("the file did not finish");
-    }
-    report(state, wall, cpu, bare, rounds);
+    measureQueue(state, bareCurlBest({server().origin() + "/file.mp4"}, 1),
+                 [](DownManager& queue) {
+                     queue.downVideoWithPath("file", server().origin() + "/file.mp4", "file", queue.freshTimeIdentify(),
+                                             "mp4");
+                 },
+                 "file");
 }
 BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
