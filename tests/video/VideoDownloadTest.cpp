@@ -9,6 +9,8 @@
 #include "video/DownItemInfo.h"
 #include "video/DownLoadDelegate.h"
 #include "video/DownManager.h"
+#include "video/M3U8Playlist.h"
+#include "video/VideoDownloader.h"
 #include "video/SessionDownload.h"
 
 #include <fstream>
@@ -277,4 +279,22 @@ TEST_F(VideoDownloadTest, AClosedNetworkGateLeavesNothingDownloading) {
     queue().beginNextVideoDownload();
     EXPECT_FALSE(queue().currentStateDowning());
     EXPECT_FALSE(queue().downPartVideoDownStateisDowning(""));
+}
+
+TEST(LocalPlaylistTest, TheTargetDurationCoversTheLongestSegment) {
+    auto playlist = M3U8Playlist::initWithSegments({{9, 9.97, "a"}, {31, 31.2, "b"}});
+    EXPECT_EQ(localPlaylistText(*playlist),
+              "#EXTM3U\n#EXT-X-TARGETDURATION:32\n#EXT-X-VERSION:2\n#EXT-X-DISCONTINUITY\n"
+              "#EXTINF:9,\nid0\n#EXTINF:31,\nid1\n#EXT-X-ENDLIST");
+}
+
+TEST_F(VideoDownloadTest, OnlyWhatAUrlCannotHoldIsEscapedInASegmentAddress) {
+    const std::string segment = siteBytes(std::string(kSegmentFolder) + "seg1.ts");
+    server.route("GET", "/esc/a bA.ts", [segment](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply{200, segment, "video/mp2t"};
+    });
+    routePlaylist("/esc.m3u8", "#EXTM3U\n#EXTINF:2,\nhttp://vod.quorvex.test/esc/a b%41.ts\n#EXT-X-ENDLIST\n");
+    addHls("http://vod.quorvex.test/esc.m3u8", "escaped");
+    ASSERT_TRUE(waitForState("escaped", DownStateFinished));
+    EXPECT_TRUE(fileBytes(videos() / record("escaped")->itemFilepath / "id0") == segment);
 }
