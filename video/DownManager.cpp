@@ -5,8 +5,12 @@
 #include "platform/ui/hud/Toast.h"
 #include "video/DownItemInfo.h"
 #include "video/DownLoadDelegate.h"
+#include "video/SegmentDownloader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 namespace {
 
@@ -34,10 +38,23 @@ const fnd::Json* storedRecord(const fnd::Json& list, const std::string& identify
 
 }  // namespace
 
-DownManager& DownManager::sharedDownloadManager() {
-    static const std::shared_ptr<DownManager> manager(new DownManager);
-    manager->ensureLoaded();
+namespace {
+
+DownManager& downManagerInstance(const std::function<std::shared_ptr<DownManager>()>& make) {
+    static const std::shared_ptr<DownManager> manager = make();
     return *manager;
+}
+
+}  // namespace
+
+DownManager& DownManager::sharedDownloadManager() {
+    auto& manager = downManagerInstance([] { return std::shared_ptr<DownManager>(new DownManager); });
+    manager.ensureLoaded();
+    return manager;
+}
+
+void DownManager::resetSharedForTesting() {
+    downManagerInstance([] { return std::shared_ptr<DownManager>(new DownManager); }).resetForTesting();
 }
 
 void DownManager::ensureLoaded() {
@@ -59,6 +76,45 @@ std::shared_ptr<DownItemInfo> DownManager::findRecord(const std::string& identif
 
 // ---- Adding ----
 
+namespace {
+
+// The key one second later ("20261213235959" -> "20261214000000").
+std::string nextSecondKey(const std::string& key) {
+    std::tm time{};
+    if (std::sscanf(key.c_str(), "%4d%2d%2d%2d%2d%2d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,
+                    &time.tm_min, &time.tm_sec) != 6) {
+        return key + "1";
+    }
+    time.tm_year -= 1900;
+    time.tm_mon -= 1;
+    time.tm_sec += 1;
+    const std::time_t seconds = timegm(&time);
+    std::tm next{};
+    gmtime_r(&seconds, &next);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &next);
+    return text;
+}
+
+}  // namespace
+
+bool DownManager::timeKeyInUse(const std::string& key) const {
+    for (const auto& item : downList_) {
+        if (item->itemFilepath.rfind(key, 0) == 0) return true;
+    }
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(videosFolder(), error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().rfind(key, 0) == 0) return true;
+    }
+    return false;
+}
+
+std::string DownManager::freshTimeIdentify() const {
+    std::string key = Common::getTimeIdentify();
+    while (timeKeyInUse(key)) key = nextSecondKey(key);
+    return key;
+}
+
 void DownManager::downVideoWithPath(const std::string& videoName, const std::string& videoUrl,
                                     const std::string& identify, const std::string& downFileName,
                                     const std::string& videoType) {
@@ -78,11 +134,16 @@ void DownManager::downVideoWithPath(const std::string& videoName, const std::str
         ui::Toast::showText("该视频已在下载列表中", kAddToastSeconds);
     } else {
         ui::Toast::showText("视频已加入下载", kAddToastSeconds);
-        saveDownPathInUserDefaultWithPath(videoName, videoUrl, identify, false, downFileName, DownStateWaitOrDown,
+        // A whole video's key that is taken already (two adds in one second) moves on, so that
+        // no file is written over another.
+        auto fileName = downFileName;
+        if (fileName.size() == 14 && timeKeyInUse(fileName)) fileName = freshTimeIdentify();
+        saveDownPathInUserDefaultWithPath(videoName, videoUrl, identify, false, fileName, DownStateWaitOrDown,
                                           videoType);
     }
     if (downloading_) return;
     const auto record = findRecord(identify);
+    record->itemState = DownStateDowning;
     downloadVideoPathTypeMP4WithURL(videoUrl, record->itemFilepath, identify, videoName, videoType);
 }
 
@@ -91,7 +152,7 @@ void DownManager::m3u8VideoDataDownLoadWithURL(const std::string& url, const std
     m_videoURL = url;
     m_fileName = videoName;
     m_downID = identify;
-    m_downFileName = Common::getTimeIdentify();
+    m_downFileName = freshTimeIdentify();
     if (containVideoDownURL(identify)) {
         if (videoDownStateWithURL(identify)) {
             ui::Toast::showText(kAlreadyDownloaded, kAddToastSeconds);
@@ -105,6 +166,7 @@ void DownManager::m3u8VideoDataDownLoadWithURL(const std::string& url, const std
     if (downloading_) return;
     const auto record = findRecord(identify);
     if (!record) return;
+    record->itemState = DownStateDowning;
     downloadVideoPathTypeM3U8WithURL(url, record->itemFilepath, identify, videoName);
 }
 

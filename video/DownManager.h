@@ -49,6 +49,12 @@ public:
                                            const std::string& identify, bool isM3u8, const std::string& fileName,
                                            std::int64_t downState, const std::string& videoType);
 
+    // A 14-digit time key of now that no record, file or folder under Documents/videos uses
+    // yet (moved on a second at a time).
+    std::string freshTimeIdentify() const;
+    // True when a record's file name starts with the key or a file or folder of Documents/videos does.
+    bool timeKeyInUse(const std::string& key) const;
+
     // ---- Lookups ----
     bool currentStateDowning() const { return downloading_; }
     // True when any record is downloading (the argument is not used).
@@ -131,6 +137,8 @@ public:
 
     // Forgets the queue, stops what runs and reloads from the app folder on next use.
     void resetForTesting();
+    // The same for the shared manager, without loading it first.
+    static void resetSharedForTesting();
 
 private:
     DownManager() = default;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/alert/ActionSheet.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>

@@ -75,8 +75,8 @@ void SessionDownload::startDownloadWithVideoURL(const std::string& url, Progress
     transfer->finish = std::move(finish);
     transfer->filename = saveFilename;
     transfer->session = backgroundSession();
-    transfer->task = transfer->session->downloadTaskWithRequest(
-        fnd::UrlRequest(fnd::Url::parse(url).value_or(fnd::Url())));
+    transfer->task = transfer->session->downloadTaskWithRequest(fnd::UrlRequest(
+        fnd::Url::parse(url).value_or(fnd::Url()), fnd::UrlCachePolicy::UseProtocolCachePolicy, requestTimeout));
     setCurrent(transfer);
     transfer->task->resume();
 }
@@ -156,4 +156,7 @@ void SessionDownload::urlSessionDidFinishEventsForBackgroundURLSession(fnd::Back
     });
 }
 
-void SessionDownload::resetForTesting() { setCurrent(nullptr); }
+void SessionDownload::resetForTesting() {
+    setCurrent(nullptr);
+    requestTimeout = 60.0;
+}

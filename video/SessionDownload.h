@@ -25,6 +25,9 @@ public:
                                    const std::string& saveFilename);
     // Stops the held transfer without any report.
     void cancelTask();
+    // The time-out of a transfer's requests (seconds).
+    double requestTimeout = 60.0;
+
     bool isBusy() const {
         const std::lock_guard lock(mutex_);
         return current_ != nullptr;

@@ -4,6 +4,7 @@
 #include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -121,4 +122,40 @@ TEST_F(FileDownloadTest, AnErrorStatusLeavesThePartialFileAlone) {
     EXPECT_EQ(outcome.error->code, fnd::kUrlErrorBadServerResponse);
     EXPECT_EQ(outcome.error->userInfo["statusCode"], 404);
     EXPECT_EQ(contents(partial), "kept");
+}
+
+TEST_F(FileDownloadTest, TimedOutAttemptsAreMadeAgainUpToTheRetries) {
+    struct Case {
+        int retries;
+        int slowAnswers;
+        bool succeeds;
+    };
+    for (const Case c : {Case{2, 2, true}, Case{2, 3, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.retries << " retries, " << c.slowAnswers << " slow answers");
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        const std::string path = "/slow-" + std::to_string(c.retries) + "-" + std::to_string(c.slowAnswers);
+        server.route("GET", path, [answered, slow = c.slowAnswers](const ReceivedRequest&) {
+            Reply reply = Reply::text(movie());
+            if ((*answered)++ < slow) reply.delaySeconds = 1.0;
+            return reply;
+        });
+        bool done = false;
+        std::optional<fnd::Error> failure;
+        auto request = qvtest::requestFor(server.url(path));
+        request.timeoutInterval = 0.3;
+        const auto partial = home() / (path.substr(1) + ".part");
+        const auto destination = home() / (path.substr(1) + ".ts");
+        fnd::FileDownload::start(
+            request, partial, destination, nullptr,
+            [&](const fnd::UrlResponse&, const std::optional<fnd::Error>& error) {
+                done = true;
+                failure = error;
+            },
+            c.retries);
+        ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
+        EXPECT_EQ(!failure.has_value(), c.succeeds);
+        if (failure) EXPECT_EQ(failure->code, fnd::kUrlErrorTimedOut);
+        EXPECT_EQ(answered->load(), std::min(c.slowAnswers, c.retries) + 1);
+        if (c.succeeds) EXPECT_EQ(contents(destination), movie());
+    }
 }

@@ -1,0 +1,208 @@
+// Offline video downloads from a loopback server: a 200-segment HLS video (50 MiB, at most four
+// segments at once) and a 50 MiB file through the download queue, against bare libcurl
+// transfers of the same addresses at the same parallelism. Each of ours reports its wall time
+// as a ratio to the bare transfers' ("vs_curl", goal <= 1.2) and the process's CPU seconds.
+#include "app/NetworkState.h"
+#include "platform/foundation/RunLoop.h"
+#include "video/DownItemInfo.h"
+#include "video/DownLoadDelegate.h"
+#include "video/DownManager.h"
+
+#include "bench/BenchServer.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kSegments = 200;
+constexpr std::size_t kSegmentBytes = 256 * 1024;
+constexpr std::size_t kFileBytes = 50 * 1024 * 1024;
+constexpr long kParallelSegments = 4;
+
+// Serves the segments, their playlist and the file.
+class MediaServer {
+public:
+    MediaServer() : segment_(kSegmentBytes, 's'), file_(kFileBytes, 'f') {
+        server_.new_task_queue = [] { return new httplib::ThreadPool(16); };
+        server_.Get(R"(/seg/(\d+)\.ts)", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(segment_, "video/mp2t");
+        });
+        server_.Get("/file.mp4", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(file_, "video/mp4");
+        });
+        server_.Get("/index.m3u8", [this](const httplib::Request&, httplib::Response& response) {
+            std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n";
+            for (int i = 0; i < kSegments; ++i) text += "#EXTINF:9.5,\n" + segmentURL(i) + "\n";
+            response.set_content(text + "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~MediaServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string segmentURL(int i) const { return origin() + "/seg/" + std::to_string(i) + ".ts"; }
+
+private:
+    std::string segment_;
+    std::string file_;
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+MediaServer& server() {
+    static const bool ready = [] {
+        bench::useTemporaryAppFolder("quorvex-bench-downloads");
+        setOnWiFi(true);
+        return true;
+    }();
+    (void)ready;
+    static MediaServer instance;
+    return instance;
+}
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ---- Bare libcurl ----
+
+struct FileCloser {
+    void operator()(std::FILE* file) const {
+        if (file) std::fclose(file);
+    }
+};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* file) {
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+// Fetches every address into its own file in `folder`, at most `parallel` at once; the time.
+double bareCurl(const std::vector<std::string>& urls, long parallel, const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto start = std::chrono::steady_clock::now();
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, parallel);
+    std::vector<CURL*> handles;
+    std::vector<std::unique_ptr<std::FILE, FileCloser>> files;
+    std::size_t next = 0;
+    int running = 0;
+    const auto addNext = [&] {
+        const auto index = next++;
+        files.emplace_back(std::fopen((folder / ("id" + std::to_string(index))).c_str(), "wb"));
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, urls[index].c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToFile);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, files.back().get());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_multi_add_handle(multi, easy);
+        handles.push_back(easy);
+    };
+    while (next < urls.size() && next < static_cast<std::size_t>(parallel)) addNext();
+    do {
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            curl_multi_remove_handle(multi, message->easy_handle);
+            if (next < urls.size()) addNext();
+        }
+        if (running > 0 || next < urls.size()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        curl_multi_perform(multi, &running);
+    } while (running > 0 || next < urls.size());
+    for (CURL* easy : handles) curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    files.clear();
+    return secondsSince(start);
+}
+
+double bareCurlBest(const std::vector<std::string>& urls, long parallel) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        best = std::min(best, bareCurl(urls, parallel, std::filesystem::temp_directory_path() / "quorvex-bench-curl"));
+    }
+    return best;
+}
+
+// ---- The download queue ----
+
+// Runs the main loop until the record is finished; false after a minute.
+bool downloadThroughQueue(const std::function<void(DownManager&)>& add, const std::string& identify) {
+    auto& queue = DownManager::sharedDownloadManager();
+    queue.cleanPlistFile();
+    std::filesystem::remove_all(std::filesystem::path(std::getenv("QUORVEX_HOME")) / "Documents" / "videos");
+    add(queue);
+    return fnd::RunLoop::main().runUntil(
+        [&] {
+            for (const auto& item : queue.getCurrentDownList()) {
+                if (item->itemVideoID == identify) return item->itemState == DownStateFinished;
+            }
+            return false;
+        },
+        60.0);
+}
+
+// Times the queue's download of one record per iteration and reports it against the bare time.
+void measureQueue(benchmark::State& state, double bare, const std::function<void(DownManager&)>& add,
+                  const std::string& identify) {
+    double wall = 0, cpu = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuSeconds();
+        const bool done = downloadThroughQueue(add, identify);
+        wall += secondsSince(start);
+        cpu += processCpuSeconds() - cpuStart;
+        ++rounds;
+        if (!done) state.SkipWithError("the download did not finish");
+    }
+    state.counters["vs_curl"] = wall / rounds / bare;
+    state.counters["cpu_s"] = cpu / rounds;
+    state.counters["curl_s"] = bare;
+}
+
+void BM_HlsVideo200Segments(benchmark::State& state) {
+    std::vector<std::string> urls;
+    for (int i = 0; i < kSegments; ++i) urls.push_back(server().segmentURL(i));
+    measureQueue(state, bareCurlBest(urls, kParallelSegments),
+                 [](DownManager& queue) { queue.m3u8VideoDataDownLoadWithURL(server().origin() + "/index.m3u8", "hls", "hls"); },
+                 "hls");
+}
+BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_File50MiB(benchmark::State& state) {
+    measureQueue(state, bareCurlBest({server().origin() + "/file.mp4"}, 1),
+                 [](DownManager& queue) {
+                     queue.downVideoWithPath("file", server().origin() + "/file.mp4", "file", queue.freshTimeIdentify(),
+                                             "mp4");
+                 },
+                 "file");
+}
+BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The road of an offline video against the sample site as a process: the video item's two
+// recorded links are resolved from their play pages and handed to the download queue, which
+// fetches the HLS video segment by segment and the MP4 whole.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include "app/NetworkState.h"
+#include "core/Common.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/services/MovieFiles.h"
+#include "platform/ui/core/View.h"
+#include "platform/ui/web/WebView.h"
+#include "video/ChannelDownItem.h"
+#include "video/DownItemInfo.h"
+#include "video/DownManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class VideoDownloadEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(site.ready()) << site.errors();
+        for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
+        setOnWiFi(true);
+    }
+
+    // Resolves a link of the video item and adds it as the match page does.
+    void download(const fnd::Json& link) {
+        auto item = std::make_shared<ChannelDownItem>();
+        item->setItemTitle(link["name"].get<std::string>());
+        item->setItemLinkURL(link["url"].get<std::string>());
+        bool done = false;
+        item->setItemVideoGeted([&](bool success) {
+            done = true;
+            ASSERT_TRUE(success);
+            auto& queue = DownManager::sharedDownloadManager();
+            const std::string identify = "/tiyu/luxiang/5301.htm-" + item->itemTitle;
+            if (item->itemVideoType == "m3u8") {
+                queue.m3u8VideoDataDownLoadWithURL(item->itemDownURL, item->itemTitle, identify);
+            } else {
+                queue.downVideoWithPath(item->itemTitle, item->itemDownURL, identify, queue.freshTimeIdentify(),
+                                        item->itemVideoType);
+            }
+        });
+        item->getItemDownURLBackGroundOnView(host);
+        // The page loads, then the next attempt finds its video.
+        ASSERT_TRUE(qvtest::runUntil([&] { return !item->webV() || !item->webV()->isLoading(); }));
+        qvtest::advance(1.0);
+        ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
+    }
+
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
+    std::shared_ptr<ui::View> host = ui::View::create({0, 0, 375, 667});
+};
+
+}  // namespace
+
+TEST_F(VideoDownloadEndToEndTest, TheSegmentedAndTheSingleFileReplayEndFinishedOnDisk) {
+    const auto content = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR);
+    const auto videoItem = fnd::Json::parse(bytesOf(content / "www.qv.quorvex.test/m/ios/json/tiyu/luxiang/5301.htm"));
+    const auto& links = videoItem["link"];
+    ASSERT_EQ(links[0]["name"], "全场录像(分段)");
+    ASSERT_EQ(links[1]["name"], "全场录像(单文件)");
+    download(links[0]);
+    download(links[1]);
+    auto& queue = DownManager::sharedDownloadManager();
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        const auto& list = queue.getCurrentDownList();
+        return list.size() == 2 && list[0]->itemState == DownStateFinished && list[1]->itemState == DownStateFinished;
+    }, 60));
+    const auto stored = *Common::plistReadArrFormFile("downInfo.plist");
+    ASSERT_EQ(stored.size(), 2u);
+    std::map<std::string, fnd::Json> byKind;
+    for (const auto& dic : stored) {
+        EXPECT_EQ(dic["downState"], "down_finish");
+        byKind[dic["downVideoType"].get<std::string>()] = dic;
+    }
+    ASSERT_TRUE(byKind.count("m3u8") && byKind.count("mp4"));
+    const auto videos = fnd::AppFolders::documents() / "videos";
+    const auto folder = videos / byKind["m3u8"]["downFileName"].get<std::string>();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(bytesOf(folder / ("id" + std::to_string(i))) ==
+                    bytesOf(content / ("vod.quorvex.test/hls/match/seg" + std::to_string(i) + ".ts")))
+            << i;
+    }
+    EXPECT_EQ(bytesOf(folder / "movie.m3u8"),
+              "#EXTM3U\n#EXT-X-TARGETDURATION:30\n#EXT-X-VERSION:2\n#EXT-X-DISCONTINUITY\n"
+              "#EXTINF:2,\nid0\n#EXTINF:2,\nid1\n#EXTINF:1,\nid2\n#EXTINF:2,\nid3\n#EXTINF:1,\nid4\n#EXT-X-ENDLIST");
+    const auto probe = svc::probeMediaFile(folder / "movie.m3u8");
+    EXPECT_GE(probe.videoStream, 0);
+    EXPECT_NEAR(probe.duration, 2 + 2 + 1 + 2 + 1, 0.5);
+    const auto file = videos / (byKind["mp4"]["downFileName"].get<std::string>() + ".mp4");
+    EXPECT_TRUE(bytesOf(file) == bytesOf(content / "vod.quorvex.test/media/match.mp4"));
+}

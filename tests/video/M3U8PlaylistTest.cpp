@@ -1,0 +1,109 @@
+// Reading playlists for download: the media playlist reader, the segmented-video host's master
+// and media playlists, and the reader's choice by address.
+#include "tests/video/DownloadFixture.h"
+
+#include "platform/ui/alert/ActionSheet.h"
+#include "video/DownItemInfo.h"
+#include "video/DownManager.h"
+#include "video/M3U8Handler.h"
+#include "video/M3U8Playlist.h"
+
+using namespace downloadtest;
+
+namespace {
+
+std::vector<std::string> describe(const M3U8Playlist& playlist) {
+    std::vector<std::string> lines;
+    for (const auto& segment : playlist.segments) {
+        lines.push_back(std::to_string(segment.duration) + " " + segment.locationUrl);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(M3U8PlaylistTest, MediaPlaylistsReadLineByLine) {
+    const std::string base = "http://vod.quorvex.test/hls/match/index.m3u8";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> segments;
+    };
+    const std::vector<Case> cases = {
+        {"fractions truncate, the last address loses its line break",
+         "#EXTM3U\n#EXTINF:9.97,\nhttp://a.test/0.ts\n#EXTINF:10,\nhttp://a.test/1.ts\n#EXT-X-ENDLIST\n",
+         {"9 http://a.test/0.ts", "10 http://a.test/1.ts"}},
+        {"a title after the comma", "#EXTINF:4.5,进球, 第二段\nhttp://a.test/0.ts\n", {"4 http://a.test/0.ts"}},
+        {"CRLF and no final mark", "#EXTM3U\r\n#EXTINF:3,\r\nhttp://a.test/0.ts\r\n#EXTINF:2,\r\nhttp://a.test/1.ts",
+         {"3 http://a.test/0.ts", "2 http://a.test/1.ts"}},
+        {"relative lines resolve against the playlist", "#EXTINF:2,\nseg0.ts\n#EXTINF:2,\n/other/seg1.ts\n",
+         {"2 http://vod.quorvex.test/hls/match/seg0.ts", "2 http://vod.quorvex.test/other/seg1.ts"}},
+        {"a tag between the duration and the address",
+         "#EXTINF:6,\n#EXT-X-BYTERANGE:100@0\nhttp://a.test/0.ts\n", {"6 http://a.test/0.ts"}},
+        {"a comma before the first segment", "#EXTM3U\n#EXT-X-STREAM,X\n#EXTINF:5,\nhttp://a.test/0.ts\n",
+         {"5 http://a.test/0.ts"}},
+        {"no segment at all", "#EXTM3U\n#EXT-X-ENDLIST\n", {}},
+        {"not a playlist", "<html>404</html>", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto playlist = readMediaPlaylist(c.text, base);
+        EXPECT_EQ(describe(*playlist), c.segments);
+        EXPECT_EQ(playlist->length, static_cast<std::int64_t>(c.segments.size()));
+        EXPECT_FALSE(playlist->encrypted);
+    }
+    EXPECT_TRUE(readMediaPlaylist("#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXTINF:2,\nx.ts\n", base)->encrypted);
+    const auto playlist = readMediaPlaylist("#EXTINF:2,\nx.ts\n", base);
+    EXPECT_EQ(playlist->getSegment(-1), nullptr);
+    EXPECT_EQ(playlist->getSegment(1), nullptr);
+    ASSERT_NE(playlist->getSegment(0), nullptr);
+}
+
+TEST(M3U8PlaylistTest, MasterPlaylistsOfferTheirResolutionsInOrder) {
+    const auto choices = readMasterPlaylist(
+        "#EXTM3U\n#EXT-X-STREAM-INF:PROGRAM-ID=1,BANDWIDTH=460800,RESOLUTION=480x270\n/asp/h5e/hls/450/main2.m3u8\n"
+        "#EXT-X-STREAM-INF:PROGRAM-ID=1,BANDWIDTH=1228800,RESOLUTION=1280x720\r\nhd/main2.m3u8\r\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=100\nlow.m3u8\n",
+        "http://hls.quorvex.test/live/match/main.m3u8");
+    using Choice = std::pair<std::string, std::string>;
+    EXPECT_EQ(choices, (std::vector<Choice>{{"480x270", "http://hls.quorvex.test/asp/h5e/hls/450/main2.m3u8"},
+                                            {"1280x720", "http://hls.quorvex.test/live/match/hd/main2.m3u8"},
+                                            {"BANDWIDTH=100", "http://hls.quorvex.test/live/match/low.m3u8"}}));
+}
+
+TEST(M3U8PlaylistTest, TheSegmentedHostsMediaBaseDropsThePlaylistComponent) {
+    EXPECT_EQ(segmentedMediaBase("http://hls.quorvex.test/asp/h5e/hls/450/main2.m3u8"),
+              "http://hls.quorvex.test/asp/h5e/hls/450/");
+    EXPECT_EQ(segmentedMediaBase("http://hls.quorvex.test/live/list"), "http://hls.quorvex.test/live/list");
+    const auto playlist = readMediaPlaylist("#EXTINF:10,\nseg-1.ts\n", segmentedMediaBase("http://hls.quorvex.test/a/b/main2.m3u8"));
+    EXPECT_EQ(describe(*playlist), std::vector<std::string>{"10 http://hls.quorvex.test/a/b/seg-1.ts"});
+}
+
+class M3U8HandlerTest : public DownloadTest {};
+
+TEST_F(M3U8HandlerTest, AChosenResolutionIsReadAndStoredAsTheRecordsAddress) {
+    const std::string master = "http://hls.quorvex.test/live/match/main.m3u8";
+    queue().m3u8VideoDataDownLoadWithURL(master, "多清晰度", "multi");
+    // The video is downloading while its resolution is chosen: another one waits.
+    EXPECT_TRUE(queue().currentStateDowning());
+    queue().downVideoWithPath("单文件", kMovieURL, "single", queue().freshTimeIdentify(), "mp4");
+    EXPECT_EQ(record("single")->itemState, DownStateWaiting);
+    ASSERT_TRUE(qvtest::runUntil([] { return ui::ActionSheet::topSheet() != nullptr; }));
+    const auto sheet = ui::ActionSheet::topSheet();
+    EXPECT_EQ(sheet->title(), "选择下载的分辨率");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(sheet->firstOtherButtonIndex()), "160x90");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(sheet->firstOtherButtonIndex() + 1), "320x180");
+    ASSERT_TRUE(sheet->tapButtonWithTitle("320x180"));
+    ASSERT_TRUE(waitForState("multi", DownStateFinished));
+    EXPECT_TRUE(server.lastRequest("/live/match/high.m3u8").has_value());
+    EXPECT_FALSE(server.lastRequest("/live/match/low.m3u8").has_value());
+    ASSERT_TRUE(waitForState("single", DownStateFinished));
+}
+
+TEST_F(M3U8HandlerTest, ClosingTheResolutionSheetPausesTheVideo) {
+    queue().m3u8VideoDataDownLoadWithURL("http://hls.quorvex.test/live/match/main.m3u8", "多清晰度", "multi");
+    ASSERT_TRUE(qvtest::runUntil([] { return ui::ActionSheet::topSheet() != nullptr; }));
+    ASSERT_TRUE(ui::ActionSheet::topSheet()->tapButtonWithTitle("取消"));
+    EXPECT_EQ(record("multi")->itemState, DownStatePaused);
+    EXPECT_FALSE(queue().currentStateDowning());
+}
