@@ -2,7 +2,7 @@
 // menu of a tapped nested reply, the avatar tap and the reply button.
 #include "match/QVDetailViewController.h"
 
-#include "account/QVUserViewController.h"
+#include "comments/CommentRowActions.h"
 #include "comments/CommentTool.h"
 #include "comments/IFlyMSCManager.h"
 #include "comments/InputTextView.h"
@@ -11,9 +11,6 @@
 #include "comments/QVCommentsView.h"
 #include "comments/ReportViewController.h"
 #include "core/AppConfig.h"
-#include "core/StripNulls.h"
-#include "platform/foundation/format/StringWithFormat.h"
-#include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/kits/Analytics.h"
 #include "platform/services/Pasteboard.h"
@@ -28,7 +25,6 @@
 #include "web/QVUMengShareManager.h"
 #include "web/ShareAuthor.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -66,13 +62,6 @@ std::vector<ui::MenuItem> commentMenuFullItems(const std::weak_ptr<QVDetailViewC
 }
 
 void clearCommentMenuItems() { ui::MenuController::sharedMenuController().setMenuItems({}); }
-
-// The input bar takes the keyboard, its placeholder naming whom the reply answers.
-void beginReplyInInputBar(QVDetailViewController& page, const NeiyeCommentObj& comment) {
-    if (!page.inputBox) return;
-    page.inputBox->placeHolderLabel->setText(fnd::stringWithFormat("对%@进行回复", comment.commentUsername.value_or("")));
-    page.inputBox->textView->becomeFirstResponder();
-}
 
 }  // namespace
 
@@ -165,7 +154,7 @@ void QVDetailViewController::performCommentMenuAction(int action, const std::sha
             if (cell) shareCommentSnapshotOfCell(*cell);
             break;
         case kMenuReply:
-            beginReplyInInputBar(*this, *comment);
+            if (inputBox) comment_rows::beginReply(*inputBox, *comment);
             commentsMenuDidReplyComment = comment;
             break;
         case kMenuReport: {
@@ -195,11 +184,7 @@ void QVDetailViewController::performCommentMenuAction(int action, const std::sha
 }
 
 std::string QVDetailViewController::commentShareURL() const {
-    std::string address = stripNullWithString(fnd::Json(shareCurrentURL));
-    address = viewCtrlType == kNews ? fnd::replaceAll(address, "/ios/", "/web/") : fnd::replaceAll(address, "m/ios/", "");
-    const std::string htm = AppConfig::sharedManager().urlHtm;
-    if (!htm.empty()) address = fnd::replaceAll(address, "." + htm, ".htm");
-    return address;
+    return comment_rows::shareURL(shareCurrentURL, viewCtrlType == kNews);
 }
 
 void QVDetailViewController::shareCommentSnapshotOfCell(QVCommentsTableViewCell& cell) {
@@ -218,22 +203,14 @@ void QVDetailViewController::shareCommentSnapshotOfCell(QVCommentsTableViewCell&
 
 void QVDetailViewController::replyToComment(const std::shared_ptr<NeiyeCommentObj>& comment) {
     if (!comment) return;
-    if (inputBox) {
-        inputBox->setHidden(false);
-        inputBox->addNotifition();
-    }
-    beginReplyInInputBar(*this, *comment);
+    if (inputBox) comment_rows::beginReply(*inputBox, *comment);
     commentsMenuDidReplyComment = comment;
 }
 
 void QVDetailViewController::openUserCentreOfComment(const std::shared_ptr<NeiyeCommentObj>& comment) {
-    if (!comment || AppConfig::sharedManager().urlIsM245) return;
     const auto navigation = navigationController();
-    if (!navigation) return;
-    const std::string userId = comment->commentUserid.value_or("");
-    const bool forumUser = std::atoll(userId.c_str()) != 0;
-    auto centre = forumUser ? QVUserViewController::initWithUserId(userId, "bbs", false)
-                            : QVUserViewController::initWithUserId(comment->commentMUID.value_or(""), "mobile", false);
+    const auto centre = comment && navigation ? comment_rows::userPageOfAuthor(*comment) : nullptr;
+    if (!centre) return;
     isPushing = true;
     navigation->pushViewController(centre, true);
 }
