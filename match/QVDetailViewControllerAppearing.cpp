@@ -22,6 +22,7 @@
 #include "platform/ui/app/ApplicationNotifications.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/NavigationBar.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/hud/ProgressHUD.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -330,5 +331,8 @@ void QVDetailViewController::createNavBar() {
     }
     if (AppConfig::sharedManager().haveBarVideo) {
         navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
+        // The page is on screen already: its bar shows the new item only when told.
+        if (const auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+            navigation->navigationBar()->reloadItems();
     }
 }
