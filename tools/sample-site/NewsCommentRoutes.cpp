@@ -242,6 +242,10 @@ Json newsCommentPage(const std::string& file, long long page, std::time_t now, c
 std::vector<DynamicRoute> newsCommentRoutes(const std::shared_ptr<const SiteClock>& clock,
                                             const std::shared_ptr<const PostedComments>& posted) {
     std::vector<DynamicRoute> routes;
+    // Web users' avatars: the user centre sends every one to a sample picture.
+    routes.push_back({"u.qv.quorvex.test", "/avatar.php", [](const auto&, httplib::Response& response, const auto&) {
+                          response.set_redirect("http://img.qvcdn.quorvex.test/avatar/fan-member.png");
+                      }});
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         DynamicRoute item{host, "/news/ios/json/news/*/*.htm",
                           [clock](const auto&, httplib::Response& response, const DynamicRoute::Parts& parts) {
