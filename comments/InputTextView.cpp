@@ -121,11 +121,9 @@ void InputTextView::keyboardWillShow(const fnd::Json& userInfo) {
     // The keyboard's top in the page's coordinates (the page may start below a navigation bar).
     const double keyboardTop = parent->convertRectFromView(*keyboard, nullptr).minY();
     const gfx::Rect bar = frame();
-    const gfx::Rect above{bar.origin.x, keyboardTop - bar.size.height, bar.size.width, bar.size.height};
-    const std::weak_ptr<InputTextView> weakSelf = sharedAs<InputTextView>();
-    ui::View::animateWithDuration(ui::Keyboard::animationDurationFromUserInfo(userInfo), [weakSelf, above] {
-        if (const auto self = weakSelf.lock()) self->setFrame(above);
-    });
+    // At once: the keyboard stands at its place when this is told, and a tap that follows at once
+    // must find the bar (its send button) where it is drawn.
+    setFrame({bar.origin.x, keyboardTop - bar.size.height, bar.size.width, bar.size.height});
     parent->layoutIfNeeded();
 }
 
