@@ -2,26 +2,35 @@
 
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextInputTypes.h"
 #include "platform/ui/controls/TextView.h"
+#include "platform/ui/core/Layer.h"
+#include "ui/ToastExtensions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr double kSendButtonWidth = 50;
-constexpr double kMoreButtonSide = 44;
-constexpr double kTextLeft = 8;
+constexpr double kButtonWidth = 44;
 
 }  // namespace
 
 void KRTInputTextView::buildParts(double width) {
-    addTextView(kTextLeft, std::max(0.0, width - kTextLeft - kSendButtonWidth - kMoreButtonSide));
-    sendButton = ui::Button::create(gfx::Rect{width - kSendButtonWidth - kMoreButtonSide, 0, kSendButtonWidth, kBarHeight});
-    sendButton->setTitle("发送", ui::ControlStates::Normal);
-    moreButton = ui::Button::create(gfx::Rect{width - kMoreButtonSide, 0, kMoreButtonSide, kBarHeight});
-    moreButton->setImage(gfx::ImageLibrary::shared().imageNamed("neiyemenuDown"), ui::ControlStates::Normal);
-    addSubview(sendButton);
+    moreButton = ui::Button::create(gfx::Rect{0, kControlTop, kButtonWidth, kControlHeight});
+    moreButton->setImage(gfx::ImageLibrary::shared().imageNamed("更多"), ui::ControlStates::Normal);
+    moreButton->setContentMode(ui::ContentMode::ScaleAspectFit);
+    moreButton->setBackgroundColor(gfx::Color::clear());
+    moreButton->setAutoresizingMask(ui::Autoresizing::FlexibleRightMargin | ui::Autoresizing::FlexibleHeight);
     addSubview(moreButton);
+    addTextView(kButtonWidth, std::max(0.0, width - 97));
+    const double roundCorner = std::floor(kControlHeight / 2);
+    textView->layer()->setCornerRadius(roundCorner);
+    textView->setClipsToBounds(true);
+    textView->setReturnKeyType(ui::ReturnKeyType::Send);
+    sendButton = ui::Button::create(gfx::Rect{width - 48, kControlTop, kButtonWidth, kControlHeight});
+    styleSendButton(*sendButton, roundCorner);
+    addSubview(sendButton);
 }
 
 bool KRTInputTextView::responds(Op op) const {
@@ -34,3 +43,5 @@ bool KRTInputTextView::textViewShouldChangeTextInRangeReplacementText(ui::TextVi
     if (const auto block = publishClick_) block();
     return false;
 }
+
+void KRTInputTextView::showServerInfo(const std::string& info) { showToast(info); }

@@ -2,8 +2,8 @@
 
 #include "comments/InputTextView.h"
 
-// The input bar of the newer item pages: a text view, a send button and a more button (the
-// page's pop-up menu); Return sends.
+// The input bar of the newer item pages and of the comment page: a more button (the page's
+// pop-up menu) on the left, the text view and a round send button; Return sends.
 class KRTInputTextView : public InputTextView {
 public:
     static std::shared_ptr<KRTInputTextView> create(const gfx::Rect& frame = {}) {
@@ -25,6 +25,8 @@ protected:
     KRTInputTextView() = default;
     friend class ui::View;
     void buildParts(double width) override;
+    std::string barColorKey() const override { return "NEIYE_CELL"; }
+    void showServerInfo(const std::string& info) override;
 
 private:
     std::function<void()> publishClick_;

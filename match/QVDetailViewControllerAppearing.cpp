@@ -331,7 +331,8 @@ void QVDetailViewController::createNavBar() {
     }
     if (AppConfig::sharedManager().haveBarVideo) {
         navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
-        // The item reply comes after the push: the bar shows the new button once told.
-        if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
+        // The page is on screen already: its bar shows the new item only when told.
+        if (const auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)
+            navigation->navigationBar()->reloadItems();
     }
 }

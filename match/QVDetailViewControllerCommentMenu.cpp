@@ -2,8 +2,8 @@
 // menu of a tapped nested reply, the avatar tap and the reply button.
 #include "match/QVDetailViewController.h"
 
-#include "account/QVUserViewController.h"
 #include "comments/CommentActionMenus.h"
+#include "comments/CommentRowActions.h"
 #include "comments/InputTextView.h"
 #include "comments/NeiyeCommentObj.h"
 #include "comments/QVCommentsTableViewCell.h"
@@ -20,13 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Inside-page input bar: it takes the keyboard, its placeholder naming whom the reply answers.
-void beginReplyInInputBar(QVDetailViewController& page, const NeiyeCommentObj& comment) {
-    if (!page.inputBox) return;
-    page.inputBox->placeHolderLabel->setText(fnd::stringWithFormat("对%@进行回复", comment.commentUsername.value_or("")));
-    page.inputBox->textView->becomeFirstResponder();
-}
 
 // What the shared comment menus need of the inside page.
 commentmenus::Host commentMenuHost(QVDetailViewController& page) {
@@ -57,7 +50,7 @@ commentmenus::Host commentMenuHost(QVDetailViewController& page) {
     host.replyTo = [weak](const std::shared_ptr<NeiyeCommentObj>& comment) {
         const auto self = weak.lock();
         if (!self) return;
-        beginReplyInInputBar(*self, *comment);
+        if (self->inputBox) comment_rows::beginReply(*self->inputBox, *comment);
         self->commentsMenuDidReplyComment = comment;
     };
     host.willPushReport = [weak] {
@@ -133,33 +126,21 @@ void QVDetailViewController::showNestedReplyMenu(ui::GestureRecognizer& tap,
 }
 
 std::string QVDetailViewController::commentShareURL() const {
-    std::string address = stripNullWithString(fnd::Json(shareCurrentURL));
-    address = viewCtrlType == kNews ? fnd::replaceAll(address, "/ios/", "/web/") : fnd::replaceAll(address, "m/ios/", "");
-    const std::string htm = AppConfig::sharedManager().urlHtm;
-    if (!htm.empty()) address = fnd::replaceAll(address, "." + htm, ".htm");
-    return address;
+    return comment_rows::shareURL(shareCurrentURL, viewCtrlType == kNews);
 }
 
 // ---- Row handlers ----
 
 void QVDetailViewController::replyToComment(const std::shared_ptr<NeiyeCommentObj>& comment) {
     if (!comment) return;
-    if (inputBox) {
-        inputBox->setHidden(false);
-        inputBox->addNotifition();
-    }
-    beginReplyInInputBar(*this, *comment);
+    if (inputBox) comment_rows::beginReply(*inputBox, *comment);
     commentsMenuDidReplyComment = comment;
 }
 
 void QVDetailViewController::openUserCentreOfComment(const std::shared_ptr<NeiyeCommentObj>& comment) {
-    if (!comment || AppConfig::sharedManager().urlIsM245) return;
     const auto navigation = navigationController();
-    if (!navigation) return;
-    const std::string userId = comment->commentUserid.value_or("");
-    const bool forumUser = std::atoll(userId.c_str()) != 0;
-    auto centre = forumUser ? QVUserViewController::initWithUserId(userId, "bbs", false)
-                            : QVUserViewController::initWithUserId(comment->commentMUID.value_or(""), "mobile", false);
+    const auto centre = comment && navigation ? comment_rows::userPageOfAuthor(*comment) : nullptr;
+    if (!centre) return;
     isPushing = true;
     navigation->pushViewController(centre, true);
 }

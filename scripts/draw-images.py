@@ -182,6 +182,7 @@ def main():
     draw_feedback_images()
     draw_barrage_images()
     draw_signal_images()
+    draw_comment_images()
 
 
 def write_gif(path, width, height, frames):
@@ -420,6 +421,22 @@ def draw_football_images():
     }
     for name, shapes in counts.items():
         write_png("football_count_" + name, render(24, 24, [(shape, icon) for shape in shapes]))
+
+
+def draw_comment_images():
+    # The comment bar's more button: three grey dots.
+    write_png("更多", render(44, 29, [(arc(x, 14.5, 1.6, 3.2, 0, 360), GREY) for x in (14, 22, 30)]))
+    # The older bar's voice button: a grey microphone on its stand.
+    write_png("qvcomment_yuyin", render(44, 29, [(rounded_rect(18.5, 4, 25.5, 17, 3.5), GREY),
+                                                 (arc(22, 13, 7, 1.6, 0, 180), GREY), (capsule(22, 20, 22, 25, 1.6), GREY)]))
+    # The vote buttons: a thumb up and a thumb down, grey, and red once voted.
+    red = (222, 70, 60, 255)
+    for name, colour in (("neiye_ding", GREY), ("neiye_dinged", red)):
+        write_png(name, render(15, 25, [(rounded_rect(2, 11, 5, 19, 1), colour), (rounded_rect(6, 10, 13, 19, 2), colour),
+                                        (polygon([(6, 11), (8.5, 5), (10.5, 6), (9.5, 11)]), colour)]))
+    for name, colour in (("neiye_cai", GREY), ("neiye_caied", red)):
+        write_png(name, render(15, 25, [(rounded_rect(2, 6, 5, 14, 1), colour), (rounded_rect(6, 6, 13, 15, 2), colour),
+                                        (polygon([(6, 14), (8.5, 20), (10.5, 19), (9.5, 14)]), colour)]))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/View.h"
+#include "platform/ui/markup/MarkupLabel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,8 @@ std::optional<std::string> shownText(const ui::View& view) {
     if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) return field->text();
     if (const auto* textView = dynamic_cast<const ui::TextView*>(&view)) return textView->text();
     if (const auto* searchBar = dynamic_cast<const ui::SearchBar*>(&view)) return searchBar->text();
+    // Rich text (comment texts) as it reads, without its markup.
+    if (const auto* markup = dynamic_cast<const ui::MarkupLabel*>(&view)) return markup->plainText();
     return std::nullopt;
 }
 

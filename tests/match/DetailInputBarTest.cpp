@@ -438,7 +438,7 @@ TEST_F(DetailWritingTest, TheCommentButtonOpensTheCommentPageWithTheEngine) {
     EXPECT_EQ(comments->commentTool, page->commentTool);
     EXPECT_EQ(comments->stitle, "青山联 vs 白河队");
     EXPECT_EQ(comments->segmentOption, CommentTool::kOptionComment);
-    EXPECT_EQ(comments->showId, 88);
+    EXPECT_EQ(comments->showId(), 88);
     EXPECT_TRUE(comments->hidesBottomBarWhenPushed());
     EXPECT_FALSE(page->popView);
     EXPECT_TRUE(page->isPushing);

@@ -9,6 +9,7 @@
 #include "MatchDataRoutes.h"
 #include "MatchPageRoutes.h"
 #include "MessageRoutes.h"
+#include "NewsCommentRoutes.h"
 #include "NewsReadingRoutes.h"
 #include "NewsRoutes.h"
 #include "ProfileRoutes.h"
@@ -52,6 +53,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     // The comments accepted during the run, for the routes that list them again.
     const auto posted = std::make_shared<PostedComments>();
     for (auto& route : commentPostRoutes(clock, posted)) routes.push_back(std::move(route));
+    for (auto& route : newsCommentRoutes(clock, posted)) routes.push_back(std::move(route));
     for (auto& route : coinRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : messageRoutes()) routes.push_back(std::move(route));
     for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));

@@ -173,13 +173,20 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                               reply(response, {{"title", dayTitle(day, today, *piece)},
                                                {"labels", piece->labels},
                                                {"createtime", day.text() + " 08:00:00"},
-                                               {"filename", itemPath(day, piece->number)},
+                                               // The item's comment file.
+                                               {"filename", commentKey(day, piece->number)},
                                                {"pinglun", commentKey(day, piece->number)},
                                                {"txt_live", false},
                                                {"disable_comment", 0},
                                                {"content", std::string("<p>") + piece->title + "。</p>"},
                                                {"link", Json::array()},
                                                {"info", Json::array()}});
+                          },
+                          // Items of other days' files (the home page's news rows) go on to their own route.
+                          [clock](const DynamicRoute::Parts& parts) {
+                              SiteDay day;
+                              const SiteDay today = SiteDay::containing(clock->now());
+                              return SiteDay::parse(parts[0], day) && findPiece(day, today, parts[1]).has_value();
                           }});
     }
     routes.push_back({kCommentCacheHost, "/json/news/*/*/*/*_count.json",

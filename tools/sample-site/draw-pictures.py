@@ -122,6 +122,31 @@ def main():
         for name, main_colour, second_colour in teams:
             png(os.path.join(LOGO_OUT, sport, name + ".png"), 64, 64, crest(main_colour, second_colour, 64), alpha=True)
     draw_avatars()
+    draw_smileys()
+
+
+SMILEY_OUT = os.path.join(HERE, "content", "cimg.qvcdn.quorvex.test", "smilies", "smile")
+
+
+def smiley(face, mark, size):
+    """A round face with two eyes and a mouth (the comment smileys), transparent around it."""
+    def pixel(x, y):
+        cx, cy = x - size / 2 + 0.5, y - size / 2 + 0.5
+        if cx * cx + cy * cy > (size / 2 - 0.5) ** 2:
+            return (0, 0, 0, 0)
+        for ex in (-size * 0.18, size * 0.18):
+            if (cx - ex) ** 2 + (cy + size * 0.12) ** 2 <= (size * 0.07) ** 2:
+                return mark + (255,)
+        if cy > size * 0.08 and size * 0.16 <= (cx * cx + cy * cy) ** 0.5 <= size * 0.26:
+            return mark + (255,)
+        return face + (255,)
+    return pixel
+
+
+def draw_smileys():
+    os.makedirs(SMILEY_OUT, exist_ok=True)
+    png(os.path.join(SMILEY_OUT, "haha.png"), 20, 20, smiley((250, 204, 60), (120, 60, 20), 20), alpha=True)
+    png(os.path.join(SMILEY_OUT, "zan.png"), 20, 20, smiley((120, 200, 90), (30, 80, 30), 20), alpha=True)
 
 
 def avatar(background, face, size):

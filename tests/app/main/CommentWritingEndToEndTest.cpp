@@ -47,7 +47,9 @@ TEST(CommentWritingEndToEndTest, AReplyAndANewCommentArePostedAndTheGuessTabShow
                                "tap \"江东流星\"\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"评论\"\n" +
                                e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" +
                                e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" + e2e::waitFor({"已进入房间"}) +
-                               "tap 187.5 290\n" + e2e::waitFor({"回复"}) + "tap \"回复\"\ntype \"说得好，稳住\"\n" +
+                               "tap 187.5 290\n" + e2e::waitFor({"回复"}) +
+                               // The menu's "回复", over the tapped row (the rows have reply buttons of their own).
+                               "tap 159.5 266\ntype \"说得好，稳住\"\n" +
                                "tap \"发送\"\n" + e2e::waitFor({"发表成功"}) + "tap 350 543\ntype \"好球 100%&a=b\"\n" +
                                "tap \"发送\"\nwait 1\ntap \"竞猜\"\n" + e2e::waitFor({"我的竞猜"}) + "dump " +
                                dump.string() + "\n";

@@ -138,3 +138,38 @@ TEST_F(CoinAndPostSiteTest, TippingNeedsASignInAndSpendsCoins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A news item's comments on both families: fifty written ones with three nested replies; an
+// accepted comment comes first on the newest page and is counted, a reply lands in its parent.
+TEST_F(CoinAndPostSiteTest, NewsCommentsListWhatThePostsAdd) {
+    const std::string file = "news-2026-12-14-2080201";
+    const auto counts = get("http://comment.qv.quorvex.test/json_cache.php?file=" + file + "&count_only=YES");
+    EXPECT_EQ(counts.value("all_num", ""), "53");
+    EXPECT_EQ(counts.value("root_num", ""), "50");
+    const auto cacheCounts = get("http://comment.qvcdn.quorvex.test/json/news/2026/12/14/2080201_count.htm?key=1");
+    EXPECT_EQ(cacheCounts, counts);
+    const auto cachePage = get("http://comment.qvcdn.quorvex.test/json/news/2026/12/14/2080201_2.htm?key=1");
+    ASSERT_TRUE(cachePage.is_array());
+    EXPECT_EQ(cachePage.size(), 10u) << "the newest of three pages of twenty";
+
+    fnd::Json form = {{"content", "好 球 a&b=c+d%"}, {"file", file}, {"udid", "u1"}, {"username", "球迷小王"},
+                      {"device", "ios-iPhone 6"}, {"userinfo", "来自IOS苹果客户端"}, {"sysver", "7.0"}, {"appver", "7.0"},
+                      {"openid", "9F3B"}, {"parentid", ""}, {"key", ""}, {"t", 1797127200}, {"room_id", ""}};
+    const auto accepted = post("http://comment.qv.quorvex.test/mobile/post.php", form);
+    ASSERT_EQ(accepted.value("status", ""), "success");
+    form["content"] = "说得对";
+    form["parentid"] = accepted.value("id", "");
+    ASSERT_EQ(post("http://comment.qv.quorvex.test/mobile/post.php", form).value("status", ""), "success");
+
+    const auto newest = get("http://comment.qv.quorvex.test/json_cache.php?file=" + file + "&pageno=-1&key=1");
+    ASSERT_TRUE(newest["list"].is_array());
+    const auto& first = newest["list"][0];
+    EXPECT_EQ(first.value("content", ""), "好 球 a&b=c+d%");
+    EXPECT_EQ(first["children"][0].value("content", ""), "说得对");
+    EXPECT_EQ(newest["info"].value("all_num", ""), "55");
+    EXPECT_EQ(newest["info"].value("pageno", -1), 2);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+{"info": "", "data": {"act": "bind_phone"}}
