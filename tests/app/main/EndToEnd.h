@@ -30,6 +30,9 @@ namespace e2e {
 inline constexpr int kScreenSeconds = 30;
 
 // A "waitfor" line for each text, in order.
+// A text as a script quotes it.
+inline std::string quoted(const std::string& text) { return fnd::Json(text).dump(); }
+
 inline std::string waitFor(std::initializer_list<std::string_view> texts) {
     std::string lines;
     for (const auto text : texts) {

@@ -29,7 +29,6 @@ site::PlannedMatch footballEveningMatch() {
     return {};
 }
 
-std::string quotedText(const std::string& text) { return fnd::Json(text).dump(); }
 
 TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAndOpenAPlayer) {
     // At thirty times real speed the match is in its first half when the page opens; the
@@ -57,12 +56,12 @@ TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAnd
     const auto program = e2e::startScript(
         site, home, "football-script.txt",
         // The "全部" page begins with today: the team's first row is today's match.
-        e2e::scheduleReady() + e2e::waitFor({team}) + e2e::scheduleTakesTouches() + "tap " + quotedText(team) + "\n" +
+        e2e::scheduleReady() + e2e::waitFor({team}) + e2e::scheduleTakesTouches() + "tap " + e2e::quoted(team) + "\n" +
             e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
             e2e::waitFor({"时间轴", "比赛统计", "射门"}) + "dump " + statistics.string() + "\nwaitfor " +
-            quotedText(site::football_data::cardEventText(match)) + " 120\ndump " + later.string() + "\ntap \"首发\"\n" +
+            e2e::quoted(site::football_data::cardEventText(match)) + " 120\ndump " + later.string() + "\ntap \"首发\"\n" +
             e2e::waitFor({team + "（主）", "4-4-2", starter}) + "dump " + lineUp.string() + "\ntap " +
-            quotedText(starter) + "\nwait 2\nkey back\nwait 1\n" +
+            e2e::quoted(starter) + "\nwait 2\nkey back\nwait 1\n" +
             // The rest of the pitch and the list under it come up from under the barrage band.
             "drag 187.5 500 187.5 60 1\n" + e2e::waitFor({match.visit + "（客）", "4-3-3", substitute}) + "dump " +
             bench.string() + "\nwait 120\n",
@@ -83,14 +82,14 @@ TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAnd
 
     const std::string shown = qvtest::readTextFile(statistics);
     for (const auto& text : {std::string("时间轴"), std::string("比赛统计"), match.home, match.visit}) {
-        EXPECT_NE(shown.find(quotedText(text)), std::string::npos) << text << "\n" << shown;
+        EXPECT_NE(shown.find(e2e::quoted(text)), std::string::npos) << text << "\n" << shown;
     }
-    const std::string card = quotedText(std::to_string(site::football_data::cardMinute()) + "′");
+    const std::string card = e2e::quoted(std::to_string(site::football_data::cardMinute()) + "′");
     EXPECT_NE(qvtest::readTextFile(later).find(card), std::string::npos) << card;
 
     const std::string pitch = qvtest::readTextFile(lineUp) + qvtest::readTextFile(bench);
     for (const auto& text : {starter, std::string("4-3-3"), substitute}) {
-        EXPECT_NE(pitch.find(quotedText(text)), std::string::npos) << text << "\n" << pitch;
+        EXPECT_NE(pitch.find(e2e::quoted(text)), std::string::npos) << text << "\n" << pitch;
     }
 
     ASSERT_TRUE(opened);

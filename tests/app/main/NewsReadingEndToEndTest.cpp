@@ -28,8 +28,6 @@ std::string yesterdaysTopic() {
     return std::to_string(local.tm_mon + 1) + "月" + std::to_string(local.tm_mday) + "日 星河联赛半程回顾";
 }
 
-std::string quotedText(const std::string& text) { return fnd::Json(text).dump(); }
-
 // The darkest grey level drawn inside the frame of the dumped label that shows `text` on the
 // screenshot (at scale 2); none when the dump lists no such label. The last such label is read:
 // the dump lists the screens below the top one first.
@@ -39,7 +37,7 @@ std::optional<double> darkestInLabel(const std::string& dump, const gfx::Image& 
     for (std::string line; std::getline(lines, line);) {
         double x = 0, y = 0, width = 0, height = 0;
         const auto label = line.find("UILabel ");
-        if (label != std::string::npos && line.find(quotedText(text)) != std::string::npos &&
+        if (label != std::string::npos && line.find(e2e::quoted(text)) != std::string::npos &&
             std::sscanf(line.c_str() + label, "UILabel %lf,%lf,%lf,%lf", &x, &y, &width, &height) == 4) {
             frame = gfx::Rect{x, y, width, height};
         }
@@ -77,7 +75,7 @@ TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
     // The news tab's NBA page narrowed to the league brings the topic row near the top.
     std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n" + e2e::waitFor({"未关注球队"}) +
                          "tap 70 42\n" + e2e::waitFor({kReadingNewsItem, "星河联赛"}) + "wait 2\ntap \"星河联赛\"\n" +
-                         e2e::waitFor({topic}) + "drag 187 500 187 300 1\nwait 1\ntap " + quotedText(topic) + "\n" +
+                         e2e::waitFor({topic}) + "drag 187 500 187 300 1\nwait 1\ntap " + e2e::quoted(topic) + "\n" +
                          e2e::waitFor({"专题页", "星河联赛半程回顾"}) +
                          // The topic's first row: below the 16:9 header.
                          "tap 187 322\n" + e2e::waitFor({kReadingNewsItem}) + pollVote() + "key back\n" +
