@@ -84,7 +84,8 @@ ServiceKeysCache& serviceKeysCache() {
 std::optional<fnd::Json> entry(const std::string& name) {
     ServiceKeysCache& cache = serviceKeysCache();
     const std::lock_guard lock(cache.mutex);
-    if (auto own = cache.own.entry(fnd::AppFolders::library() / "service-keys.json", name)) return own;
+    // The library folder is named by hand: a lookup only reads, it must not create the folder.
+    if (auto own = cache.own.entry(fnd::AppFolders::home() / "Library" / "service-keys.json", name)) return own;
     return cache.bundled.entry(fnd::AppFolders::resources() / "service-keys.json", name);
 }
 
