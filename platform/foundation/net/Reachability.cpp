@@ -151,6 +151,11 @@ bool Reachability::startNotifier() {
     lastStatus_ = currentReachabilityStatus();
     lastConnectionRequired_ = connectionRequired();
     ReachabilityMonitor::shared().add(shared_from_this());
+    if (kind_ == Kind::Host) {
+        RunLoop::main().post(weak_from_this(), [](Reachability& self) {
+            if (self.notifying_) self.report();
+        });
+    }
     return true;
 }
 
@@ -167,6 +172,10 @@ void Reachability::checkForChange() {
     if (status == lastStatus_ && required == lastConnectionRequired_) return;
     lastStatus_ = status;
     lastConnectionRequired_ = required;
+    report();
+}
+
+void Reachability::report() {
     auto self = shared_from_this();
     Notification notification;
     notification.name = kReachabilityChangedNotification;

@@ -15,7 +15,9 @@ enum class NetworkStatus { NotReachable = 0, ReachableViaWiFi = 1, ReachableViaW
 // every URL transfer fail at once with -1009.
 //
 // A started notifier posts kReachabilityChangedNotification (sender: the watcher) and calls
-// its change handler on the main loop when the status changes.
+// its change handler on the main loop when the status changes. A host-name watcher also
+// reports once on the main loop after it was started, as the name's first resolution does, so
+// that its owner learns the status the process starts with.
 class Reachability : public std::enable_shared_from_this<Reachability> {
 public:
     static constexpr const char* kReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
@@ -59,6 +61,7 @@ private:
     Reachability(Kind kind, std::string hostName);
     friend class ReachabilityMonitor;
     void checkForChange();
+    void report();
 
     Kind kind_;
     std::string hostName_;
