@@ -14,6 +14,7 @@
 #include "platform/ui/hud/Toast.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/video/TvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@
 
 namespace {
 
-std::string encodedAnswer(const fnd::Json& value) {
-    const auto cipher = AES256EncryptWithKey(value.dump(), ServiceKeys::value("tvAnswerKey"));
-    return fnd::base64Encode(*cipher, {.padding = true, .lineLength = 64, .lineBreak = "\n"});
-}
+using tvtest::encodedAnswer;
 
 std::string fixtureText(const std::string& name) {
     std::ifstream file(qvtest::fixturePath(name));
