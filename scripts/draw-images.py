@@ -181,6 +181,7 @@ def main():
     draw_football_images()
     draw_feedback_images()
     draw_barrage_images()
+    draw_video_player_images()
 
 
 def draw_feedback_images():
@@ -360,6 +361,18 @@ def draw_football_images():
     }
     for name, shapes in counts.items():
         write_png("football_count_" + name, render(24, 24, [(shape, icon) for shape in shapes]))
+
+
+def draw_video_player_images():
+    # The recorded player's play/pause button (34 x 34): two white bars while playing, a white
+    # triangle while paused.
+    write_png("play_zanting", render(34, 34, [(rounded_rect(10, 8, 14.5, 26, 1.5), WHITE),
+                                              (rounded_rect(19.5, 8, 24, 26, 1.5), WHITE)]))
+    write_png("play_bofang", render(34, 34, [(polygon([(11, 7), (27, 17), (11, 27)]), WHITE)]))
+    # The web video page's large play button (100 x 100): a white triangle in a dark ring.
+    write_png("video_play", render(100, 100, [(arc(50, 50, 24, 48, 0, 360), (0, 0, 0, 120)),
+                                              (arc(50, 50, 46, 4, 0, 360), WHITE),
+                                              (polygon([(40, 30), (72, 50), (40, 70)]), WHITE)]))
 
 
 if __name__ == "__main__":
