@@ -4,16 +4,15 @@
 #include <map>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/services/MovieFiles.h"
 
 namespace svc {
 
 namespace {
 
-// What tests set or observed (main thread only).
+// What tests observed or scripted (main thread only).
 struct MediaTestState {
-    std::map<std::filesystem::path, double> durations;
     std::vector<MediaExportSession::Request> requests;
     std::optional<fnd::Error> nextFailure;
 };
@@ -32,21 +31,14 @@ fnd::Error mediaError(long code, const std::string& description) {
 std::shared_ptr<MediaAsset> MediaAsset::open(const std::filesystem::path& path) {
     std::shared_ptr<MediaAsset> asset(new MediaAsset());
     asset->path_ = path;
-    const bool playable = fnd::FileSystem::fileSize(path).value_or(0) > 0 && !fnd::FileSystem::isDirectory(path);
-    asset->hasVideo_ = asset->hasAudio_ = playable;
-    if (playable) {
-        const auto& durations = testState().durations;
-        const auto it = durations.find(path);
-        asset->duration_ = it == durations.end() ? kDefaultAssetDuration : it->second;
-    }
+    const auto probe = probeMediaFile(path);
+    asset->hasVideo_ = probe.videoStream >= 0;
+    asset->hasAudio_ = probe.audioStream >= 0;
+    asset->duration_ = probe.duration;
     return asset;
 }
 
 bool MediaAsset::hasTrack(MediaType type) const { return type == MediaType::Video ? hasVideo_ : hasAudio_; }
-
-void MediaAsset::setDurationForTesting(const std::filesystem::path& path, double seconds) {
-    testState().durations[path] = seconds;
-}
 
 std::shared_ptr<MediaComposition> MediaComposition::create() {
     return std::shared_ptr<MediaComposition>(new MediaComposition());
@@ -116,15 +108,10 @@ void MediaExportSession::run(const Request& request) {
                      !fnd::FileSystem::isDirectory(request.outputPath.parent_path()))) {
         failure = mediaError(kMediaErrorUnknown, "The operation could not be completed");
     }
-    std::string joined;
-    for (const auto& source : request.videoSources) {
-        if (failure) break;
-        const auto bytes = fnd::FileSystem::readFile(source);
-        if (!bytes) failure = mediaError(kMediaErrorUnknown, "The operation could not be completed");
-        if (bytes) joined.append(bytes->begin(), bytes->end());
-    }
-    if (!failure && !fnd::AtomicFile::write(request.outputPath, joined)) {
-        failure = mediaError(kMediaErrorUnknown, "The operation could not be completed");
+    if (!failure) {
+        const MovieJob job{composition_->segments(MediaType::Video), composition_->segments(MediaType::Audio),
+                           request.outputPath, request.shouldOptimizeForNetworkUse};
+        if (const auto problem = writeQuickTimeMovie(job)) failure = mediaError(kMediaErrorUnknown, *problem);
     }
     status_ = failure ? Status::Failed : Status::Completed;
     error_ = std::move(failure);

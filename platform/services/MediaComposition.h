@@ -12,11 +12,11 @@
 namespace svc {
 
 // Joining media files without re-encoding: open the parts as assets, insert their time ranges
-// into a composition, export it. Nothing is decoded here: an asset has a video and an audio
-// track when its file exists and is not empty, and lasts kDefaultAssetDuration seconds unless
-// a test says otherwise. An export writes the output as the bytes of the video track's source
-// files in timeline order (so tests can check the order), or fails as scripted. Main thread
-// only; export completions run on the main loop.
+// into a composition, export it. An asset's tracks and duration are probed from its file (a
+// missing or unreadable file has none). The pass-through export writes a QuickTime movie by
+// copying the packets of each track's ranges in timeline order (nothing is decoded), or fails
+// as scripted. Main thread only; an export runs on the next turn of the main loop, where its
+// completion runs too.
 
 inline constexpr const char* kMediaErrorDomain = "AVFoundationErrorDomain";
 inline constexpr long kMediaErrorUnknown = -11800;
@@ -31,16 +31,12 @@ struct MediaTimeRange {
 
 class MediaAsset {
 public:
-    static constexpr double kDefaultAssetDuration = 10.0;
-
     // Never null; a missing or empty file gives an asset without tracks.
     static std::shared_ptr<MediaAsset> open(const std::filesystem::path& path);
 
     const std::filesystem::path& path() const { return path_; }
     double duration() const { return duration_; }
     bool hasTrack(MediaType type) const;
-
-    static void setDurationForTesting(const std::filesystem::path& path, double seconds);
 
 private:
     MediaAsset() = default;
@@ -113,7 +109,7 @@ public:
     static std::vector<Request> requestsForTesting();
     // The next export fails with this error.
     static void failNextExportForTesting(fnd::Error error);
-    // Forgets the requests, the scripted failure and the asset durations set by tests.
+    // Forgets the requests and the scripted failure.
     static void resetForTesting();
 
 private:

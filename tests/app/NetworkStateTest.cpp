@@ -12,6 +12,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/SingleShowAlert.h"
 #include "ui/Tosat.h"
+#include "video/DownItemInfo.h"
 #include "video/DownManager.h"
 
 #include <gtest/gtest.h>
@@ -85,15 +86,16 @@ TEST_F(NetworkStateTest, ALossShowsTheAlertAndTheReturnPostsOnce) {
 
 TEST_F(NetworkStateTest, CellularStopsDownloadsUnlessTheSettingAllowsThem) {
     auto& downloads = DownManager::sharedDownloadManager();
+    downloads.saveDownPathInUserDefaultWithPath("title", "http://vod.quorvex.test/a.mp4", "id", false,
+                                                "20261214100000", DownStateDowning, "mp4");
+    const auto& record = *downloads.getCurrentDownList().front();
     SettingValues::shared().downVideo = 1;
     report(NetworkStatus::ReachableViaWWAN);
-    EXPECT_EQ(downloads.cancelCount(), 0);
+    EXPECT_EQ(record.itemState, DownStateDowning);
     SettingValues::shared().downVideo = 0;
     report(NetworkStatus::ReachableViaWWAN);
-    EXPECT_EQ(downloads.cancelCount(), 1);
-    EXPECT_EQ(downloads.waitingCount(), 1);
-    report(NetworkStatus::ReachableViaWiFi);
-    EXPECT_EQ(downloads.cancelCount(), 1);
+    EXPECT_EQ(record.itemState, DownStateWaiting);
+    EXPECT_FALSE(downloads.currentStateDowning());
 }
 
 TEST_F(NetworkStateTest, TheWatcherReportsChangesAndStopsInTheBackground) {

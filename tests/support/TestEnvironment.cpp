@@ -23,6 +23,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/net/BackgroundDownloadSession.h"
 #include "platform/foundation/net/NetworkTesting.h"
 #include "platform/foundation/text/StringTable.h"
 #include "platform/graphics/ImageLibrary.h"
@@ -61,6 +62,7 @@
 #include "platform/ui/core/Responder.h"
 #include "platform/ui/core/ViewKernel.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/hud/DropDownBanner.h"
 #include "platform/ui/hud/ProgressHUD.h"
 #include "platform/ui/hud/Toast.h"
 #include "platform/ui/imageloader/ImageDownloader.h"
@@ -85,6 +87,7 @@
 #include "schedule/KRTCustomLabelHelper.h"
 #include "schedule/KRTScoreActivityHelper.h"
 #include "video/DownManager.h"
+#include "video/SessionDownload.h"
 #include "video/QVHTTPFilterHelper.h"
 
 #include <gmock/gmock.h>
@@ -144,7 +147,8 @@ void resetAppStateForTesting() {
     SettingValues::resetForTesting();
     resetNetworkStateForTesting();
     QVPopBannerView::resetForTesting();
-    DownManager::sharedDownloadManager().resetForTesting();
+    DownManager::resetSharedForTesting();
+    SessionDownload::sharedManager().resetForTesting();
     AuthorizeManager::sharedManager().resetForTesting();
     setQVLoginOpenID(std::nullopt);
     KRTMessageHelper::resetForTesting();
@@ -225,6 +229,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         ui::ImageDownloader::shared().resetForTesting();
         ui::resetWebImageForTesting();
         ui::Toast::resetForTesting();
+        ui::DropDownBanner::resetForTesting();
         ui::ProgressHUD::resetForTesting();
         resetAppStateForTesting();
         resetCoreForTesting();
@@ -248,6 +253,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
         endBackgroundJobs();
         fnd::endTransfersForTesting();
+        fnd::BackgroundDownloadSession::resetForTesting();
         fnd::RunLoop::main().resetForTesting();
         fnd::NotificationCenter::defaultCenter().resetForTesting();
         std::error_code ignored;

@@ -135,10 +135,11 @@ FileDownload::FileDownload(UrlRequest request, std::filesystem::path partial, st
 
 std::shared_ptr<FileDownload> FileDownload::start(UrlRequest request, std::filesystem::path partialFile,
                                                   std::filesystem::path destination, Progress progress,
-                                                  Completion completion) {
+                                                  Completion completion, int timeoutRetries) {
     std::shared_ptr<FileDownload> download(new FileDownload(std::move(request), std::move(partialFile),
                                                             std::move(destination), std::move(progress),
                                                             std::move(completion)));
+    download->timeoutRetries_ = timeoutRetries;
     download->attempt();
     return download;
 }
@@ -166,6 +167,10 @@ void FileDownload::attempt() {
 
 void FileDownload::attemptFinished(const UrlResponse& response, const std::optional<Error>& error, bool restart) {
     if (finished_) return;
+    if (error && error->code == kUrlErrorTimedOut && timeoutRetries_ > 0) {
+        --timeoutRetries_;
+        return attempt();
+    }
     if (!error && restart && !restarted_) {
         restarted_ = true;
         std::error_code ignored;

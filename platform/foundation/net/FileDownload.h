@@ -30,9 +30,11 @@ public:
     using Completion = std::function<void(const UrlResponse&, const std::optional<Error>&)>;
 
     // `destination`, when not empty, receives the finished file (moved from `partialFile`).
+    // An attempt that times out (-1001) is made again, resuming from the partial file, up to
+    // `timeoutRetries` times before the time-out is reported.
     static std::shared_ptr<FileDownload> start(UrlRequest request, std::filesystem::path partialFile,
                                                std::filesystem::path destination, Progress progress,
-                                               Completion completion);
+                                               Completion completion, int timeoutRetries = 0);
 
     void cancel();
     // The offset the latest attempt asked the server for (0 when it asked for everything).
@@ -53,6 +55,7 @@ private:
     Completion completion_;
     std::shared_ptr<UrlTask> task_;
     std::atomic<std::int64_t> offset_{0};
+    int timeoutRetries_ = 0;
     bool restarted_ = false;
     bool finished_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/app/Application.h"
 
+#include "platform/foundation/net/BackgroundDownloadSession.h"
+
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -38,7 +40,18 @@ std::string schemeOf(const std::string& url) {
 Application::Application() = default;
 
 Application& Application::sharedApplication() {
-    static Application* const application = new Application();
+    static Application* const application = [] {
+        // A background download that ends while the application is in the background hands
+        // its events to the application delegate first.
+        fnd::BackgroundDownloadSession::setBackgroundEventsHook(
+            [](const std::string& identifier, std::function<void()> completion) {
+                auto& app = Application::sharedApplication();
+                if (app.applicationState() != ApplicationState::Background) return false;
+                app.handleEventsForBackgroundURLSession(identifier, std::move(completion));
+                return true;
+            });
+        return new Application();
+    }();
     return *application;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/web/WebView.h"
 
+#include "platform/ui/web/PageVideo.h"
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/UrlError.h"
@@ -273,6 +275,7 @@ void WebView::commit(const fnd::UrlRequest& request, WebViewNavigationType type,
     content_ = body;
     statusCode_ = status;
     scripts_.clear();
+    pageVideoPaused_ = false;
     if (historyTarget >= 0 && historyTarget < static_cast<long>(history_.size())) {
         historyIndex_ = historyTarget;
         if (type == WebViewNavigationType::Reload) history_[static_cast<std::size_t>(historyTarget)] = request;
@@ -366,7 +369,21 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     while (!trimmed.empty() && (trimmed.back() == ';' || std::isspace(static_cast<unsigned char>(trimmed.back())))) trimmed.pop_back();
     if (trimmed == "navigator.userAgent") return userAgent();
     if (trimmed == "document.title") return pageTitle(content_);
+    if (trimmed == "getVideo()" && pageDefinesFunction("getVideo")) {
+        const auto pageURL = request_ ? request_->url.absoluteString() : std::string();
+        const auto video = firstVideoOfPage(content_, pageURL);
+        if (video.fromVideoElement) pageVideoPaused_ = true;
+        return video.source;
+    }
     return "";
+}
+
+bool WebView::pageDefinesFunction(const std::string& name) const {
+    const auto definition = "function " + name + "(";
+    for (const auto& script : scripts_) {
+        if (script.find(definition) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace ui

@@ -14,7 +14,9 @@
 //   response arrives, 1 when finished) with a handler.
 // - Script evaluation (stringByEvaluatingJavaScriptFromString) is answered by the script
 //   handler; what it leaves unanswered (none) gets the built-in answers: "navigator.userAgent"
-//   (userAgent()), "document.title" (the page's <title>), else "". Every evaluated script is
+//   (userAgent()), "document.title" (the page's <title>), "getVideo()" once a script of the
+//   page has defined that function (the page's first video element's address, which pauses
+//   it, else the first source element's; see PageVideo.h), else "". Every evaluated script is
 //   kept for the current page (injectedScripts()).
 // - The user agent: the "UserAgent" registered in the user defaults replaces the base one, as
 //   on the platform; requests carry it.
@@ -91,6 +93,8 @@ public:
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     void setScriptHandler(ScriptHandler handler) { scriptHandler_ = std::move(handler); }
     const std::vector<std::string>& injectedScripts() const { return scripts_; }
+    // True once the page's video was paused by a script.
+    bool pageVideoPaused() const { return pageVideoPaused_; }
     void addBridgeScheme(const std::string& scheme, BridgeHandler handler);
 
     // ---- User agent ----
@@ -140,6 +144,7 @@ private:
     void setProgress(double progress);
     void contentSizeChanged(gfx::Size size);
     gfx::Size estimateContentSize() const;
+    bool pageDefinesFunction(const std::string& name) const;
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<ScrollView> scroll_;
@@ -155,6 +160,7 @@ private:
     std::function<void(double)> onProgress_;
     ScriptHandler scriptHandler_;
     std::vector<std::string> scripts_;
+    bool pageVideoPaused_ = false;
     std::map<std::string, BridgeHandler> bridges_;
     std::vector<Observer> observers_;
     bool scalesPageToFit_ = false;

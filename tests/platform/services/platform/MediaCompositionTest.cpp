@@ -16,6 +16,16 @@ std::filesystem::path part(const std::string& name, const std::string& bytes) {
     return folder / name;
 }
 
+// A copy of a real movie (H.264 and AAC, 4 s; or video alone, 1 s) under the name.
+std::filesystem::path moviePart(const std::string& name, bool withSound = true) {
+    const std::filesystem::path source = withSound ? std::filesystem::path(QV_RESOURCES_DIR) /
+                                                         "../tools/sample-site/content/vod.quorvex.test/media/match.mp4"
+                                                   : std::filesystem::path(QV_TEST_FIXTURES_DIR) / "video/video-only.mp4";
+    const auto bytes = fnd::FileSystem::readFile(source);
+    EXPECT_TRUE(bytes.has_value()) << source;
+    return part(name, bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+}
+
 // Inserts each part's whole range at time 0 of both tracks, as the join does.
 std::shared_ptr<MediaComposition> joinAtZero(const std::vector<std::filesystem::path>& parts) {
     auto composition = MediaComposition::create();
@@ -46,15 +56,30 @@ MediaExportSession::Status exportTo(const std::shared_ptr<MediaComposition>& com
 
 }  // namespace
 
+TEST(MediaCompositionTest, AssetsAreProbedFromTheirFiles) {
+    const auto movie = MediaAsset::open(moviePart("movie.mp4"));
+    EXPECT_TRUE(movie->hasTrack(MediaType::Video));
+    EXPECT_TRUE(movie->hasTrack(MediaType::Audio));
+    EXPECT_NEAR(movie->duration(), 4.0, 0.1);
+    const auto silent = MediaAsset::open(moviePart("silent.mp4", false));
+    EXPECT_TRUE(silent->hasTrack(MediaType::Video));
+    EXPECT_FALSE(silent->hasTrack(MediaType::Audio));
+    const auto text = MediaAsset::open(part("text.mp4", "not a movie"));
+    EXPECT_FALSE(text->hasTrack(MediaType::Video));
+    EXPECT_EQ(text->duration(), 0);
+}
+
 TEST(MediaCompositionTest, PartsInsertedAtZeroPlayInReverseInsertionOrder) {
-    const auto second = part("2026121310000002.mp4", "[02]");
-    const auto first = part("2026121310000001.mp4", "[01]");
-    MediaAsset::setDurationForTesting(first, 30);
+    const auto second = moviePart("2026121310000002.mp4");
+    const auto first = moviePart("2026121310000001.mp4");
     const auto composition = joinAtZero({second, first});
-    EXPECT_DOUBLE_EQ(composition->duration(), 40);
+    EXPECT_NEAR(composition->duration(), 8, 0.2);
     const auto output = fnd::AppFolders::documents() / "videos" / "20261213100000.mp4";
     EXPECT_EQ(exportTo(composition, output), MediaExportSession::Status::Completed);
-    EXPECT_EQ(fnd::FileSystem::readFile(output), (fnd::Bytes{'[', '0', '1', ']', '[', '0', '2', ']'}));
+    const auto joined = MediaAsset::open(output);
+    EXPECT_TRUE(joined->hasTrack(MediaType::Video));
+    EXPECT_TRUE(joined->hasTrack(MediaType::Audio));
+    EXPECT_NEAR(joined->duration(), 8, 0.2);
     const auto requests = MediaExportSession::requestsForTesting();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].presetName, MediaExportSession::kPresetPassthrough);
@@ -63,7 +88,7 @@ TEST(MediaCompositionTest, PartsInsertedAtZeroPlayInReverseInsertionOrder) {
 }
 
 TEST(MediaCompositionTest, FailedExportsLeaveThePartsAndAnyExistingOutput) {
-    const auto only = part("2026121310000001.mp4", "[01]");
+    const auto only = moviePart("2026121310000001.mp4");
     const auto output = part("20261213100000.mp4", "old");
     EXPECT_EQ(exportTo(joinAtZero({only}), output), MediaExportSession::Status::Failed);
     EXPECT_EQ(fnd::FileSystem::readFile(output), (fnd::Bytes{'o', 'l', 'd'}));
@@ -80,7 +105,7 @@ TEST(MediaCompositionTest, MissingPartHasNoTracksToInsert) {
     const auto missing = MediaAsset::open(fnd::AppFolders::documents() / "videos" / "none.mp4");
     EXPECT_FALSE(missing->hasTrack(MediaType::Video));
     EXPECT_TRUE(composition->insertTimeRange({0, 1}, *missing, MediaType::Video, 0).has_value());
-    const auto present = MediaAsset::open(part("a.mp4", "x"));
+    const auto present = MediaAsset::open(moviePart("a.mp4"));
     EXPECT_TRUE(composition->insertTimeRange({0, 1}, *present, MediaType::Audio, 0).has_value());
     EXPECT_TRUE(composition->insertTimeRange({0, 11}, *present, MediaType::Video, 0).has_value());
     EXPECT_EQ(exportTo(composition, fnd::AppFolders::documents() / "videos" / "out.mp4"),

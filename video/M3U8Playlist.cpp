@@ -1,0 +1,103 @@
+#include "video/M3U8Playlist.h"
+
+#include "platform/foundation/net/Url.h"
+#include "platform/foundation/text/StringFunctions.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(" \t\r");
+        const auto last = line.find_last_not_of(" \t\r");
+        lines.push_back(first == std::string::npos ? std::string() : line.substr(first, last - first + 1));
+    }
+    return lines;
+}
+
+bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string resolved(const std::string& reference, const std::string& base) {
+    if (const auto baseURL = fnd::Url::parse(base)) {
+        if (const auto url = fnd::Url::resolve(reference, *baseURL)) return url->absoluteString();
+    }
+    return reference;
+}
+
+}  // namespace
+
+std::shared_ptr<M3U8Playlist> M3U8Playlist::initWithSegments(std::vector<M3U8SegmentInfo> segments) {
+    auto playlist = std::make_shared<M3U8Playlist>();
+    playlist->segments = std::move(segments);
+    playlist->length = static_cast<std::int64_t>(playlist->segments.size());
+    return playlist;
+}
+
+const M3U8SegmentInfo* M3U8Playlist::getSegment(std::int64_t index) const {
+    if (index < 0 || index >= length || index >= static_cast<std::int64_t>(segments.size())) return nullptr;
+    return &segments[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const std::string& base) {
+    std::vector<M3U8SegmentInfo> segments;
+    bool encrypted = false;
+    bool inSegment = false;
+    M3U8SegmentInfo segment;
+    for (const auto& line : linesOf(text)) {
+        if (startsWith(line, "#EXT-X-KEY")) encrypted = true;
+        if (startsWith(line, "#EXTINF:")) {
+            const char* value = line.c_str() + 8;
+            segment = {};
+            segment.exactDuration = std::max(0.0, std::strtod(value, nullptr));
+            segment.duration = std::max(0LL, std::strtoll(value, nullptr, 10));
+            inSegment = true;
+        } else if (inSegment && !line.empty() && line[0] != '#') {
+            segment.locationUrl = resolved(line, base);
+            segments.push_back(segment);
+            inSegment = false;
+        }
+    }
+    auto playlist = M3U8Playlist::initWithSegments(std::move(segments));
+    playlist->encrypted = encrypted;
+    return playlist;
+}
+
+std::vector<std::pair<std::string, std::string>> readMasterPlaylist(const std::string& text,
+                                                                    const std::string& playlistURL) {
+    std::vector<std::pair<std::string, std::string>> choices;
+    std::string attributes;
+    bool inVariant = false;
+    for (const auto& line : linesOf(text)) {
+        if (startsWith(line, "#EXT-X-STREAM-INF:")) {
+            attributes = line.substr(18);
+            inVariant = true;
+        } else if (inVariant && !line.empty() && line[0] != '#') {
+            const auto at = attributes.find("RESOLUTION=");
+            auto label = at == std::string::npos ? attributes : attributes.substr(at + 11);
+            choices.emplace_back(std::move(label), resolved(line, playlistURL));
+            inVariant = false;
+        }
+    }
+    return choices;
+}
+
+std::string segmentedMediaBase(const std::string& playlistURL) {
+    const auto url = fnd::Url::parse(playlistURL);
+    if (!url) return playlistURL;
+    std::size_t start = 0;
+    const auto& path = url->path();
+    while (start < path.size()) {
+        auto end = path.find('/', start + 1);
+        if (end == std::string::npos) end = path.size();
+        const auto component = path.substr(start + 1, end - start - 1);
+        if (component.find("m3u8") != std::string::npos) return fnd::replaceAll(playlistURL, component, "");
+        start = end;
+    }
+    return playlistURL;
+}

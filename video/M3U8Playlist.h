@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One segment of an HLS playlist.
+struct M3U8SegmentInfo {
+    // Whole seconds, truncated (9.97 -> 9), as written into the local playlist.
+    std::int64_t duration = 0;
+    // The duration as the tag gives it, for the local playlist's target duration.
+    double exactDuration = 0;
+    std::string locationUrl;
+};
+
+// The segments of a media playlist, in order.
+class M3U8Playlist {
+public:
+    static std::shared_ptr<M3U8Playlist> initWithSegments(std::vector<M3U8SegmentInfo> segments);
+
+    // None for an index outside the list.
+    const M3U8SegmentInfo* getSegment(std::int64_t index) const;
+
+    std::vector<M3U8SegmentInfo> segments;
+    std::int64_t length = 0;
+    // The download's folder under Documents/videos (the record's file name).
+    std::string uuid;
+    // The playlist names a key: its segments are encrypted and could not be played from disk.
+    bool encrypted = false;
+};
+
+// The readers of playlist texts. Lines may end in "\n" or "\r\n"; tags between a segment's
+// "#EXTINF:" and its address are skipped; relative addresses are resolved against `base`.
+std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const std::string& base);
+// The variants of a master playlist as (label, address) in playlist order: the label is the
+// text after "RESOLUTION=" in the variant's attributes (all of them when there is none), the
+// address the variant line resolved against `playlistURL`.
+std::vector<std::pair<std::string, std::string>> readMasterPlaylist(const std::string& text,
+                                                                    const std::string& playlistURL);
+// The base of the segmented-video host's media playlists: the address with its first path
+// component that holds "m3u8" removed; the address itself when none does.
+std::string segmentedMediaBase(const std::string& playlistURL);

@@ -1,0 +1,71 @@
+#include "video/SegmentDownloader.h"
+
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/net/FileDownload.h"
+#include "platform/foundation/net/Url.h"
+#include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/text/PercentEncoding.h"
+
+#include <algorithm>
+#include <filesystem>
+
+std::string videosFolder() { return (fnd::AppFolders::documents() / "videos").string(); }
+
+std::shared_ptr<SegmentDownloader> SegmentDownloader::initWithUrl(const std::string& url, const std::string& filePath,
+                                                                  const std::string& fileName) {
+    std::shared_ptr<SegmentDownloader> segment(new SegmentDownloader());
+    segment->downloadUrl = url;
+    segment->filePath = filePath;
+    segment->fileName = fileName;
+    const auto folder = std::filesystem::path(videosFolder()) / filePath;
+    segment->tmpFileName = (folder / (fileName + "_etc")).string();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder)) std::filesystem::create_directories(folder, ignored);
+    return segment;
+}
+
+void SegmentDownloader::start() {
+    const auto destination = std::filesystem::path(videosFolder()) / filePath / fileName;
+    // Only what a URL cannot hold is escaped; escapes already in the address stay as they are.
+    const auto url = fnd::Url::parse(fnd::percentEscapeUrl(downloadUrl));
+    status = kRunning;
+    failureCode = 0;
+    const std::weak_ptr<SegmentDownloader> weak = weak_from_this();
+    request = fnd::FileDownload::start(
+        fnd::UrlRequest(url.value_or(fnd::Url())), tmpFileName, destination,
+        [weak](std::int64_t written, std::int64_t expected) {
+            const auto self = weak.lock();
+            if (!self || self->status != kRunning || expected <= 0) return;
+            self->progress = std::clamp(static_cast<float>(written) / static_cast<float>(expected), 0.0f, 1.0f);
+            const auto d = self->delegate.lock();
+            if (d && d->responds(SegmentDownloadDelegate::Op::SegmentDownloadPartProgress)) {
+                d->segmentDownloadPartProgress(*self);
+            }
+        },
+        [weak](const fnd::UrlResponse&, const std::optional<fnd::Error>& error) {
+            const auto self = weak.lock();
+            if (!self || self->status != kRunning) return;  // stopped: no report
+            self->request.reset();
+            const auto d = self->delegate.lock();
+            if (!error) {
+                self->progress = 1;
+                if (d && d->responds(SegmentDownloadDelegate::Op::SegmentDownloadFinished)) {
+                    d->segmentDownloadFinished(*self);
+                }
+                return;
+            }
+            self->failureCode = error->code;
+            self->stop();
+            if (d && d->responds(SegmentDownloadDelegate::Op::SegmentDownloadFailed)) d->segmentDownloadFailed(*self);
+        },
+        kTimeoutRetries);
+}
+
+void SegmentDownloader::stop() {
+    if (request && status == kRunning) {
+        status = kStopped;
+        request->cancel();
+    }
+    status = kStopped;
+    request.reset();
+}

@@ -1,0 +1,121 @@
+#include "video/VideoDownloader.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/AtomicFile.h"
+#include "video/M3U8Playlist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+std::string localPlaylistText(const M3U8Playlist& playlist) {
+    double longest = 0;
+    for (const auto& segment : playlist.segments) longest = std::max(longest, segment.exactDuration);
+    const auto target = std::max(30LL, static_cast<long long>(std::ceil(longest)));
+    std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:" + std::to_string(target) +
+                       "\n#EXT-X-VERSION:2\n#EXT-X-DISCONTINUITY\n";
+    for (std::size_t i = 0; i < playlist.segments.size(); ++i) {
+        text += "#EXTINF:" + std::to_string(playlist.segments[i].duration) + ",\n";
+        text += "id" + std::to_string(i) + "\n";
+    }
+    return text + "#EXT-X-ENDLIST";
+}
+
+std::shared_ptr<VideoDownloader> VideoDownloader::initWithM3U8List(std::shared_ptr<M3U8Playlist> playlist) {
+    std::shared_ptr<VideoDownloader> downloader(new VideoDownloader());
+    downloader->playlist = std::move(playlist);
+    return downloader;
+}
+
+void VideoDownloader::report(VideoDownloadDelegate::Op op) {
+    const auto d = delegate.lock();
+    if (!d || !d->responds(op)) return;
+    switch (op) {
+        case VideoDownloadDelegate::Op::VideoDownloaderFinished: return d->videoDownloaderFinished(*this);
+        case VideoDownloadDelegate::Op::VideoDownloaderFailed: return d->videoDownloaderFailed(*this);
+        case VideoDownloadDelegate::Op::VideoDownloaderProgress: return d->videoDownloaderProgress(*this);
+    }
+}
+
+void VideoDownloader::startDownloadVideo() {
+    if (!playlist) return;
+    if (!listMade_) {
+        listMade_ = true;
+        const auto folder = std::filesystem::path(videosFolder()) / playlist->uuid;
+        for (std::int64_t i = 0; i < playlist->length; ++i) {
+            const auto name = "id" + std::to_string(i);
+            if (std::filesystem::exists(folder / name)) continue;
+            auto segment = SegmentDownloader::initWithUrl(playlist->segments[static_cast<std::size_t>(i)].locationUrl,
+                                                          playlist->uuid, name);
+            segment->delegate = weak_from_this();
+            downloadArray.push_back(std::move(segment));
+        }
+    }
+    allPartCount = static_cast<std::int32_t>(playlist->length);
+    partMainProgress = allPartCount > 0 ? static_cast<float>(allPartCount - static_cast<std::int32_t>(downloadArray.size())) /
+                                              static_cast<float>(allPartCount)
+                                        : 0;
+    report(VideoDownloadDelegate::Op::VideoDownloaderProgress);
+    bDownloading = true;
+    if (downloadArray.empty()) {
+        // Everything is on disk already: the video is done.
+        fnd::RunLoop::main().post(weak_from_this(), [](VideoDownloader& self) {
+            if (!self.bDownloading || !self.downloadArray.empty()) return;
+            self.totalprogress = 1;
+            self.report(VideoDownloadDelegate::Op::VideoDownloaderFinished);
+        });
+        return;
+    }
+    startWaitingSegments();
+}
+
+void VideoDownloader::startWaitingSegments() {
+    std::size_t running = 0;
+    for (const auto& segment : downloadArray) {
+        if (running == kParallelSegments) break;
+        if (segment->status != SegmentDownloader::kRunning) segment->start();
+        ++running;
+    }
+}
+
+void VideoDownloader::stopDownloadVideo() {
+    if (!bDownloading) return;
+    bDownloading = false;
+    for (const auto& segment : downloadArray) segment->stop();
+}
+
+void VideoDownloader::segmentDownloadFinished(SegmentDownloader& segment) {
+    std::erase_if(downloadArray, [&](const auto& item) { return item.get() == &segment; });
+    partMainProgress = allPartCount > 0 ? static_cast<float>(allPartCount - static_cast<std::int32_t>(downloadArray.size())) /
+                                              static_cast<float>(allPartCount)
+                                        : 1;
+    report(VideoDownloadDelegate::Op::VideoDownloaderProgress);
+    if (!bDownloading) return;
+    if (downloadArray.empty()) {
+        totalprogress = 1;
+        bDownloading = false;
+        report(VideoDownloadDelegate::Op::VideoDownloaderFinished);
+        return;
+    }
+    startWaitingSegments();
+}
+
+void VideoDownloader::segmentDownloadFailed(SegmentDownloader&) {
+    // A segment that fails for good ends the video's download: the others stop too.
+    stopDownloadVideo();
+    report(VideoDownloadDelegate::Op::VideoDownloaderFailed);
+}
+
+void VideoDownloader::segmentDownloadPartProgress(SegmentDownloader& segment) {
+    partProgress = segment.progress;
+    report(VideoDownloadDelegate::Op::VideoDownloaderProgress);
+}
+
+std::optional<std::string> VideoDownloader::createLocalM3U8file() const {
+    if (!playlist) return std::nullopt;
+    const auto path = std::filesystem::path(videosFolder()) / playlist->uuid / "movie.m3u8";
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (!fnd::AtomicFile::write(path, localPlaylistText(*playlist))) return std::nullopt;
+    return path.string();
+}
