@@ -46,6 +46,7 @@
 #include "platform/services/Carrier.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/MediaComposition.h"
+#include "platform/services/MediaPlayer.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/Store.h"
 #include "platform/services/Pasteboard.h"
@@ -213,6 +214,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         svc::Calendar::shared().resetForTesting();
         svc::Store::shared().resetForTesting();
         svc::MediaExportSession::resetForTesting();
+        svc::MoviePlayerController::setProbingEnabled(false);
         svc::AudioSession::sharedInstance().resetForTesting();
         svc::AudioPlayer::resetForTesting();
         svc::PhotoAlbum::shared().resetForTesting();

@@ -17,7 +17,7 @@
 #include "platform/ui/table/TableViewCell.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
-#include "tests/video/TvTestSupport.h"
+#include "tests/video/tv/TvTestSupport.h"
 #include "ui/BaseNAViewController.h"
 #include "ui/QVTableView.h"
 

@@ -14,7 +14,7 @@
 #include "platform/ui/hud/Toast.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
-#include "tests/video/TvTestSupport.h"
+#include "tests/video/tv/TvTestSupport.h"
 
 #include <gtest/gtest.h>
 
