@@ -7,15 +7,13 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/app/Application.h"
-#include "platform/ui/app/Device.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/web/WebView.h"
-
-#include <cstdlib>
+#include "video/PlayerHeadBar.h"
 
 namespace {
 
@@ -36,10 +34,6 @@ constexpr const char* kPageFormat =
     "<video id=\"v\" name=\"video\" autoplay=\"autoplay\" src=\"%@\" width=\"100%%\" height=\"100%%\" "
     "style=\"position:absolute;top:0;\" webkit-playsinline></video>"
     "</body></html>";
-
-double statusBarInset() {
-    return std::strtod(ui::Device::currentDevice().systemVersion().c_str(), nullptr) >= 7 ? 20 : 0;
-}
 
 // The address as attribute text: quotes and markup characters cannot end the attribute.
 std::string escapedForAttribute(const std::string& text) {
@@ -100,16 +94,13 @@ void HtmlVideoVController::playVideoWithURLStr(const std::string& url, const std
 
 void HtmlVideoVController::buildHeadBar(const std::string& title) {
     const double width = view()->bounds().size.width;
-    const double top = statusBarInset();
+    const double top = playerStatusBarInset();
     headTitleV = ui::View::create({0, 0, width, kBarHeight + top});
     headTitleV->setBackgroundColor(pageGrey(0.7));
     headTitleV->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     const std::weak_ptr<HtmlVideoVController> weak = sharedAs<HtmlVideoVController>();
     const auto addButton = [&](const std::string& text, double x, void (HtmlVideoVController::*action)()) {
-        auto button = ui::Button::create(gfx::Rect{x, top, kBarHeight, kBarHeight});
-        button->setBackgroundColor(gfx::Color::clear());
-        button->setTitle(text, ui::ControlStates::Normal);
-        button->setTitleColor(gfx::Color::white().withAlpha(0.5), ui::ControlStates::Normal);
+        auto button = playerHeadBarButton(text, {x, top, kBarHeight, kBarHeight});
         button->addTarget(weak, [weak, action](ui::Control&) {
             if (const auto self = weak.lock()) ((*self).*action)();
         }, ui::ControlEvent::TouchUpInside);
@@ -156,7 +147,7 @@ void HtmlVideoVController::playVideoState(ui::Button& sender) {
 
 void HtmlVideoVController::headToolHiddenState() {
     if (!headTitleV) return;
-    const bool before7 = statusBarInset() == 0;
+    const bool before7 = playerStatusBarInset() == 0;
     if (before7) view()->setFrame(ui::Screen::mainScreen().bounds());
     gfx::Rect frame = headTitleV->frame();
     if (frame.origin.y != 0 && frame.origin.y != 20) {

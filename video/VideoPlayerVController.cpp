@@ -11,37 +11,23 @@
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/services/MediaPlayer.h"
 #include "platform/ui/app/Application.h"
-#include "platform/ui/app/Device.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
+#include "video/PlayerHeadBar.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 constexpr double kBarHeight = 44;
 
-// The status bar's height above the head bar: 20 from system version 7, 0 before.
-double statusBarInset() {
-    return std::strtod(ui::Device::currentDevice().systemVersion().c_str(), nullptr) >= 7 ? 20 : 0;
-}
-
-bool beforeVersion7() { return statusBarInset() == 0; }
+bool beforeVersion7() { return playerStatusBarInset() == 0; }
 
 gfx::Color barGrey() { return gfx::Color::rgb255(80, 80, 80, 0.7); }
-
-std::shared_ptr<ui::Button> barButton(const std::string& title, const gfx::Rect& frame) {
-    auto button = ui::Button::create(frame);
-    button->setBackgroundColor(gfx::Color::clear());
-    button->setTitle(title, ui::ControlStates::Normal);
-    button->setTitleColor(gfx::Color::white().withAlpha(0.5), ui::ControlStates::Normal);
-    return button;
-}
 
 // The outside video site whose streams start over at their end (a setting).
 bool restartsAtEnd(const std::string& address) {
@@ -87,13 +73,13 @@ void VideoPlayerVController::viewDidLoad() {
 
 void VideoPlayerVController::buildHeadBar() {
     const double width = view()->bounds().size.width;
-    const double top = statusBarInset();
+    const double top = playerStatusBarInset();
     headTitleV = ui::View::create({0, 0, width, kBarHeight + top});
     headTitleV->setBackgroundColor(barGrey());
     headTitleV->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     const std::weak_ptr<VideoPlayerVController> weak = sharedAs<VideoPlayerVController>();
     const auto add = [&](const std::string& title, double x, void (VideoPlayerVController::*action)()) {
-        auto button = barButton(title, {x, top, kBarHeight, kBarHeight});
+        auto button = playerHeadBarButton(title, {x, top, kBarHeight, kBarHeight});
         button->addTarget(weak, [weak, action](ui::Control&) {
             if (const auto self = weak.lock()) ((*self).*action)();
         }, ui::ControlEvent::TouchUpInside);
