@@ -138,8 +138,10 @@ std::optional<fnd::InterceptedResponse> QVHTTPFilterHelper::answer() {
     const auto cycle = std::static_pointer_cast<Cycle>(std::exchange(heldCycle, nullptr));
     if (!cycle) return std::nullopt;
     std::unique_lock lock(cycle->mutex);
+    ++held_;
     const bool done = cycle->fetched.wait_for(lock, std::chrono::duration<double>(kHoldLimitSeconds),
                                               [&] { return cycle->done; });
+    --held_;
     // Without a fetched answer the request goes on to the network as it was.
     if (!done || cycle->failed) return std::nullopt;
     fnd::RunLoop::main().postAfter(kStopDelaySeconds, [this] { stopHTTPFilter(); });
@@ -180,6 +182,10 @@ void QVHTTPFilterHelper::finishCycle(const std::shared_ptr<Cycle>& cycle, const 
         jsonStr_ = text;
         headers_ = failed ? nullptr : std::make_shared<const fnd::Json>(headers);
     }
+    // The flags change before the held requests go: a request that a freed loading thread
+    // tests next must not meet the finished fetch as still in flight.
+    isSelfRequest_ = false;
+    isFirst_ = true;
     {
         const std::lock_guard lock(cycle->mutex);
         cycle->done = true;
@@ -199,8 +205,6 @@ void QVHTTPFilterHelper::finishCycle(const std::shared_ptr<Cycle>& cycle, const 
         cycle->headers.set("Content-Length", std::to_string(text.size()));
     }
     cycle->fetched.notify_all();
-    isSelfRequest_ = false;
-    isFirst_ = true;
     if (failed) {
         fnd::log("play filter: own fetch failed, held requests go on to the network");
         // The cycle ends here as after an answer.

@@ -42,6 +42,8 @@ public:
 
     bool isFirst() const { return isFirst_; }
     bool isSelfRequest() const { return isSelfRequest_; }
+    // How many requests wait for the fetched answer now.
+    int heldRequests() const { return held_; }
     // The rewritten answer text and header fields of the last own fetch.
     std::optional<std::string> jsonStr() const;
     fnd::Json HTTPHeaders() const;
@@ -68,6 +70,7 @@ private:
     std::atomic<bool> canStart_{false};
     std::atomic<bool> isFirst_{true};
     std::atomic<bool> isSelfRequest_{false};
+    std::atomic<int> held_{0};
     mutable std::mutex mutex_;
     std::string type_;
     std::shared_ptr<Cycle> cycle_;

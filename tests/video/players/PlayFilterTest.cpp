@@ -14,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
+
+// The URL loading system's threads, on which held requests wait.
+constexpr int kLoadingThreads = 4;
 
 std::shared_ptr<QVPlayConfigModel> rule(const std::string& type, const std::string& domain, const std::string& preStr,
                                         const std::string& o = "preroll", const std::string& r = "none",
@@ -108,8 +112,9 @@ protected:
         });
     }
 
-    // Loads that could not be held with the first (every loading thread was holding one) start
-    // a cycle of their own: the clock moves on in small steps until every load has ended.
+    // Loads that could not be held with the first (every loading thread was holding one) are
+    // held in a cycle of their own: each cycle's fetch is let start, and the clock moves no
+    // further, so that no rule is taken away while loads are still to be held.
     static bool finishAll(const std::vector<std::shared_ptr<qvtest::LoadResult>>& results) {
         const auto allFinished = [&] {
             for (const auto& result : results) {
@@ -117,9 +122,21 @@ protected:
             }
             return true;
         };
-        for (int step = 0; step < 600 && !allFinished(); ++step) {
-            qvtest::advance(0.05);
-            qvtest::runUntil(allFinished, 0.05);
+        const auto finishedCount = [&] {
+            return static_cast<int>(std::count_if(results.begin(), results.end(), [](const auto& r) { return r->finished; }));
+        };
+        // A cycle's fetch starts once every loading thread holds a request, or every load left is held.
+        const auto cycleFull = [&] {
+            const bool fetchWaiting = !filter().isFirst() && !filter().isSelfRequest();
+            const int held = filter().heldRequests();
+            return fetchWaiting && held > 0 &&
+                   (held == kLoadingThreads || held + finishedCount() == static_cast<int>(results.size()));
+        };
+        for (int cycle = 0; cycle < 5 && !allFinished(); ++cycle) {
+            if (!qvtest::runUntil([&] { return allFinished() || cycleFull(); })) return false;
+            if (allFinished()) break;
+            qvtest::advance(0.2);  // the cycle's fetch starts
+            if (!qvtest::runUntil([&] { return !filter().isSelfRequest(); })) return false;
         }
         return allFinished();
     }
