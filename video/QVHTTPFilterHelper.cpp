@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <utility>
 
 namespace {
 
@@ -216,9 +217,21 @@ void QVHTTPFilterHelper::resetForTesting() {
     canStart_ = false;
     fetchQueue_->waitUntilIdle();
     stopHTTPFilter();
-    const std::lock_guard lock(mutex_);
-    type_.clear();
-    cycle_.reset();
-    isFirst_ = true;
-    isSelfRequest_ = false;
+    std::shared_ptr<Cycle> cycle;
+    {
+        const std::lock_guard lock(mutex_);
+        type_.clear();
+        cycle = std::exchange(cycle_, nullptr);
+        isFirst_ = true;
+        isSelfRequest_ = false;
+    }
+    // Requests still held by an unfinished cycle go on to the network now, freeing their threads.
+    if (cycle) {
+        {
+            const std::lock_guard lock(cycle->mutex);
+            if (!cycle->done) cycle->failed = true;
+            cycle->done = true;
+        }
+        cycle->fetched.notify_all();
+    }
 }

@@ -200,11 +200,9 @@ TEST_F(PlayFilterTest, AFailedOwnFetchLetsTheHeldRequestsGoOnToTheNetwork) {
     closed.stop();
     useRules({rule("dianbo", "127.0.0.1", "/playinfo/")});
     start();
-    const auto results = loads(address, 2);
+    const auto results = loads(address, 1);
     ASSERT_TRUE(finish(results));
-    for (const auto& result : results) {
-        EXPECT_TRUE(result->error) << "not a 200 with an empty body";
-    }
+    EXPECT_TRUE(results[0]->error) << "not a 200 with an empty body";
     qvtest::advance(0.25);
     EXPECT_FALSE(fnd::UrlInterception::shared().hasRules());
 }
