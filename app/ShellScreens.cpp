@@ -17,6 +17,7 @@
 #include "news/HistoryVideoNewsVC.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
+#include "video/KRTTvListViewController.h"
 #include "web/CaiPiaoViewController.h"
 #include "web/UMSocialLoginViewController.h"
 
@@ -37,11 +38,10 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 6> kPendingScreens{{
+constexpr std::array<PendingScreen, 5> kPendingScreens{{
     {"GuessHomeVController", "竞猜"},
     {"MyDownViewController", "我的下载"},
     {"PictureChannelViewController", "图片频道"},
-    {"KRTTvListViewController", "电视直播"},
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
 }};
@@ -75,6 +75,7 @@ void registerShellScreens() {
     registerShellScreen<QVContactViewController>(registry, "QVContactViewController", "SettingBaseViewController");
     registerShellScreen<CollectViewController>(registry, "CollectViewController", "SettingBaseViewController");
     registerShellScreen<HistoryVideoNewsVC>(registry, "HistoryVideoNewsVC", "SettingBaseViewController");
+    registerShellScreen<KRTTvListViewController>(registry, "KRTTvListViewController", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

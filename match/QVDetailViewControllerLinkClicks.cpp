@@ -35,6 +35,7 @@
 #include "video/CustomPlayerController.h"
 #include "video/InCellVideoPlayerView.h"
 #include "video/KRTTvConfigHelper.h"
+#include "video/KRTTvUploadServerParams.h"
 #include "video/QVHTTPFilterHelper.h"
 #include "web/Router.h"
 #include "web/RouterHosts.h"

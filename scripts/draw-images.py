@@ -183,6 +183,7 @@ def main():
     draw_barrage_images()
     draw_signal_images()
     draw_comment_images()
+    draw_video_player_images()
 
 
 def write_gif(path, width, height, frames):
@@ -437,6 +438,15 @@ def draw_comment_images():
     for name, colour in (("neiye_cai", GREY), ("neiye_caied", red)):
         write_png(name, render(15, 25, [(rounded_rect(2, 6, 5, 14, 1), colour), (rounded_rect(6, 6, 13, 15, 2), colour),
                                         (polygon([(6, 14), (8.5, 20), (10.5, 19), (9.5, 14)]), colour)]))
+
+
+def draw_video_player_images():
+    # The recorded player's play/pause button (34 x 34): two white bars while playing, a white
+    # triangle while paused.
+    write_png("play_zanting", render(34, 34, [(rounded_rect(10, 8, 14.5, 26, 1.5), WHITE),
+                                              (rounded_rect(19.5, 8, 24, 26, 1.5), WHITE)]))
+    write_png("play_bofang", render(34, 34, [(polygon([(11, 7), (27, 17), (11, 27)]), WHITE)]))
+    # The web video page's play button is the signal rows' "video_play" (drawn with them).
 
 
 if __name__ == "__main__":

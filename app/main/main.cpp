@@ -9,6 +9,7 @@
 #include "app/main/PushPayload.h"
 #include "app/main/Script.h"
 #include "platform/foundation/Json.h"
+#include "platform/services/MediaPlayer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     if (options.clockStartMinute) clock->startAt(todayAtLocalMinute(*options.clockStartMinute));
     fnd::Clock::install(clock);
     applyDeviceProfile(device, options.language);
+    // The movie player opens what it is given (and reports the duration or why it cannot).
+    svc::MoviePlayerController::setProbingEnabled(true);
 
     std::unique_ptr<Display> display;
     if (!options.headless) {

@@ -30,7 +30,9 @@ void WorkQueue::async(Task task) {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     pending_.push_back(std::move(task));
-    if (idleWorkers_ == 0 && static_cast<int>(workers_.size()) < width_) {
+    // Idle workers that were woken but have not taken their task yet are no help for this
+    // one: a new worker starts whenever the waiting tasks outnumber the idle workers.
+    if (static_cast<int>(pending_.size()) > idleWorkers_ && static_cast<int>(workers_.size()) < width_) {
         workers_.emplace_back([this] { workerLoop(); });
     } else {
         workAvailable_.notify_one();

@@ -2,6 +2,9 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/core/View.h"
 
 namespace kit {
 
@@ -20,10 +23,34 @@ void TVPlayerPage::reload() {
     state_ = State::Playing;
 }
 
-void TVPlayerPage::postStatusForTesting(int status) {
+namespace {
+
+void postStatus(const void* page, int status) {
     fnd::Json userInfo = fnd::Json::object();
     userInfo["status"] = std::to_string(status);
-    fnd::NotificationCenter::defaultCenter().post(kTVPlayerStatusChangedNotification, this, std::move(userInfo));
+    fnd::NotificationCenter::defaultCenter().post(kTVPlayerStatusChangedNotification, page, std::move(userInfo));
+}
+
+}  // namespace
+
+void TVPlayerPage::postStatusForTesting(int status) { postStatus(this, status); }
+
+std::shared_ptr<ui::View> TVPlayerPage::videoView() {
+    if (!videoView_) {
+        videoView_ = ui::View::create();
+        videoView_->setBackgroundColor(gfx::Color::black());
+    }
+    return videoView_;
+}
+
+void TVPlayerPage::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    const auto& tv = TVPlayerKit::shared();
+    const auto status = tv.statusOnAppear();
+    if (!status || tv.loadedPage().get() != this) return;
+    // The kit's player reports from its own thread; the page is named only by its address.
+    const void* page = this;
+    fnd::WorkQueue::global().async([page, status = *status] { postStatus(page, status); });
 }
 
 TVPlayerKit& TVPlayerKit::shared() {

@@ -17,12 +17,17 @@ namespace kit {
 inline constexpr const char* kTVPlayerStatusChangedNotification = "PLAYER_STATUS_CHANGED_NOTIFICATION";
 
 // The TV-channel kit's full-screen player page. The program's player pages derive from it.
-// It renders nothing here: play, pause and reload are counted, and tests post its statuses.
+// It renders nothing here: play, pause and reload are counted. Once the kit has loaded a
+// channel into the page and the page has appeared, the kit posts the status it is set to give
+// (4, playing, unless a test sets 5 or none) from a thread of its own.
 class TVPlayerPage : public ui::ViewController {
 public:
     enum class State { Idle, Playing, Paused };
 
     std::string className() const override { return "TVPlayerPage"; }
+    void viewDidAppear(bool animated) override;
+    // The kit's video view, made on first use (black; the page places it).
+    std::shared_ptr<ui::View> videoView();
 
     void play();
     void pause();
@@ -40,6 +45,7 @@ public:
     void tapRemoveAdForTesting() { clearADAction(); }
 
 private:
+    std::shared_ptr<ui::View> videoView_;
     State state_ = State::Idle;
     int playCount_ = 0;
     int pauseCount_ = 0;
@@ -79,6 +85,9 @@ public:
     // The page playing the loaded channel, until unload().
     std::shared_ptr<TVPlayerPage> loadedPage() const { return loaded_.lock(); }
 
+    // The status posted once a loaded page has appeared: 4 by default; none posts nothing.
+    std::optional<int> statusOnAppear() const { return statusOnAppear_; }
+    void setStatusOnAppearForTesting(std::optional<int> status) { statusOnAppear_ = status; }
     void setRegisterResultForTesting(bool success) { registerResult_ = success; }
     // None: channel-list requests never answer.
     void setChannelListAnswerForTesting(std::optional<ChannelListAnswer> answer) { answer_ = std::move(answer); }
@@ -96,6 +105,7 @@ private:
     std::vector<LoadCall> loads_;
     int unloadCount_ = 0;
     std::weak_ptr<TVPlayerPage> loaded_;
+    std::optional<int> statusOnAppear_ = 4;
 };
 
 }  // namespace kit

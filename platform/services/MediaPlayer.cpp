@@ -1,14 +1,41 @@
 #include "platform/services/MediaPlayer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <sstream>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/WorkQueue.h"
+#include "platform/services/MoviePlayerProbe.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/core/View.h"
 
 namespace svc {
+
+namespace {
+
+std::atomic<bool> probing{false};
+
+// The players' probes, one at a time.
+fnd::WorkQueue& probeQueue() {
+    static fnd::WorkQueue queue("svc.movie-probe", 1);
+    return queue;
+}
+
+std::string secondsText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+}  // namespace
+
+void MoviePlayerController::setProbingEnabled(bool enabled) { probing = enabled; }
+
+bool MoviePlayerController::probingEnabled() { return probing; }
 
 std::shared_ptr<MoviePlayerController> MoviePlayerController::create(const std::string& contentURL) {
     std::shared_ptr<MoviePlayerController> player(new MoviePlayerController());
@@ -27,8 +54,29 @@ void MoviePlayerController::setContentURL(const std::string& url) {
     loadState_ = kMovieLoadStateUnknown;
     ++loadGeneration_;
     if (url.empty()) return;
+    if (probing) {
+        probe(loadGeneration_);
+        return;
+    }
     fnd::RunLoop::main().post(weak_from_this(), [generation = loadGeneration_](MoviePlayerController& self) {
         if (self.loadGeneration_ == generation) self.load();
+    });
+}
+
+void MoviePlayerController::probe(std::uint64_t generation) {
+    probeQueue().async([weak = weak_from_this(), url = contentURL_, generation] {
+        const MovieProbeResult result = probeMovie(url);
+        fnd::log("movie player: " + url +
+                 (result.playable ? " duration " + secondsText(result.duration) : " failed: " + result.reason));
+        fnd::RunLoop::main().post(weak, [result, generation](MoviePlayerController& self) {
+            if (self.loadGeneration_ != generation) return;
+            if (!result.playable) {
+                self.finish(MovieFinishReason::PlaybackError, result.reason);
+                return;
+            }
+            self.duration_ = result.duration;
+            self.load();
+        });
     });
 }
 
@@ -107,12 +155,13 @@ void MoviePlayerController::scheduleEnd() {
 
 void MoviePlayerController::cancelEnd() { fnd::RunLoop::main().cancelAll(this); }
 
-void MoviePlayerController::finish(MovieFinishReason reason) {
+void MoviePlayerController::finish(MovieFinishReason reason, const std::string& error) {
     position_ = currentPlaybackTime();
     cancelEnd();
     state_ = MoviePlaybackState::Stopped;
     fnd::Json userInfo = fnd::Json::object();
     userInfo[kMoviePlayerFinishReasonKey] = static_cast<int>(reason);
+    if (!error.empty()) userInfo["error"] = error;
     fnd::NotificationCenter::defaultCenter().post(kMoviePlayerPlaybackDidFinishNotification, this, std::move(userInfo));
 }
 

@@ -34,6 +34,10 @@ inline constexpr int kMovieLoadStatePlaythroughOK = 2;
 // the main loop (load state playable, with its notification; autoplay then plays), the
 // position runs with the clock while playing, and when a duration is known (tests set it)
 // playback ends there with the finished notification. Main thread only.
+// With probing switched on (the program does), a content URL is first probed with libavformat
+// on a work queue: success gives the playable state and the movie's duration, failure ends
+// playback with the finished notification, reason error (user info "error" holds why). Each
+// probe logs "movie player: <url> duration <seconds>" or "movie player: <url> failed: <reason>".
 class MoviePlayerController : public std::enable_shared_from_this<MoviePlayerController> {
 public:
     static std::shared_ptr<MoviePlayerController> create(const std::string& contentURL = "");
@@ -70,6 +74,9 @@ public:
     // Every content URL set, in order.
     const std::vector<std::string>& contentURLHistory() const { return history_; }
 
+    static void setProbingEnabled(bool enabled);
+    static bool probingEnabled();
+
     // Test drivers.
     void setDurationForTesting(double seconds);
     // Ends playback now with `reason` and posts the finished notification.
@@ -78,9 +85,10 @@ public:
 private:
     MoviePlayerController() = default;
     void load();
+    void probe(std::uint64_t generation);
     void scheduleEnd();
     void cancelEnd();
-    void finish(MovieFinishReason reason);
+    void finish(MovieFinishReason reason, const std::string& error = "");
 
     std::string contentURL_;
     std::vector<std::string> history_;

@@ -5,6 +5,7 @@
 #include "core/SchemeItem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/net/UrlInterception.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/kits/TVPlayerKit.h"
 #include "platform/ui/alert/ActionSheet.h"
@@ -13,9 +14,9 @@
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/match/DetailPageFixture.h"
+#include "tests/video/tv/TvTestSupport.h"
 #include "ui/QVLabel.h"
 #include "video/CustomPlayerController.h"
-#include "video/KRTTvConfigHelper.h"
 #include "video/QVHTTPFilterHelper.h"
 #include "video/VideoPlayerVController.h"
 #include "web/SubWebViewController.h"
@@ -107,11 +108,14 @@ TEST_F(DetailLinkClicksTest, LinksAreClassifiedByTheirRulesInOrder) {
     ASSERT_FALSE(ui::Application::sharedApplication().openedURLs().empty());
     EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), "qvtvplayer://");
     // A tag past the end opens nothing; the play filter has started for each tap.
-    const int starts = QVHTTPFilterHelper::sharedInstance().startCount();
+    // (The filter registers its rule from a work queue: earlier taps' rules are in place first.)
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    const std::size_t rules = fnd::UrlInterception::shared().ruleCount();
     page->linkClickEvent(buttonWithTag(3), true);
     EXPECT_EQ(toastText(*nav->view()), "信号链接有问题请重进再试！");
     EXPECT_EQ(QVHTTPFilterHelper::sharedInstance().type(), "quorvex");
-    EXPECT_EQ(QVHTTPFilterHelper::sharedInstance().startCount(), starts + 1);
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(fnd::UrlInterception::shared().ruleCount(), rules + 1);
     fnd::RunLoop::main().advance(5);
 }
 
@@ -225,14 +229,23 @@ TEST_F(DetailLinkClicksTest, ASuggestedAppFallsBackToItsDefaultTypeAndCanBeSilen
 }
 
 TEST_F(DetailLinkClicksTest, ATvChannelOpensItsPlayerOrSaysItFailed) {
+    // The channel server answers a failure first, then the channel's video.
+    auto answers = std::make_shared<std::vector<fnd::Json>>(std::vector<fnd::Json>{
+        {{"status", "fail"}}, {{"status", "success"}, {"videoId", "v9"}}});
+    server.route("POST", "/pindao/api/", [answers](const auto&) {
+        const fnd::Json answer = answers->front();
+        if (answers->size() > 1) answers->erase(answers->begin());
+        return qvtest::Reply::text(tvtest::encodedAnswer(answer));
+    });
     auto page = pageInNavigation();
     page->videoPathWithDic({{"type", "player"}, {"channel", "体育一台"}}, fnd::Json(), "");
-    auto& helper = KRTTvConfigHelper::sharedInstance();
-    ASSERT_EQ(helper.tvListRequests().size(), 1u);
-    EXPECT_EQ(helper.tvListRequests()[0].params.channel_name, "体育一台");
-    helper.tvListRequests()[0].completion(fnd::Json{{"status", "fail"}});
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/pindao/api/").has_value(); }));
+    EXPECT_EQ(server.lastRequest("/pindao/api/")->param("channel_name"), "体育一台");
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     EXPECT_FALSE(nav->presentedViewController());
-    helper.tvListRequests()[0].completion(fnd::Json{{"status", "success"}, {"videoId", "v9"}});
+
+    page->videoPathWithDic({{"type", "player"}, {"channel", "体育一台"}}, fnd::Json(), "");
+    ASSERT_TRUE(qvtest::runUntil([&] { return nav->presentedViewController() != nullptr; }));
     const auto player = std::dynamic_pointer_cast<CustomPlayerController>(nav->presentedViewController());
     ASSERT_TRUE(player);
     ASSERT_EQ(kit::TVPlayerKit::shared().loadCalls().size(), 1u);

@@ -46,6 +46,7 @@
 #include "platform/services/Carrier.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/MediaComposition.h"
+#include "platform/services/MediaPlayer.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/Store.h"
 #include "platform/services/Pasteboard.h"
@@ -89,7 +90,6 @@
 #include "video/DownManager.h"
 #include "video/SessionDownload.h"
 #include "video/QVHTTPFilterHelper.h"
-#include "video/KRTTvConfigHelper.h"
 #include "PictureChannel/ImageManger.h"
 
 #include <gmock/gmock.h>
@@ -159,7 +159,6 @@ void resetAppStateForTesting() {
     KRTScoreActivityHelper::resetForTesting();
     IFlyMSCManager::sharedManager()->resetForTesting();
     QVHTTPFilterHelper::sharedInstance().resetForTesting();
-    KRTTvConfigHelper::sharedInstance().resetForTesting();
     ImageManger::sharedManager().resetForTesting();
     KRTPhotoBrowser::sharedInstance().reset();
 }
@@ -217,6 +216,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         svc::Calendar::shared().resetForTesting();
         svc::Store::shared().resetForTesting();
         svc::MediaExportSession::resetForTesting();
+        svc::MoviePlayerController::setProbingEnabled(false);
         svc::AudioSession::sharedInstance().resetForTesting();
         svc::AudioPlayer::resetForTesting();
         svc::PhotoAlbum::shared().resetForTesting();

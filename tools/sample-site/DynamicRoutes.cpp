@@ -17,6 +17,7 @@
 #include "PostedComments.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
+#include "TvRoutes.h"
 #include "UserCentreRoutes.h"
 #include "UserTalkRoutes.h"
 #include "VideoRoutes.h"
@@ -58,6 +59,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : messageRoutes()) routes.push_back(std::move(route));
     for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveBarrageRoutes(clock, posted)) routes.push_back(std::move(route));
+    for (auto& route : tvRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

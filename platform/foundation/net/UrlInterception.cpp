@@ -31,6 +31,11 @@ bool UrlInterception::hasRules() const {
     return !rules_.empty();
 }
 
+std::size_t UrlInterception::ruleCount() const {
+    std::lock_guard lock(mutex_);
+    return rules_.size();
+}
+
 std::optional<InterceptedResponse> UrlInterception::answer(const UrlRequest& request) const {
     std::vector<Rule> rules;
     {

@@ -36,6 +36,7 @@ public:
     void removeRule(RuleId id);
     void removeAll();
     bool hasRules() const;
+    std::size_t ruleCount() const;
 
     // Asks the rules in turn; the first answer wins. None when the request goes on.
     std::optional<InterceptedResponse> answer(const UrlRequest& request) const;

@@ -273,8 +273,8 @@ void ViewController::finishPresentation(bool /*animated*/, Completion completion
                             presentationStyle_ == ModalPresentationStyle::FormSheet;
         if (covers && presenter->view_ && presenter->view_->superview()) {
             // A full-screen presentation takes the presenter's view off the window; the
-            // dismissal puts it back.
-            if (presenter->view_->window()) presenter->view_->setHidden(true);
+            // dismissal puts it back (also one that began before the presentation ended).
+            if (presenter->view_->window() && !beingDismissed_) presenter->view_->setHidden(true);
         }
         presenter->endAppearanceTransition();
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -55,4 +56,27 @@ TEST(TVPlayerKitTest, PageStatusIsPostedWithThePageAsSender) {
     tv.unload();
     EXPECT_EQ(tv.loadedPage(), nullptr);
     EXPECT_EQ(tv.loadCalls().at(0).playType, "1");
+}
+
+TEST(TVPlayerKitTest, ALoadedPageThatAppearsGetsTheScriptedStatusFromTheKitsThread) {
+    auto& tv = TVPlayerKit::shared();
+    const auto loaded = ui::ViewController::create<kit::TVPlayerPage>();
+    const auto notLoaded = ui::ViewController::create<kit::TVPlayerPage>();
+    std::vector<std::pair<const void*, std::string>> statuses;
+    int owner = 0;
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        &owner, kit::kTVPlayerStatusChangedNotification,
+        [&](const fnd::Notification& n) { statuses.emplace_back(n.sender, n.userInfo["status"].get<std::string>()); });
+    tv.load("ch-1", loaded, "1");
+    for (const std::optional<int> status : {std::optional<int>(4), std::optional<int>(5), std::optional<int>()}) {
+        tv.setStatusOnAppearForTesting(status);
+        notLoaded->viewDidAppear(false);
+        loaded->viewDidAppear(false);
+    }
+    ASSERT_TRUE(qvtest::runUntil([&] { return statuses.size() >= 2; }, 20));
+    fnd::RunLoop::main().runUntilIdle();
+    // The kit's reports may arrive in any order.
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<std::pair<const void*, std::string>>{{loaded.get(), "4"}, {loaded.get(), "5"}}));
+    EXPECT_TRUE(loaded->videoView());
 }

@@ -167,3 +167,23 @@ TEST(SemaphoreTest, ContinuationWithTimeLimitPassesAtOnceWhenACountIsFree) {
     EXPECT_FALSE(semaphore.tryWait());
     EXPECT_EQ(RunLoop::main().scheduledCount(), 0u);
 }
+
+TEST(WorkQueueTest, TasksPostedAtOnceBesideAnIdleWorkerAllRunUpToTheWidth) {
+    WorkQueue queue("widening", 4);
+    // One worker exists and is idle.
+    queue.async([] {});
+    queue.waitUntilIdle();
+    Semaphore release(0);
+    std::atomic<int> started{0};
+    for (int i = 0; i < 4; ++i) {
+        queue.async([&] {
+            ++started;
+            release.wait();
+        });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (started < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(started.load(), 4) << "blocking tasks do not wait behind each other";
+    for (int i = 0; i < 4; ++i) release.signal();
+    queue.waitUntilIdle();
+}

@@ -198,6 +198,22 @@ TEST_F(LifecycleTest, PresentAndDismiss) {
     }
 }
 
+TEST_F(LifecycleTest, ADismissalBegunDuringThePresentationLeavesThePresenterShown) {
+    std::weak_ptr<ViewController> weak;
+    {
+        auto modal = Recording::make("M", log);
+        weak = modal;
+        root->presentViewController(modal, true);
+        modal->dismissViewControllerAnimated(true);
+    }
+    advance(kModalTransitionDuration);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(nav->view()->isHidden());
+    EXPECT_EQ(nav->view()->window(), window);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(LifecycleTest, PresentingTwiceOrOffWindowFails) {
     auto first = Recording::make("M", log);
     root->presentViewController(first, false);

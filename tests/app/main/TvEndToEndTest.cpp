@@ -1,0 +1,49 @@
+// The TV channels as a user meets them, against the sample site's channel server: discovery's
+// "电视直播" lists the site's three channels; a channel opens the player, whose "返回" leaves it.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(TvEndToEndTest, DiscoveryListsTheChannelsAndAChannelOpensThePlayer) {
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("tv-home");
+    const auto listed = qvtest::appHome() / "tv-list.txt";
+    const auto playing = qvtest::appHome() / "tv-player.txt";
+    const auto left = qvtest::appHome() / "tv-left.txt";
+    // The discovery tab is the last of the five along the bottom.
+    const std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 337 642\n" + e2e::waitFor({"电视直播"}) +
+                               "tap \"电视直播\"\n" + e2e::waitFor({"直播列表", "东岸体育台", "青川新闻台", "星河综合台"}) +
+                               "dump " + listed.string() + "\ntap \"青川新闻台\"\n" + e2e::waitFor({"暂停", "返回"}) +
+                               "dump " + playing.string() + "\ntap \"返回\"\nwait 1\n" + e2e::waitFor({"星河综合台"}) +
+                               "dump " + left.string() + "\n";
+    const auto run = e2e::runScript(site, home, "tv-script.txt", script);
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string list = qvtest::readTextFile(listed);
+    EXPECT_NE(list.find("\"直播列表\""), std::string::npos) << list;
+    const std::string player = qvtest::readTextFile(playing);
+    for (const char* control : {"\"播放\"", "\"暂停\"", "\"刷新\"", "\"返回\""}) {
+        EXPECT_NE(player.find(control), std::string::npos) << control << "\n" << player;
+    }
+    // The player's page lies over the list, last in the window.
+    EXPECT_GT(player.find("\"播放\""), player.find("星河综合台")) << player;
+    const std::string after = qvtest::readTextFile(left);
+    EXPECT_EQ(after.find("\"播放\""), std::string::npos) << "the player has gone\n" << after;
+    EXPECT_NE(after.find("星河综合台"), std::string::npos) << after;
+    bool asked = false;
+    site.waitForLog([&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) asked = asked || line.find("/pindao/api/list.php") != std::string::npos;
+        return true;
+    });
+    EXPECT_TRUE(asked) << "the list page asked the channel server";
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
