@@ -27,6 +27,37 @@ std::string bytesOf(const std::filesystem::path& path) {
     return out.str();
 }
 
+// The queue file holds both replays finished; the HLS folder's segments and the file equal the
+// site's, and the local playlist opens with the summed duration.
+void expectBothFinishedOnDisk(const std::filesystem::path& documents) {
+    const auto content = std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR);
+    const auto read = fnd::PropertyList::readList(documents / "downInfo.plist");
+    ASSERT_TRUE(read);
+    const auto& stored = *read;
+    ASSERT_EQ(stored.size(), 2u);
+    std::map<std::string, fnd::Json> byKind;
+    for (const auto& dic : stored) {
+        EXPECT_EQ(dic["downState"], "down_finish");
+        byKind[dic["downVideoType"].get<std::string>()] = dic;
+    }
+    ASSERT_TRUE(byKind.count("m3u8") && byKind.count("mp4"));
+    const auto videos = documents / "videos";
+    const auto folder = videos / byKind["m3u8"]["downFileName"].get<std::string>();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(bytesOf(folder / ("id" + std::to_string(i))) ==
+                    bytesOf(content / ("vod.quorvex.test/hls/match/seg" + std::to_string(i) + ".ts")))
+            << i;
+    }
+    EXPECT_EQ(bytesOf(folder / "movie.m3u8"),
+              "#EXTM3U\n#EXT-X-TARGETDURATION:30\n#EXT-X-VERSION:2\n#EXT-X-DISCONTINUITY\n"
+              "#EXTINF:2,\nid0\n#EXTINF:2,\nid1\n#EXTINF:1,\nid2\n#EXTINF:2,\nid3\n#EXTINF:1,\nid4\n#EXT-X-ENDLIST");
+    const auto probe = svc::probeMediaFile(folder / "movie.m3u8");
+    EXPECT_GE(probe.videoStream, 0);
+    EXPECT_NEAR(probe.duration, 2 + 2 + 1 + 2 + 1, 0.5);
+    const auto file = videos / (byKind["mp4"]["downFileName"].get<std::string>() + ".mp4");
+    EXPECT_TRUE(bytesOf(file) == bytesOf(content / "vod.quorvex.test/media/match.mp4"));
+}
+
 class VideoDownloadEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,27 +110,26 @@ TEST_F(VideoDownloadEndToEndTest, TheSegmentedAndTheSingleFileReplayEndFinishedO
         const auto& list = queue.getCurrentDownList();
         return list.size() == 2 && list[0]->itemState == DownStateFinished && list[1]->itemState == DownStateFinished;
     }, 60));
-    const auto stored = *Common::plistReadArrFormFile("downInfo.plist");
-    ASSERT_EQ(stored.size(), 2u);
-    std::map<std::string, fnd::Json> byKind;
-    for (const auto& dic : stored) {
-        EXPECT_EQ(dic["downState"], "down_finish");
-        byKind[dic["downVideoType"].get<std::string>()] = dic;
-    }
-    ASSERT_TRUE(byKind.count("m3u8") && byKind.count("mp4"));
-    const auto videos = fnd::AppFolders::documents() / "videos";
-    const auto folder = videos / byKind["m3u8"]["downFileName"].get<std::string>();
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(bytesOf(folder / ("id" + std::to_string(i))) ==
-                    bytesOf(content / ("vod.quorvex.test/hls/match/seg" + std::to_string(i) + ".ts")))
-            << i;
-    }
-    EXPECT_EQ(bytesOf(folder / "movie.m3u8"),
-              "#EXTM3U\n#EXT-X-TARGETDURATION:30\n#EXT-X-VERSION:2\n#EXT-X-DISCONTINUITY\n"
-              "#EXTINF:2,\nid0\n#EXTINF:2,\nid1\n#EXTINF:1,\nid2\n#EXTINF:2,\nid3\n#EXTINF:1,\nid4\n#EXT-X-ENDLIST");
-    const auto probe = svc::probeMediaFile(folder / "movie.m3u8");
-    EXPECT_GE(probe.videoStream, 0);
-    EXPECT_NEAR(probe.duration, 2 + 2 + 1 + 2 + 1, 0.5);
-    const auto file = videos / (byKind["mp4"]["downFileName"].get<std::string>() + ".mp4");
-    EXPECT_TRUE(bytesOf(file) == bytesOf(content / "vod.quorvex.test/media/match.mp4"));
+    expectBothFinishedOnDisk(fnd::AppFolders::documents());
+}
+
+// The same road as a user takes it in the program: the video item's inside page, its menu's
+// "下载", the segmented replay, then the single file.
+TEST(VideoDownloadProgramTest, TheMenusDownloadsEndFinishedOnDisk) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("download-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    // The page's first-run guide goes with a tap; the input bar's left button opens the menu.
+    const auto choose = [](const std::string& name) {
+        return "tap 22 645\n" + e2e::waitFor({"下载"}) + "wait 0.5\ntap \"下载\"\n" + e2e::waitFor({"选择要您下载的视频"}) +
+               "tap " + e2e::quoted(name) + "\n" + e2e::waitFor({name + "\n下载成功"});
+    };
+    const std::string script = e2e::waitFor({"北城 vs 南港 全场录像"}) + "wait 1\ntap 187 333\nwait 0.5\n" +
+                               choose("全场录像(分段)") + choose("全场录像(单文件)");
+    const auto pushes = e2e::siteFolder() / "pushes" / "video-download.json";
+    const auto run = e2e::runScript(site, home, "download.txt", script, {"--launch-push", pushes.string()});
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    expectBothFinishedOnDisk(home / "Documents");
+    EXPECT_EQ(site.stop(), 0);
 }
