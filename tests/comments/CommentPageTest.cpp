@@ -6,6 +6,8 @@
 
 #include "account/QVUserViewController.h"
 #include "comments/CommentRowActions.h"
+#include "platform/services/Pasteboard.h"
+#include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/refresh/RefreshAutoFooter.h"
 #include "platform/ui/refresh/ScrollViewRefresh.h"
@@ -221,3 +223,31 @@ TEST_F(CommentPageTest, AnswersArrivingAfterThePageWentAwayChangeNothing) {
 }
 
 }  // namespace
+
+// The comment page's rows open the shared comment menus: the row menu's items on a selected
+// row, and "回复" making that comment the reply target in the page's own bar.
+TEST_F(CommentPageTest, ASelectedRowOpensTheRowMenuAndItsReplyTargetsThePagesBar) {
+    serveNewestPages(0, 0);
+    auto page = openPage(CommentTool::kOptionComment);
+    const auto author = comment("7", "江边看球", "这球踢得漂亮");
+    tool->commentJijing = {author};
+    page->tableView->reloadData();
+    window->layoutIfNeeded();
+    page->tableViewDidSelectRowAtIndexPath(*page->tableView, ui::IndexPath::forRow(0, 1));
+    auto& menu = ui::MenuController::sharedMenuController();
+    ASSERT_TRUE(menu.isMenuVisible());
+    std::vector<std::string> titles;
+    for (const auto& item : menu.menuItems()) titles.push_back(item.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"顶", "踩", "复制", "回复", "分享", "语音播放", "举报"}));
+    EXPECT_EQ(menu.menuItems()[5].action, "commentItemSpeek:");
+
+    ASSERT_TRUE(menu.tapItemWithTitle("复制"));
+    EXPECT_EQ(svc::Pasteboard::generalPasteboard().string(), std::optional<std::string>("这球踢得漂亮"));
+    EXPECT_TRUE(menu.menuItems().empty());
+
+    page->tableViewDidSelectRowAtIndexPath(*page->tableView, ui::IndexPath::forRow(0, 1));
+    ASSERT_TRUE(menu.tapItemWithTitle("回复"));
+    EXPECT_EQ(page->commentsMenuDidReplyComment, author);
+    EXPECT_FALSE(page->inputBox->isHidden());
+    EXPECT_EQ(page->inputBox->placeHolderLabel->text(), "对江边看球进行回复");
+}
