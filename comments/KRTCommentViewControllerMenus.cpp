@@ -4,12 +4,9 @@
 #include "comments/KRTCommentViewController.h"
 
 #include "comments/CommentActionMenus.h"
-#include "comments/CommentRowActions.h"
+#include "comments/CommentMenuHostParts.h"
 #include "comments/KRTInputTextView.h"
 #include "comments/QVCommentsTableViewCell.h"
-#include "platform/foundation/Json.h"
-#include "ui/ToastExtensions.h"
-#include "web/ShareAuthor.h"
 
 namespace {
 
@@ -17,7 +14,7 @@ namespace {
 commentmenus::Host commentMenuHost(KRTCommentViewController& page) {
     const std::weak_ptr<KRTCommentViewController> weak = page.sharedAs<KRTCommentViewController>();
     commentmenus::Host host;
-    host.page = weak;
+    fillCommonCommentMenuHost(host, weak);
     host.performItem = [weak](int action) {
         if (const auto self = weak.lock()) {
             commentmenus::chooseItem(commentMenuHost(*self), action, self->commentsMenuDidSelectBlock);
@@ -28,40 +25,6 @@ commentmenus::Host commentMenuHost(KRTCommentViewController& page) {
     host.speechEvent = "neiye_comment_menu_yuyin";
     host.upEvent = "new_comment_menu_ding";
     host.downEvent = "new_comment_menu_cai";
-    host.showInputBar = [weak] {
-        const auto self = weak.lock();
-        if (!self || !self->inputBox) return;
-        self->inputBox->setHidden(false);
-        self->inputBox->addNotifition();
-    };
-    host.replyTo = [weak](const std::shared_ptr<NeiyeCommentObj>& comment) {
-        const auto self = weak.lock();
-        if (!self || !comment) return;
-        if (self->inputBox) comment_rows::beginReply(*self->inputBox, *comment);
-        self->commentsMenuDidReplyComment = comment;
-    };
-    host.toast = [weak](const std::string& text) {
-        const auto self = weak.lock();
-        if (self && self->isViewLoaded()) showToast(*self, fnd::Json(text));
-    };
-    host.shareTitle = [weak] {
-        const auto self = weak.lock();
-        return self ? self->stitle : std::string();
-    };
-    host.shareAuthor = [weak] {
-        const auto self = weak.lock();
-        return self ? shareAuthorForFileName(self->filename) : std::string();
-    };
-    host.shareURL = [weak] {
-        const auto self = weak.lock();
-        return self ? self->commentShareURL() : std::string();
-    };
-    host.upVote = [weak](const auto& comment, const auto& button) {
-        if (const auto self = weak.lock()) self->requestCommentsSupportWithCommentObj(comment, button);
-    };
-    host.downVote = [weak](const auto& comment, const auto& button) {
-        if (const auto self = weak.lock()) self->requestCommentsTreadWithCommentObj(comment, button);
-    };
     return host;
 }
 

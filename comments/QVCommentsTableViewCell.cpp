@@ -20,6 +20,8 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/theme/ThemeBindings.h"
 #include "ui/BtnCustom.h"
 #include "ui/QVLabel.h"
 
@@ -52,6 +54,17 @@ double voteButtonWidth(const ui::Button& button) {
 
 std::shared_ptr<QVCommentsTableViewCell> QVCommentsTableViewCell::create(const std::string& reuseIdentifier) {
     return ui::TableViewCell::create<QVCommentsTableViewCell>(ui::TableViewCellStyle::Default, reuseIdentifier);
+}
+
+std::shared_ptr<QVCommentsTableViewCell> QVCommentsTableViewCell::dequeueOrCreate(ui::TableView& table) {
+    auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(reusableIdentifier()));
+    if (cell) return cell;
+    cell = create();
+    ui::bindBackgroundColor(cell, "NEIYE_CELL");
+    ui::bindBackgroundColor(cell->contentView(), "NEIYE_CELL");
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
 }
 
 void QVCommentsTableViewCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {

@@ -17,6 +17,7 @@ class Button;
 class GestureRecognizer;
 class ImageView;
 class Label;
+class TableView;
 }  // namespace ui
 
 // One top-level comment row: the author's avatar and name, the age, up and down votes with
@@ -31,6 +32,8 @@ public:
 
     static std::string reusableIdentifier() { return "QVNewsCommentsTableViewCellReusableIdentifier"; }
     static std::shared_ptr<QVCommentsTableViewCell> create(const std::string& reuseIdentifier = reusableIdentifier());
+    // A reused row of the table, or a new one in the pages' cell colour that shows no selection.
+    static std::shared_ptr<QVCommentsTableViewCell> dequeueOrCreate(ui::TableView& table);
     // The row height of a comment in a table `width` wide: the text measured untrimmed, plus the
     // rows' margins and the nested replies.
     static double tableViewCellHeightWithCommentObj(const NeiyeCommentObj& comment, double width);

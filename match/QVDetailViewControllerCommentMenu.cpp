@@ -3,6 +3,7 @@
 #include "match/QVDetailViewController.h"
 
 #include "comments/CommentActionMenus.h"
+#include "comments/CommentMenuHostParts.h"
 #include "comments/CommentRowActions.h"
 #include "comments/InputTextView.h"
 #include "comments/NeiyeCommentObj.h"
@@ -25,7 +26,7 @@ namespace {
 commentmenus::Host commentMenuHost(QVDetailViewController& page) {
     const std::weak_ptr<QVDetailViewController> weak = page.sharedAs<QVDetailViewController>();
     commentmenus::Host host;
-    host.page = weak;
+    fillCommonCommentMenuHost(host, weak);
     host.performItem = [weak](int action) {
         const auto self = weak.lock();
         if (!self) return;
@@ -41,42 +42,8 @@ commentmenus::Host commentMenuHost(QVDetailViewController& page) {
     host.upEvent = "neiye_comment_menu_ding";
     host.downEvent = "neiye_comment_menu_cai";
     host.speechAction = "commentItemSpeed:";
-    host.showInputBar = [weak] {
-        const auto self = weak.lock();
-        if (!self || !self->inputBox) return;
-        self->inputBox->setHidden(false);
-        self->inputBox->addNotifition();
-    };
-    host.replyTo = [weak](const std::shared_ptr<NeiyeCommentObj>& comment) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (self->inputBox) comment_rows::beginReply(*self->inputBox, *comment);
-        self->commentsMenuDidReplyComment = comment;
-    };
     host.willPushReport = [weak] {
         if (const auto self = weak.lock()) self->isPushing = true;
-    };
-    host.toast = [weak](const std::string& text) {
-        const auto self = weak.lock();
-        if (self && self->isViewLoaded()) showToast(*self, fnd::Json(text));
-    };
-    host.shareTitle = [weak] {
-        const auto self = weak.lock();
-        return self ? self->stitle : std::string();
-    };
-    host.shareAuthor = [weak] {
-        const auto self = weak.lock();
-        return self ? shareAuthorForFileName(self->filename) : std::string();
-    };
-    host.shareURL = [weak] {
-        const auto self = weak.lock();
-        return self ? self->commentShareURL() : std::string();
-    };
-    host.upVote = [weak](const auto& comment, const auto& button) {
-        if (const auto self = weak.lock()) self->requestCommentsSupportWithCommentObj(comment, button);
-    };
-    host.downVote = [weak](const auto& comment, const auto& button) {
-        if (const auto self = weak.lock()) self->requestCommentsTreadWithCommentObj(comment, button);
     };
     return host;
 }

@@ -241,14 +241,7 @@ std::shared_ptr<ui::TableViewCell> QVDetailViewController::tableViewCellForRowAt
     }
     const auto comment = commentAtIndexPath(option, indexPath);
     if (!comment) return ui::TableViewCell::create(ui::TableViewCellStyle::Default, "");
-    auto cell = std::dynamic_pointer_cast<QVCommentsTableViewCell>(
-        table.dequeueReusableCellWithIdentifier(QVCommentsTableViewCell::reusableIdentifier()));
-    if (!cell) {
-        cell = QVCommentsTableViewCell::create();
-        ui::bindBackgroundColor(cell, "NEIYE_CELL");
-        ui::bindBackgroundColor(cell->contentView(), "NEIYE_CELL");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
+    auto cell = QVCommentsTableViewCell::dequeueOrCreate(table);
     cell->setCommentObj(comment);
     cell->setIsHiddenReply(indexPath.section == 1);
     cell->setSupportTouchBlock([weakSelf](const std::shared_ptr<NeiyeCommentObj>& item, ui::Button& button) {
