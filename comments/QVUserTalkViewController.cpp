@@ -94,7 +94,9 @@ std::optional<std::string> QVUserTalkViewController::linkPathOfFileName(const st
     if (parts.size() == 4) tail = parts[2] + "-" + parts[3] + ".htm";
     if (parts.size() == 5) tail = parts[2] + "-" + parts[3] + "-" + parts[4] + ".htm";
     const char* folder = fnd::contains(fileName, "nba") ? "nba" : fnd::contains(fileName, "zuqiu") ? "zuqiu" : "other";
-    return "/" + std::string(folder) + "/" + parts[0] + "/" + tail;
+    std::string path(1, '/');
+    path.append(folder).append(1, '/').append(parts[0]).append(1, '/').append(tail);
+    return path;
 }
 
 void QVUserTalkViewController::didPushWithFileName(const std::string& fileName, std::int64_t floor,
