@@ -69,3 +69,25 @@ TEST_F(ReachabilityTest, MachineStatusComesFromInterfacesOrTheLoopbackMapping) {
     EXPECT_EQ(Reachability::machineStatus(), NetworkStatus::ReachableViaWiFi);
     EXPECT_FALSE(Reachability::withHostName("www.quorvex.test")->connectionRequired());
 }
+
+TEST_F(ReachabilityTest, AHostWatcherReportsTheStatusOnceAfterItStarts) {
+    Reachability::simulateStatus(NetworkStatus::ReachableViaWiFi);
+    auto host = Reachability::withHostName("www.qv.quorvex.test");
+    auto internet = Reachability::forInternetConnection();
+    std::vector<const void*> senders;
+    fnd::NotificationCenter::defaultCenter().addObserver(this, Reachability::kReachabilityChangedNotification,
+                                                          [&](const fnd::Notification& note) { senders.push_back(note.sender); });
+    host->startNotifier();
+    internet->startNotifier();
+    EXPECT_TRUE(senders.empty());  // on the next turn of the loop
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(senders, (std::vector<const void*>{host.get()}));
+
+    // Stopped before the loop turned, a watcher stays silent.
+    auto stopped = Reachability::withHostName("www.qv.quorvex.test");
+    stopped->startNotifier();
+    stopped->stopNotifier();
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(senders.size(), 1u);
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+}
