@@ -61,15 +61,15 @@ void CustomPlayerController::loadView() {
 
     const std::weak_ptr<CustomPlayerController> weak = sharedAs<CustomPlayerController>();
     double x = kControlGap;
-    for (const auto& spec : kControls) {
+    for (const auto& control : kControls) {
         const auto button = ui::Button::create(gfx::Rect{x, size.height - kControlHeight - kControlGap, kControlWidth,
                                                          kControlHeight});
-        button->setTitle(std::string(spec.title), ui::ControlStates::Normal);
+        button->setTitle(std::string(control.title), ui::ControlStates::Normal);
         button->setTitleColor(gfx::Color::white(), ui::ControlStates::Normal);
         button->setBackgroundColor(gfx::Color::black().withAlpha(0.5));
         button->setAutoresizingMask(FlexibleTopMargin | FlexibleRightMargin);
-        button->addTarget(weak, [weak, action = spec.action](ui::Control& control) {
-            if (const auto self = weak.lock()) std::invoke(action, *self, static_cast<ui::Button&>(control));
+        button->addTarget(weak, [weak, action = control.action](ui::Control& sender) {
+            if (const auto self = weak.lock()) std::invoke(action, *self, static_cast<ui::Button&>(sender));
         }, ui::ControlEvent::TouchUpInside);
         page->addSubview(button);
         x += kControlWidth + kControlGap;
