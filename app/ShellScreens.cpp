@@ -17,6 +17,7 @@
 #include "news/HistoryVideoNewsVC.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
+#include "video/DownViewController.h"
 #include "video/KRTTvListViewController.h"
 #include "web/CaiPiaoViewController.h"
 #include "web/UMSocialLoginViewController.h"
@@ -76,6 +77,7 @@ void registerShellScreens() {
     registerShellScreen<CollectViewController>(registry, "CollectViewController", "SettingBaseViewController");
     registerShellScreen<HistoryVideoNewsVC>(registry, "HistoryVideoNewsVC", "SettingBaseViewController");
     registerShellScreen<KRTTvListViewController>(registry, "KRTTvListViewController", "SettingBaseViewController");
+    registerShellScreen<DownViewController>(registry, "DownViewController", "BaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;
