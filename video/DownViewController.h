@@ -107,6 +107,7 @@ private:
     std::shared_ptr<ui::TableViewCell> unfinishedCell(const DownRow& row, long index);
     void playRow(const DownRow& row);
     void deleteRow(const DownRow& row);
+    void renumberPauseButtons(ui::TableView& table);
     void makeCleanButton();
     void setEditing(bool editing);
 

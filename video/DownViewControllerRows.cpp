@@ -199,6 +199,15 @@ void DownViewController::tableViewCommitEditingStyleForRowAtIndexPath(ui::TableV
     deleteRow(row);
     rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(index));
     table.deleteRowsAtIndexPaths({indexPath}, ui::TableViewRowAnimation::Fade);
+    renumberPauseButtons(table);
+}
+
+void DownViewController::renumberPauseButtons(ui::TableView& table) {
+    // The rows below a deleted one keep their cells: their buttons take their new row numbers.
+    for (const auto& cell : table.visibleCells()) {
+        const auto button = std::dynamic_pointer_cast<ui::Button>(cell->accessoryView());
+        if (const auto indexPath = table.indexPathForCell(*cell); button && indexPath) button->setTag(indexPath->row);
+    }
 }
 
 void DownViewController::deleteRow(const DownRow& row) {

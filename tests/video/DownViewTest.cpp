@@ -332,6 +332,20 @@ TEST_F(DownViewTest, AGroupRowPausesAndResumesEveryPart) {
     ASSERT_TRUE(waitUntilIdle());
 }
 
+TEST_F(DownViewTest, AfterADeletedRowTheButtonsBelowActOnTheirOwnRows) {
+    setOnWiFi(false);
+    addRecord("第一场", "first", "20261213110001", DownStateWaiting, "mp4");
+    addRecord("第二场", "second", "20261213110002", DownStateWaiting, "mp4");
+    open();
+    showTab(DownViewController::kUnfinishedTab);
+    page->tableViewCommitEditingStyleForRowAtIndexPath(*page->currentTableV, ui::TableViewCellEditingStyle::Delete,
+                                                       ui::IndexPath::forRow(0, 0));
+    window->layoutIfNeeded();
+    EXPECT_EQ(cell(0)->textLabel()->text(), "第二场");
+    tapPause(0);
+    EXPECT_EQ(storedStates(), std::vector<std::string>{"second=down_pasue"});
+}
+
 TEST_F(DownViewTest, PausingARunningHlsVideoStopsItsSegments) {
     const auto folder = startSlowHls();
     open();
