@@ -10,6 +10,7 @@
 #include "core/Common.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/HttpFileServer.h"
+#include "platform/kits/Analytics.h"
 #include "platform/services/MediaPlayer.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Application.h"
@@ -282,7 +283,11 @@ TEST_F(DownViewTest, PausingAndResumingASingleRowStartsTheSchedulerOnlyWhenAllow
     open();
     showTab(DownViewController::kUnfinishedTab);
     EXPECT_EQ(pauseButtonOf(0)->titleForState(ui::ControlStates::Normal), "下载中");
-    EXPECT_TRUE(page->progressV);
+    ASSERT_TRUE(page->progressV);
+    EXPECT_EQ(page->progressV->superview(), cell(0));
+    page->downloadProgressAndIdentity(0.5f, "slow");
+    EXPECT_EQ(page->progressV->progress(), 0.5);
+    EXPECT_EQ(page->downProgress, 0.5f);
     tapPause(0);
     EXPECT_EQ(record("slow")->itemState, DownStatePaused);
     EXPECT_TRUE(pauseButtonOf(0)->isSelected());
@@ -442,6 +447,9 @@ TEST_F(DownViewTest, TabsSwitchTablesAndTheQueueMessagesReachTheVisibleOne) {
     open();
     EXPECT_EQ(queue().downloadDelegate(), std::static_pointer_cast<DownLoadDelegate>(page));
     EXPECT_EQ(page->statisName(), "我的视频-已下载");
+    EXPECT_EQ(page->titleUMeng, "下载的视频");
+    const auto events = kit::Analytics::shared().events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.eventId == "left_down"; }));
     // With the downloaded tab visible the end of all downloads changes nothing.
     page->downloadAllVideoFinish();
     EXPECT_FALSE(showsText(*page->currentTableV, "已无可下载视频"));
