@@ -18,6 +18,7 @@
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
 #include "video/KRTTvListViewController.h"
+#include "video/MyDownViewController.h"
 #include "web/CaiPiaoViewController.h"
 #include "web/UMSocialLoginViewController.h"
 
@@ -40,7 +41,7 @@ struct PendingScreen {
 
 constexpr std::array<PendingScreen, 5> kPendingScreens{{
     {"GuessHomeVController", "竞猜"},
-    {"MyDownViewController", "我的下载"},
+    {"PhotoAblumVCtrl", "我的图片"},
     {"PictureChannelViewController", "图片频道"},
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
@@ -76,6 +77,7 @@ void registerShellScreens() {
     registerShellScreen<CollectViewController>(registry, "CollectViewController", "SettingBaseViewController");
     registerShellScreen<HistoryVideoNewsVC>(registry, "HistoryVideoNewsVC", "SettingBaseViewController");
     registerShellScreen<KRTTvListViewController>(registry, "KRTTvListViewController", "SettingBaseViewController");
+    registerShellScreen<MyDownViewController>(registry, "MyDownViewController", "SettingBaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;
