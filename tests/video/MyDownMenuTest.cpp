@@ -3,49 +3,30 @@
 
 #include "video/MyDownViewController.h"
 
-#include "app/AppDelegate.h"
-#include "app/RootNAViewController.h"
 #include "app/ShellScreens.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/ui/app/Application.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/core/Window.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/video/RootStackTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class MyDownMenuTest : public ManualClockTest {
+class MyDownMenuTest : public RootStackTest {
 protected:
-    void SetUp() override {
-        ui::Application::sharedApplication().setDelegate(app);
-        app->window = ui::Window::create({0, 0, 375, 667});
-        app->rootNAVC = RootNAViewController::create(ui::ViewController::create<ui::ViewController>());
-        app->rootNAVC->setNavigationBarHidden(true, false);
-        app->window->setRootViewController(app->rootNAVC);
-        app->window->makeKeyAndVisible();
-        fnd::RunLoop::main().runUntilIdle();
-    }
-
     // The menu as the drawer opens it: made by its class name, pushed on the root stack.
     std::shared_ptr<MyDownViewController> pushMenu() {
         auto menu = std::dynamic_pointer_cast<MyDownViewController>(shellScreenNamed("MyDownViewController"));
         EXPECT_TRUE(menu);
         if (!menu) return nullptr;
-        app->rootNAVC->pushViewController(menu, false);
-        advance(0.5);
+        push(menu);
         return menu;
     }
-    std::shared_ptr<ui::ViewController> top() const { return app->rootNAVC->topViewController(); }
-
-    std::shared_ptr<AppDelegate> app = AppDelegate::create();
 };
 
 }  // namespace
@@ -77,12 +58,11 @@ TEST_F(MyDownMenuTest, EachRowShowsItsPictureAndOpensItsPageByClassNameAfterDese
         menu->tableViewDidSelectRowAtIndexPath(*menu->tableV, path);
         advance(0.5);
         EXPECT_FALSE(menu->tableV->indexPathForSelectedRow());
-        const auto opened = top();
-        ASSERT_NE(opened, menu);
-        EXPECT_EQ(opened->className(), row.pageClass);
+        std::weak_ptr<ui::ViewController> weakOpened = top();
+        ASSERT_NE(weakOpened.lock(), menu);
+        EXPECT_EQ(weakOpened.lock()->className(), row.pageClass);
         // The menu asked to keep the root bar: the page above it still has it.
         EXPECT_FALSE(app->rootNAVC->isNavigationBarHidden());
-        std::weak_ptr<ui::ViewController> weakOpened = opened;
         app->rootNAVC->popViewControllerAnimated(false);
         advance(0.5);
         EXPECT_EQ(top(), menu);
