@@ -4,6 +4,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/controller/ControllerRegistry.h"
+#include "platform/ui/controller/NavigationBar.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
@@ -41,6 +42,12 @@ void MyDownViewController::setupData() {
     dataArr = {menuRow("我的图片", "setLeft_pic", "PhotoAblumVCtrl"),
                menuRow("我的视频", "setLeft_video", "DownViewController")};
     tableV->reloadData();
+}
+
+void MyDownViewController::viewWillAppear(bool animated) {
+    SettingBaseViewController::viewWillAppear(animated);
+    // The bar took this page's items when it was pushed, before its view loaded and set them.
+    if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
 }
 
 void MyDownViewController::cancelDidPress() {

@@ -25,6 +25,7 @@ public:
 
     void setupView() override;
     void setupData() override;
+    void viewWillAppear(bool animated) override;
     // Leaving lets the root bar be hidden again, then pops as the base page does.
     void cancelDidPress() override;
 
