@@ -17,6 +17,7 @@
 #include "news/HistoryVideoNewsVC.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
+#include "video/DownViewController.h"
 #include "video/KRTTvListViewController.h"
 #include "video/MyDownViewController.h"
 #include "web/CaiPiaoViewController.h"
@@ -78,6 +79,7 @@ void registerShellScreens() {
     registerShellScreen<HistoryVideoNewsVC>(registry, "HistoryVideoNewsVC", "SettingBaseViewController");
     registerShellScreen<KRTTvListViewController>(registry, "KRTTvListViewController", "SettingBaseViewController");
     registerShellScreen<MyDownViewController>(registry, "MyDownViewController", "SettingBaseViewController");
+    registerShellScreen<DownViewController>(registry, "DownViewController", "BaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

@@ -10,6 +10,7 @@
 #include "platform/ui/hud/DropDownBanner.h"
 #include "platform/ui/hud/Toast.h"
 #include "video/DirectionMPMoviePlayerViewController.h"
+#include "video/LocalVideoAddress.h"
 
 namespace {
 constexpr double kNoticeToastSeconds = 2.0;
@@ -21,7 +22,7 @@ void DownManager::videoDownSuccessFinishWithFilename(const std::string& fileName
                                                      bool m3u8, const std::string&) {
     const auto text = fnd::stringWithFormat("%@\n下载成功", getInfoNameWithDownFileName(fileName));
     ui::Toast::showText(text, kNoticeToastSeconds);
-    const auto source = m3u8 ? fnd::stringWithFormat("http://127.0.0.1:12345/%@/movie.m3u8", fileName) : videoPath;
+    const auto source = m3u8 ? localVideoPlaylistAddress(fileName) : videoPath;
     const std::weak_ptr<DownManager> weak = weak_from_this();
     ui::DropDownBanner::show(text, kInformationBannerStyle, kBannerSeconds, [weak, source] {
         const auto self = weak.lock();
