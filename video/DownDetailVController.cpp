@@ -3,7 +3,6 @@
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "platform/foundation/files/AppFolders.h"
-#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/controls/Label.h"
@@ -11,17 +10,7 @@
 #include "platform/ui/table/TableViewCell.h"
 #include "video/DirectionMPMoviePlayerViewController.h"
 #include "video/DownItemInfo.h"
-
-namespace {
-
-constexpr double kBytesPerUnit = 1048576.0;
-
-// The part file's size in units of 1,048,576 bytes; 0 when it is missing.
-double sizeInUnits(const std::filesystem::path& file) {
-    return static_cast<double>(fnd::FileSystem::fileSize(file).value_or(0)) / kBytesPerUnit;
-}
-
-}  // namespace
+#include "video/DownViewRows.h"
 
 void DownDetailVController::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -74,7 +63,7 @@ std::shared_ptr<ui::TableViewCell> DownDetailVController::tableViewCellForRowAtI
     const auto* part = partAt(indexPath);
     if (!part) return cell;
     cell->textLabel()->setText(fnd::stringWithFormat("%@-%@", part->itemTitle, partKind(*part)));
-    cell->detailTextLabel()->setText(fnd::stringWithFormat("视频大小: %.2fM", sizeInUnits(partFile(*part))));
+    cell->detailTextLabel()->setText(fnd::stringWithFormat("视频大小: %.2fM", downFileSize(partFile(*part).string())));
     return cell;
 }
 
