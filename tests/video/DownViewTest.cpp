@@ -471,6 +471,9 @@ TEST_F(DownViewTest, ThePageIsOpenedByItsClassNameAndDrawsBothTabs) {
     app->rootNAVC->pushViewController(page, false);
     fnd::RunLoop::main().runUntilIdle();
     reloaded();
+    // The loading overlay fades out.
+    qvtest::advance(0.5);
+    window->layoutIfNeeded();
     ASSERT_TRUE(ui::renderToPNG(*window, qvtest::appHome() / "my-videos-downloaded.png"));
     showTab(DownViewController::kUnfinishedTab);
     ASSERT_TRUE(ui::renderToPNG(*window, qvtest::appHome() / "my-videos-unfinished.png"));
