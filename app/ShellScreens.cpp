@@ -19,6 +19,7 @@
 #include "ui/BaseViewController.h"
 #include "video/DownViewController.h"
 #include "video/KRTTvListViewController.h"
+#include "video/MyDownViewController.h"
 #include "web/CaiPiaoViewController.h"
 #include "web/UMSocialLoginViewController.h"
 
@@ -41,7 +42,7 @@ struct PendingScreen {
 
 constexpr std::array<PendingScreen, 5> kPendingScreens{{
     {"GuessHomeVController", "竞猜"},
-    {"MyDownViewController", "我的下载"},
+    {"PhotoAblumVCtrl", "我的图片"},
     {"PictureChannelViewController", "图片频道"},
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
@@ -77,6 +78,7 @@ void registerShellScreens() {
     registerShellScreen<CollectViewController>(registry, "CollectViewController", "SettingBaseViewController");
     registerShellScreen<HistoryVideoNewsVC>(registry, "HistoryVideoNewsVC", "SettingBaseViewController");
     registerShellScreen<KRTTvListViewController>(registry, "KRTTvListViewController", "SettingBaseViewController");
+    registerShellScreen<MyDownViewController>(registry, "MyDownViewController", "SettingBaseViewController");
     registerShellScreen<DownViewController>(registry, "DownViewController", "BaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;

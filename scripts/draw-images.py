@@ -184,6 +184,7 @@ def main():
     draw_signal_images()
     draw_comment_images()
     draw_video_player_images()
+    draw_download_menu_images()
 
 
 def write_gif(path, width, height, frames):
@@ -447,6 +448,14 @@ def draw_video_player_images():
                                               (rounded_rect(19.5, 8, 24, 26, 1.5), WHITE)]))
     write_png("play_bofang", render(34, 34, [(polygon([(11, 7), (27, 17), (11, 27)]), WHITE)]))
     # The web video page's play button is the signal rows' "video_play" (drawn with them).
+
+
+def draw_download_menu_images():
+    # The my-downloads menu's videos row (20 x 20, the grey of the drawer's row marks): a screen
+    # frame with a play mark in it. The pictures row takes the drawer's "setLeft_pic".
+    grey = (216, 216, 216, 255)
+    frame = polyline([(2.5, 4), (17.5, 4), (17.5, 16), (2.5, 16), (2.5, 4)], 1.6)
+    write_png("setLeft_video", render(20, 20, [(frame, grey), (polygon([(8, 7), (13.5, 10), (8, 13)]), grey)]))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // recorded links are resolved from their play pages and handed to the download queue, which
 // fetches the HLS video segment by segment and the MP4 whole.
 
+#include "tests/app/main/DownloadedVideo.h"
 #include "tests/app/main/EndToEnd.h"
 
 #include "app/NetworkState.h"
@@ -43,17 +44,15 @@ void expectBothFinishedOnDisk(const std::filesystem::path& documents) {
     ASSERT_TRUE(byKind.count("m3u8") && byKind.count("mp4"));
     const auto videos = documents / "videos";
     const auto folder = videos / byKind["m3u8"]["downFileName"].get<std::string>();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < e2e::kMatchSegmentCount; ++i) {
         EXPECT_TRUE(bytesOf(folder / ("id" + std::to_string(i))) ==
-                    bytesOf(content / ("vod.quorvex.test/hls/match/seg" + std::to_string(i) + ".ts")))
+                    bytesOf(content / e2e::kMatchSegmentFolder / ("seg" + std::to_string(i) + ".ts")))
             << i;
     }
-    EXPECT_EQ(bytesOf(folder / "movie.m3u8"),
-              "#EXTM3U\n#EXT-X-TARGETDURATION:30\n#EXT-X-VERSION:2\n#EXT-X-DISCONTINUITY\n"
-              "#EXTINF:2,\nid0\n#EXTINF:2,\nid1\n#EXTINF:1,\nid2\n#EXTINF:2,\nid3\n#EXTINF:1,\nid4\n#EXT-X-ENDLIST");
+    EXPECT_EQ(bytesOf(folder / "movie.m3u8"), e2e::kMatchLocalPlaylist);
     const auto probe = svc::probeMediaFile(folder / "movie.m3u8");
     EXPECT_GE(probe.videoStream, 0);
-    EXPECT_NEAR(probe.duration, 2 + 2 + 1 + 2 + 1, 0.5);
+    EXPECT_NEAR(probe.duration, e2e::kMatchLocalDuration, 0.5);
     const auto file = videos / (byKind["mp4"]["downFileName"].get<std::string>() + ".mp4");
     EXPECT_TRUE(bytesOf(file) == bytesOf(content / "vod.quorvex.test/media/match.mp4"));
 }
