@@ -166,6 +166,16 @@ TEST_F(DetailSignalRowsTest, SpanTitlesAndNotes) {
     ASSERT_TRUE(note);
     EXPECT_EQ(note->plainText(), "说明一\n说明二");
     EXPECT_GT(box->frame().origin.y, rows.back()->frame().maxY());
+
+    // Built again with a banner more: the note moves below the new last row, and only it shows.
+    setVideoSlot({bannerEntry("新广告")});
+    build(*page, page->listLinkArr, head, fnd::Json::array({{{"content", "说明一<br>说明二"}}}));
+    std::size_t boxes = 0;
+    for (const auto& child : head->subviews()) {
+        if (child->viewWithTag(321) && !std::dynamic_pointer_cast<ui::Button>(child)) ++boxes;
+    }
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_GT(head->subviews().back()->frame().origin.y, rowButtons(*head).back()->frame().maxY());
 }
 
 TEST_F(DetailSignalRowsTest, TheHighlightsHeadShowsItsTitleAndTimeWithoutThisYear) {
