@@ -1,6 +1,8 @@
 // Today's news items as their inside pages load them: the football report's body carries two
 // pictures of the site's own, the other items a paragraph.
 
+#include "LiveDay.h"
+
 #include "tests/support/SampleSite.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
@@ -15,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string todayText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
 
 // The picture addresses of a body's img tags, in order.
 std::vector<std::string> bodyPictures(const std::string& body) {
@@ -40,7 +33,7 @@ TEST(NewsItemSiteTest, TheFootballReportsBodyHoldsTwoServedPictures) {
     ASSERT_TRUE(site.ready()) << site.errors();
     for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
     const auto item = [](int number) {
-        const auto result = qvtest::load("http://www.qv.quorvex.test/news/ios/json/news/" + todayText() + "/" +
+        const auto result = qvtest::load("http://www.qv.quorvex.test/news/ios/json/news/" + site::SiteDay::containing(std::time(nullptr)).text() + "/" +
                                          std::to_string(number) + ".htm?key=1");
         EXPECT_EQ(result.response.statusCode, 200) << number;
         return nlohmann::ordered_json::parse(result.data, nullptr, false);
