@@ -263,7 +263,7 @@ void QVDetailViewController::activeFormBackGround() {
     if (switchBtn->currentTitle() == "数据") startShownStatistics();
 }
 
-void QVDetailViewController::shouldRefreshBannerAction() { requestBannerWithUrl(neiyeUrl); }
+void QVDetailViewController::shouldRefreshBannerAction() { requestBannerWithUrl(bannerUrl().value_or("")); }
 
 void QVDetailViewController::userNameLoginFinish() {
     dateRequestDic.erase("竞猜");

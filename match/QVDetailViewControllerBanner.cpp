@@ -69,6 +69,13 @@ void QVDetailViewController::didGetBanner(const fnd::Json& list) {
     const auto slot = bannerSlot(*video);
     if (!slot) return;
     slot->content = entries;
+    // The signal rows carry the video slot's banners after their links: the shown list's rows
+    // are built again, which swaps the old banners for these.
+    if (currentOpention == 16 && dictLuxiangSignalView) {
+        creatSignalCellWithDict(dictLuxiangSignal, dictLuxiangSignalView, true);
+    } else if (currentOpention == 4 && dictJijinSignalView) {
+        creatSignalCellWithDict(dictJijinSignal, dictJijinSignalView, false);
+    }
     if (!scrollToAssignCommentPosition() && viewCtrlType == kNews) {
         fnd::RunLoop::main().postAfter(1.0, [weak = std::weak_ptr<QVDetailViewController>(sharedAs<QVDetailViewController>())] {
             if (const auto self = weak.lock()) self->reloadTableViewData();

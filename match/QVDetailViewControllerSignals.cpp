@@ -41,6 +41,9 @@ namespace {
 
 constexpr long kRichTextTag = 321;
 constexpr long kSeparatorTag = 666;
+// The boxes of the information notes, so that a rebuild takes them away with the rows: a box left
+// from an earlier build would lie over the rows that the new banners push down.
+constexpr long kNoteBoxTag = 667;
 constexpr long kThumbnailTagBase = 100;
 constexpr double kThumbnailWidth = 80;
 constexpr double kVideoBannerThumbnailWidth = 190;
@@ -127,7 +130,9 @@ double QVDetailViewController::creatSignalCellWithDict(const fnd::Json& dict, co
 
     const auto children = mainV->subviews();
     for (const auto& child : children) {
-        if (std::dynamic_pointer_cast<ui::Button>(child) || child->tag() == kSeparatorTag) child->removeFromSuperview();
+        if (std::dynamic_pointer_cast<ui::Button>(child) || child->tag() == kSeparatorTag || child->tag() == kNoteBoxTag) {
+            child->removeFromSuperview();
+        }
     }
     const double unit = layoutUnit();
     const double width = mainV->frame().size.width;
@@ -140,6 +145,7 @@ double QVDetailViewController::creatSignalCellWithDict(const fnd::Json& dict, co
     for (const auto& note : info.is_array() ? info : fnd::Json::array()) {
         const std::string text = fnd::replaceAll(stripNullWithString(signalValue(note, "content")), "<br>", "\n");
         auto box = ui::View::create({10, y, width - 20, 0});
+        box->setTag(kNoteBoxTag);
         box->setBackgroundColor(gfx::Color::rgb255(240, 240, 240));
         auto label = richTextLabel(text);
         const double textHeight = richTextHeight(*label, width - 30);

@@ -82,7 +82,7 @@ void QVDetailViewController::scrollEndUpdateTable() {
         } else {
             if (commentTool) commentTool->setCommentStateLuxiang(CommentTool::kStateWaitingForTap);
             Common::showWaitingOnViewControl(controller);
-            requestBannerWithUrl(neiyeUrl);
+            requestBannerWithUrl(bannerUrl().value_or(""));
             requestNeiyeContentWithURLStr(currentNeiyeURL());
             updateRefreshTime();
         }
@@ -101,7 +101,7 @@ void QVDetailViewController::scrollEndUpdateTable() {
             }
         } else {
             Common::showWaitingOnViewControl(controller);
-            requestBannerWithUrl(neiyeUrl);
+            requestBannerWithUrl(bannerUrl().value_or(""));
             if (viewCtrlType == kVideo && !fnd::contains(filename, "-luxiang")) {
                 requestNeiyeContentWithURLStr(neiyeUrl);
             } else {
@@ -116,7 +116,7 @@ void QVDetailViewController::scrollEndUpdateTable() {
             if (!loaded) {
                 Common::showWaitingOnViewControl(controller);
                 updateRefreshTime();
-                requestBannerWithUrl(neiyeUrl);
+                requestBannerWithUrl(bannerUrl().value_or(""));
                 if (viewCtrlType == kNews) requestNeiyeContentWithURLStr(currentNeiyeURL());
                 else requestNeiyeZhanbaoWithURL(tabSwitchMatchInfo(neiyeContentAddResult, "zhanbao_url"));
             }

@@ -7,7 +7,9 @@
 #include "news/CollectFile.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/app/Device.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/render/Render.h"
+#include "platform/ui/table/TableView.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/match/DetailPageFixture.h"
@@ -68,7 +70,32 @@ TEST_F(DetailPageTest, SignalRowsAreDrawnOnPhoneAndIPadByDayAndNight) {
             << look.name;
         page->createVideoSignalWithDict(kHighlights);
         EXPECT_EQ(page->listLinkArr.size(), 4u) << look.name;
+        // The whole highlights head: title, time line, rows, banners and the note.
+        ASSERT_TRUE(page->dictJijinSignalView) << look.name;
+        EXPECT_TRUE(ui::renderToPNG(page->dictJijinSignalView,
+                                    qvtest::appHome() / (std::string("highlights-head-") + look.name + ".png"), 1))
+            << look.name;
     }
+    fnd::RunLoop::main().advance(1);
+}
+
+TEST_F(DetailPageTest, TheReportHeadIsDrawn) {
+    serveJson("/m/ios/json/quorvex/2026/qv-77.htm", detailtest::liveItem());
+    serveJson("/json/match/77.htm", detailtest::liveMatchFile());
+    serveJson("/news/ios/json/zhanbao/77.htm", {{"title", "江东流星 3:1 松原铁卫"}, {"match_title", "战报：江东流星 3:1 松原铁卫"},
+                                                {"createtime", "2001-12-13 21:30"}, {"from_name", "Quorvex体育"},
+                                                {"content", "<p>江东流星主场取胜。</p>"}});
+    auto page = makePage("/quorvex/2026/qv-77.htm");
+    std::shared_ptr<ui::NavigationController> nav;
+    ASSERT_TRUE(detailtest::pushServedPage(window, page, nav));
+    page->requestNeiyeZhanbaoWithURL("/zhanbao/77.htm");
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->webViewNews && !page->webViewNews->pageContent().empty(); }));
+    EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+    // The head is the header of the report tab's table: title, time line and the body below.
+    const auto table = std::dynamic_pointer_cast<ui::TableView>(page->viewInScrollVIndex(page->switchBtn->titleIndexInBtnV("战报")));
+    ASSERT_TRUE(table && table->tableHeaderView());
+    EXPECT_EQ(page->webViewNews->superview(), table->tableHeaderView());
+    EXPECT_TRUE(ui::renderToPNG(table->tableHeaderView(), qvtest::appHome() / "report-head.png", 1));
     fnd::RunLoop::main().advance(1);
 }
 

@@ -100,6 +100,32 @@ TEST_F(DetailSignalRowsTest, RowsFollowTheLinksThenTheSlotsBanners) {
     }
 }
 
+// Banners that arrive while a signal list shows join its rows; on other pages the rows wait for
+// their next build.
+TEST_F(DetailSignalRowsTest, ArrivingBannersJoinTheShownSignalRows) {
+    const struct {
+        std::int64_t option;
+        bool replays;
+        bool rebuilt;
+    } cases[] = {{4, false, true}, {16, true, true}, {16, false, false}, {8, false, false}};
+    const fnd::Json arrived = fnd::Json::parse(R"([{"content": "新广告", "url": "http://ad.quorvex.test/new",
+                                                    "img": "http://img.qvcdn.quorvex.test/new.jpg"}])");
+    for (const auto& c : cases) {
+        auto page = loadedPage(QVDetailViewController::kLive, "/quorvex/2026/qv-1.htm");
+        page->currentOpention = c.option;
+        auto head = ui::View::create({0, 0, 320, 100});
+        setVideoSlot({});
+        page->creatSignalCellWithDict({{"dealArr", kTwoLinks}, {"infoArr", fnd::Json::array()}, {"height", 40}}, head,
+                                      c.replays);
+        page->didGetBanner(arrived);
+        const std::vector<std::string> links = {"高清体育一台", "直播：流畅\n备用"};
+        auto expected = links;
+        if (c.rebuilt) expected.push_back("新广告");
+        EXPECT_EQ(rowTitles(*head), expected) << c.option << c.replays;
+        EXPECT_EQ(AppConfig::sharedManager().bannerVideoZuqiuNeiye->content.size(), c.option == 8 ? 0u : 1u);
+    }
+}
+
 TEST_F(DetailSignalRowsTest, AnEmptyListBuildsNothing) {
     auto page = loadedPage(QVDetailViewController::kVideo, "/zuqiu/v/1.htm");
     auto head = ui::View::create({0, 0, 320, 100});
@@ -140,6 +166,16 @@ TEST_F(DetailSignalRowsTest, SpanTitlesAndNotes) {
     ASSERT_TRUE(note);
     EXPECT_EQ(note->plainText(), "说明一\n说明二");
     EXPECT_GT(box->frame().origin.y, rows.back()->frame().maxY());
+
+    // Built again with a banner more: the note moves below the new last row, and only it shows.
+    setVideoSlot({bannerEntry("新广告")});
+    build(*page, page->listLinkArr, head, fnd::Json::array({{{"content", "说明一<br>说明二"}}}));
+    std::size_t boxes = 0;
+    for (const auto& child : head->subviews()) {
+        if (child->viewWithTag(321) && !std::dynamic_pointer_cast<ui::Button>(child)) ++boxes;
+    }
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_GT(head->subviews().back()->frame().origin.y, rowButtons(*head).back()->frame().maxY());
 }
 
 TEST_F(DetailSignalRowsTest, TheHighlightsHeadShowsItsTitleAndTimeWithoutThisYear) {

@@ -1,3 +1,4 @@
+#include "app/KRTBannerItem.h"
 #include "comments/CommentTool.h"
 #include "comments/InputTextView.h"
 #include "core/Common.h"
@@ -228,3 +229,20 @@ TEST_F(DetailShownTabsTest, TheLoadingOverlayOfEveryTabGoes) {
 }
 
 }  // namespace
+
+// A tab's first visit asks for the banners at the address of the slot its page shows, the
+// report tab the news slot's.
+TEST_F(DetailShownTabsTest, AFirstVisitAsksForTheBannersOfItsSlot) {
+    ASSERT_TRUE(shown);
+    auto slot = std::make_shared<KRTBannerItem>();
+    slot->enable = true;
+    slot->url = server.origin() + "/ad/news.htm";
+    AppConfig::sharedManager().bannerNewsZuqiuNeiye = slot;
+    serveJson("/ad/news.htm", fnd::Json::array());
+    page->dateRequestDic.erase("战报");
+    select("战报");
+    EXPECT_TRUE(qvtest::runUntil([&] {
+        const auto list = paths();
+        return std::find(list.begin(), list.end(), "/ad/news.htm") != list.end();
+    }));
+}

@@ -1,5 +1,6 @@
 #include "MatchPageRoutes.h"
 
+#include "LiveDayFiles.h"
 #include "LiveText.h"
 #include "SiteClock.h"
 #include "SignalRoutes.h"
@@ -31,9 +32,27 @@ std::string reportPath(const PlannedMatch& match, std::time_t now) {
     return stateAt(match, now).finished ? "/zhanbao/" + std::to_string(match.id) + ".htm" : std::string();
 }
 
+// The replay item of a finished match: its item path with "-luxiang" before ".htm".
+std::string replayItemPath(const PlannedMatch& match) {
+    std::string path = match.itemPath();
+    return path.insert(path.size() - 4, "-luxiang");
+}
+
+// The live-day match whose replay item is "<folder><day>/<id>-luxiang.htm".
+std::optional<PlannedMatch> replayItemMatch(const std::string& folder, const DynamicRoute::Parts& parts) {
+    const std::string suffix = "-luxiang";
+    const std::string& name = parts[1];
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return std::nullopt;
+    }
+    auto match = pageMatchOfText(name.substr(0, name.size() - suffix.size()));
+    if (!match || replayItemPath(*match) != folder + parts[0] + "/" + name + ".htm") return std::nullopt;
+    return match;
+}
+
 Json matchInfo(const PlannedMatch& match, std::time_t now) {
     const std::string id = std::to_string(match.id);
-    return {
+    Json info = {
         {"match_id", id},
         {"match_date", match.day.text()},
         {"match_time", match.day.text() + " " + match.kickoffText()},
@@ -45,6 +64,19 @@ Json matchInfo(const PlannedMatch& match, std::time_t now) {
         {"zhanbao_url", reportPath(match, now)},
         {"jijin_url", "/jijin/" + id + ".htm"},
     };
+    // Once the match is over its replay is up.
+    if (stateAt(match, now).finished) info["luxiang_url"] = replayItemPath(match);
+    return info;
+}
+
+// A finished match's replay item: the match's item with the whole match as its one signal, a
+// stream of the outside signal host.
+Json replayItem(const PlannedMatch& match) {
+    Json item = live_files::matchItem(match);
+    item["title"] = match.home + " vs " + match.visit + " 全场录像";
+    item["channel"] = Json::array({{{"name", "全场录像"},
+                                    {"url", std::string("http://") + kSignalHost + "/stream/" + std::to_string(match.id)}}});
+    return item;
 }
 
 // The clips put up so far: one per finished period, once the match has begun.
@@ -156,6 +188,15 @@ std::vector<DynamicRoute> matchPageRoutes(std::shared_ptr<const SiteClock> clock
                               replyJson(response, highlights(*pageMatchOfText(parts[0]), clock->now()).dump(1));
                           },
                           namesPageMatch});
+        for (const std::string folder : {"/quorvex/", "/quorvex/nba/"}) {
+            routes.push_back({host, "/m/ios/json" + folder + "*/*.htm",
+                              [clock, folder](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                                  const auto match = *replayItemMatch(folder, parts);
+                                  if (!stateAt(match, clock->now()).finished) return replyJson(response, "{}", 404);
+                                  replyJson(response, replayItem(match).dump(1));
+                              },
+                              [folder](const DynamicRoute::Parts& parts) { return replayItemMatch(folder, parts).has_value(); }});
+        }
     }
     auto counts = std::make_shared<SupportCounts>();
     routes.push_back({kTeamSupportHost, "/count/getResult.php",

@@ -134,6 +134,18 @@ Json dayFile(const SiteDay& day, const SiteDay& today, std::time_t now) {
 
 void reply(httplib::Response& response, const Json& json, int status = 200) { replyJson(response, json.dump(1), status); }
 
+// Today's football report tells its match with two pictures in its body.
+constexpr int kPieceWithBodyPictures = 103;
+
+// An item's body: its title as a paragraph, and for the report its pictures between paragraphs.
+std::string itemBody(const NewsPiece& piece) {
+    const std::string lead = std::string("<p>") + piece.title + "。</p>";
+    if (piece.number != kPieceWithBodyPictures) return lead;
+    const std::string pictures = std::string(kPictures) + "body-zuqiu-";
+    return lead + "<p><img src=\"" + pictures + "1.png\" alt=\"开场进球\"></p><p>开场第8分钟，江东流星头球破门。</p>" +
+           "<p><img src=\"" + pictures + "2.png\" alt=\"终场庆祝\"></p><p>终场哨响，江东流星全队向看台致意。</p>";
+}
+
 std::optional<NewsPiece> findPiece(const SiteDay& day, const SiteDay& today, const std::string& numberText) {
     const auto pieces = piecesOfDay(day, today);
     if (!pieces) return std::nullopt;
@@ -178,7 +190,7 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                                                {"pinglun", commentKey(day, piece->number)},
                                                {"txt_live", false},
                                                {"disable_comment", 0},
-                                               {"content", std::string("<p>") + piece->title + "。</p>"},
+                                               {"content", itemBody(*piece)},
                                                {"link", Json::array()},
                                                {"info", Json::array()}});
                           },

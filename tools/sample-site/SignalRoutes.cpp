@@ -11,6 +11,20 @@ using Json = nlohmann::ordered_json;
 
 const std::string kSignalBase = std::string("http://") + kSignalHost;
 
+// What the streams play: the outside video host's recorded match (five segments), so that the
+// movie player finds a real playlist behind every stream address.
+const std::string kStreamPlaylist = "http://vod.quorvex.test/hls/match/index.m3u8";
+
+// The playlist's address as a page script writes it, with every slash escaped.
+std::string escapedSlashes(const std::string& address) {
+    std::string escaped;
+    for (const char c : address) {
+        if (c == '/') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 // The last part of an address's path ("7" of ".../match/7"), kept to route-safe characters.
 std::string lastPart(const std::string& address) {
     std::string part = address.substr(address.find_last_of('/') + 1);
@@ -26,7 +40,7 @@ Json signalAnswer(const std::string& address) {
                 {"pattern", "file:\\s*\"([^\"]+)\""}};
     }
     if (address.find(kSignalBase + "/stream/") == 0) {
-        return {{"type", "stream"}, {"url", kSignalBase + "/hls/" + lastPart(address) + ".m3u8"}};
+        return {{"type", "stream"}, {"url", kStreamPlaylist}};
     }
     return {{"type", "link"}, {"url", "http://web.qv.quorvex.test/live/official.html"}, {"default_type", "link"},
             {"channel", "appstore"}};
@@ -43,10 +57,9 @@ std::vector<DynamicRoute> signalRoutes() {
                           }});
     }
     routes.push_back({kSignalHost, "/page/*.html", [](const auto&, auto& response, const DynamicRoute::Parts& parts) {
-                          const std::string stream = "http:\\/\\/" + std::string(kSignalHost) + "\\/hls\\/" + parts[0] +
-                                                     ".m3u8";
-                          response.set_content("<html><body><script>var player = {file: \"" + stream +
-                                                   "\", autostart: true};</script></body></html>",
+                          response.set_content("<html><body><h1>直播 " + parts[0] + "</h1><script>var player = {file: \"" +
+                                                   escapedSlashes(kStreamPlaylist) + "\", autostart: true};</script>" +
+                                                   "</body></html>",
                                                "text/html; charset=utf-8");
                       }});
     routes.push_back({kSignalHost, "/auto/*", [](const auto&, auto& response, const DynamicRoute::Parts& parts) {

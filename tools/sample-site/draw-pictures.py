@@ -17,7 +17,7 @@ LOGO_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "logo")
 NEWS_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "news")
 AVATAR_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "avatar")
 
-# The news pictures: list pictures per sport and the top sliders' pictures (16:9).
+# The news pictures: list pictures per sport, the top sliders' pictures (16:9) and body pictures.
 NEWS_PICTURES = [
     ("nba-1.png", 120, 90, (16, 58, 112), (90, 190, 230), (250, 120, 40)),
     ("nba-2.png", 120, 90, (220, 70, 30), (250, 200, 60), (250, 250, 250)),
@@ -29,6 +29,9 @@ NEWS_PICTURES = [
     ("top-zuqiu-1.png", 320, 180, (40, 130, 80), (30, 100, 60), (250, 250, 250)),
     ("top-zuqiu-2.png", 320, 180, (28, 92, 170), (20, 70, 140), (250, 214, 90)),
     ("top-zuqiu-3.png", 320, 180, (190, 60, 40), (150, 40, 30), (240, 240, 240)),
+    # The two pictures in the body of today's football report (news item 103).
+    ("body-zuqiu-1.png", 200, 120, (40, 130, 80), (28, 92, 170), (250, 214, 90)),
+    ("body-zuqiu-2.png", 200, 120, (90, 96, 104), (40, 130, 80), (214, 64, 52)),
 ]
 
 # The live day's clubs (tools/sample-site/LiveDay.cpp): logo file name, main colour, second colour.

@@ -1,12 +1,18 @@
-// The inside page's menu and report as a user meets them: on an app folder past its first run, the
-// navigation bar's menu button opens the menu, whose "收藏" keeps the running match among the
-// favourites (and a second "收藏" takes it out again); a finished match's "战报" tab shows the
-// report's head.
+// The inside page's menu, report and signals as a user meets them: on an app folder past its first
+// run, the navigation bar's menu button opens the menu, whose "收藏" keeps the running match among
+// the favourites (and a second "收藏" takes it out again); a finished match's "战报" tab shows the
+// report's head, its "集锦" tab the highlights head with its signal rows and banners, whose
+// signals open the web player and the movie player; a recorded match's "下载" offers only the
+// links of outside hosts.
 
 #include "tests/app/main/EndToEnd.h"
 
+#include "LiveDay.h"
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <string>
 
@@ -95,3 +101,113 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchShowsItsReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Today's match of the team, as the site plans it.
+std::optional<site::PlannedMatch> todaysMatchOf(const std::string& team) {
+    for (const auto& match : site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)))) {
+        if (match.home == team) return match;
+    }
+    return std::nullopt;
+}
+
+// The part of a dump from the line showing `text` on.
+std::string dumpFrom(const std::string& dump, const std::string& text) {
+    const auto at = dump.find("\"" + text + "\"");
+    return at == std::string::npos ? std::string() : dump.substr(at);
+}
+
+}  // namespace
+
+TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
+    const auto match = todaysMatchOf(kTeam);
+    ASSERT_TRUE(match);
+    const std::string id = std::to_string(match->id);
+    auto arguments = e2e::overlay("no-launch-ad");
+    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("signals-home", "全部");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto row = e2e::topmostRowOf(site, home, "signals", kTeam);
+    ASSERT_FALSE(row.empty());
+    const auto highlights = qvtest::appHome() / "signals-highlights.txt";
+    const auto lowerRows = qvtest::appHome() / "signals-lower-rows.txt";
+    const auto webPlayer = qvtest::appHome() / "signals-web-player.txt";
+    const auto moviePlayer = qvtest::appHome() / "signals-movie-player.txt";
+    // The web player's title is its address without the scheme; the movie player's the signal's.
+    const std::string webTitle = "live.signals.quorvex.test/auto/" + id;
+    const std::string movieTitle = "http://live.signals.quorvex.test/match/" + id;
+    const std::string note = "集锦由Quorvex编辑整理\n回放信号来自站外";
+    // The highlights head and rows; the signal playing in the web player, closed again (its slide
+    // down takes a moment); the rows further down (a swipe on the list, above the barrage strip);
+    // back up, the scraped signal in the movie player, which stays open until the test has seen
+    // its probe.
+    const std::string script =
+        openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
+        e2e::waitFor({"江东流星 vs 松原铁卫 集锦", "高清直播源", "本周十佳球"}) + "dump " + highlights.string() +
+        "\ntap \"全场回放\"\n" + e2e::waitFor({webTitle}) + "dump " + webPlayer.string() + "\nkey back\nwait 1\n" +
+        "drag 187 500 187 220 1\n" + e2e::waitFor({"冬季杯决赛前瞻短片", note}) + "dump " + lowerRows.string() +
+        "\ndrag 187 250 187 520 1\nwait 1\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) + "dump " +
+        moviePlayer.string() + "\nwait 120\n";
+    const auto program = e2e::startScript(site, home, "signals-script.txt", script);
+    const bool dumped = qvtest::waitForFile(moviePlayer, 4 * e2e::kScreenSeconds);
+    const std::string probed = "movie player: http://vod.quorvex.test/hls/match/index.m3u8 duration 10";
+    const bool played = dumped && qvtest::runUntil([&] { return program->errors().find(probed) != std::string::npos; });
+    const auto stopped = program->stop(SIGTERM);
+    ASSERT_TRUE(dumped) << program->errors();
+    EXPECT_EQ(stopped, 1) << "ended by the test\n" << program->errors();
+
+    // The head: the highlights' title, the time line without this year; the replay signals (one
+    // named in colour) and the clips, then the video slot's picture and video banners; the note last.
+    const auto shownHighlights = qvtest::readTextFile(highlights);
+    for (const std::string& text : {todayMonthDay() + " " + match->kickoffText() + ":00", std::string("全场回放"),
+                                    std::string("江东流星vs松原铁卫 全场集锦")}) {
+        EXPECT_NE(shownHighlights.find("\"" + text + "\""), std::string::npos) << text << "\n" << shownHighlights;
+    }
+    EXPECT_LT(shownHighlights.find("\"江东流星vs松原铁卫 全场集锦\""), shownHighlights.find("\"本周十佳球\""));
+    const auto shownLower = qvtest::readTextFile(lowerRows);
+    EXPECT_LT(shownLower.find("\"本周十佳球\""), shownLower.find("\"冬季杯决赛前瞻短片\""));
+    // A dump writes the note's line break as "\n".
+    EXPECT_LT(shownLower.find("\"冬季杯决赛前瞻短片\""), shownLower.find(e2e::quoted(note)));
+    EXPECT_EQ(qvtest::readTextFile(webPlayer).find("\"http://live.signals"), std::string::npos);
+    // The page was scraped for the stream, whose playlist the movie player probed to its length.
+    EXPECT_NE(program->errors().find("抓取直播信号: http://live.signals.quorvex.test/page/" + id + ".html"),
+              std::string::npos)
+        << program->errors();
+    EXPECT_TRUE(played) << program->errors();
+    EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            if (line.find("\"host\":\"vod.quorvex.test\",\"path\":\"/hls/match/index.m3u8\"") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(MatchFavouriteEndToEndTest, ARecordedMatchsDownloadSheetListsOnlyOutsideLinks) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("sheet-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto sheet = qvtest::appHome() / "download-sheet.txt";
+    // The page's first-run guide goes with a tap; the input bar's left button opens the menu.
+    const std::string script = e2e::waitFor({"北城 vs 南港 全场录像"}) + "wait 1\ntap 187 333\nwait 0.5\ntap 22 645\n" +
+                               e2e::waitFor({"下载"}) + "wait 0.5\ntap \"下载\"\n" +
+                               e2e::waitFor({"选择要您下载的视频"}) + "dump " + sheet.string() + "\n";
+    const auto pushes = e2e::siteFolder() / "pushes" / "video-download.json";
+    const auto run = e2e::runScript(site, home, "download-sheet.txt", script, {"--launch-push", pushes.string()});
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    // The page lists the own site's link among its rows; the sheet, drawn last, leaves it out.
+    const auto shown = qvtest::readTextFile(sheet);
+    EXPECT_NE(shown.find("\"全场录像(本站)\""), std::string::npos) << shown;
+    const auto choices = dumpFrom(shown, "选择要您下载的视频");
+    for (const char* outside : {"全场录像(分段)", "全场录像(单文件)", "全场录像(多清晰度)"}) {
+        EXPECT_NE(choices.find("\"" + std::string(outside) + "\""), std::string::npos) << outside << "\n" << shown;
+    }
+    EXPECT_EQ(choices.find("\"全场录像(本站)\""), std::string::npos) << shown;
+    EXPECT_EQ(site.stop(), 0);
+}

@@ -118,12 +118,16 @@ TEST(MatchPageSiteTest, SignalsAndReportsOfTheLiveDay) {
         return loadSiteJson(main + "/pindao/getData4Ios.php?ourl=" + ourl);
     };
     EXPECT_EQ(answer(signals + "/auto/7")["type"], "auto");
-    EXPECT_EQ(answer(signals + "/stream/7")["url"], signals + "/hls/7.m3u8");
+    // Both stream addresses name the outside video host's recorded match.
+    const std::string playlist = "http://vod.quorvex.test/hls/match/index.m3u8";
+    EXPECT_EQ(answer(signals + "/stream/7")["url"], playlist);
     EXPECT_EQ(answer("http://elsewhere.quorvex.test/x")["type"], "link");
     const auto scrape = answer(signals + "/match/7");
     ASSERT_EQ(scrape["type"], "match");
     const auto page = qvtest::load(scrape["url"].get<std::string>());
-    EXPECT_NE(page.data.find("file: \"http:\\/\\/live.signals.quorvex.test\\/hls\\/7.m3u8\""), std::string::npos) << page.data;
+    EXPECT_NE(page.data.find("file: \"http:\\/\\/vod.quorvex.test\\/hls\\/match\\/index.m3u8\""), std::string::npos)
+        << page.data;
+    EXPECT_EQ(qvtest::load(playlist).response.statusCode, 200);
 
     const std::time_t now = today.at(19 * 60 + 40);
     const auto matches = site::matchesOfDay(today);
@@ -143,9 +147,21 @@ TEST(MatchPageSiteTest, SignalsAndReportsOfTheLiveDay) {
     const auto clips = loadSiteJson(main + "/m/ios/json/jijin/" + id + ".htm");
     EXPECT_EQ(clips["channel"].size(), 2u);
     EXPECT_EQ(clips["info"].size(), 1u);
+    // Its replay item: the match's item with the whole match as a stream signal.
+    const std::string replayPath = "/quorvex/" + today.compactText() + "/" + id + "-luxiang.htm";
+    EXPECT_EQ(info["luxiang_url"], replayPath);
+    const auto replay = loadSiteJson(main + "/m/ios/json" + replayPath + "?key=1");
+    EXPECT_EQ(replay["match_id"], id);
+    ASSERT_EQ(replay["channel"].size(), 1u);
+    EXPECT_EQ(answer(replay["channel"][0]["url"].get<std::string>())["type"], "stream");
 
     const std::string runningId = std::to_string(running->id);
-    EXPECT_EQ(loadSiteJson(main + "/json/match/" + runningId + ".htm")["zhanbao_url"], "");
+    const auto runningInfo = loadSiteJson(main + "/json/match/" + runningId + ".htm");
+    EXPECT_EQ(runningInfo["zhanbao_url"], "");
+    EXPECT_FALSE(runningInfo.contains("luxiang_url"));
+    EXPECT_EQ(qvtest::load(main + "/m/ios/json/quorvex/" + today.compactText() + "/" + runningId + "-luxiang.htm")
+                  .response.statusCode,
+              404);
     EXPECT_EQ(qvtest::load(main + "/news/ios/json/zhanbao/" + runningId + ".htm").response.statusCode, 404);
 
     unsetenv("QUORVEX_CONNECT_TO");
