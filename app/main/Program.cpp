@@ -35,6 +35,8 @@ volatile std::sig_atomic_t signalledStop = 0;
 void onStopSignal(int) { signalledStop = 1; }
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// How long `tap TEXT` waits for a touch on its view to reach it.
+constexpr double kTapSettleSeconds = 10;
 // The most a quiet screen goes without a fresh drawing (pictures drawn in place change
 // nothing the signature sees).
 constexpr double kQuietRedrawSeconds = 1.0;
@@ -253,7 +255,6 @@ gfx::Image Program::drawScreen(double scale) const {
 
 std::uint64_t Program::screenSignature() const {
     std::uint64_t hash = 1469598103934665603ULL;
-    bool animating = false;
     for (const auto& root : screenRoots()) {
         forEachView(root, [&](const ui::View& view) {
             hash = mixSignature(hash, reinterpret_cast<std::uintptr_t>(&view));
@@ -268,11 +269,10 @@ std::uint64_t Program::screenSignature() const {
             if (const auto* image = dynamic_cast<const ui::ImageView*>(&view)) {
                 hash = mixSignature(hash, reinterpret_cast<std::uintptr_t>(image->image().pixels().data()));
             }
-            animating = animating || view.layer()->hasAnimations();
         });
     }
     // Running animations change the picture every frame.
-    if (animating) hash = mixSignature(hash, static_cast<std::uint64_t>(clock_->uptime() * 1000));
+    if (screenAnimating()) hash = mixSignature(hash, static_cast<std::uint64_t>(clock_->uptime() * 1000));
     return hash;
 }
 
@@ -310,6 +310,22 @@ void Program::noteMilestones() {
     }
 }
 
+namespace {
+
+// Whether a touch that hit `hit` is one on `target`: the target or a part of it, or a control holding it
+// (a button's title) with only views that take no touches between them.
+bool touchLandsOn(const ui::View& target, const ui::View& hit) {
+    if (&hit == &target || hit.isDescendantOfView(&target)) return true;
+    if (target.isUserInteractionEnabled()) return false;
+    for (auto view = target.superview(); view; view = view->superview()) {
+        if (view.get() == &hit) return true;
+        if (view->isUserInteractionEnabled()) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 // ---- Actions ----
 
 std::shared_ptr<ui::Window> Program::touchWindowAt(gfx::Point point) {
@@ -326,12 +342,40 @@ std::shared_ptr<ui::View> Program::visibleViewWithText(const std::string& text) 
     return view && view->window() ? view : nullptr;
 }
 
+bool Program::touchWouldReach(const ui::View& view, gfx::Point point) {
+    if (ui::Application::sharedApplication().isIgnoringInteractionEvents()) return false;
+    const auto window = touchWindowAt(point);
+    if (!window) return false;
+    const auto hit = window->hitTest(point, nullptr);
+    if (hit && touchLandsOn(view, *hit)) return true;
+    // Something else takes the touch: a cover that is still fading or sliding away lets go once it stops; one that
+    // stays (a page's own tap area over its notice) is what a finger would touch too.
+    return !screenAnimating();
+}
+
+bool Program::screenAnimating() const {
+    bool animating = false;
+    for (const auto& root : screenRoots()) {
+        forEachView(root, [&animating](const ui::View& view) { animating = animating || view.layer()->hasAnimations(); });
+    }
+    return animating;
+}
+
 int Program::tapText(const std::string& text, std::string& message) {
     for (const auto& root : screenRoots()) root->layoutIfNeeded();
-    const auto view = visibleViewWithText(text);
+    auto view = visibleViewWithText(text);
     if (!view) {
         message = "no visible view shows the text \"" + text + "\"";
         return ExitStatus::kTextNotFound;
+    }
+    // A finger waits while a transition ignores touches or a fading cover lies over the view; after
+    // the limit it touches anyway, as before.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTapSettleSeconds);
+    while (!touchWouldReach(*view, rectCentre(frameInWindow(*view))) && std::chrono::steady_clock::now() < limit &&
+           !stopRequested_ && !signalledStop) {
+        fnd::RunLoop::main().runUntil([] { return false; }, kFrameSeconds);
+        frame();
+        if (auto again = visibleViewWithText(text)) view = std::move(again);
     }
     // As a finger on the view's centre does: a touch beside the shown menu hides it first.
     const gfx::Point centre = rectCentre(frameInWindow(*view));

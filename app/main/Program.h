@@ -108,6 +108,10 @@ private:
     std::vector<std::shared_ptr<ui::View>> touchableRoots() const;
     // The first visible view in a touchable window showing exactly `text`, as laid out now.
     std::shared_ptr<ui::View> visibleViewWithText(const std::string& text) const;
+    // Whether a touch at `point` now would reach `view` (touches taken, nothing else on top).
+    bool touchWouldReach(const ui::View& view, gfx::Point point);
+    // Whether any layer on screen runs an animation.
+    bool screenAnimating() const;
     void goBack();
     // A local notification came due: the app receives it in the foreground; in the background it
     // waits for a tap.

@@ -76,15 +76,14 @@ TEST(MyDownloadsEndToEndTest, TheMenuListsBothTabsAndTheSegmentedReplayPlaysThro
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto finished = qvtest::appHome() / "my-downloads-finished.txt";
     const auto unfinished = qvtest::appHome() / "my-downloads-unfinished.txt";
-    // The list's loading cover fades for a moment after the rows show and takes the touches meanwhile.
     // The program stays up after the tap on the segmented replay: the test reads the player's probe
     // from its log, then ends it.
     const std::string script =
-        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"我的下载"}) + "wait 0.5\ntap \"我的下载\"\n" +
-        e2e::waitFor({"我的视频"}) + "wait 0.5\ntap \"我的视频\"\n" +
-        e2e::waitFor({"已下载", kSegmentedTitle, kSingleFileTitle}) + "dump " + finished.string() + "\nwait 0.5\ntap \"未完成\"\n" +
-        e2e::waitFor({kPausedTitle, "暂停"}) + "dump " + unfinished.string() + "\nwait 0.5\ntap \"已下载\"\n" +
-        e2e::waitFor({kSegmentedTitle}) + "wait 0.5\ntap " + e2e::quoted(kSegmentedTitle) + "\nwait 120\n";
+        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"我的下载"}) + "tap \"我的下载\"\n" +
+        e2e::waitFor({"我的视频"}) + "tap \"我的视频\"\n" +
+        e2e::waitFor({"已下载", kSegmentedTitle, kSingleFileTitle}) + "dump " + finished.string() + "\ntap \"未完成\"\n" +
+        e2e::waitFor({kPausedTitle, "暂停"}) + "dump " + unfinished.string() + "\ntap \"已下载\"\n" +
+        e2e::waitFor({kSegmentedTitle}) + "tap " + e2e::quoted(kSegmentedTitle) + "\nwait 120\n";
     const auto program = e2e::startScript(site, home, "my-downloads-script.txt", script);
     std::optional<std::pair<int, double>> probe;
     for (int tick = 0; tick < 5 * 120 && !probe && !program->wait(0.2); ++tick) probe = probeOf(program->errors());

@@ -4,7 +4,9 @@
 #include "app/main/ViewDump.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/alert/ActionSheet.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controls/Button.h"
@@ -125,6 +127,26 @@ TEST_F(ViewDumpTest, TapByTextHitsTheFirstVisibleViewShowingExactlyThatText) {
     EXPECT_EQ(running->tapText("隐藏", message), ExitStatus::kTextNotFound);
     EXPECT_NE(message.find("隐藏"), std::string::npos);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ViewDumpTest, TapByTextWaitsWhileTouchesAreIgnoredAndCoversFade) {
+    auto running = program();
+    std::string message;
+    // A transition that ignores touches ends on the main loop's next turn: the tap lands after it.
+    auto& application = ui::Application::sharedApplication();
+    application.beginIgnoringInteractionEvents();
+    fnd::RunLoop::main().post([&application] { application.endIgnoringInteractionEvents(); });
+    ASSERT_EQ(running->tapText("关注", message), ExitStatus::kDone);
+    EXPECT_EQ(taps, 1);
+    // A cover that stays over the button is what a finger touches too: the tap goes to it at once.
+    auto cover = ui::Button::create(gfx::Rect{0, 0, 375, 667});
+    int coverTaps = 0;
+    cover->addTarget(std::weak_ptr<const void>(cover), std::function<void()>([&coverTaps] { ++coverTaps; }),
+                     ui::ControlEvent::TouchUpInside);
+    window->addSubview(cover);
+    ASSERT_EQ(running->tapText("关注", message), ExitStatus::kDone);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(coverTaps, 1);
 }
 
 TEST_F(ViewDumpTest, AShownAlertIsDumpedAboveTheWindowAndItsButtonsTap) {
