@@ -24,7 +24,7 @@ std::shared_ptr<SegmentDownloader> SegmentDownloader::initWithUrl(const std::str
     return segment;
 }
 
-void SegmentDownloader::start() {
+void SegmentDownloader::start(std::shared_ptr<fnd::UrlTaskGroup> group) {
     const auto destination = std::filesystem::path(videosFolder()) / filePath / fileName;
     // Only what a URL cannot hold is escaped; escapes already in the address stay as they are.
     const auto url = fnd::Url::parse(fnd::percentEscapeUrl(downloadUrl));
@@ -58,7 +58,7 @@ void SegmentDownloader::start() {
             self->stop();
             if (d && d->responds(SegmentDownloadDelegate::Op::SegmentDownloadFailed)) d->segmentDownloadFailed(*self);
         },
-        kTimeoutRetries);
+        kTimeoutRetries, std::move(group));
 }
 
 void SegmentDownloader::stop() {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/net/UrlTaskGroup.h"
 #include "video/M3U8Playlist.h"
 
 #include <algorithm>
@@ -66,22 +67,20 @@ void VideoDownloader::startDownloadVideo() {
         });
         return;
     }
-    startWaitingSegments();
-}
-
-void VideoDownloader::startWaitingSegments() {
-    std::size_t running = 0;
+    // Every missing segment is handed over at once, in playlist order; the group runs
+    // kParallelSegments of them at a time.
+    segmentRequests_ = std::make_shared<fnd::UrlTaskGroup>(kParallelSegments);
     for (const auto& segment : downloadArray) {
-        if (running == kParallelSegments) break;
-        if (segment->status != SegmentDownloader::kRunning) segment->start();
-        ++running;
+        if (segment->status != SegmentDownloader::kRunning) segment->start(segmentRequests_);
     }
 }
 
 void VideoDownloader::stopDownloadVideo() {
     if (!bDownloading) return;
     bDownloading = false;
-    for (const auto& segment : downloadArray) segment->stop();
+    // From the last: the waiting requests go first, so that no stopped request's place is
+    // handed to one that is about to be stopped too.
+    for (auto segment = downloadArray.rbegin(); segment != downloadArray.rend(); ++segment) (*segment)->stop();
 }
 
 void VideoDownloader::segmentDownloadFinished(SegmentDownloader& segment) {
@@ -95,9 +94,7 @@ void VideoDownloader::segmentDownloadFinished(SegmentDownloader& segment) {
         totalprogress = 1;
         bDownloading = false;
         report(VideoDownloadDelegate::Op::VideoDownloaderFinished);
-        return;
     }
-    startWaitingSegments();
 }
 
 void VideoDownloader::segmentDownloadFailed(SegmentDownloader&) {
