@@ -3,38 +3,33 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
-#include <algorithm>
-#include <utility>
-
 namespace fnd {
 
+ProgressRelay::ProgressRelay(Report report, double firstReport)
+    : report_(std::move(report)), nextReport_(firstReport) {}
+
 std::shared_ptr<ProgressRelay> ProgressRelay::create(Report report) {
-    return std::shared_ptr<ProgressRelay>(new ProgressRelay(std::move(report)));
+    const double firstReport = Clock::current().uptime() + kIntervalSeconds;
+    return std::shared_ptr<ProgressRelay>(new ProgressRelay(std::move(report), firstReport));
 }
 
 void ProgressRelay::update(std::int64_t done, std::int64_t expected) {
-    std::unique_lock lock(mutex_);
-    latest_ = Count{done, expected};
-    if (queued_) return;  // the report on its way will tell this count
-    queued_ = true;
-    const double now = Clock::current().uptime();
-    const double at = std::max(now, nextReport_);
-    nextReport_ = at + kIntervalSeconds;
-    auto report = [self = shared_from_this()] { self->deliver(); };
-    if (at <= now) {
-        lock.unlock();
-        RunLoop::main().post(std::move(report));
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        latest_ = Count{done, expected};
+        if (queued_ || stopped_) return;  // a report on its way will tell this count
+        const double now = Clock::current().uptime();
+        if (now < nextReport_) return;
+        queued_ = true;
+        nextReport_ = now + kIntervalSeconds;
     }
-    // Made under the lock, so that stop() finds the call to cancel.
-    delayed_ = RunLoop::main().postAfter(at - now, std::move(report));
+    RunLoop::main().post([self = shared_from_this()] { self->deliver(); });
 }
 
 void ProgressRelay::deliver() {
     {
         std::lock_guard lock(mutex_);
         queued_ = false;
-        delayed_ = 0;
     }
     flush();
 }
@@ -52,13 +47,8 @@ void ProgressRelay::flush() {
 
 void ProgressRelay::stop() {
     report_ = nullptr;
-    TaskId delayed = 0;
-    {
-        std::lock_guard lock(mutex_);
-        queued_ = true;  // later updates queue nothing
-        delayed = std::exchange(delayed_, 0);
-    }
-    if (delayed) RunLoop::main().cancel(delayed);
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
 }
 
 }  // namespace fnd

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/foundation/Task.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,9 +8,11 @@
 namespace fnd {
 
 // Carries a transfer's byte counts from the network thread to the main loop without a main-loop
-// task per body chunk: the first count is reported at once, later ones at most once every
-// kIntervalSeconds of the installed clock, each report telling the latest count; flush() tells a
-// count not told yet, so the receiver hears the last one before the transfer's end.
+// task (and a wake-up of the main thread) per body chunk: a count is reported once
+// kIntervalSeconds of the installed clock have passed since the relay was made or last
+// reported, the report telling the latest count when it runs; a count that comes sooner waits
+// for a later one or for flush(), which tells the count not told yet, so that the receiver hears
+// the last one before the transfer's end. A short transfer thus reports once, at its end.
 class ProgressRelay : public std::enable_shared_from_this<ProgressRelay> {
 public:
     using Report = std::function<void(std::int64_t done, std::int64_t expected)>;
@@ -35,7 +35,7 @@ private:
         bool operator==(const Count&) const = default;
     };
 
-    explicit ProgressRelay(Report report) : report_(std::move(report)) {}
+    ProgressRelay(Report report, double firstReport);
     void deliver();
 
     // The main loop's.
@@ -45,8 +45,8 @@ private:
     std::mutex mutex_;
     Count latest_;
     bool queued_ = false;
-    double nextReport_ = 0;  // clock uptime before which no report is made
-    TaskId delayed_ = 0;
+    bool stopped_ = false;
+    double nextReport_;  // clock uptime before which no report is queued
 };
 
 }  // namespace fnd

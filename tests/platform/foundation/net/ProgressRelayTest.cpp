@@ -20,24 +20,28 @@ protected:
         fnd::ProgressRelay::create([this](std::int64_t done, std::int64_t expected) { told.emplace_back(done, expected); });
 
     static void runLoop() { fnd::RunLoop::main().runUntilIdle(); }
+    static constexpr double kInterval = fnd::ProgressRelay::kIntervalSeconds;
 };
 
-TEST_F(ProgressRelayTest, TheFirstCountGoesAtOnceAndLaterOnesAtTheClocksPace) {
+TEST_F(ProgressRelayTest, CountsAreReportedOncePerIntervalTellingTheLatest) {
     relay->update(10, 100);
     runLoop();
-    EXPECT_EQ(told, (std::vector<Count>{{10, 100}}));
+    EXPECT_TRUE(told.empty());  // a transfer that ends within the first interval reports at its end
 
+    advance(kInterval);
     relay->update(20, 100);
-    relay->update(30, 100);
+    relay->update(30, 100);  // while the report is on its way
     runLoop();
-    EXPECT_EQ(told.size(), 1u);  // within the interval
-    advance(fnd::ProgressRelay::kIntervalSeconds);
-    EXPECT_EQ(told, (std::vector<Count>{{10, 100}, {30, 100}}));  // the latest count only
+    EXPECT_EQ(told, (std::vector<Count>{{30, 100}}));
 
-    advance(1.0);
     relay->update(40, 100);
+    advance(kInterval / 2);
+    relay->update(50, 100);
+    EXPECT_EQ(told.size(), 1u);
+    advance(kInterval / 2);
+    relay->update(60, 100);
     runLoop();
-    EXPECT_EQ(told.back(), (Count{40, 100}));  // a quiet interval has passed: at once again
+    EXPECT_EQ(told, (std::vector<Count>{{30, 100}, {60, 100}}));
 }
 
 TEST_F(ProgressRelayTest, FlushTellsTheCountNotToldYetOnce) {
@@ -48,22 +52,22 @@ TEST_F(ProgressRelayTest, FlushTellsTheCountNotToldYetOnce) {
     relay->flush();
     relay->flush();
     EXPECT_EQ(told, (std::vector<Count>{{25, -1}}));
+    advance(kInterval);
+    relay->update(25, -1);
     runLoop();
-    advance(1.0);
-    EXPECT_EQ(told.size(), 1u);  // the report on its way found nothing new
+    EXPECT_EQ(told.size(), 1u);  // the report found nothing new
 }
 
-TEST_F(ProgressRelayTest, AStoppedRelayReportsNothingAndLeavesNoDelayedCall) {
+TEST_F(ProgressRelayTest, AStoppedRelayReportsNothing) {
+    advance(kInterval);
     relay->update(10, 100);
-    runLoop();
-    relay->update(30, 100);  // waits for the interval
-    const auto scheduledBefore = fnd::RunLoop::main().scheduledCount();
     relay->stop();
-    EXPECT_EQ(fnd::RunLoop::main().scheduledCount(), scheduledBefore - 1);
-    relay->update(40, 100);
+    runLoop();
+    advance(kInterval);
+    relay->update(20, 100);
     relay->flush();
-    advance(1.0);
-    EXPECT_EQ(told, (std::vector<Count>{{10, 100}}));
+    runLoop();
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(ProgressRelayTest, CountsFromAnotherThreadArriveInOrderEndingWithTheLast) {
@@ -74,7 +78,7 @@ TEST_F(ProgressRelayTest, CountsFromAnotherThreadArriveInOrderEndingWithTheLast)
         written = true;
     });
     // The main loop reports while the writer goes on.
-    while (!written) advance(fnd::ProgressRelay::kIntervalSeconds);
+    while (!written) advance(kInterval);
     writer.join();
     relay->flush();
     ASSERT_FALSE(told.empty());
