@@ -17,6 +17,8 @@
 
 namespace fnd {
 
+class UrlTaskGroup;
+
 // Takes a response body on the network thread instead of memory (file downloads).
 class UrlBodySink {
 public:
@@ -34,8 +36,6 @@ public:
 // exchange, decodes gzip and deflate, and reports on the main loop. It ends exactly once:
 // with its completion or its delegate's finish or failure; cancel() ends it with -999.
 // A running task keeps itself alive; dropping the handle does not stop it.
-class UrlTaskGroup;
-
 class UrlTask : public std::enable_shared_from_this<UrlTask> {
 public:
     enum class State { Suspended, Running, Completed };
