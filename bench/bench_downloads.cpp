@@ -1,7 +1,9 @@
 // Offline video downloads from a loopback server: a 200-segment HLS video (50 MiB, at most four
 // segments at once) and a 50 MiB file through the download queue, against bare libcurl
 // transfers of the same addresses at the same parallelism. Each of ours reports its wall time
-// as a ratio to the bare transfers' ("vs_curl", goal <= 1.2) and the process's CPU seconds.
+// as a ratio to the bare transfers' ("vs_curl": our mean against their best of three, goal <= 1.2;
+// "best_vs_curl": our best round against theirs, the same measure on both sides, which a busy
+// machine disturbs less) and the process's CPU seconds per round.
 #include "app/NetworkState.h"
 #include "platform/foundation/RunLoop.h"
 #include "video/DownItemInfo.h"
@@ -37,6 +39,9 @@ class MediaServer {
 public:
     MediaServer() : segment_(kSegmentBytes, 's'), file_(kFileBytes, 'f') {
         server_.new_task_queue = [] { return new httplib::ThreadPool(16); };
+        // As servers of media usually do: a response's head and body are not held back for
+        // the peer's delayed acknowledgement.
+        server_.set_tcp_nodelay(true);
         server_.Get(R"(/seg/(\d+)\.ts)", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(segment_, "video/mp2t");
         });
@@ -151,11 +156,16 @@ double bareCurlBest(const std::vector<std::string>& urls, long parallel) {
 
 // ---- The download queue ----
 
+// Empties the queue and removes the videos of the round before, as the bare transfers clear
+// their folder before their clock starts.
+void clearQueue() {
+    DownManager::sharedDownloadManager().cleanPlistFile();
+    std::filesystem::remove_all(std::filesystem::path(std::getenv("QUORVEX_HOME")) / "Documents" / "videos");
+}
+
 // Runs the main loop until the record is finished; false after a minute.
 bool downloadThroughQueue(const std::function<void(DownManager&)>& add, const std::string& identify) {
     auto& queue = DownManager::sharedDownloadManager();
-    queue.cleanPlistFile();
-    std::filesystem::remove_all(std::filesystem::path(std::getenv("QUORVEX_HOME")) / "Documents" / "videos");
     add(queue);
     return fnd::RunLoop::main().runUntil(
         [&] {
@@ -170,18 +180,24 @@ bool downloadThroughQueue(const std::function<void(DownManager&)>& add, const st
 // Times the queue's download of one record per iteration and reports it against the bare time.
 void measureQueue(benchmark::State& state, double bare, const std::function<void(DownManager&)>& add,
                   const std::string& identify) {
-    double wall = 0, cpu = 0;
+    double wall = 0, cpu = 0, best = 1e9;
     int rounds = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        clearQueue();
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = processCpuSeconds();
         const bool done = downloadThroughQueue(add, identify);
-        wall += secondsSince(start);
+        const double seconds = secondsSince(start);
+        wall += seconds;
+        best = std::min(best, seconds);
         cpu += processCpuSeconds() - cpuStart;
         ++rounds;
         if (!done) state.SkipWithError("the download did not finish");
     }
     state.counters["vs_curl"] = wall / rounds / bare;
+    state.counters["best_vs_curl"] = best / bare;
     state.counters["cpu_s"] = cpu / rounds;
     state.counters["curl_s"] = bare;
 }

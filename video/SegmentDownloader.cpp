@@ -13,19 +13,25 @@ std::string videosFolder() { return (fnd::AppFolders::documents() / "videos").st
 
 std::shared_ptr<SegmentDownloader> SegmentDownloader::initWithUrl(const std::string& url, const std::string& filePath,
                                                                   const std::string& fileName) {
+    const auto folder = std::filesystem::path(videosFolder()) / filePath;
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder)) std::filesystem::create_directories(folder, ignored);
+    return inFolder(folder.string(), url, filePath, fileName);
+}
+
+std::shared_ptr<SegmentDownloader> SegmentDownloader::inFolder(const std::string& folder, const std::string& url,
+                                                               const std::string& filePath, const std::string& fileName) {
     std::shared_ptr<SegmentDownloader> segment(new SegmentDownloader());
     segment->downloadUrl = url;
     segment->filePath = filePath;
     segment->fileName = fileName;
-    const auto folder = std::filesystem::path(videosFolder()) / filePath;
-    segment->tmpFileName = (folder / (fileName + "_etc")).string();
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(folder)) std::filesystem::create_directories(folder, ignored);
+    segment->tmpFileName = (std::filesystem::path(folder) / (fileName + "_etc")).string();
     return segment;
 }
 
-void SegmentDownloader::start() {
-    const auto destination = std::filesystem::path(videosFolder()) / filePath / fileName;
+void SegmentDownloader::start(std::shared_ptr<fnd::UrlTaskGroup> group) {
+    // Beside the temporary file, in the folder the segment was made for.
+    const auto destination = std::filesystem::path(tmpFileName).parent_path() / fileName;
     // Only what a URL cannot hold is escaped; escapes already in the address stay as they are.
     const auto url = fnd::Url::parse(fnd::percentEscapeUrl(downloadUrl));
     status = kRunning;
@@ -58,7 +64,7 @@ void SegmentDownloader::start() {
             self->stop();
             if (d && d->responds(SegmentDownloadDelegate::Op::SegmentDownloadFailed)) d->segmentDownloadFailed(*self);
         },
-        kTimeoutRetries);
+        kTimeoutRetries, std::move(group));
 }
 
 void SegmentDownloader::stop() {

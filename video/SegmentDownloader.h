@@ -6,6 +6,7 @@
 
 namespace fnd {
 class FileDownload;
+class UrlTaskGroup;
 }
 
 class SegmentDownloader;
@@ -35,7 +36,12 @@ public:
     // Makes the folder when it is missing.
     static std::shared_ptr<SegmentDownloader> initWithUrl(const std::string& url, const std::string& filePath,
                                                           const std::string& fileName);
-    void start();
+    // The same for one of many segments of a video: `folder` is Documents/videos/<filePath>,
+    // which the caller has made.
+    static std::shared_ptr<SegmentDownloader> inFolder(const std::string& folder, const std::string& url,
+                                                       const std::string& filePath, const std::string& fileName);
+    // With a `group`, the request waits its turn among the group's requests.
+    void start(std::shared_ptr<fnd::UrlTaskGroup> group = nullptr);
     // Ends the request without a report.
     void stop();
 

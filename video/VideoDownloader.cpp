@@ -2,11 +2,13 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/net/UrlTaskGroup.h"
 #include "video/M3U8Playlist.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 std::string localPlaylistText(const M3U8Playlist& playlist) {
     double longest = 0;
@@ -20,6 +22,21 @@ std::string localPlaylistText(const M3U8Playlist& playlist) {
     }
     return text + "#EXT-X-ENDLIST";
 }
+
+namespace {
+
+// The names of what the folder holds (files, folders, links to existing ones).
+std::unordered_set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->exists(ignored)) names.insert(it->path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace
 
 std::shared_ptr<VideoDownloader> VideoDownloader::initWithM3U8List(std::shared_ptr<M3U8Playlist> playlist) {
     std::shared_ptr<VideoDownloader> downloader(new VideoDownloader());
@@ -42,13 +59,20 @@ void VideoDownloader::startDownloadVideo() {
     if (!listMade_) {
         listMade_ = true;
         const auto folder = std::filesystem::path(videosFolder()) / playlist->uuid;
+        // One reading of the folder rather than a look-up per segment: a video has hundreds.
+        const auto onDisk = namesIn(folder);
+        const auto folderName = folder.string();
         for (std::int64_t i = 0; i < playlist->length; ++i) {
             const auto name = "id" + std::to_string(i);
-            if (std::filesystem::exists(folder / name)) continue;
-            auto segment = SegmentDownloader::initWithUrl(playlist->segments[static_cast<std::size_t>(i)].locationUrl,
-                                                          playlist->uuid, name);
+            if (onDisk.contains(name)) continue;
+            auto segment = SegmentDownloader::inFolder(folderName, playlist->segments[static_cast<std::size_t>(i)].locationUrl,
+                                                       playlist->uuid, name);
             segment->delegate = weak_from_this();
             downloadArray.push_back(std::move(segment));
+        }
+        std::error_code ignored;
+        if (!downloadArray.empty() && !std::filesystem::is_directory(folder)) {
+            std::filesystem::create_directories(folder, ignored);
         }
     }
     allPartCount = static_cast<std::int32_t>(playlist->length);
@@ -66,22 +90,20 @@ void VideoDownloader::startDownloadVideo() {
         });
         return;
     }
-    startWaitingSegments();
-}
-
-void VideoDownloader::startWaitingSegments() {
-    std::size_t running = 0;
+    // Every missing segment is handed over at once, in playlist order; the group runs
+    // kParallelSegments of them at a time.
+    segmentRequests_ = std::make_shared<fnd::UrlTaskGroup>(kParallelSegments);
     for (const auto& segment : downloadArray) {
-        if (running == kParallelSegments) break;
-        if (segment->status != SegmentDownloader::kRunning) segment->start();
-        ++running;
+        if (segment->status != SegmentDownloader::kRunning) segment->start(segmentRequests_);
     }
 }
 
 void VideoDownloader::stopDownloadVideo() {
     if (!bDownloading) return;
     bDownloading = false;
-    for (const auto& segment : downloadArray) segment->stop();
+    // From the last: the waiting requests go first, so that no stopped request's place is
+    // handed to one that is about to be stopped too.
+    for (auto segment = downloadArray.rbegin(); segment != downloadArray.rend(); ++segment) (*segment)->stop();
 }
 
 void VideoDownloader::segmentDownloadFinished(SegmentDownloader& segment) {
@@ -95,9 +117,7 @@ void VideoDownloader::segmentDownloadFinished(SegmentDownloader& segment) {
         totalprogress = 1;
         bDownloading = false;
         report(VideoDownloadDelegate::Op::VideoDownloaderFinished);
-        return;
     }
-    startWaitingSegments();
 }
 
 void VideoDownloader::segmentDownloadFailed(SegmentDownloader&) {

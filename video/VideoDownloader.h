@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace fnd {
+class UrlTaskGroup;
+}
+
 class M3U8Playlist;
 class VideoDownloader;
 
@@ -27,7 +31,8 @@ public:
 
 // Fetches the segments of one HLS video that are not on disk yet into
 // Documents/videos/<playlist uuid>/id<i>, at most kParallelSegments at a time in playlist
-// order, and writes the local playlist "movie.m3u8". Main loop.
+// order, and writes the local playlist "movie.m3u8". Main loop; the segment requests share a
+// task group, which starts the next one on the network thread as soon as one ends.
 class VideoDownloader : public SegmentDownloadDelegate, public std::enable_shared_from_this<VideoDownloader> {
 public:
     static constexpr std::size_t kParallelSegments = 4;
@@ -58,10 +63,10 @@ public:
 
 private:
     VideoDownloader() = default;
-    void startWaitingSegments();
     void report(VideoDownloadDelegate::Op op);
 
     bool listMade_ = false;
+    std::shared_ptr<fnd::UrlTaskGroup> segmentRequests_;
 };
 
 // The local playlist's text for the playlist: the fixed head with the target duration

@@ -12,6 +12,7 @@
 #include "video/M3U8Playlist.h"
 #include "video/VideoDownloader.h"
 #include "video/SessionDownload.h"
+#include "tests/support/net/ReplyGate.h"
 
 #include <fstream>
 
@@ -297,4 +298,50 @@ TEST_F(VideoDownloadTest, OnlyWhatAUrlCannotHoldIsEscapedInASegmentAddress) {
     addHls("http://vod.quorvex.test/esc.m3u8", "escaped");
     ASSERT_TRUE(waitForState("escaped", DownStateFinished));
     EXPECT_TRUE(fileBytes(videos() / record("escaped")->itemFilepath / "id0") == segment);
+}
+
+// Ten segments whose requests the server holds until the gate opens.
+TEST_F(VideoDownloadTest, FourSegmentRequestsRunAtOnceInPlaylistOrder) {
+    struct Case {
+        const char* identify;
+        bool cancelWhileHeld;
+    };
+    for (const Case c : {Case{"held", false}, Case{"held-cancelled", true}}) {
+        SCOPED_TRACE(c.identify);
+        const auto gate = std::make_shared<qvtest::ReplyGate>();
+        const std::string folder = std::string("/") + c.identify + "/";
+        std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:3\n";
+        for (int i = 0; i < 10; ++i) {
+            const std::string path = folder + "seg" + std::to_string(i) + ".ts";
+            server.route("GET", path, [gate, i](const qvtest::ReceivedRequest&) {
+                return gate->pass(qvtest::Reply{200, "segment " + std::to_string(i), "video/mp2t"});
+            });
+            playlist += "#EXTINF:2.0,\nhttp://vod.quorvex.test" + path + "\n";
+        }
+        routePlaylist(folder + "index.m3u8", playlist + "#EXT-X-ENDLIST\n");
+        const auto listener = makeListener();
+        queue().setDownloadDelegate(listener);
+        addHls("http://vod.quorvex.test" + folder + "index.m3u8", c.identify);
+        ASSERT_TRUE(qvtest::runUntil([&] { return gate->held() == 4; }));
+        std::vector<std::string> first;
+        for (const auto& request : server.requests()) {
+            if (request.path.rfind(folder + "seg", 0) == 0) first.push_back(request.path);
+        }
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, (std::vector<std::string>{folder + "seg0.ts", folder + "seg1.ts", folder + "seg2.ts",
+                                                   folder + "seg3.ts"}));
+        if (c.cancelWhileHeld) queue().m3u8CancelDownload();
+        gate->open();
+        if (c.cancelWhileHeld) {
+            ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+            EXPECT_EQ(requestsFor(server, folder + "seg4.ts"), 0u);
+            const auto& lines = linesOf(*listener);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.rfind("fail", 0) == 0; }), 0);
+            continue;
+        }
+        ASSERT_TRUE(waitForState(c.identify, DownStateFinished));
+        EXPECT_EQ(gate->mostHeld(), 4);
+        const auto stored = videos() / record(c.identify)->itemFilepath;
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(fileBytes(stored / ("id" + std::to_string(i))), "segment " + std::to_string(i));
+    }
 }

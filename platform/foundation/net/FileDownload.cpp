@@ -1,6 +1,7 @@
 #include "platform/foundation/net/FileDownload.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/net/ProgressRelay.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlSession.h"
 
@@ -73,13 +74,7 @@ public:
         if (!out_) return true;  // a body that is not the file's (an error page)
         if (std::fwrite(chunk.data(), 1, chunk.size(), out_) != chunk.size()) return false;
         written_ += static_cast<std::int64_t>(chunk.size());
-        if (owner_->progress_) {
-            const auto written = written_;
-            const auto expected = expected_;
-            RunLoop::main().post([owner = owner_, written, expected] {
-                if (!owner->finished_ && owner->progress_) owner->progress_(written, expected);
-            });
-        }
+        if (owner_->progress_) owner_->progress_->update(written_, expected_);
         return true;
     }
 
@@ -130,16 +125,18 @@ FileDownload::FileDownload(UrlRequest request, std::filesystem::path partial, st
     : request_(std::move(request)),
       partial_(std::move(partial)),
       destination_(std::move(destination)),
-      progress_(std::move(progress)),
+      progress_(progress ? ProgressRelay::create(std::move(progress)) : nullptr),
       completion_(std::move(completion)) {}
 
 std::shared_ptr<FileDownload> FileDownload::start(UrlRequest request, std::filesystem::path partialFile,
                                                   std::filesystem::path destination, Progress progress,
-                                                  Completion completion, int timeoutRetries) {
+                                                  Completion completion, int timeoutRetries,
+                                                  std::shared_ptr<UrlTaskGroup> group) {
     std::shared_ptr<FileDownload> download(new FileDownload(std::move(request), std::move(partialFile),
                                                             std::move(destination), std::move(progress),
                                                             std::move(completion)));
     download->timeoutRetries_ = timeoutRetries;
+    download->group_ = std::move(group);
     download->attempt();
     return download;
 }
@@ -162,6 +159,7 @@ void FileDownload::attempt() {
                                      const auto sinkNow = weakSink.lock();
                                      self->attemptFinished(response, error, sinkNow && sinkNow->needsRestart());
                                  });
+    task_->setGroup(group_);
     task_->resume();
 }
 
@@ -188,7 +186,10 @@ void FileDownload::attemptFinished(const UrlResponse& response, const std::optio
         if (moveError) outcome = makeUrlError(kUrlErrorCannotWriteToFile, response.url.absoluteString());
     }
     auto completion = std::move(completion_);
-    progress_ = nullptr;
+    if (progress_) {
+        progress_->flush();
+        progress_->stop();
+    }
     if (completion) completion(response, outcome);
 }
 

@@ -13,7 +13,9 @@
 
 namespace fnd {
 
+class ProgressRelay;
 class UrlTask;
+class UrlTaskGroup;
 
 // Downloads a URL into a file, resuming an interrupted download. When the partial file
 // exists, the request asks for the rest ("Range: bytes=<size>-"): a 206 answer whose range
@@ -21,7 +23,8 @@ class UrlTask;
 // from its first byte; a 416 answer means the file is already whole when the server's
 // total equals its size, else the file is restarted once. Any other status fails with
 // -1011 and leaves the partial file as it was. The body is written on the network thread;
-// progress and completion arrive on the main loop. A cancelled download (-999) keeps its
+// progress and completion arrive on the main loop, progress paced by a ProgressRelay (the
+// last count always comes before the completion). A cancelled download (-999) keeps its
 // partial file for a later resume.
 class FileDownload : public std::enable_shared_from_this<FileDownload> {
 public:
@@ -31,10 +34,12 @@ public:
 
     // `destination`, when not empty, receives the finished file (moved from `partialFile`).
     // An attempt that times out (-1001) is made again, resuming from the partial file, up to
-    // `timeoutRetries` times before the time-out is reported.
+    // `timeoutRetries` times before the time-out is reported. With a `group`, every attempt
+    // waits its turn among the group's tasks.
     static std::shared_ptr<FileDownload> start(UrlRequest request, std::filesystem::path partialFile,
                                                std::filesystem::path destination, Progress progress,
-                                               Completion completion, int timeoutRetries = 0);
+                                               Completion completion, int timeoutRetries = 0,
+                                               std::shared_ptr<UrlTaskGroup> group = nullptr);
 
     void cancel();
     // The offset the latest attempt asked the server for (0 when it asked for everything).
@@ -51,9 +56,11 @@ private:
     UrlRequest request_;
     std::filesystem::path partial_;
     std::filesystem::path destination_;
-    Progress progress_;
+    // None without a progress receiver.
+    const std::shared_ptr<ProgressRelay> progress_;
     Completion completion_;
     std::shared_ptr<UrlTask> task_;
+    std::shared_ptr<UrlTaskGroup> group_;
     std::atomic<std::int64_t> offset_{0};
     int timeoutRetries_ = 0;
     bool restarted_ = false;

@@ -5,11 +5,13 @@
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/net/Reachability.h"
 #include "platform/foundation/net/TransferEngine.h"
+#include "platform/foundation/net/UrlTaskGroup.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/text/StringFunctions.h"
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -120,7 +122,32 @@ bool UrlTask::beginEnding(Phase ending) {
 void UrlTask::resume() {
     if (!movePhase(Phase::Suspended, Phase::Running)) return;
     if (mode_ != Mode::Synchronous) rememberStarted(shared_from_this());
+    if (group_ && !group_->enter(shared_from_this())) return;  // started when its turn comes
     startHop(original_, false);
+}
+
+void UrlTask::setGroup(std::shared_ptr<UrlTaskGroup> group) { group_ = std::move(group); }
+
+void UrlTask::leaveGroup() {
+    if (!group_) return;
+    auto next = group_->leave(*this);
+    if (!next) return;
+    // A task that fails at once leaves in turn from inside this call: the tasks to start are
+    // collected by the outermost call on this thread and started one after another, so that a
+    // long run of such failures does not nest calls.
+    thread_local std::deque<std::shared_ptr<UrlTask>>* starting = nullptr;
+    if (starting) {
+        starting->push_back(std::move(next));
+        return;
+    }
+    std::deque<std::shared_ptr<UrlTask>> queue{std::move(next)};
+    starting = &queue;
+    while (!queue.empty()) {
+        const auto task = std::move(queue.front());
+        queue.pop_front();
+        task->startHop(task->original_, false);
+    }
+    starting = nullptr;
 }
 
 std::size_t UrlTask::runningCount() {
@@ -161,6 +188,7 @@ std::size_t UrlTask::unfinishedCountForTesting() {
 
 void UrlTask::abandon() {
     phase_ = Phase::Completed;
+    leaveGroup();
     std::uint64_t transfer = 0;
     {
         std::lock_guard lock(mutex_);
@@ -188,6 +216,7 @@ void UrlTask::cancel() {
         url = current_.url.absoluteString();
     }
     if (transfer) TransferEngine::shared().cancel(transfer);
+    leaveGroup();
     const Error error = makeUrlError(kUrlErrorCancelled, url);
     deliverFinal([self = shared_from_this(), error, response] {
         self->finalHandler_(response.value_or(UrlResponse()), std::string(), error);
@@ -379,6 +408,7 @@ void UrlTask::complete(const std::optional<Error>& error) {
         body_.clear();
     }
     if (error) data.clear();
+    leaveGroup();
     deliverFinal([self = shared_from_this(), response, data = std::move(data), error]() mutable {
         self->finalHandler_(response, std::move(data), error);
     });

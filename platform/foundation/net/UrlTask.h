@@ -17,6 +17,8 @@
 
 namespace fnd {
 
+class UrlTaskGroup;
+
 // Takes a response body on the network thread instead of memory (file downloads).
 class UrlBodySink {
 public:
@@ -53,6 +55,8 @@ public:
     // received so far and the expected length (-1 when unknown). Set before resume().
     void setUploadProgressHandler(ProgressHandler handler);
     void setDownloadProgressHandler(ProgressHandler handler);
+    // Makes the task wait its turn in `group` when resumed (see UrlTaskGroup). Set before resume().
+    void setGroup(std::shared_ptr<UrlTaskGroup> group);
 
     std::uint64_t taskIdentifier() const { return identifier_; }
     State state() const;
@@ -79,6 +83,7 @@ public:
 
 private:
     friend class UrlSession;
+    friend class UrlTaskGroup;
     class HopEvents;
     enum class Mode { Completion, Delegate, Sink, Synchronous };
     // Where the task is. It only moves forward, except Running <-> Redirecting between the
@@ -108,6 +113,8 @@ private:
     void deliverEvent(std::function<void()> event);
     void deliverFinal(std::function<void()> event);
     void abandon();
+    // Gives the task's place in its group to the next waiting task and starts that one.
+    void leaveGroup();
     bool movePhase(Phase from, Phase to);
     // Moves to Ending or Cancelled unless the task is already there or further; false then.
     bool beginEnding(Phase ending);
@@ -123,6 +130,8 @@ private:
     FinalHandler finalHandler_;
     // Set before resume(); written on the network thread, kept until the task goes.
     std::shared_ptr<UrlBodySink> sink_;
+    // Set before resume(); read from any thread after.
+    std::shared_ptr<UrlTaskGroup> group_;
     // Assigned and cleared under mutex_; called on the main thread.
     ProgressHandler uploadProgress_;
     ProgressHandler downloadProgress_;
