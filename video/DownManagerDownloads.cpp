@@ -143,6 +143,8 @@ void DownManager::downloadVideoPathTypeM3U8WithURL(const std::string& url, const
 }
 
 void DownManager::praseM3U8Finished(M3U8Handler& handler) {
+    // Stopped (paused, deleted, cleared) while the playlist was read or a resolution chosen.
+    if (!downloading_) return;
     const auto playlist = handler.playlist;
     // An empty playlist, or one whose segments are encrypted, could never play from disk.
     if (!playlist || playlist->length == 0 || playlist->encrypted) return hlsDownloadFailed();
@@ -157,7 +159,9 @@ void DownManager::praseM3U8Finished(M3U8Handler& handler) {
     m3u8BeginDownload();
 }
 
-void DownManager::praseM3U8Failed(M3U8Handler&) { hlsDownloadFailed(); }
+void DownManager::praseM3U8Failed(M3U8Handler&) {
+    if (downloading_) hlsDownloadFailed();
+}
 
 void DownManager::hlsDownloadFailed() {
     if (m_downloader) m_downloader->stopDownloadVideo();
@@ -190,6 +194,7 @@ void DownManager::m3u8BeginDownload() {
 }
 
 void DownManager::m3u8CancelDownload() {
+    if (m_handler) m_handler->cancel();
     if (m_downloader) m_downloader->stopDownloadVideo();
     downloading_ = false;
 }

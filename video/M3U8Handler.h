@@ -38,6 +38,8 @@ public:
     void praseOneM3U8Url(const std::string& url);
     void praseSubM3U8Url(const std::string& url);
     void praseCNTVWithPartURL(const std::string& url);
+    // Drops the answer of a read in progress: no message comes for it.
+    void cancel() { ++generation_; }
 
     std::weak_ptr<M3U8HandlerDelegate> delegate;
     std::shared_ptr<M3U8Playlist> playlist;

@@ -345,3 +345,26 @@ TEST_F(VideoDownloadTest, FourSegmentRequestsRunAtOnceInPlaylistOrder) {
         for (int i = 0; i < 10; ++i) EXPECT_EQ(fileBytes(stored / ("id" + std::to_string(i))), "segment " + std::to_string(i));
     }
 }
+
+TEST_F(VideoDownloadTest, AVideoStoppedWhileItsPlaylistIsReadStartsNoSegments) {
+    const auto gate = std::make_shared<qvtest::ReplyGate>();
+    server.route("GET", "/held/index.m3u8", [gate](const qvtest::ReceivedRequest&) {
+        return gate->pass(qvtest::Reply{200, playlistOf({0, 1, 2}), "application/vnd.apple.mpegurl"});
+    });
+    const auto listener = makeListener();
+    queue().setDownloadDelegate(listener);
+    addHls("http://vod.quorvex.test/held/index.m3u8", "stopped");
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate->held() == 1; }));
+    // As the my-videos page pauses a running HLS video.
+    record("stopped")->itemState = DownStatePaused;
+    queue().saveAllDownListToLocalPlist();
+    queue().m3u8CancelDownload();
+    gate->open();
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate->held() == 0; }));
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(requestsFor(server, "/hls/match/seg0.ts"), 0u);
+    EXPECT_EQ(record("stopped")->itemState, DownStatePaused);
+    EXPECT_FALSE(queue().currentStateDowning());
+    const auto& lines = linesOf(*listener);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.rfind("fail", 0) == 0; }), 0);
+}
