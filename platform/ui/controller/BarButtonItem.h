@@ -34,9 +34,15 @@ public:
     static std::shared_ptr<BarButtonItem> fixedSpace(double width);
 
     const std::optional<std::string>& title() const { return title_; }
-    void setTitle(std::optional<std::string> title) { title_ = std::move(title); }
+    void setTitle(std::optional<std::string> title) {
+        title_ = std::move(title);
+        changed();
+    }
     const gfx::Image& image() const { return image_; }
-    void setImage(gfx::Image image) { image_ = std::move(image); }
+    void setImage(gfx::Image image) {
+        image_ = std::move(image);
+        changed();
+    }
     const std::shared_ptr<View>& customView() const { return customView_; }
     void setCustomView(std::shared_ptr<View> view) { customView_ = std::move(view); }
     std::optional<BarButtonSystemItem> systemItem() const { return systemItem_; }
@@ -45,7 +51,10 @@ public:
     double width() const { return width_; }
     void setWidth(double width) { width_ = width; }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        changed();
+    }
     std::optional<gfx::Color> tintColor() const { return tintColor_; }
     void setTintColor(std::optional<gfx::Color> color) { tintColor_ = color; }
     long tag() const { return tag_; }
@@ -56,6 +65,9 @@ public:
 
     void setAction(std::weak_ptr<const void> owner, Action action);
     void setAction(Action action);
+    // Called after the title, picture or enabled state changed: the bar showing the item updates its
+    // button in place.
+    void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
     // Runs the action as a tap does (nothing when disabled).
     void sendAction();
     // The text a system item shows ("Done", "Cancel", ...; empty for pictures and spaces).
@@ -74,6 +86,11 @@ private:
     std::weak_ptr<const void> owner_;
     bool hasOwner_ = false;
     Action action_;
+    std::function<void()> changeHandler_;
+
+    void changed() const {
+        if (changeHandler_) changeHandler_();
+    }
 };
 
 }  // namespace ui

@@ -109,24 +109,44 @@ void NavigationBar::clearShown() {
     titleView_.reset();
 }
 
+namespace {
+
+// Gives a bar button the item's title (or system title), picture, state and width.
+void applyItem(Button& button, const BarButtonItem& item) {
+    if (item.title()) {
+        button.setTitle(*item.title(), ControlStates::Normal);
+    } else if (item.systemItem()) {
+        button.setTitle(BarButtonItem::systemTitle(*item.systemItem()), ControlStates::Normal);
+    }
+    if (!item.image().isNull()) button.setImage(item.image(), ControlStates::Normal);
+    button.setEnabled(item.isEnabled());
+    const double width = item.width() > 0 ? item.width() : std::max(30.0, button.sizeThatFits({0, 0}).width);
+    const gfx::Rect frame = button.frame();
+    button.setFrame({frame.x(), frame.y(), width, 30});
+}
+
+}  // namespace
+
 std::shared_ptr<View> NavigationBar::makeItemView(const std::shared_ptr<BarButtonItem>& item) {
     if (item->isSpace()) return nullptr;
     if (item->customView()) return item->customView();
     auto button = Button::create(ButtonType::System);
-    if (item->title()) {
-        button->setTitle(*item->title(), ControlStates::Normal);
-    } else if (item->systemItem()) {
-        button->setTitle(BarButtonItem::systemTitle(*item->systemItem()), ControlStates::Normal);
-    }
-    if (!item->image().isNull()) button->setImage(item->image(), ControlStates::Normal);
-    button->setEnabled(item->isEnabled());
+    applyItem(*button, *item);
     std::weak_ptr<BarButtonItem> weak = item;
     button->addTarget(std::function<void()>([weak] {
                           if (auto i = weak.lock()) i->sendAction();
                       }),
                       ControlEvent::TouchUpInside);
-    const double width = item->width() > 0 ? item->width() : std::max(30.0, button->sizeThatFits({0, 0}).width);
-    button->setFrame({0, 0, width, 30});
+    // A title set later (an "编辑" turning "完成") shows at once, as on the device.
+    const std::weak_ptr<Button> weakButton = button;
+    const std::weak_ptr<NavigationBar> weakBar = sharedAs<NavigationBar>();
+    item->setChangeHandler([weak, weakButton, weakBar] {
+        const auto i = weak.lock();
+        const auto shownButton = weakButton.lock();
+        if (!i || !shownButton) return;
+        applyItem(*shownButton, *i);
+        if (const auto bar = weakBar.lock()) bar->setNeedsLayout();
+    });
     return button;
 }
 

@@ -77,6 +77,28 @@ TEST_F(ContainerTest, BarShowsBackTitleItemsAndFixedSpaces) {
     second->navigationItem().setHidesBackButton(true);
 }
 
+TEST_F(ContainerTest, AShownBarButtonFollowsItsItemsTitleAndState) {
+    auto page = titled("我的视频");
+    int taps = 0;
+    auto edit = BarButtonItem::withTitle("编辑", BarButtonItemStyle::Done, {}, [&taps](BarButtonItem& item) {
+        ++taps;
+        item.setTitle(item.title() == "编辑" ? "完成" : "编辑");
+    });
+    page->navigationItem().setRightBarButtonItem(edit);
+    auto nav = NavigationController::create(page);
+    show(nav);
+    const auto button = std::dynamic_pointer_cast<Button>(nav->navigationBar()->viewForItem(*edit));
+    ASSERT_NE(button, nullptr);
+    window->layoutIfNeeded();
+    window->tap(button);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(button->titleForState(ControlStates::Normal), "完成");
+    edit->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    window->tap(button);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(ContainerTest, AWideTitleViewIsKeptBetweenTheBarItems) {
     auto first = titled("比赛");
     auto menu = View::create({0, 0, 30, 30});
