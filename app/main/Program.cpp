@@ -324,6 +324,19 @@ bool touchLandsOn(const ui::View& target, const ui::View& hit) {
     return false;
 }
 
+// Whether a screen change runs under `controller`: a navigation push or pop, a presentation or a
+// dismissal. The device takes no touches meanwhile.
+bool transitionRuns(const std::shared_ptr<ui::ViewController>& controller) {
+    if (!controller) return false;
+    if (controller->isBeingPresented() || controller->isBeingDismissed()) return true;
+    const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller);
+    if (navigation && navigation->isTransitioning()) return true;
+    for (const auto& child : controller->childViewControllers()) {
+        if (transitionRuns(child)) return true;
+    }
+    return transitionRuns(controller->presentedViewController());
+}
+
 }  // namespace
 
 // ---- Actions ----
@@ -333,7 +346,21 @@ std::shared_ptr<ui::Window> Program::touchWindowAt(gfx::Point point) {
     return ui::Window::keyWindow();
 }
 
+bool Program::screenChanging() const {
+    const auto window = ui::Window::keyWindow();
+    return window && transitionRuns(std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController()));
+}
+
+void Program::settleScreenChange() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTapSettleSeconds);
+    while (screenChanging() && std::chrono::steady_clock::now() < limit && !stopRequested_ && !signalledStop) {
+        fnd::RunLoop::main().runUntil([] { return false; }, kFrameSeconds);
+        frame();
+    }
+}
+
 void Program::tap(gfx::Point point) {
+    settleScreenChange();
     if (const auto window = touchWindowAt(point)) window->tap(point);
 }
 
@@ -343,7 +370,7 @@ std::shared_ptr<ui::View> Program::visibleViewWithText(const std::string& text) 
 }
 
 bool Program::touchWouldReach(const ui::View& view, gfx::Point point) {
-    if (ui::Application::sharedApplication().isIgnoringInteractionEvents()) return false;
+    if (ui::Application::sharedApplication().isIgnoringInteractionEvents() || screenChanging()) return false;
     const auto window = touchWindowAt(point);
     if (!window) return false;
     const auto hit = window->hitTest(point, nullptr);
@@ -402,6 +429,7 @@ int Program::waitForText(const std::string& text, double seconds, std::string& m
 }
 
 void Program::drag(gfx::Point from, gfx::Point to, double seconds) {
+    settleScreenChange();
     const auto window = touchWindowAt(from);
     if (!window) return;
     const auto touch = window->touchDown(from);
@@ -415,6 +443,7 @@ void Program::drag(gfx::Point from, gfx::Point to, double seconds) {
 }
 
 void Program::longPress(gfx::Point point) {
+    settleScreenChange();
     const auto window = touchWindowAt(point);
     if (!window) return;
     const auto touch = window->touchDown(point);

@@ -112,6 +112,10 @@ private:
     bool touchWouldReach(const ui::View& view, gfx::Point point);
     // Whether any layer on screen runs an animation.
     bool screenAnimating() const;
+    // Whether a push, pop, presentation or dismissal runs; script touches wait for it to end
+    // (at most 10 s), as a finger does: the device takes no touches meanwhile.
+    bool screenChanging() const;
+    void settleScreenChange();
     void goBack();
     // A local notification came due: the app receives it in the foreground; in the background it
     // waits for a tap.

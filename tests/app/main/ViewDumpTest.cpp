@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controls/Button.h"
@@ -147,6 +148,27 @@ TEST_F(ViewDumpTest, TapByTextWaitsWhileTouchesAreIgnoredAndCoversFade) {
     ASSERT_EQ(running->tapText("关注", message), ExitStatus::kDone);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(coverTaps, 1);
+}
+
+TEST_F(ViewDumpTest, TouchesWaitForAPushToEnd) {
+    auto running = program();
+    auto first = ui::ViewController::create();
+    auto nav = ui::NavigationController::create(first);
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+    auto second = ui::ViewController::create();
+    bool tappedDuringPush = true;
+    auto next = ui::Button::create(gfx::Rect{100, 300, 100, 40});
+    next->setTitle("下一步", ui::ControlStates::Normal);
+    next->addTarget(std::weak_ptr<const void>(next), std::function<void()>([&] { tappedDuringPush = nav->isTransitioning(); }),
+                    ui::ControlEvent::TouchUpInside);
+    second->view()->addSubview(next);
+    nav->pushViewController(second, true);
+    ASSERT_TRUE(nav->isTransitioning());
+    // The push ends on the main loop's next turn (its clock stands still here).
+    fnd::RunLoop::main().post([nav] { nav->finishTransition(); });
+    running->tap({150, 320});
+    EXPECT_FALSE(tappedDuringPush);
 }
 
 TEST_F(ViewDumpTest, AShownAlertIsDumpedAboveTheWindowAndItsButtonsTap) {
