@@ -40,6 +40,9 @@ class AppDelegate : public ui::ApplicationDelegate,
                     public ui::AlertViewDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
+    // The local video server's port unless the "videoServerPort" setting names another.
+    static constexpr int kDefaultVideoServerPort = 12345;
+
     static std::shared_ptr<AppDelegate> create();
     // The application's delegate (none before one was set on the application).
     static std::shared_ptr<AppDelegate> shareAppDelegate();

@@ -45,7 +45,6 @@
 namespace {
 
 constexpr const char* kActivityImagesPath = "/activities/material/json.htm";
-constexpr int kDefaultVideoServerPort = 12345;
 
 // The main content host of the host table over plain http.
 std::string plainMainContentBase() {
@@ -58,7 +57,7 @@ std::string plainMainContentBase() {
 // The video server's port: the setting, or QUORVEX_VIDEO_PORT when set (0 picks a free one).
 int videoServerPort() {
     if (const char* text = std::getenv("QUORVEX_VIDEO_PORT"); text && *text) return std::atoi(text);
-    return static_cast<int>(ServiceKeys::number("videoServerPort", kDefaultVideoServerPort));
+    return static_cast<int>(ServiceKeys::number("videoServerPort", AppDelegate::kDefaultVideoServerPort));
 }
 
 bool serviceSwitchOn(const char* name) { return ServiceKeys::number(name, 0) != 0; }

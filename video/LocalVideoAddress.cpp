@@ -4,16 +4,12 @@
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/HttpFileServer.h"
 
-namespace {
-constexpr int kDefaultVideoServerPort = 12345;
-}
-
 int localVideoServerPort() {
     const auto app = AppDelegate::shareAppDelegate();
     const auto* server = app ? app->httpServer() : nullptr;
     // A server asked for port 0 listens on a port chosen when it started.
     if (server && server->isRunning() && server->listeningPort() > 0) return server->listeningPort();
-    return kDefaultVideoServerPort;
+    return AppDelegate::kDefaultVideoServerPort;
 }
 
 std::string localVideoPlaylistAddress(const std::string& folder) {

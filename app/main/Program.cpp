@@ -35,7 +35,7 @@ volatile std::sig_atomic_t signalledStop = 0;
 void onStopSignal(int) { signalledStop = 1; }
 
 constexpr double kFrameSeconds = 1.0 / 60;
-// How long `tap TEXT` waits for a touch on its view to reach it.
+// How long a scripted touch waits for a screen change to end (and `tap TEXT` for its view to take it).
 constexpr double kTapSettleSeconds = 10;
 // The most a quiet screen goes without a fresh drawing (pictures drawn in place change
 // nothing the signature sees).
@@ -351,12 +351,16 @@ bool Program::screenChanging() const {
     return window && transitionRuns(std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController()));
 }
 
-void Program::settleScreenChange() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTapSettleSeconds);
-    while (screenChanging() && std::chrono::steady_clock::now() < limit && !stopRequested_ && !signalledStop) {
+void Program::framesUntil(const std::function<bool()>& done, double seconds) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < limit && !stopRequested_ && !signalledStop) {
         fnd::RunLoop::main().runUntil([] { return false; }, kFrameSeconds);
         frame();
     }
+}
+
+void Program::settleScreenChange() {
+    framesUntil([this] { return !screenChanging(); }, kTapSettleSeconds);
 }
 
 void Program::tap(gfx::Point point) {
@@ -397,13 +401,12 @@ int Program::tapText(const std::string& text, std::string& message) {
     }
     // A finger waits while a transition ignores touches or a fading cover lies over the view; after
     // the limit it touches anyway, as before.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTapSettleSeconds);
-    while (!touchWouldReach(*view, rectCentre(frameInWindow(*view))) && std::chrono::steady_clock::now() < limit &&
-           !stopRequested_ && !signalledStop) {
-        fnd::RunLoop::main().runUntil([] { return false; }, kFrameSeconds);
-        frame();
-        if (auto again = visibleViewWithText(text)) view = std::move(again);
-    }
+    framesUntil(
+        [&] {
+            if (auto again = visibleViewWithText(text)) view = std::move(again);
+            return touchWouldReach(*view, rectCentre(frameInWindow(*view)));
+        },
+        kTapSettleSeconds);
     // As a finger on the view's centre does: a touch beside the shown menu hides it first.
     const gfx::Point centre = rectCentre(frameInWindow(*view));
     if (const auto window = touchWindowAt(centre)) window->tap(centre);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,8 @@ private:
     // (at most 10 s), as a finger does: the device takes no touches meanwhile.
     bool screenChanging() const;
     void settleScreenChange();
+    // Frames until `done` answers true, for at most `seconds` of real time.
+    void framesUntil(const std::function<bool()>& done, double seconds);
     void goBack();
     // A local notification came due: the app receives it in the foreground; in the background it
     // waits for a tap.
