@@ -258,6 +258,9 @@ void QVDetailViewController::openRecommendedClientApp(const fnd::Json& dic) {
     if (item && ui::Application::sharedApplication().openURL(item->itemSchemeURL)) return;
     fnd::Json fallback = dic;
     fallback["type"] = dic.value("default_type", fnd::Json());
+    // A fallback to the suggestion itself would ask again (or, silenced, recurse for ever): it
+    // plays as an unknown type instead.
+    if (linkText(fallback, "type") == "client_recomend") fallback["type"] = nullptr;
     auto& defaults = fnd::UserDefaults::standard();
     const std::string flagKey = appBuildVersion();
     if (defaults.boolForKey(flagKey)) {

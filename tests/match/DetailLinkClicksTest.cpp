@@ -228,6 +228,70 @@ TEST_F(DetailLinkClicksTest, ASuggestedAppFallsBackToItsDefaultTypeAndCanBeSilen
     EXPECT_EQ(application.openedURLs().back(), "qvball://play/a%20b");
 }
 
+TEST_F(DetailLinkClicksTest, ASuggestionFallingBackToItselfPlaysOnTheWebOnce) {
+    auto item = std::make_shared<SchemeItem>();
+    item->itemName = "ball";
+    item->itemProtocol = "qvball://play/{{0}}";
+    item->itemAPPURL = "https://apps.quorvex.test/cn/app/id100000300";
+    item->itemInstallInfo = "安装球app观看";
+    AppConfig::sharedManager().appSchemeList = {item};
+    const fnd::Json answer = {{"type", "client_recomend"}, {"app", "ball"}, {"data", {"a"}},
+                              {"default_type", "client_recomend"}, {"url", "https://play.example.quorvex.test/r"}};
+    for (const bool silenced : {true, false}) {
+        fnd::UserDefaults::standard().setBool(silenced, appBuildVersion());
+        auto page = pageInNavigation();
+        page->videoPathWithDic(answer, fnd::Json(), "");
+        if (!silenced) {
+            const auto alert = ui::AlertView::topAlert();
+            ASSERT_TRUE(alert);
+            ASSERT_TRUE(alert->tapButtonWithTitle("跳过"));
+        }
+        EXPECT_FALSE(ui::AlertView::topAlert()) << silenced;
+        const auto web = presentedWebPlayer();
+        ASSERT_TRUE(web) << silenced;
+        EXPECT_EQ(std::get<std::string>(web->data), "https://play.example.quorvex.test/r");
+        fnd::RunLoop::main().advance(5);
+    }
+}
+
+TEST_F(DetailLinkClicksTest, AnOtherAppOpensOrItsStorePageIsOffered) {
+    auto& application = ui::Application::sharedApplication();
+    const struct {
+        const char* name;
+        bool installed;
+        const char* installInfo;
+        const char* opened;  // the address opened without an alert, or after "安装"
+    } cases[] = {
+        {"installed", true, "安装球app观看", "qvball://play/7"},
+        {"not installed, with install text", false, "安装球app观看", "https://apps.quorvex.test/cn/app/id100000300"},
+        {"not installed, without install text", false, "", "https://apps.quorvex.test/cn/app/id100000300"},
+    };
+    for (const auto& c : cases) {
+        auto item = std::make_shared<SchemeItem>();
+        item->itemName = "ball";
+        item->itemProtocol = "qvball://play/{{0}}";
+        item->itemAPPURL = "https://apps.quorvex.test/cn/app/id100000300";
+        item->itemInstallInfo = c.installInfo;
+        AppConfig::sharedManager().appSchemeList = {item};
+        if (c.installed) application.registerURLSchemeForTesting("qvball");
+        auto page = pageInNavigation();
+        const std::size_t opened = application.openedURLs().size();
+        page->videoPathWithDic({{"type", "client"}, {"app", "ball"}, {"data", {"7"}}}, fnd::Json(), "");
+        const auto alert = ui::AlertView::topAlert();
+        const bool offers = !c.installed && !std::string(c.installInfo).empty();
+        ASSERT_EQ(alert != nullptr, offers) << c.name;
+        if (offers) {
+            EXPECT_EQ(alert->title(), "提醒");
+            EXPECT_EQ(alert->message(), c.installInfo);
+            EXPECT_EQ(application.openedURLs().size(), opened) << c.name;
+            ASSERT_TRUE(alert->tapButtonWithTitle("安装"));
+        }
+        ASSERT_EQ(application.openedURLs().size(), opened + 1) << c.name;
+        EXPECT_EQ(application.openedURLs().back(), c.opened) << c.name;
+        application.unregisterURLSchemeForTesting("qvball");
+    }
+}
+
 TEST_F(DetailLinkClicksTest, ATvChannelOpensItsPlayerOrSaysItFailed) {
     // The channel server answers a failure first, then the channel's video.
     auto answers = std::make_shared<std::vector<fnd::Json>>(std::vector<fnd::Json>{
@@ -292,4 +356,21 @@ TEST_F(DetailLinkClicksTest, ALongPressOffersTheSystemBrowserOnce) {
     EXPECT_EQ(ui::ActionSheet::shownSheets().size(), 1u);
     ASSERT_TRUE(sheet->tapButtonWithTitle("用Safari打开"));
     EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), "https://www.example.quorvex.test/v");
+}
+
+TEST_F(DetailLinkClicksTest, ALongPressOnAPhoneLinkOpensNothing) {
+    auto page = pageInNavigation();
+    page->listLinkArr = fnd::Json::array({{{"name", "热线"}, {"url", "tel:10086"}}});
+    auto head = ui::View::create({0, 0, 320, 100});
+    page->creatSignalCellWithDict({{"dealArr", page->listLinkArr}, {"infoArr", fnd::Json::array()}, {"height", 0}}, head,
+                                  false);
+    const auto row = std::dynamic_pointer_cast<ui::Button>(head->subviews().front());
+    ASSERT_TRUE(row);
+    window->addSubview(head);
+    auto touch = window->touchDown(row->convertPointToView({40, 20}, nullptr));
+    fnd::RunLoop::main().advance(1.1);
+    window->touchUp(touch);
+    const auto sheet = ui::ActionSheet::topSheet();
+    if (sheet) sheet->tapButtonWithTitle("用Safari打开");
+    EXPECT_TRUE(ui::Application::sharedApplication().openedURLs().empty());
 }
