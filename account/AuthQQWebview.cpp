@@ -12,12 +12,20 @@
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/web/WebView.h"
+#include "ui/ToastExtensions.h"
 
 namespace {
 
 std::string unescaped(const fnd::Json& dictionary, const char* key) {
     const auto value = replyText(dictionary, key);
     return fnd::percentDecode(value).value_or(value);
+}
+
+// The user centre's answer signs a user in only when it names the site user and the QQ open id,
+// and does not report another status.
+bool isSiteLogin(const fnd::Json& reply) {
+    if (replyText(reply, "bbs_username").empty() || replyText(reply, "openid").empty()) return false;
+    return !reply.contains("status") || reply["status"] == fnd::Json("success");
 }
 
 std::optional<fnd::Url> urlOf(const std::string& text) { return fnd::Url::parse(text); }
@@ -65,6 +73,13 @@ void AuthQQWebview::handleExchangeAnswer(const std::string& url, const std::opti
         return;
     }
     const auto& reply = *answer;
+    if (!isSiteLogin(reply)) {
+        // A refusal is no login: nothing is stored, the user sees why and QQ's page comes back.
+        const std::string info = replyText(reply, "info");
+        showToast(info.empty() ? std::string("登录失败") : info);
+        webView_->reload();
+        return;
+    }
     QVAccount::sharedInstance().setTitle(replyText(reply, "title"));
     // The answer set the sign-in cookies: the account takes its name and avatar from them.
     QVAccount::sharedInstance().checkHTTPCookieStorage();

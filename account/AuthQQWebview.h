@@ -16,7 +16,8 @@ class WebView;
 // The older QQ web login: the QQ authorisation page in a web view. When QQ sends the user
 // back to the user centre, the page asks the user centre itself (with the device id added),
 // off the main thread, and hands the site's user to its delegate; an answer that is not a
-// dictionary is shown in the web view instead.
+// dictionary is shown in the web view instead, and one that names no site user or open id (or
+// reports another status than success) is a refusal: its "info" is shown and QQ's page reloads.
 class AuthQQWebview : public BaseViewController, public ui::WebViewDelegate {
 public:
     void viewDidLoad() override;

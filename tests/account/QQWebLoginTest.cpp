@@ -1,6 +1,10 @@
 #include "account/AuthQQDelegate.h"
 #include "account/AuthQQWebview.h"
 #include "account/QVAuthQQWebViewController.h"
+#include "account/QVLoginOpenID.h"
+#include "account/UserLoginStore.h"
+#include "account/UserLoginViewController.h"
+#include "net/QVAccount.h"
 #include "core/YHKeychain.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/web/WebView.h"
@@ -131,6 +135,71 @@ TEST_F(QQWebLoginTest, OlderPageShowsAnAnswerThatIsNoDictionary) {
     }));
     EXPECT_TRUE(delegate->older.empty());
     EXPECT_EQ(top(), page);
+}
+
+TEST_F(QQWebLoginTest, OlderPageTakesOnlyANamedSiteUserAsALogin) {
+    const struct {
+        const char* body;
+        const char* toast;
+    } cases[] = {
+        {R"({"status":"error","info":"授权已过期","bbs_username":"a","openid":"b"})", "授权已过期"},
+        {"{}", "登录失败"},
+        {R"({"bbs_username":"a"})", "登录失败"},
+    };
+    const fnd::Json store = {{UserLoginStore::kShortTimeName, "球迷小王"}, {UserLoginStore::kUdid, "UDID-TEST"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ui::Toast::resetForTesting();
+        UserLoginStore::write(store);
+        setQVLoginOpenID(std::string("EARLIER"));
+        answerOAuth(c.body);
+        // QQ's page shows again after the reload and waits for the user.
+        auto authorized = std::make_shared<int>(0);
+        secure.route("GET", "/oauth2.0/authorize", [authorized](const qvtest::ReceivedRequest& request) {
+            return ++*authorized == 1 ? Reply::redirect(request.param("redirect_uri") + "&code=C0DE&state=test")
+                                      : Reply::text("<html>QQ登录</html>");
+        });
+        const auto login = ui::ViewController::create<UserLoginViewController>();
+        push(login);
+        const auto page = ui::ViewController::create<AuthQQWebview>();
+        page->setDelegate(std::static_pointer_cast<AuthQQDelegate>(login));
+        push(page);
+        ASSERT_TRUE(qvtest::runUntil([&] { return *authorized == 2 && !toast().empty(); }));
+        settle();
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_EQ(top(), page);
+        EXPECT_EQ(accounttest::loginStore(), store);
+        EXPECT_EQ(QVLoginOpenID(), "EARLIER");
+        shell->rootNAVC->popToRootViewControllerAnimated(false);
+        qvtest::waitForLoadsToEnd();
+        settle();
+    }
+}
+
+TEST_F(QQWebLoginTest, OlderPageLoginTakesTheAvatarFromTheSignInCookies) {
+    for (auto* server : {&plain, &secure})
+        server->route("GET", "/usercenter/oauth/index.php", [](const auto&) {
+            Reply reply = Reply::json(R"({"bbs_username":"kantai","figureurl":"http%3A%2F%2Fignored","openid":"OPENQQ"})");
+            for (const char* cookie : {"Example_auth=token; Domain=.qv.quorvex.test; Path=/",
+                                       "bbs_username=kantai; Domain=.qv.quorvex.test; Path=/",
+                                       "figureurl=http%3A%2F%2Fimg%2Fa.png; Domain=.qv.quorvex.test; Path=/",
+                                       "openid=OPENQQ; Domain=.qv.quorvex.test; Path=/"})
+                reply.headers.emplace_back("Set-Cookie", cookie);
+            return reply;
+        });
+    const auto login = ui::ViewController::create<UserLoginViewController>();
+    push(login);
+    const auto page = ui::ViewController::create<AuthQQWebview>();
+    page->setDelegate(std::static_pointer_cast<AuthQQDelegate>(login));
+    push(page);
+    ASSERT_TRUE(qvtest::runUntil([&] { return depth() == 1; }));
+    settle();
+    EXPECT_TRUE(QVAccount::isLogined());
+    EXPECT_EQ(QVAccount::sharedInstance().iconURL(), "http://img/a.png");
+    const auto store = accounttest::loginStore();
+    EXPECT_EQ(store[UserLoginStore::kOpenpic], "http://img/a.png");
+    EXPECT_EQ(store[UserLoginStore::kOpenID], "OPENQQ");
+    EXPECT_EQ(QVLoginOpenID(), "OPENQQ");
 }
 
 TEST_F(QQWebLoginTest, SlowExchangeLeavesTheMainLoopFreeAndStillAnswersAfterBack) {
