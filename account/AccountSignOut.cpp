@@ -1,5 +1,6 @@
 #include "account/AccountSignOut.h"
 
+#include "account/KRTMessageHelper.h"
 #include "account/QVLoginOpenID.h"
 #include "account/UserLoginStore.h"
 #include "net/QVAccount.h"
@@ -12,4 +13,5 @@ void signOutLocally() {
         if (cookie.name == QVAccount::kAuthCookieName) cookies.deleteCookie(cookie);
     setQVLoginOpenID(std::nullopt);
     QVAccount::sharedInstance().logout();
+    KRTMessageHelper::sharedInstacetype().signOut();
 }

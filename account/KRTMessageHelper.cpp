@@ -101,9 +101,11 @@ void KRTMessageHelper::rootRequest() {
     const auto& userName = QVAccount::sharedInstance().userName();
     if (!userName || userName->empty()) return;
     const auto signed_ = messageSignature(*userName);
+    const auto generation = QVAccount::sharedInstance().signInGeneration();
     RequsetManager::requestFeedBackBlock(
-        [](const RequestResultPtr& result) {
-            if (!messageReplySucceeded(result)) return;
+        [generation](const RequestResultPtr& result) {
+            // A summary of a sign-in that has ended meanwhile is not the current user's.
+            if (!messageReplySucceeded(result) || QVAccount::sharedInstance().signInGeneration() != generation) return;
             auto& self = sharedInstacetype();
             const auto data = result->data->find("data");
             const fnd::Json summary = data == result->data->end() ? fnd::Json() : *data;
@@ -181,6 +183,14 @@ void KRTMessageHelper::recountOnQueue(const FollowedTerms& terms) {
 void KRTMessageHelper::focusDidChange() {
     const auto terms = followedTerms();
     queue_->async([this, terms] { recountOnQueue(terms); });
+}
+
+void KRTMessageHelper::signOut() {
+    queue_->async([this] {
+        setResponseData(std::nullopt);
+        setMessageWillRead(std::nullopt);
+        setCountOfIsNeedRead(false);
+    });
 }
 
 // ---- Pushes and read marks ----

@@ -54,6 +54,10 @@ public:
     bool readFromMessage(const MessageRecord& message) const;
     // Recounts from the read list (the followed teams changed).
     void focusDidChange();
+    // The user signed out: the summary and the pushed message go and the red dot turns off
+    // (notifying); summaries asked for before are dropped. The read list and the sign-in flag
+    // stay.
+    void signOut();
 
     std::optional<fnd::Json> responseData() const;
     void setResponseData(std::optional<fnd::Json> data);

@@ -125,12 +125,13 @@ fnd::Promise<fnd::Json> QVAccount::createWithUserName(const std::string& userNam
 
 fnd::Promise<std::monostate> QVAccount::fetchUserInfo() {
     const std::weak_ptr<QVAccount*> weakSelf = self_;
+    const auto generation = signInGeneration_;
     return QVAPIHelperUserCenter::fetchUserInfoWithUserId(QVAPIHelper::sharedInstance(), std::nullopt, std::nullopt)
         .then(
-            [weakSelf](const fnd::Json& reply) {
+            [weakSelf, generation](const fnd::Json& reply) {
                 const auto self = weakSelf.lock();
                 const auto record = QVUserInfo::fromDictionary(reply);
-                if (!self || !record) return;
+                if (!self || !record || (*self)->signInGeneration_ != generation) return;
                 QVAccount& account = **self;
                 account.setUserInfo(record);
                 account.fetchUserMoney();
@@ -141,12 +142,13 @@ fnd::Promise<std::monostate> QVAccount::fetchUserInfo() {
 
 fnd::Promise<std::monostate> QVAccount::fetchUserMoney() {
     const std::weak_ptr<QVAccount*> weakSelf = self_;
+    const auto generation = signInGeneration_;
     return QVAPIHelperUserCenter::fetchUserMoneyWithUserId(QVAPIHelper::sharedInstance(), std::nullopt, std::nullopt)
         .then(
-            [weakSelf](const fnd::Json& reply) {
+            [weakSelf, generation](const fnd::Json& reply) {
                 const auto self = weakSelf.lock();
                 const auto record = QVUserMoney::fromDictionary(reply);
-                if (!self || !record) return;
+                if (!self || !record || (*self)->signInGeneration_ != generation) return;
                 (*self)->setUserMoney(record);
                 post(kQVUserDidFetchUserMoney, record);
             },
@@ -154,7 +156,9 @@ fnd::Promise<std::monostate> QVAccount::fetchUserMoney() {
 }
 
 void QVAccount::logout() {
-    // Everything tied to the previous user goes, so the next user never sees it.
+    // Everything tied to the previous user goes, so the next user never sees it; replies still
+    // on their way belong to the ended sign-in.
+    ++signInGeneration_;
     userInfo_.reset();
     userMoney_.reset();
     iconURL_.clear();

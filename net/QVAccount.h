@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/net/Promise.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,8 +53,12 @@ public:
     // value whether or not the fetch succeeded.
     fnd::Promise<std::monostate> fetchUserMoney();
     // Signs out locally: clears the user's cached fields (name, avatar, open id, profile) and
-    // the site's cookies, and posts kQVUserDidLogoutNotification.
+    // the site's cookies, ends the current sign-in (see signInGeneration) and posts
+    // kQVUserDidLogoutNotification.
     void logout();
+    // Counts the sign-outs: a reply asked for under an earlier value belongs to a sign-in that
+    // has ended and must store nothing.
+    std::uint64_t signInGeneration() const { return signInGeneration_; }
 
     // The member record; name, phone and title are copied from it.
     const std::shared_ptr<QVUserInfo>& userInfo() const { return userInfo_; }
@@ -88,4 +93,5 @@ private:
     std::string openId_;
     std::string phone_;
     std::string title_;
+    std::uint64_t signInGeneration_ = 0;
 };

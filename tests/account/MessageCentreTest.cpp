@@ -1,3 +1,4 @@
+#include "account/AccountSignOut.h"
 #include "account/KRTMessageHelper.h"
 #include "follow/AttentionTeamManager.h"
 #include "follow/TeamItem.h"
@@ -200,6 +201,35 @@ TEST_F(MessageCentreTest, PushedMessagesJoinTheSummaryAndReadingOneClearsIt) {
     const auto stored = fnd::UserDefaults::standard().dataForKey(KRTMessageHelper::kReadListKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(fnd::KeyedArchive::unarchiveList<KRTNoticeMessage>(*stored, "root")->size(), 1u) << "stored once";
+}
+
+TEST_F(MessageCentreTest, SignOutTurnsTheDotOffAndDropsSummariesOfTheEndedSignIn) {
+    fnd::UserDefaults::standard().setBool(true, KRTMessageHelper::kSignedInKey);
+    loadSummary(summary(2, {{{"id", 11}}}, fnd::Json::array()));
+    centre().addToNeedReadMessageFromDictionary({{"type", "message"}, {"message_id", 77}});
+    KRTNoticeMessage opened;
+    opened.noticeMessageID = 11;
+    centre().readWithMessage(opened);
+    settleAll();
+    ASSERT_TRUE(centre().countOfIsNeedRead());
+    ASSERT_TRUE(centre().messageWillRead());
+    // A summary still on its way when the user signs out.
+    plain.route("GET", "/message", [this](const auto&) {
+        Reply reply = Reply::json(summary(3, fnd::Json::array(), fnd::Json::array()).dump());
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    centre().rootRequest();
+    ASSERT_TRUE(qvtest::runUntil([&] { return requestsTo("/message") == 2; }));
+    const int postsBefore = posts;
+    signOutLocally();
+    settleAll();
+    EXPECT_FALSE(centre().countOfIsNeedRead());
+    EXPECT_FALSE(centre().responseData());
+    EXPECT_FALSE(centre().messageWillRead());
+    EXPECT_GT(posts, postsBefore);
+    EXPECT_TRUE(centre().readFromMessage(opened)) << "the read list stays";
+    EXPECT_TRUE(fnd::UserDefaults::standard().boolForKey(KRTMessageHelper::kSignedInKey)) << "the sign-in flag stays";
 }
 
 TEST_F(MessageCentreTest, PushesAndReadMarksFromManyThreadsAtOnceLoseNone) {
