@@ -42,17 +42,19 @@ void storeInProfile(const std::function<void(QVUserInfo&)>& store) {
 }
 
 // One profile update's reply. Whatever became of the page, an accepted value is stored and
-// announced; the toasts and the reload need the page.
+// announced, unless the user signed out meanwhile; the toasts and the reload need the page.
 void handleUpdate(fnd::Promise<fnd::Json> request, const std::weak_ptr<QVUserEditViewController>& weakPage,
                   std::function<void()> storeAccepted, bool reloadAlways) {
+    const auto generation = QVAccount::sharedInstance().signInGeneration();
     std::move(request).then(
-        [weakPage, storeAccepted = std::move(storeAccepted), reloadAlways](const fnd::Json& reply) {
+        [weakPage, storeAccepted = std::move(storeAccepted), reloadAlways, generation](const fnd::Json& reply) {
             const auto page = weakPage.lock();
+            const bool signInEnded = QVAccount::sharedInstance().signInGeneration() != generation;
             if (!reply.is_object()) {
                 if (page) showToast("提交失败");
             } else {
                 if (page) showToast(replyText(reply, "info"));
-                if (replyText(reply, "status") == "success") {
+                if (replyText(reply, "status") == "success" && !signInEnded) {
                     storeAccepted();
                     fnd::NotificationCenter::defaultCenter().post(QVAccount::kQVUserDidChangeUserInfo);
                 }

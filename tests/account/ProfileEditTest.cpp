@@ -217,6 +217,23 @@ TEST_F(ProfileEditTest, AReplyAfterThePageClosedIsStillStored) {
     EXPECT_EQ(toast(), "");
 }
 
+TEST_F(ProfileEditTest, ARenameAcceptedAfterTheLogoutStoresNothing) {
+    open();
+    plain.route("POST", kUpdatePath, [](const auto&) {
+        auto reply = Reply::json(R"({"status":"success","info":"昵称修改成功"})");
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    page->updateUserInfoWithUserName("球迷大王");
+    accounttest::tap(page->logoutButton());
+    settle();
+    ASSERT_EQ(depth(), 1u);
+    settleLoads();
+    EXPECT_FALSE(QVAccount::sharedInstance().userName());
+    EXPECT_FALSE(QVAccount::sharedInstance().userInfo());
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(ProfileEditTest, BoundPhoneReplacesTheButton) {
     open();
     EXPECT_EQ(accessoryTitle(6), "点击绑定");

@@ -250,6 +250,24 @@ TEST_F(QVAccountTest, FailedOrUnreadableFetchesStoreAndPostNothing) {
     EXPECT_TRUE(seen.empty());
 }
 
+TEST_F(QVAccountTest, RepliesOfAnEndedSignInStoreNothing) {
+    for (const char* path : {"/usercenter/member_info.php", "/guess/ajax/userMoney.php"})
+        server.route("GET", path, [](const auto&) {
+            Reply reply = Reply::json(R"({"username":"赵六","gold":120})");
+            reply.delaySeconds = 0.3;
+            return reply;
+        });
+    auto& account = QVAccount::sharedInstance();
+    const auto info = account.fetchUserInfo();
+    const auto money = account.fetchUserMoney();
+    account.logout();
+    ASSERT_TRUE(waitFor(info) && waitFor(money));
+    EXPECT_FALSE(account.userName());
+    EXPECT_FALSE(account.userInfo());
+    EXPECT_FALSE(account.userMoney());
+    EXPECT_EQ(seen, (std::vector<std::string>{QVAccount::kQVUserDidLogoutNotification}));
+}
+
 TEST_F(QVAccountTest, MemberRecordArchivesByFieldName) {
     const auto record = QVUserInfo::fromDictionary({{"username", "a"}, {"phone", 1}, {"title", nullptr}});
     ASSERT_TRUE(record);
