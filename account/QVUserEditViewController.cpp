@@ -234,7 +234,9 @@ void QVUserEditViewController::setRow(Row row, const std::string& value) {
 void QVUserEditViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     switch (indexPath.row) {
     case Name:
-        if (shownProfile().change) editName();
+        // A new user cannot leave without a name: a refused or failed one is asked for again.
+        if (isNewUser && !newUserNameAccepted_) askNewUserName();
+        else if (shownProfile().change) editName();
         break;
     case Gender:
         ui::ActionSheet::create("性别选择", sharedAs<ui::ActionSheetDelegate>(), "取消", std::nullopt, {"男", "女"})
@@ -304,9 +306,10 @@ void QVUserEditViewController::datePickerViewDidDismissWithDate(QVDatePickerView
 // ---- Sending ----
 
 void QVUserEditViewController::updateUserInfoWithUserName(const std::string& name) {
-    handleUpdate(QVAPIHelperUserCenter::updateUserMemberInfoWithUserName(QVAPIHelper::sharedInstance(), name),
-                 sharedAs<QVUserEditViewController>(),
-                 [name] {
+    const std::weak_ptr<QVUserEditViewController> weak = sharedAs<QVUserEditViewController>();
+    handleUpdate(QVAPIHelperUserCenter::updateUserMemberInfoWithUserName(QVAPIHelper::sharedInstance(), name), weak,
+                 [name, weak] {
+                     if (const auto self = weak.lock()) self->newUserNameAccepted_ = true;
                      QVAccount::sharedInstance().setUserName(name);
                      storeInProfile([&name](QVUserInfo& profile) {
                          profile.username = name;

@@ -79,4 +79,6 @@ private:
     std::shared_ptr<QVTableView> tableView_;
     std::shared_ptr<ui::Button> logoutButton_;
     std::shared_ptr<QVDatePickerView> datePickerView_;
+    // A new user's name was accepted by the server; until then row 0 asks for one again.
+    bool newUserNameAccepted_ = false;
 };

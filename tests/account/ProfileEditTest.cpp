@@ -286,6 +286,36 @@ TEST_F(ProfileEditTest, NewUserMustChooseAName) {
     EXPECT_EQ(depth(), 1u);
 }
 
+TEST_F(ProfileEditTest, ANewUserWhoseNameIsRefusedIsAskedAgain) {
+    QVAccount::sharedInstance().logout();
+    page->isNewUser = true;
+    open();
+    answer(R"({"status":"error","info":"昵称已被使用"})");
+    for (const char* name : {"重名的球迷", "新来的球迷"}) {
+        SCOPED_TRACE(name);
+        auto popView = popUp();
+        ASSERT_TRUE(popView);
+        EXPECT_TRUE(popView->isSingleOkAction());
+        popView->inputTextView()->setText(name);
+        accounttest::tap(popView->cancelButton());
+        settleLoads();
+        const bool refused = std::string(name) == "重名的球迷";
+        EXPECT_EQ(toast(), refused ? "昵称已被使用" : "昵称修改成功");
+        qvtest::advance(1);
+        ASSERT_FALSE(popUp());
+        select(0);
+        if (refused) {
+            accounttest::tap(page->logoutButton());
+            EXPECT_EQ(depth(), 2u);
+            answer(R"({"status":"success","info":"昵称修改成功"})");
+        }
+    }
+    EXPECT_FALSE(popUp()) << "an accepted name is not asked for again";
+    accounttest::tap(page->logoutButton());
+    settle();
+    EXPECT_EQ(depth(), 1u);
+}
+
 TEST_F(ProfileEditTest, LogoutClearsTheWholeSignIn) {
     accounttest::signInCookies("球迷小王", ".elsewhere.quorvex.test");
     setQVLoginOpenID("OPEN-球迷小王");
