@@ -36,6 +36,9 @@ QVUserInfo shownProfile() {
     return profile ? *profile : QVUserInfo{};
 }
 
+// A missing verification state (or no profile at all) is not a verification.
+bool isVerified(const QVUserInfo& profile) { return !profile.isauth.empty() && profile.isauth != "0"; }
+
 // Stores an accepted value in the account's profile (skipped while there is none).
 void storeInProfile(const std::function<void(QVUserInfo&)>& store) {
     if (const auto& profile = QVAccount::sharedInstance().userInfo()) store(*profile);
@@ -97,7 +100,7 @@ void QVUserEditViewController::viewDidLoad() {
                     profile.gender,
                     profile.city,
                     profile.birthday,
-                    profile.isauth == "0" ? "未认证" : "已认证",
+                    isVerified(profile) ? "已认证" : "未认证",
                     profile.authinfo,
                     account.phone()};
     tableView();

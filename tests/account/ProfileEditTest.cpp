@@ -87,7 +87,8 @@ TEST_F(ProfileEditTest, RowsAtLoad) {
     } cases[] = {
         {"nickname changeable, not verified, no phone", true, "0", "", true, "未认证", "点击绑定", ""},
         {"nickname fixed, verified, phone bound", false, "1", "13800138000", false, "已认证", "", "13800138000"},
-        {"verification missing", 1, nullptr, "", true, "已认证", "点击绑定", ""},
+        {"verification missing", 1, nullptr, "", true, "未认证", "点击绑定", ""},
+        {"verified by another value", 1, "2", "", true, "已认证", "点击绑定", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
