@@ -265,6 +265,7 @@ TEST_F(ProfileEditTest, NewUserMustChooseAName) {
     EXPECT_TRUE(page->navigationItem().hidesBackButton());
     EXPECT_EQ(page->logoutButton()->currentTitle(), "确认");
     EXPECT_EQ(page->contentArray[0], "");
+    EXPECT_EQ(page->contentArray[4], "未认证") << "no profile, no verification";
     auto popView = popUp();
     ASSERT_TRUE(popView);
     EXPECT_TRUE(popView->isSingleOkAction());
