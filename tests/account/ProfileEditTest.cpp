@@ -4,6 +4,7 @@
 #include "account/QVUserEditViewController.h"
 #include "account/QVUserInfo.h"
 #include "account/QVUserNameInputPopView.h"
+#include "account/UserLoginStore.h"
 #include "net/QVAccount.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/date/DateFormat.h"
@@ -321,10 +322,16 @@ TEST_F(ProfileEditTest, ANewUserWhoseNameIsRefusedIsAskedAgain) {
 TEST_F(ProfileEditTest, LogoutClearsTheWholeSignIn) {
     accounttest::signInCookies("球迷小王", ".elsewhere.quorvex.test");
     setQVLoginOpenID("OPEN-球迷小王");
+    UserLoginStore::write(fnd::Json{{UserLoginStore::kShortTimeName, "球迷小王"},
+                                    {UserLoginStore::kOpenID, "OPEN-球迷小王"},
+                                    {UserLoginStore::kOpentype, "qq"},
+                                    {UserLoginStore::kOpenpic, "http://img/a.png"},
+                                    {UserLoginStore::kUdid, "UDID-TEST"}});
     open();
     EXPECT_TRUE(ui::renderToPNG(shell->window, qvtest::appHome() / "profile.png"));
     accounttest::tap(page->logoutButton());
     settle();
+    EXPECT_EQ(accounttest::loginStore(), (fnd::Json{{UserLoginStore::kUdid, "UDID-TEST"}}));
     EXPECT_EQ(depth(), 1u);
     EXPECT_FALSE(QVLoginOpenID());
     EXPECT_FALSE(QVAccount::sharedInstance().userName());
