@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/graphics/Geometry.h"
+#include "account/AuthQQDelegate.h"
 #include "coins/QVPopRewardViewDelegate.h"
 #include "comments/NeiyeCommentObj.h"
 #include "match/QVHeadNBALiveView.h"
@@ -82,6 +83,7 @@ class QVDetailViewController : public BaeScrollViewController,
                                public PullTableViewDelegate,
                                public QVHeadNBALiveDelegate,
                                public QVPopRewardViewDelegate,
+                               public UserNameChangeDelegate,
                                public ui::GestureRecognizerDelegate {
 public:
     enum Kind : std::int32_t { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
@@ -203,8 +205,8 @@ public:
     void activeFormBackGround();
     void shouldRefreshBannerAction();
     // The login screen's callbacks: a signed-in user gets the guess tab loaded again.
-    void userNameLoginFinish();
-    void userNameLoginOut() {}
+    void userNameLoginFinish() override;
+    void userNameLoginOut() override {}
     void backEvent();
     bool canBecomeFirstResponder() const override { return true; }
     bool resignFirstResponder() override;

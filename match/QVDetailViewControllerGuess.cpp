@@ -15,6 +15,7 @@
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/QVAppDomainManager.h"
+#include "core/StringExtensions.h"
 #include "core/StripNulls.h"
 #include "net/RequestResultObj.h"
 #include "net/RequsetManager.h"
@@ -131,6 +132,7 @@ void QVDetailViewController::guessViewButtonEvent(int code) {
         showToast("请使用QQ或者微博登录才能参加竞猜");
         auto login = ui::ViewController::create<UserLoginViewController>();
         login->setTitle("登录");
+        login->setDelegateLogin(sharedAs<QVDetailViewController>());
         login->setBarExit(true);
         next = login;
     } else if (code == NeiyeGuessView::kRuleCode) {
@@ -257,7 +259,7 @@ void QVDetailViewController::popRewardViewDidClickedRankButtonAction(QVPopReward
     const auto& encourage = AppConfig::sharedManager().encourage;
     const std::string rankUrl = encourage.is_object() ? stripNullWithString(encourage.value("rank_url", fnd::Json())) : "";
     auto web = ui::ViewController::create<WebViewController>();
-    web->data = fnd::stringWithFormat("%@?match_id=%@", rankUrl, matchID);
+    web->data = fnd::stringWithFormat("%@?match_id=%@", rankUrl, stringByURLEncode(matchID));
     isPushing = true;
     navigation->pushViewController(web, true);
 }

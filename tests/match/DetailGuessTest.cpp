@@ -266,6 +266,32 @@ TEST_F(DetailGuessTest, ThePanelsExtraCellOpensTheTopUpCentreAndRankTheRanking) 
     const auto web = std::dynamic_pointer_cast<WebViewController>(nav->topViewController());
     ASSERT_TRUE(web);
     EXPECT_EQ(std::get<std::string>(web->data), "http://coin.qv.quorvex.test/rank?match_id=77");
+    // The id is one query value, whatever it holds.
+    nav->popViewControllerAnimated(false);
+    page->matchID = "77&x=1";
+    page->popRewardView->rankButtonTapped();
+    const auto escaped = std::dynamic_pointer_cast<WebViewController>(nav->topViewController());
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(std::get<std::string>(escaped->data), "http://coin.qv.quorvex.test/rank?match_id=77%26x%3D1");
+}
+
+TEST_F(DetailGuessTest, SigningInFromTheGuessTabAsksForTheGuessesAgain) {
+    const std::string body = guessData(false).dump();
+    server.route("GET", "/guess/", [body](const auto&) { return qvtest::Reply::json(body); });
+    auto page = guessPage();
+    page->createSignalScrollVWithDic({{"title", "甲 vs 乙"}});
+    const long guess = page->switchBtn->titleIndexInBtnV("竞猜");
+    ASSERT_GE(guess, 0);
+    page->switchBtn->btnSelectOrigionAtIndex(guess + 1);
+    ASSERT_EQ(page->switchBtn->currentTitle(), "竞猜");
+    ASSERT_TRUE(qvtest::runUntil([&] { return count("/guess/") == 1; }));
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    page->guessViewButtonEvent(NeiyeGuessView::kLoginCode);
+    const auto login = std::dynamic_pointer_cast<UserLoginViewController>(nav->topViewController());
+    ASSERT_TRUE(login);
+    login->authQQdelegateWith("球迷小王", "", "OPENQQ", std::nullopt);
+    ASSERT_TRUE(qvtest::runUntil([&] { return count("/guess/") == 2; }));
+    EXPECT_EQ(nav->topViewController(), page);
 }
 
 }  // namespace
