@@ -1,5 +1,6 @@
 #include "account/AccountSignOut.h"
 
+#include "account/AuthorizeManager.h"
 #include "account/KRTMessageHelper.h"
 #include "account/QVLoginOpenID.h"
 #include "account/UserLoginStore.h"
@@ -12,6 +13,7 @@ void signOutLocally() {
     for (const auto& cookie : cookies.cookies())
         if (cookie.name == QVAccount::kAuthCookieName) cookies.deleteCookie(cookie);
     setQVLoginOpenID(std::nullopt);
+    AuthorizeManager::forgetPlatformTokens();
     QVAccount::sharedInstance().logout();
     KRTMessageHelper::sharedInstacetype().signOut();
 }

@@ -68,6 +68,13 @@ std::optional<std::string> AuthorizeManager::platformToken(const std::string& pl
     return older;
 }
 
+void AuthorizeManager::forgetPlatformTokens() {
+    for (const char* platname : {"sina", "qq"}) {
+        YHKeychain::keyChainDelete(platname);
+        fnd::UserDefaults::standard().removeObjectForKey(platname);
+    }
+}
+
 // ---- Weibo ----
 
 void AuthorizeManager::authWeiboRequestWithBlock(FinishBlock block) {

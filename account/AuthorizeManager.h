@@ -48,6 +48,8 @@ public:
     // The token kept for a platform ("sina": the Weibo access token, "qq": the QQ open id);
     // a value an older version left in the user defaults moves to the keychain on first read.
     static std::optional<std::string> platformToken(const std::string& platname);
+    // Forgets the tokens of every platform (wherever they are kept): the user signed out.
+    static void forgetPlatformTokens();
 
     const FinishBlock& finishBlock() const { return finishBlock_; }
     void setFinishBlock(FinishBlock block) { finishBlock_ = std::move(block); }

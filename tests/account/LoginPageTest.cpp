@@ -245,6 +245,7 @@ TEST_F(LoginPageTest, LogoutPerStoredPlatformClearsTheWholeSignIn) {
                                         {UserLoginStore::kOpenpic, "http://img/a.png"},
                                         {UserLoginStore::kUdid, "UDID-TEST"}});
         YHKeychain::keyChainSave("sina", fnd::Json("W-TOKEN"));
+        YHKeychain::keyChainSave("qq", fnd::Json("OPENQQ"));
         setQVLoginOpenID(std::string("OPENQQ"));
         AppConfig::sharedManager().urlIsM245 = true;
         int logouts = 0;
@@ -265,6 +266,8 @@ TEST_F(LoginPageTest, LogoutPerStoredPlatformClearsTheWholeSignIn) {
         EXPECT_EQ(QVAccount::sharedInstance().userName(), std::nullopt);
         EXPECT_EQ(loginStore(), (fnd::Json{{UserLoginStore::kUdid, "UDID-TEST"}}));
         EXPECT_FALSE(buttonTitled(*page->view(), "退 出 绑 定"));
+        EXPECT_FALSE(YHKeychain::keyChainLoad("sina"));
+        EXPECT_FALSE(YHKeychain::keyChainLoad("qq"));
         EXPECT_EQ(kit::WeiboKit::shared().loggedOutTokens().size(), std::string(platform) == "sina" ? 1u : 0u);
         kit::WeiboKit::shared().resetForTesting();
         shell->rootNAVC->popToRootViewControllerAnimated(false);
