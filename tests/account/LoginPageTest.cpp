@@ -116,11 +116,23 @@ TEST_F(LoginPageTest, BindingReplyByStatusAndAct) {
         KRTMessageHelper::resetForTesting();
         shell->rootNAVC->popToRootViewControllerAnimated(false);
         answer("/mobile/binding.php", c.reply);
+        // The site's cookies name the user, so the message centre and the report go out.
+        accounttest::signInCookies("微博球迷");
+        const std::size_t signIns = asked("/register/signIn"), summaries = asked("/message"), reports = asked("/care/");
         const auto page = open();
         page->loginWithUserName("微博球迷", "sina", "5678901234", "http://img/w.png", "");
         finishLoads();
         EXPECT_EQ(toast(), c.toast);
         EXPECT_EQ(KRTMessageHelper::sharedInstacetype().forcedSignRequests, c.forcedSignIns);
+        const auto sent = static_cast<std::size_t>(c.forcedSignIns);
+        EXPECT_TRUE(qvtest::runUntil([&] {
+            return asked("/register/signIn") == signIns + sent && asked("/message") == summaries + sent &&
+                   asked("/care/") == reports + sent;
+        }));
+        qvtest::waitForLoadsToEnd();
+        EXPECT_EQ(asked("/register/signIn"), signIns + sent);
+        EXPECT_EQ(asked("/message"), summaries + sent);
+        EXPECT_EQ(asked("/care/"), reports + sent);
         const auto shown = top();
         if (!c.opened) {
             EXPECT_EQ(shown == page, !c.backAtRoot);

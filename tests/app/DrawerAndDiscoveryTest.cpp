@@ -1,5 +1,4 @@
 #include "account/KRTMessageHelper.h"
-#include "account/QVFeedbackPushObject.h"
 #include "app/AppDelegate.h"
 #include "app/MoreOptionVController.h"
 #include "app/QVLeftMenuViewController.h"
@@ -33,6 +32,8 @@
 #include "ui/QVSwitch.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -144,29 +145,6 @@ TEST_F(ShellScreensTest, DrawerCellsShowTheDotOnTheFirstRowAndLinesAboveRowsZero
     EXPECT_TRUE(ui::renderToPNG(shell->window, qvtest::appHome() / "drawer-day.png"));
 }
 
-TEST_F(ShellScreensTest, DrawerRowsOpenScreensAndFeedbackWaitsASecond) {
-    const auto menu = drawer();
-    auto& table = *menu->tableView();
-    menu->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
-    settle();
-    const auto chooser = std::dynamic_pointer_cast<FocusViewController>(shell->rootNAVC->topViewController());
-    ASSERT_TRUE(chooser);
-    EXPECT_TRUE(chooser->barExit);
-    shell->rootNAVC->popViewControllerAnimated(false);
-    settle();
-
-    QVFeedbackPushObject::resetForTesting();
-    const long feedback = static_cast<long>(menu->menusArray().size()) - 1;
-    menu->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, feedback});
-    EXPECT_EQ(QVFeedbackPushObject::requestCount(), 1);
-    EXPECT_FALSE(table.isUserInteractionEnabled());
-    EXPECT_EQ(shell->rootNAVC->viewControllers().size(), 1u);
-    qvtest::advance(0.5);
-    EXPECT_FALSE(table.isUserInteractionEnabled());
-    qvtest::advance(0.6);
-    EXPECT_TRUE(table.isUserInteractionEnabled());
-}
-
 TEST_F(ShellScreensTest, TheDayNightSwitchWritesTheDimmingLevel) {
     const auto menu = drawer();
     ui::Screen::mainScreen().setBrightness(0.4);
@@ -229,6 +207,47 @@ protected:
         return tab;
     }
 };
+
+// The drawer's rows, with the site on loopback for the feedback report.
+using DrawerRowsTest = DiscoveryTab;
+
+TEST_F(DrawerRowsTest, DrawerRowsOpenScreensAndFeedbackWaitsASecond) {
+    server.route("POST", "/api/feedback/userinfo", [](const auto&) { return Reply::json(R"({"status":false})"); });
+    const auto menu = drawer();
+    auto& table = *menu->tableView();
+    menu->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, 1});
+    settle();
+    const auto chooser = std::dynamic_pointer_cast<FocusViewController>(shell->rootNAVC->topViewController());
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->barExit);
+    shell->rootNAVC->popViewControllerAnimated(false);
+    settle();
+
+    const long feedback = static_cast<long>(menu->menusArray().size()) - 1;
+    menu->tableViewDidSelectRowAtIndexPath(table, ui::IndexPath{0, feedback});
+    EXPECT_FALSE(table.isUserInteractionEnabled());
+    EXPECT_EQ(shell->rootNAVC->viewControllers().size(), 1u);
+    qvtest::advance(0.5);
+    EXPECT_FALSE(table.isUserInteractionEnabled());
+    qvtest::advance(0.6);
+    EXPECT_TRUE(table.isUserInteractionEnabled());
+    // One report of the contact fields reached the feedback service.
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/api/feedback/userinfo").has_value(); }));
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    std::size_t reports = 0;
+    for (const auto& request : server.requests()) reports += request.path == "/api/feedback/userinfo";
+    EXPECT_EQ(reports, 1u);
+    const auto report = *server.lastRequest("/api/feedback/userinfo");
+    EXPECT_EQ(report.header("Host"), "feedback.qv.quorvex.test");
+    const std::map<std::string, std::string> expected{{"qq_account", "000"},   {"wechat_account", ""},
+                                                      {"uuid", QVAccount::sharedInstance().udid()},
+                                                      {"type", "2"},           {"appname", "quorvex"}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(report.param(key), value) << key;
+    EXPECT_FALSE(report.param("appver").empty());
+    EXPECT_EQ(report.params.count("pushid"), 1u);
+}
+
+
 
 TEST_F(DiscoveryTab, ShowsTheGroupsAndOpensNativeEntriesOnItsOwnStack) {
     std::string device;
