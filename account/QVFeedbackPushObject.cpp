@@ -11,15 +11,6 @@
 #include "ui/BaseScreenLinks.h"
 #include "ui/ToastExtensions.h"
 
-namespace {
-
-int& feedbackRequests() {
-    static int count = 0;
-    return count;
-}
-
-}  // namespace
-
 fnd::Json QVFeedbackPushObject::contactReport(const std::string& qq, const std::string& wechat,
                                               const std::string* pushId) {
     fnd::Json report{{"qq_account", qq},
@@ -51,7 +42,6 @@ void QVFeedbackPushObject::performPushAfterRequestWithViewController(
 
 void QVFeedbackPushObject::report(const std::shared_ptr<ui::ViewController>& controller, const std::string& category,
                                   bool givesCategory) {
-    ++feedbackRequests();
     // No registration yet: the report still goes out, with an empty push id.
     const std::string pushId = kit::PushService::shared().registrationID().value_or("");
     const std::weak_ptr<ui::ViewController> weak = controller;
@@ -72,7 +62,3 @@ void QVFeedbackPushObject::report(const std::shared_ptr<ui::ViewController>& con
             navigation->pushViewController(chat, true);
         });
 }
-
-int QVFeedbackPushObject::requestCount() { return feedbackRequests(); }
-
-void QVFeedbackPushObject::resetForTesting() { feedbackRequests() = 0; }

@@ -23,10 +23,6 @@ public:
     // True when a feedback reply's `status` reads as true (true, or a non-zero number).
     static bool replyAccepted(const fnd::Json& reply);
 
-    // Reports asked for so far.
-    static int requestCount();
-    static void resetForTesting();
-
 private:
     static void report(const std::shared_ptr<ui::ViewController>& controller, const std::string& category,
                        bool givesCategory);

@@ -77,7 +77,6 @@
 #include "account/AuthorizeManager.h"
 #include "account/KRTMessageHelper.h"
 #include "account/QVLoginOpenID.h"
-#include "account/QVFeedbackPushObject.h"
 #include "app/AppDelegate.h"
 #include "app/NetworkState.h"
 #include "app/QVPopBannerView.h"
@@ -154,7 +153,6 @@ void resetAppStateForTesting() {
     AuthorizeManager::sharedManager().resetForTesting();
     setQVLoginOpenID(std::nullopt);
     KRTMessageHelper::resetForTesting();
-    QVFeedbackPushObject::resetForTesting();
     KRTCustomLabelHelper::resetForTesting();
     KRTScoreActivityHelper::resetForTesting();
     IFlyMSCManager::sharedManager()->resetForTesting();
