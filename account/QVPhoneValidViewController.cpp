@@ -151,8 +151,9 @@ bool QVPhoneValidViewController::textFieldShouldChangeCharactersInRangeReplaceme
                                                                                          gfx::TextRange range,
                                                                                          const std::string& string) {
     if (&field == phoneTextField_.get()) {
-        // The eleventh digit turns the request on; nothing goes beyond it.
-        setFetchActive(range.location >= 10 && range.length == 0);
+        // The eleventh digit turns the request on (not while a countdown runs); nothing goes
+        // beyond it.
+        setFetchActive(range.location >= 10 && range.length == 0 && !timer());
         return range.location <= 10 || range.length > 0;
     }
     setDoneActive(!(range.length == 1 && string.empty()));
@@ -179,7 +180,8 @@ void QVPhoneValidViewController::clickValidateAction(ui::Button& sender) {
 
 void QVPhoneValidViewController::validPhone() {
     auto& helper = QVAPIHelper::sharedInstance();
-    QVAPIHelperUserCenter::fetchMessageServiceWithPhone(helper, phoneTextField()->text())
+    codePhone_ = phoneTextField()->text();
+    QVAPIHelperUserCenter::fetchMessageServiceWithPhone(helper, *codePhone_)
         .then(
             [](const fnd::Json& reply) {
                 if (isRefusal(reply)) showToast(replyText(reply, "info"));
@@ -188,6 +190,8 @@ void QVPhoneValidViewController::validPhone() {
 }
 
 void QVPhoneValidViewController::countdown() {
+    // One countdown at a time: a new one replaces the running one.
+    if (const auto running = timer_.lock()) running->invalidate();
     fetchValidNumberButton()->setBackgroundColor(gfx::Color::lightGray());
     // The handler holds the page until the countdown ends or is cancelled.
     auto counter = std::make_shared<int>(kCountdownSeconds);
@@ -228,7 +232,7 @@ void QVPhoneValidViewController::bindPhone() {
                 }
                 const auto self = weak.lock();
                 if (!self) return;
-                QVAccount::sharedInstance().setPhone(self->phoneTextField()->text());
+                QVAccount::sharedInstance().setPhone(self->codePhone_.value_or(self->phoneTextField()->text()));
                 if (const auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
             },
             [](const fnd::Error&) { showToast("绑定失败"); });

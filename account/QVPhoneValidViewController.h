@@ -4,6 +4,7 @@
 #include "ui/QVViewController.h"
 
 #include <memory>
+#include <optional>
 
 namespace fnd {
 class Timer;
@@ -58,4 +59,6 @@ private:
     std::shared_ptr<ui::Button> fetchValidNumberButton_;
     std::shared_ptr<ui::Button> doneButton_;
     std::weak_ptr<fnd::Timer> timer_;
+    // The number the last code was sent to: the number a binding with that code binds.
+    std::optional<std::string> codePhone_;
 };

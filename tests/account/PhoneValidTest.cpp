@@ -110,6 +110,44 @@ TEST_F(PhoneValidTest, LeavingCancelsTheCountdown) {
     settleLoads();
 }
 
+TEST_F(PhoneValidTest, OneCountdownAtATime) {
+    answer("/usercenter/bind_phone/request.php", R"({"status":"success"})");
+    page->clickValidateAction(*page->fetchValidNumberButton());
+    qvtest::advance(3);
+    // Retyping the last digit during the countdown leaves the button off.
+    EXPECT_TRUE(typePhone(10, 1, ""));
+    EXPECT_TRUE(typePhone(10, 0, "0"));
+    EXPECT_FALSE(fetchOn());
+    // A second tap replaces the countdown rather than adding one.
+    const auto first = page->timer();
+    ASSERT_TRUE(first);
+    page->clickValidateAction(*page->fetchValidNumberButton());
+    EXPECT_FALSE(first->isValid());
+    EXPECT_EQ(fetchTitle(), "重新发送60");
+    qvtest::advance(2);
+    EXPECT_EQ(fetchTitle(), "重新发送58");
+    shell->rootNAVC->popViewControllerAnimated(false);
+    settle();
+    const std::string left = fetchTitle();
+    qvtest::advance(70);
+    EXPECT_EQ(fetchTitle(), left);
+    EXPECT_FALSE(page->timer());
+    settleLoads();
+}
+
+TEST_F(PhoneValidTest, TheNumberTheCodeWentToIsBound) {
+    answer("/usercenter/bind_phone/request.php", R"({"status":"success"})");
+    answer("/usercenter/bind_phone/bind.php", R"({"status":"success","info":"手机绑定成功"})");
+    page->phoneTextField()->setText("13800138000");
+    page->clickValidateAction(*page->fetchValidNumberButton());
+    page->phoneTextField()->setText("13900000000");
+    page->validNumberTextField()->setText("246810");
+    page->clickDoneAction(*page->doneButton());
+    settleLoads();
+    settle();
+    EXPECT_EQ(QVAccount::sharedInstance().phone(), "13800138000");
+}
+
 TEST_F(PhoneValidTest, FailedCodeRequestIsTold) {
     answer("/usercenter/bind_phone/request.php", "{}", 500);
     page->clickValidateAction(*page->fetchValidNumberButton());
