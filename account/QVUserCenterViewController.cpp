@@ -35,6 +35,7 @@ std::shared_ptr<QVUserCenterViewController> QVUserCenterViewController::initWith
     container->hotVC()->setUserId(id);
     container->noticeVC()->setUserId(id);
     container->topicVC()->setMemberId(std::strtol(id.c_str(), nullptr, 10));
+    if (!isOwner) container->userInfoVC()->setUserId(id);
     container->platform_ = platform;
     const std::string shownPlatform = platform.value_or("");
     container->recentVC()->setPlatform(shownPlatform);

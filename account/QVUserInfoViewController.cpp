@@ -22,7 +22,9 @@ void QVUserInfoViewController::init() {
         this, QVAccount::kQVUserDidFetchUserInfo, [weak](const fnd::Notification& note) {
             const auto self = weak.lock();
             const auto* record = std::any_cast<std::shared_ptr<QVUserInfo>>(&note.object);
-            if (self && record) self->setUserInfo(*record);
+            if (!self || !record || !*record) return;
+            if (self->userId_ && (*record)->userid != *self->userId_) return;
+            self->setUserInfo(*record);
         });
 }
 

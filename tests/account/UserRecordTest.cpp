@@ -87,22 +87,34 @@ protected:
     std::shared_ptr<QVUserInfoViewController> page = ui::TableViewController::create<QVUserInfoViewController>();
 };
 
-TEST_F(UserInfoPageTest, ShowsTheLatestFetchedProfile) {
+TEST_F(UserInfoPageTest, ShowsItsUsersLatestFetchedProfile) {
+    page->setUserId(std::string("20231"));
     EXPECT_TRUE(rows().empty());
-    announce({{"gender", "男"}, {"city", "北京"}, {"birthday", "1990-06-18"}, {"isauth", "1"}});
+    announce({{"userid", "20231"}, {"gender", "男"}, {"city", "北京"}, {"birthday", "1990-06-18"}, {"isauth", "1"}});
     using Rows = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(rows(), (Rows{{"性别：", "男"}, {"城市：", "北京"}, {"出生年月：", "1990-06-18"}, {"是否认证：", "已认证"}}));
+    const Rows visited{{"性别：", "男"}, {"城市：", "北京"}, {"出生年月：", "1990-06-18"}, {"是否认证：", "已认证"}};
+    EXPECT_EQ(rows(), visited);
+    // The signed-in user's own profile, fetched last, is not this page's user's.
+    announce({{"userid", "10001"}, {"username", "球迷小王"}, {"gender", "女"}});
     announce({{"username", "另一位"}});
-    EXPECT_EQ(rows(), (Rows{{"性别：", ""}, {"城市：", ""}, {"出生年月：", ""}, {"是否认证：", "未认证"}}));
+    EXPECT_EQ(rows(), visited);
+    announce({{"userid", "20231"}, {"city", "上海"}});
+    EXPECT_EQ(rows(), (Rows{{"性别：", ""}, {"城市：", "上海"}, {"出生年月：", ""}, {"是否认证：", "未认证"}}));
     EXPECT_TRUE(ui::renderToPNG(shell->window, qvtest::appHome() / "user-info.png"));
 }
 
 TEST_F(UserInfoPageTest, StopsObservingWhenReleased) {
-    std::weak_ptr<QVUserInfoViewController> weak = page;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const std::size_t without = center.observerCount();
+    auto another = ui::TableViewController::create<QVUserInfoViewController>();
+    push(another);
+    EXPECT_GT(center.observerCount(), without);
+    std::weak_ptr<QVUserInfoViewController> weak = another;
     shell->rootNAVC->popViewControllerAnimated(false);
     settle();
-    page.reset();
+    another.reset();
     EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(center.observerCount(), without);
     announce({{"gender", "男"}});
 }
 
