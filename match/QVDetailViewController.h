@@ -315,8 +315,9 @@ public:
     std::shared_ptr<ui::View> dictJijinSignalView;
     std::shared_ptr<ui::View> dictLuxiangSignalView;
     std::shared_ptr<ui::View> scrollOverLuxiang;
-    // The list the rows were last built from (for the in-row video).
-    fnd::Json signalRowsList = fnd::Json::array();
+    // The list the rows of a head (a view the rows were built into) were last built from, for
+    // the in-row video; empty for a view that is no longer a head.
+    const fnd::Json& signalRowsListOfHead(const ui::View* head) const;
     // One row of the signal rows at `y`; returns the row's content height.
     double buildSignalRow(const std::shared_ptr<ui::View>& mainV, const fnd::Json& entry, long index, double y,
                           double unit);

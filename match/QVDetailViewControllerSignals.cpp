@@ -126,7 +126,6 @@ double QVDetailViewController::creatSignalCellWithDict(const fnd::Json& dict, co
     }
     (isOverLuxiang ? overMatchLinkList : listLinkArr) = deal;
     (isOverLuxiang ? dictLuxiangSignal : dictJijinSignal)["dealArr"] = deal;
-    signalRowsList = deal;
 
     const auto children = mainV->subviews();
     for (const auto& child : children) {
@@ -337,13 +336,26 @@ std::string QVDetailViewController::neiyeTimeLine(const fnd::Json& dict) const {
     return fnd::replaceAll(line, fnd::formatDate(fnd::Date::now(), "yyyy-"), "");
 }
 
+const fnd::Json& QVDetailViewController::signalRowsListOfHead(const ui::View* head) const {
+    static const fnd::Json none = fnd::Json::array();
+    const fnd::Json* built = nullptr;
+    if (head && head == dictLuxiangSignalView.get()) built = &dictLuxiangSignal;
+    else if (head && head == dictJijinSignalView.get()) built = &dictJijinSignal;
+    if (!built || !built->is_object()) return none;
+    const auto deal = built->find("dealArr");
+    return deal != built->end() && deal->is_array() ? *deal : none;
+}
+
 void QVDetailViewController::videoPlayAction(ui::GestureRecognizer& tap) {
     destroyPlayer();
     const auto thumbnail = tap.view();
     if (!thumbnail) return;
+    // The thumbnail sits in its row button, which sits in the head the rows were built into.
+    const auto row = thumbnail->superview();
+    const fnd::Json& rows = signalRowsListOfHead(row ? row->superview().get() : nullptr);
     const long index = thumbnail->tag() - kThumbnailTagBase;
-    if (index < 0 || static_cast<std::size_t>(index) >= signalRowsList.size()) return;
-    const auto banner = signal_entry::banner(signalRowsList[static_cast<std::size_t>(index)]);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
+    const auto banner = signal_entry::banner(rows[static_cast<std::size_t>(index)]);
     if (!banner) return;
     thumbnail->setAlpha(0);
     player = InCellVideoPlayerView::create(thumbnail->frame());

@@ -220,3 +220,37 @@ TEST_F(DetailSignalRowsTest, AVideoBannerPlaysInItsRow) {
     EXPECT_EQ(videoThumbnail->alpha(), 1);
     fnd::RunLoop::main().advance(1);
 }
+
+TEST_F(DetailSignalRowsTest, EachHeadsVideoBannerPlaysItsOwnVideo) {
+    auto page = loadedPage(QVDetailViewController::kVideo, "/zuqiu/v/1.htm");
+    auto replayHead = ui::View::create({0, 0, 320, 100});
+    auto highlightsHead = ui::View::create({0, 0, 320, 100});
+    fnd::Json threeLinks = kTwoLinks;
+    threeLinks.push_back({{"name", "录像三"}, {"url", "http://live.example.quorvex.test/3"}});
+    setVideoSlot({bannerEntry("录像广告", "http://ad.quorvex.test/replay.mp4")});
+    page->creatSignalCellWithDict({{"dealArr", threeLinks}, {"infoArr", fnd::Json::array()}, {"height", 40}}, replayHead,
+                                  true);
+    setVideoSlot({bannerEntry("集锦广告", "http://ad.quorvex.test/highlights.mp4")});
+    build(*page, kTwoLinks, highlightsHead);
+    window->addSubview(replayHead);
+    const struct {
+        std::shared_ptr<ui::View> head;
+        long thumbnailTag;
+        const char* video;
+    } cases[] = {{replayHead, 103, "http://ad.quorvex.test/replay.mp4"},
+                 {highlightsHead, 102, "http://ad.quorvex.test/highlights.mp4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video);
+        const auto rows = rowButtons(*c.head);
+        ASSERT_GT(rows.size(), static_cast<std::size_t>(c.thumbnailTag - 100));
+        const auto thumbnail = rows[static_cast<std::size_t>(c.thumbnailTag - 100)]->viewWithTag(c.thumbnailTag);
+        ASSERT_TRUE(thumbnail);
+        window->addSubview(c.head);
+        window->tap(thumbnail);
+        ASSERT_TRUE(page->player);
+        EXPECT_EQ(page->player->videoURL(), c.video);
+        page->player->playDidEnd();
+        c.head->removeFromSuperview();
+    }
+    fnd::RunLoop::main().advance(1);
+}
