@@ -232,7 +232,6 @@ TEST_F(DetailSignalRowsTest, EachHeadsVideoBannerPlaysItsOwnVideo) {
                                   true);
     setVideoSlot({bannerEntry("集锦广告", "http://ad.quorvex.test/highlights.mp4")});
     build(*page, kTwoLinks, highlightsHead);
-    window->addSubview(replayHead);
     const struct {
         std::shared_ptr<ui::View> head;
         long thumbnailTag;
