@@ -200,13 +200,18 @@ void KRTMessageHelper::addToNeedReadMessageFromDictionary(const fnd::Json& messa
     queue_->async([this, message] { takeInPush(message); });
 }
 
-void KRTMessageHelper::takeInPush(const fnd::Json& message) {
-    setCountOfIsNeedRead(true);
+KRTNoticeMessage KRTMessageHelper::pushedRecord(const fnd::Json& message) {
     KRTNoticeMessage record = fnd::modelFromJson<KRTNoticeMessage>(message).value_or(KRTNoticeMessage{});
     const bool isPrivate = record.type == "message";
     record.noticeMessageID = isPrivate ? record.message_id : record.notice_id;
     record.messageType = isPrivate ? 0 : 1;
-    const char* sectionKey = isPrivate ? "msg" : "notice";
+    return record;
+}
+
+void KRTMessageHelper::takeInPush(const fnd::Json& message) {
+    setCountOfIsNeedRead(true);
+    const KRTNoticeMessage record = pushedRecord(message);
+    const char* sectionKey = record.messageType == 0 ? "msg" : "notice";
     setMessageWillRead(record);
 
     fnd::Json data = responseData().value_or(fnd::Json::object());

@@ -48,6 +48,8 @@ public:
     // A pushed message ("type" "message" for a private message, otherwise a notice): lights the
     // red dot, becomes the message to view and joins the summary.
     void addToNeedReadMessageFromDictionary(const fnd::Json& message);
+    // The record a pushed message becomes: its id and record type follow its "type".
+    static KRTNoticeMessage pushedRecord(const fnd::Json& message);
     // Records a message as read (once) and recounts.
     void readWithMessage(const MessageRecord& message);
     // True when the read list holds the record (read afresh from the user defaults).

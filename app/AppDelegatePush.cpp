@@ -153,15 +153,15 @@ void AppDelegate::didReceiveRemoteMessage(const fnd::Json& message) {
     KRTMessageHelper::sharedInstacetype().addToNeedReadMessageFromDictionary(message);
     const auto title = message.find("m_title");
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    // Each alert keeps the message it announced: a later push must not change what it opens.
+    const KRTNoticeMessage announced = KRTMessageHelper::pushedRecord(message);
     KRTAlertView::showAlertWithTitle(
         "推送", title == message.end() ? std::string{} : stripNullWithString(*title), "忽略",
-        [weak](long index) {
+        [weak, announced](long index) {
             const auto self = weak.lock();
             if (index != 1 || !self || !self->rootNAVC) return;
-            // The detail page shows the message this push announced.
             auto detail = ui::ViewController::create<QVUserMessageDetailViewController>();
-            if (const auto pushed = KRTMessageHelper::sharedInstacetype().messageWillRead())
-                detail->setReceiveMessage(*pushed);
+            detail->setReceiveMessage(announced);
             self->rootNAVC->pushViewController(detail, true);
         },
         std::string("查看"));

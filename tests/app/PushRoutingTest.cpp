@@ -202,6 +202,20 @@ TEST_F(PushRoutingTest, CustomMessagesGoToTheMessageCentre) {
     EXPECT_EQ(detail->receiveMessage().messageType, 1);
 }
 
+TEST_F(PushRoutingTest, EachMessageAlertOpensTheMessageItAnnounced) {
+    delegate->messagePushNotification({{"extras", {{"type", "notice"}, {"notice_id", 31}, {"m_title", "第一条"}}}});
+    delegate->messagePushNotification({{"extras", {{"type", "message"}, {"message_id", 77}, {"m_title", "第二条"}}}});
+    KRTMessageHelper::sharedInstacetype().waitUntilIdle();
+    ASSERT_EQ(KRTMessageHelper::sharedInstacetype().messageWillRead()->noticeMessageID, 77);
+    const auto first = messageAlert();
+    ASSERT_TRUE(first);
+    first->btnAction(1);  // 查看
+    const auto detail = std::dynamic_pointer_cast<QVUserMessageDetailViewController>(pushedScreen());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->receiveMessage().noticeMessageID, 31);
+    EXPECT_EQ(detail->receiveMessage().messageType, 1);
+}
+
 TEST_F(PushRoutingTest, ReturningUrlsGoToTheKitOfTheAuthorisationType) {
     // Every kit knows its own return scheme; a URL of each is offered under every type.
     const std::vector<std::string> urls = {"wbweibo-key://response", "tencent1001://auth", "wx-app://oauth",
