@@ -40,21 +40,31 @@ gfx::Rect intersection(const gfx::Rect& a, const gfx::Rect& b) {
     return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
 }
 
-using VisibleViewVisitor = std::function<bool(const std::shared_ptr<ui::View>&, const gfx::Rect&, int)>;
+// A visible view with its frame in window points, the part of the window its own layer's
+// content may show in (`area`, narrowed by the view itself when it clips) and its depth among
+// visible views.
+struct VisibleView {
+    const std::shared_ptr<ui::View>& view;
+    gfx::Rect frame;
+    gfx::Rect contentArea;
+    int depth;
+};
 
-// Walks the visible views depth first; `visit` gets each with its depth among visible views
-// and returns false to stop. `area` is the part of the window the view may show in: the window,
-// narrowed by every ancestor that clips its subviews to its bounds.
+using VisibleViewVisitor = std::function<bool(const VisibleView&)>;
+
+// Walks the visible views depth first; `visit` gets each and returns false to stop. `area` is
+// the part of the window the view may show in: the window, narrowed by every ancestor that
+// clips its subviews to its bounds.
 bool walkVisibleViews(const std::shared_ptr<ui::View>& view, const gfx::Rect& area, int depth,
                       const VisibleViewVisitor& visit) {
     if (!showsOnItsOwn(*view)) return true;
     const gfx::Rect frame = frameInWindow(*view);
+    const gfx::Rect childArea = view->clipsToBounds() ? intersection(area, frame) : area;
     int childDepth = depth;
     if (meetsArea(frame, area)) {
-        if (!visit(view, frame, depth)) return false;
+        if (!visit(VisibleView{view, frame, childArea, depth})) return false;
         childDepth = depth + 1;
     }
-    const gfx::Rect childArea = view->clipsToBounds() ? intersection(area, frame) : area;
     if (view->clipsToBounds() && (childArea.size.width <= 0 || childArea.size.height <= 0)) return true;
     const auto subviews = view->subviews();
     for (const auto& subview : subviews) {
@@ -89,22 +99,23 @@ void collectTextLayers(const ui::Layer& layer, gfx::Point offset,
     }
 }
 
-// The text layers of `view` that meet the window, with their frames in window points.
-std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> textLayersInWindow(const ui::View& view, gfx::Size window) {
+// The text layers of a visible view that meet the area its content shows in, with their frames
+// in window points.
+std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> shownTextLayers(const VisibleView& visible) {
     std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> found;
-    collectTextLayers(*view.layer(), {0, 0}, found);
+    collectTextLayers(*visible.view->layer(), {0, 0}, found);
     std::vector<std::pair<const ui::TextLayer*, gfx::Rect>> shown;
     for (const auto& [text, frameInView] : found) {
-        const gfx::Rect frame = view.convertRectToView(frameInView, nullptr);
-        if (meetsArea(frame, gfx::Rect{0, 0, window.width, window.height})) shown.emplace_back(text, frame);
+        const gfx::Rect frame = visible.view->convertRectToView(frameInView, nullptr);
+        if (meetsArea(frame, visible.contentArea)) shown.emplace_back(text, frame);
     }
     return shown;
 }
 
-// Lines for the text layers of `view` that meet the window, one level below the view's line.
-void dumpTextLayers(const ui::View& view, gfx::Size window, int depth, std::string& out) {
-    for (const auto& [text, frame] : textLayersInWindow(view, window)) {
-        out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+// Lines for the shown text layers of a visible view, one level below the view's line.
+void dumpTextLayers(const VisibleView& visible, std::string& out) {
+    for (const auto& [text, frame] : shownTextLayers(visible)) {
+        out.append(static_cast<std::size_t>(visible.depth + 1) * 2, ' ');
         out += "TextLayer " + dumpFrame(frame);
         out += ' ';
         out += dumpText(text->string());
@@ -146,15 +157,15 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
     std::string out;
     for (const auto& root : roots) {
         if (!root) continue;
-        walkVisibleViews(root, windowSize, [&out, windowSize](const auto& view, const gfx::Rect& frame, int depth) {
-            out.append(static_cast<std::size_t>(depth) * 2, ' ');
-            out += view->className() + " " + dumpFrame(frame);
-            if (const auto text = shownText(*view)) {
+        walkVisibleViews(root, windowSize, [&out](const VisibleView& visible) {
+            out.append(static_cast<std::size_t>(visible.depth) * 2, ' ');
+            out += visible.view->className() + " " + dumpFrame(visible.frame);
+            if (const auto text = shownText(*visible.view)) {
                 out += ' ';
                 out += dumpText(*text);
             }
             out += "\n";
-            dumpTextLayers(*view, windowSize, depth, out);
+            dumpTextLayers(visible, out);
             return true;
         });
     }
@@ -166,9 +177,9 @@ std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_
     std::shared_ptr<ui::View> found;
     for (const auto& root : roots) {
         if (!root || found) continue;
-        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
-            const auto shown = shownText(*view);
-            if (shown && *shown == text) found = view;
+        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
+            const auto shown = shownText(*visible.view);
+            if (shown && *shown == text) found = visible.view;
             return !found;
         });
     }
@@ -180,8 +191,8 @@ bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, 
     bool found = false;
     for (const auto& root : roots) {
         if (!root || found) continue;
-        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
-            for (const auto& [layer, frame] : textLayersInWindow(*view, windowSize)) found = found || layer->string() == text;
+        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
+            for (const auto& [layer, frame] : shownTextLayers(visible)) found = found || layer->string() == text;
             return !found;
         });
     }

@@ -18,16 +18,17 @@ class View;
 // name, the frame in window points "x,y,w,h" (at most one decimal), and for a view that shows
 // text a space and the text as a JSON string. Below a view's line, one level deeper, a line
 // "TextLayer x,y,w,h \"text\"" for each visible text layer among its layer's sublayers (nested
-// ones too) that meets the window. A view is visible when it and all its ancestors
-// are not hidden and have alpha above 0.01, and its frame meets the window and the bounds of
-// every ancestor that clips its subviews.
+// ones too) that meets the window and the bounds of every clipping ancestor (and of the view
+// itself when it clips). A view is visible when it and all its ancestors are not hidden and
+// have alpha above 0.01, and its frame meets the window and the bounds of every ancestor that
+// clips its subviews.
 std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize);
 
 // The first visible view, in dump order, whose text equals `text` exactly.
 std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                   gfx::Size windowSize, const std::string& text);
 
-// Whether a text layer of a visible view, meeting the window, shows exactly `text`.
+// Whether a text layer that the dump lists shows exactly `text`.
 bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
                            const std::string& text);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/alert/MenuController.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/animation/Transaction.h"
 #include "platform/ui/core/TextLayer.h"
@@ -216,6 +217,41 @@ TEST_F(ViewDumpTest, ViewsThatAClippingAncestorHidesAreNotListed) {
     auto running = program();
     std::string message;
     EXPECT_EQ(running->tapText("外面", message), ExitStatus::kTextNotFound);
+}
+
+TEST_F(ViewDumpTest, TextLayersThatAClippingViewHidesAreNotListed) {
+    auto text = [](const std::string& string, const gfx::Rect& frame) {
+        auto layer = ui::TextLayer::create();
+        ui::ActionsDisabled still;
+        layer->setString(string);
+        layer->setFrame(frame);
+        return layer;
+    };
+    // A clipping strip holding a text layer past its right edge, and a plain view inside a
+    // clipping box whose text layer lies below the box.
+    auto strip = ui::View::create({0, 400, 100, 40});
+    strip->setClipsToBounds(true);
+    strip->layer()->addSublayer(text("在内", {10, 10, 40, 20}));
+    strip->layer()->addSublayer(text("裁掉", {150, 10, 40, 20}));
+    auto box = ui::View::create({200, 400, 100, 40});
+    box->setClipsToBounds(true);
+    auto inner = ui::View::create({0, 0, 100, 40});
+    inner->layer()->addSublayer(text("框外", {0, 60, 40, 20}));
+    box->addSubview(inner);
+    // The window-level first-run guide: a picture over everything that takes taps.
+    auto guide = ui::ImageView::create(gfx::Rect{0, 0, 375, 667});
+    guide->setUserInteractionEnabled(true);
+    auto only = ui::Window::create({0, 0, 375, 667});
+    only->addSubview(strip);
+    only->addSubview(box);
+    only->addSubview(guide);
+    const std::string dump = dumpVisibleViews({only}, {375, 667});
+    EXPECT_NE(dump.find("\"在内\""), std::string::npos) << dump;
+    for (const char* gone : {"\"裁掉\"", "\"框外\""}) EXPECT_EQ(dump.find(gone), std::string::npos) << gone << dump;
+    EXPECT_NE(dump.find("UIImageView 0,0,375,667"), std::string::npos) << dump;
+    EXPECT_TRUE(visibleTextLayerShows({only}, {375, 667}, "在内"));
+    EXPECT_FALSE(visibleTextLayerShows({only}, {375, 667}, "裁掉"));
+    EXPECT_FALSE(visibleTextLayerShows({only}, {375, 667}, "框外"));
 }
 
 TEST_F(ViewDumpTest, AShownSheetIsDumpedLastAndOnlyItsButtonsTap) {
