@@ -3,7 +3,7 @@
 #include "app/KRTAdViewController.h"
 #include "app/KRTBannerItem.h"
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "app/ShellScreens.h"
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
 #include "core/YHKeychain.h"

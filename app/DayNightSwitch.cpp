@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/ui/app/Screen.h"

@@ -4,7 +4,7 @@
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/RootNAViewController.h"
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"

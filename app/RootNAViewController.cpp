@@ -1,7 +1,7 @@
 #include "app/RootNAViewController.h"
 
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"

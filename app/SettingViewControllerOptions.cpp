@@ -3,7 +3,7 @@
 #include "app/SettingViewController.h"
 
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "follow/LocalNotificationsManager.h"

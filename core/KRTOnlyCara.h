@@ -42,9 +42,9 @@ public:
 
     static constexpr const char* kSelectedKey = "kKRTMyOnlyCaraSelectedKey";
     static constexpr const char* kSelectDidChangeNotification = "kKRTOnlyCaraSelectDidChangeNotification";
-    static constexpr const char* kSettingFileName = "com.quorvex.client.setting";
-    static constexpr const char* kNewsKey = "com.quorvex.client.news";
-    static constexpr const char* kLiveNavKey = "com.quorvex.client.liveNavctype";
+    // The settings file's keys (SettingsFile suffixes) of the two kinds.
+    static constexpr const char* kNewsSuffix = "news";
+    static constexpr const char* kLiveNavSuffix = "liveNavctype";
 
 private:
     KRTOnlyCara() = default;

@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/HostTable.h"
+#include "core/SettingsFile.h"
 #include "core/TextDigests.h"
 #include "follow/AttentionTeamManager.h"
 #include "follow/TeamItem.h"
@@ -41,10 +42,7 @@ void showInfoOfAnswer(const RequestResultPtr& result) {
 
 void KRTOnlyCara::settingLiveNavShowType() {
     if (const auto type = liveNavTypeForChoice(checkoutOnlyCaraSelected())) currentLiveNavType = *type;
-    auto settings = Common::plistReadDicFormFile(kSettingFileName).value_or(fnd::Json::object());
-    if (!settings.is_object()) settings = fnd::Json::object();
-    settings[kLiveNavKey] = std::to_string(currentLiveNavType);
-    Common::plistWriteDicToFile(settings, kSettingFileName);
+    SettingsFile::setValue(kLiveNavSuffix, std::to_string(currentLiveNavType));
 }
 
 void KRTOnlyCara::saveOnlySelect(long long choice) {
@@ -52,10 +50,7 @@ void KRTOnlyCara::saveOnlySelect(long long choice) {
     const auto newsType = followsTeams ? std::optional<long long>(0) : newsTypeForChoice(choice);
     if (newsType) currentNewsType = *newsType;
     // Without a settings file only the process value changes; start-up writes the file.
-    if (auto settings = Common::plistReadDicFormFile(kSettingFileName); settings && settings->is_object()) {
-        (*settings)[kNewsKey] = std::to_string(currentNewsType);
-        Common::plistWriteDicToFile(*settings, kSettingFileName);
-    }
+    SettingsFile::setValue(kNewsSuffix, std::to_string(currentNewsType), SettingsFile::Missing::Skip);
     if (checkoutOnlyCaraSelectStatus() && checkoutOnlyCaraSelected() == choice) return;
     userDefaults().setString(std::to_string(choice), kSelectedKey);
     settingLiveNavShowType();

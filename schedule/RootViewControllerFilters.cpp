@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
+#include "core/SettingsFile.h"
 #include "follow/AttentionTeamManager.h"
 #include "follow/TeamItem.h"
 #include "platform/foundation/RunLoop.h"
@@ -48,10 +49,7 @@ void RootViewController::chooseLiveNavType(long long type) {
     if (type == onlyCara.currentLiveNavType) return;
     onlyCara.currentLiveNavType = type;
     setNavcBtnTitleWithBtn(std::dynamic_pointer_cast<ui::Button>(navigationItem().titleView()));
-    auto settings = Common::plistReadDicFormFile(KRTOnlyCara::kSettingFileName).value_or(fnd::Json::object());
-    if (!settings.is_object()) settings = fnd::Json::object();
-    settings[KRTOnlyCara::kLiveNavKey] = std::to_string(type);
-    Common::plistWriteDicToFile(settings, KRTOnlyCara::kSettingFileName);
+    SettingsFile::setValue(KRTOnlyCara::kLiveNavSuffix, std::to_string(type));
     pullDateDic.erase("新闻");
     filterNavcTypeInOvermatchData();
     filterNavcTypeInLivematchData();

@@ -3,7 +3,7 @@
 #include "app/KRTBannerItem.h"
 #include "app/RootNAViewController.h"
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"

@@ -2,7 +2,7 @@
 
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"

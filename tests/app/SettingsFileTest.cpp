@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"

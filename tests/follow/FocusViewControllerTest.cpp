@@ -3,6 +3,7 @@
 #include "app/SettingValues.h"
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
+#include "core/SettingsFile.h"
 #include "follow/AttentionTeamManager.h"
 #include "follow/FocusTableViewCell.h"
 #include "follow/FocusViewController.h"
@@ -205,7 +206,8 @@ TEST_F(TeamChooser, NormalFinishWritesTheNewsSettingEvenWithoutChanges) {
         followtest::writeStoredFile(
             c.savedTeam ? fnd::Json::array({{{"teamname", "江东流星"}, {"teamtypename", "1"}, {"teamkey", "t3"}}})
                         : fnd::Json::array());
-        Common::plistWriteDicToFile({{KRTOnlyCara::kNewsKey, "5"}, {"other", "kept"}}, KRTOnlyCara::kSettingFileName);
+        Common::plistWriteDicToFile({{SettingsFile::key(KRTOnlyCara::kNewsSuffix), "5"}, {"other", "kept"}},
+                                    SettingsFile::kFileName);
         SettingValues::shared().news = 5;
         notifications = 0;
         const auto chooser = openNormal();
@@ -215,9 +217,9 @@ TEST_F(TeamChooser, NormalFinishWritesTheNewsSettingEvenWithoutChanges) {
         EXPECT_EQ(notifications, 0);
         EXPECT_EQ(followtest::storedFile(), fileBefore);
         EXPECT_EQ(SettingValues::shared().news, c.news);
-        const auto settings = Common::plistReadDicFormFile(KRTOnlyCara::kSettingFileName);
+        const auto settings = Common::plistReadDicFormFile(SettingsFile::kFileName);
         ASSERT_TRUE(settings);
-        EXPECT_EQ((*settings)[KRTOnlyCara::kNewsKey], std::to_string(c.news));
+        EXPECT_EQ((*settings)[SettingsFile::key(KRTOnlyCara::kNewsSuffix)], std::to_string(c.news));
         EXPECT_EQ((*settings)["other"], "kept");
         EXPECT_NE(top(), chooser);
     }
@@ -233,7 +235,7 @@ TEST_F(TeamChooser, NormalFinishAfterATapCommitsAndTells) {
     // The league's whole-league entry is saved with its only team.
     EXPECT_THAT(followtest::namesOf(store().getUserCustomFocusItems()), ::testing::Contains("江东流星"));
     // Without a settings file only the process value changes.
-    EXPECT_FALSE(Common::plistReadDicFormFile(KRTOnlyCara::kSettingFileName));
+    EXPECT_FALSE(Common::plistReadDicFormFile(SettingsFile::kFileName));
     EXPECT_EQ(SettingValues::shared().news, 0);
 }
 

@@ -22,7 +22,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 #include "app/AppDelegate.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "ui/BaseNAViewController.h"

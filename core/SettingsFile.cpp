@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include "core/Common.h"
 #include "platform/foundation/Json.h"
