@@ -6,6 +6,7 @@
 #include "account/RequsetManagerFeedback.h"
 #include "core/AppConfig.h"
 #include "net/ServiceKeys.h"
+#include "platform/foundation/text/Unicode.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -145,7 +146,8 @@ bool QVContactViewController::textFieldShouldChangeCharactersInRangeReplacementS
     const bool isQQ = qq && qq->textField().get() == &field;
     const std::string other = rowText(isQQ ? kWeChatRow : kQQRow);
     // Only a hint: grey once the last character of the only filled field is deleted.
-    const bool emptied = field.text().size() == 1 && string.empty() && other.empty();
+    // The field's length counts characters (as the platform's text does), not bytes.
+    const bool emptied = fnd::utf16Length(field.text()) == 1 && string.empty() && other.empty();
     if (const auto button = alertButton()) button->setBackgroundColor(emptied ? contactIdleColor() : contactActiveColor());
     return true;
 }

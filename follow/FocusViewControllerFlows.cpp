@@ -6,7 +6,7 @@
 #include "app/RootNAViewController.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/SettingValues.h"
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "core/KRTOnlyCara.h"
 #include "follow/AttentionTeamManager.h"
 #include "platform/foundation/Log.h"

@@ -378,6 +378,8 @@ TEST_F(ContactFormTest, ButtonColourFollowsWhatIsTyped) {
         {"several deleted at once", 1, 0, 1, "", "", false},
         {"two typed", 0, 0, 0, "12", "12", true},
         {"selection deleted", 0, 0, 2, "", "", true},
+        {"a Chinese character typed", 1, 0, 0, "一", "一", true},
+        {"deleting it, other empty", 1, 0, 1, "", "", false},
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(e.name);
