@@ -4,6 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/QVAppDomainManager.h"
 #include "net/RequsetManager.h"
+#include "net/URLRequest.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Json.h"
@@ -79,6 +80,10 @@ std::optional<std::string> BarrageDataManager::pageName(const std::string& name)
     const auto path = CommentHttpHalper::commentFilePath(name);
     if (!path) return std::nullopt;
     return fnd::replaceAll(*path, ".htm", "");
+}
+
+std::optional<std::string> BarrageDataManager::getIPWithHostName(const std::string& hostName) {
+    return URLRequest::getIPWithHostName(hostName);
 }
 
 std::optional<std::string> BarrageDataManager::countName(const std::string& name) {

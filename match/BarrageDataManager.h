@@ -43,6 +43,8 @@ public:
     // and for the count ".json" removed); none for a name a comment file may not have.
     static std::optional<std::string> countName(const std::string& filename);
     static std::optional<std::string> pageName(const std::string& filename);
+    // The host name's first IPv4 address as dotted text; none when it does not resolve.
+    static std::optional<std::string> getIPWithHostName(const std::string& hostName);
 
     bool isRunning() const { return timer != nullptr; }
     int resetCount() const { return resetCount_; }

@@ -638,3 +638,10 @@ TEST_F(DetailBarrageTest, TheBandRendersByDayAndNight) {
 }
 
 }  // namespace
+
+TEST(BarrageHostTest, AHostNameResolvesToItsFirstIPv4Address) {
+    EXPECT_EQ(BarrageDataManager::getIPWithHostName("localhost"), "127.0.0.1");
+    EXPECT_EQ(BarrageDataManager::getIPWithHostName("127.0.0.1"), "127.0.0.1");
+    EXPECT_FALSE(BarrageDataManager::getIPWithHostName("nothing.invalid"));
+    EXPECT_FALSE(BarrageDataManager::getIPWithHostName(""));
+}
