@@ -37,7 +37,7 @@ std::vector<ordered_json> logEntriesOf(const qvtest::SampleSiteProcess& site, co
 }
 
 TEST(CommentPageEndToEndTest, ReadsPostsRepliesAndAddsTheItemToTheFavourites) {
-    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("comment-cache-files")};
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededSignedInHome("comment-page-home", "球迷小王");
     const auto opened = qvtest::appHome() / "comment-page-opened.txt";
@@ -84,7 +84,7 @@ TEST(CommentPageEndToEndTest, ReadsPostsRepliesAndAddsTheItemToTheFavourites) {
 }
 
 TEST(CommentPageEndToEndTest, ASignedOutUserTouchingTheBarGetsTheNicknamePage) {
-    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("comment-cache-files")};
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("comment-page-signed-out");
     const auto run = e2e::runScript(site, home, "comment-page-signed-out.txt",
