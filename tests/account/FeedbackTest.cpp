@@ -241,18 +241,39 @@ TEST_F(FeedbackTest, ChatLoadsPollsEveryTwoSecondsOneAtATimeAndShowsEachMessageO
 }
 
 TEST_F(FeedbackTest, FailuresSpeakOnlyWhenTheServiceRefuses) {
-    {
-        std::lock_guard lock(mutex);
-        answers["/api/feedback/content"] = Reply::text("down", 200);
+    Reply dropped = Reply::json(R"({"status":true,"data":[]})");
+    dropped.truncateAfter = 3;
+    const struct {
+        const char* name;
+        Reply firstLoad, poll;
+        const char* toast;
+    } cases[] = {
+        {"first load not JSON", Reply::text("down"), Reply::json(R"({"status":true,"data":[]})"), "请求失败"},
+        {"poll refused", Reply::json(R"({"status":true,"data":[]})"),
+         Reply::json(R"({"status":false,"msg":"服务维护中"})"), "服务维护中"},
+        {"poll answered 500", Reply::json(R"({"status":true,"data":[]})"), Reply::text("<html>error</html>", 500), ""},
+        {"poll dropped", Reply::json(R"({"status":true,"data":[]})"), dropped, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Toast::resetForTesting();
+        {
+            std::lock_guard lock(mutex);
+            answers["/api/feedback/content"] = c.firstLoad;
+            answers["/api/feedback/downmore"] = c.poll;
+        }
+        const std::size_t loads = requestsTo("/api/feedback/content").size();
+        const std::size_t polls = requestsTo("/api/feedback/downmore").size();
+        const auto chat = openChat();
+        waitFor("/api/feedback/content", loads + 1);
+        waitFor("/api/feedback/downmore", polls + 1);
+        if (*c.toast) ASSERT_TRUE(qvtest::runUntil([&] { return !toast().empty(); }, 5));
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_TRUE(chat->chats().empty());
+        shell->rootNAVC->popViewControllerAnimated(false);
+        settle();
+        qvtest::waitForLoadsToEnd();
     }
-    answer("/api/feedback/downmore", {{"status", false}, {"msg", "服务维护中"}});
-    const auto chat = openChat();
-    waitFor("/api/feedback/downmore", 1);
-    waitFor("/api/feedback/content", 1);
-    qvtest::runUntil([&] { return !toast().empty(); }, 5);
-    const auto shown = toast();
-    EXPECT_TRUE(shown == "请求失败" || shown == "服务维护中") << shown;
-    EXPECT_TRUE(chat->chats().empty());
 }
 
 TEST_F(FeedbackTest, SendingTextAndPicturesUploadsEachAndPollsAfterEverySuccess) {
