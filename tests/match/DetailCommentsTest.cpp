@@ -1,5 +1,6 @@
 #include "app/KRTBannerItem.h"
 #include "comments/CommentTool.h"
+#include "comments/KRTCommentViewController.h"
 #include "comments/NeiyeCommentObj.h"
 #include "match/LiveTextElement.h"
 #include "match/QVLiveTextTableVCell.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/hud/Toast.h"
@@ -402,7 +404,8 @@ TEST_F(DetailCommentsTest, APullToTheLeftOnANewStylePageAsksForTheComments) {
         auto page = loadedPage(QVDetailViewController::kNews, "/zuqiu/2026-12-13/n1.htm");
         page->matchID = "";
         page->resultDic = {{"disable_comment", c.disableComment}};
-        window->addSubview(page->view());
+        const auto nav = ui::NavigationController::create(page);
+        window->setRootViewController(nav);
         page->createSignalScrollVWithDic({{"title", "新闻"}});
         window->layoutIfNeeded();
         const auto table = page->liveTextTable();
@@ -421,13 +424,13 @@ TEST_F(DetailCommentsTest, APullToTheLeftOnANewStylePageAsksForTheComments) {
             EXPECT_EQ(page->scrollView->contentOffset().x, 0) << c.disableComment;
         }
         EXPECT_FALSE(page->scrollView->bounces()) << c.disableComment;
-        // Lifting it asks for the comment page, which lets the pages bounce again; with
-        // comments off nothing opens and the pages stay still.
+        // Lifting it opens the comment page; with comments off nothing opens.
         window->touchUp(touch);
         qvtest::advance(1);
-        EXPECT_EQ(page->scrollView->bounces(), c.opened) << c.disableComment;
-        EXPECT_EQ(page->touchesBeginPoint.x, 0) << c.disableComment;
-        page->view()->removeFromSuperview();
+        EXPECT_EQ(std::dynamic_pointer_cast<KRTCommentViewController>(nav->topViewController()) != nullptr, c.opened)
+            << c.disableComment;
+        if (!c.opened) EXPECT_EQ(nav->topViewController(), page);
+        window->setRootViewController(nullptr);
     }
 }
 
