@@ -214,7 +214,7 @@ TEST_F(MessageCentreTest, SignOutTurnsTheDotOffAndDropsSummariesOfTheEndedSignIn
     ASSERT_TRUE(centre().countOfIsNeedRead());
     ASSERT_TRUE(centre().messageWillRead());
     // A summary still on its way when the user signs out.
-    plain.route("GET", "/message", [this](const auto&) {
+    plain.route("GET", "/message", [](const auto&) {
         Reply reply = Reply::json(summary(3, fnd::Json::array(), fnd::Json::array()).dump());
         reply.delaySeconds = 0.3;
         return reply;
