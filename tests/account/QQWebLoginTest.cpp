@@ -19,8 +19,6 @@ namespace {
 
 using qvtest::Reply;
 
-constexpr const char* kOAuth = "http://u.qv.quorvex.test/usercenter/oauth/index.php";
-
 struct Received {
     std::string username, usericon, openid;
     std::optional<std::string> act;
