@@ -284,6 +284,7 @@ TEST_F(DetailGuessTest, SigningInFromTheGuessTabAsksForTheGuessesAgain) {
     ASSERT_GE(guess, 0);
     page->switchBtn->btnSelectOrigionAtIndex(guess + 1);
     ASSERT_EQ(page->switchBtn->currentTitle(), "竞猜");
+    page->scrollEndUpdateTable();
     ASSERT_TRUE(qvtest::runUntil([&] { return count("/guess/") == 1; }));
     ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     page->guessViewButtonEvent(NeiyeGuessView::kLoginCode);
