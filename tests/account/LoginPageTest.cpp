@@ -115,9 +115,19 @@ TEST_F(LoginPageTest, BindingReplyByStatusAndAct) {
         ui::Toast::resetForTesting();
         KRTMessageHelper::resetForTesting();
         shell->rootNAVC->popToRootViewControllerAnimated(false);
-        answer("/mobile/binding.php", c.reply);
-        // The site's cookies name the user, so the message centre and the report go out.
-        accounttest::signInCookies("微博球迷");
+        // An accepted binding sets the site's cookies, which name the user: the message centre's
+        // requests and the report go out.
+        const std::string reply = c.reply;
+        const bool accepted = reply.find("success") != std::string::npos;
+        for (auto* server : {&plain, &secure})
+            server->route("*", "/mobile/binding.php", [reply, accepted](const auto&) {
+                Reply answer = Reply::json(reply);
+                if (accepted)
+                    for (const char* cookie : {"Example_auth=token; Domain=.qv.quorvex.test; Path=/",
+                                               "bbs_username=weibo; Domain=.qv.quorvex.test; Path=/"})
+                        answer.headers.emplace_back("Set-Cookie", cookie);
+                return answer;
+            });
         const std::size_t signIns = asked("/register/signIn"), summaries = asked("/message"), reports = asked("/care/");
         const auto page = open();
         page->loginWithUserName("微博球迷", "sina", "5678901234", "http://img/w.png", "");

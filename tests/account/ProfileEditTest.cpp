@@ -296,6 +296,7 @@ TEST_F(ProfileEditTest, ANewUserWhoseNameIsRefusedIsAskedAgain) {
     answer(R"({"status":"error","info":"昵称已被使用"})");
     for (const char* name : {"重名的球迷", "新来的球迷"}) {
         SCOPED_TRACE(name);
+        ui::Toast::resetForTesting();
         auto popView = popUp();
         ASSERT_TRUE(popView);
         EXPECT_TRUE(popView->isSingleOkAction());
