@@ -44,8 +44,9 @@ bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path,
 }
 
 TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
+    // The live comment rooms of the PHP comment pages.
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, [] {
-        auto arguments = e2e::overlay("no-launch-ad");
+        auto arguments = e2e::overlay("comment-php-pages");
         arguments.insert(arguments.end(), {"--start", "19:50", "--speed", "0"});
         return arguments;
     }());
