@@ -22,8 +22,9 @@ constexpr const char* kRoom = "江东流星球迷房";
 // The live day's clock stands still in the first half of the team's evening match, and every
 // newest page of a comment room moves the room's time ten minutes on: the page's first look at
 // the room finds the comments until 19:50, the pull those until 20:00.
+// The live comment rooms are those of the PHP comment pages.
 std::vector<std::string> siteArguments() {
-    auto arguments = e2e::overlay("no-launch-ad");
+    auto arguments = e2e::overlay("comment-php-pages");
     arguments.insert(arguments.end(), {"--start", "19:50", "--speed", "0", "--comment-step", "600"});
     return arguments;
 }

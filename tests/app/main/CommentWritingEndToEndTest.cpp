@@ -29,8 +29,11 @@ bool isLowerHex32(const std::string& text) {
 }
 
 TEST(CommentWritingEndToEndTest, AReplyAndANewCommentArePostedAndTheGuessTabShowsItsView) {
-    // The site's clock stands still, so the room's comments stay where the taps expect them.
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "0"});
+    // The site's clock stands still, so the room's comments stay where the taps expect them; the
+    // live comment rooms are those of the PHP comment pages.
+    auto arguments = e2e::overlay("comment-php-pages");
+    arguments.insert(arguments.end(), {"--start", "19:57", "--speed", "0"});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "writing-home";
     const auto seed = qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder",

@@ -48,8 +48,9 @@ protected:
 
     std::filesystem::path file(const std::string& suffix) const { return qvtest::appHome() / (std::string(name()) + suffix); }
 
+    // The live comment rooms of the PHP comment pages.
     qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, [] {
-                                       auto arguments = e2e::overlay("no-launch-ad");
+                                       auto arguments = e2e::overlay("comment-php-pages");
                                        arguments.insert(arguments.end(), {"--start", "19:50", "--speed", "0"});
                                        return arguments;
                                    }()};
