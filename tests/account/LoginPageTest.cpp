@@ -115,8 +115,10 @@ TEST_F(LoginPageTest, BindingReplyByStatusAndAct) {
         ui::Toast::resetForTesting();
         KRTMessageHelper::resetForTesting();
         shell->rootNAVC->popToRootViewControllerAnimated(false);
-        // An accepted binding sets the site's cookies, which name the user: the message centre's
-        // requests and the report go out.
+        // Signed out before; an accepted binding sets the site's cookies, which name the user: the
+        // message centre's requests and the report go out.
+        fnd::CookieStore::shared().deleteAllCookies();
+        QVAccount::resetForTesting();
         const std::string reply = c.reply;
         const bool accepted = reply.find("success") != std::string::npos;
         for (auto* server : {&plain, &secure})
