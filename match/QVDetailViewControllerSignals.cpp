@@ -13,6 +13,7 @@
 #include "match/SignalEntry.h"
 #include "net/RequsetManager.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/foundation/date/DateFormat.h"
 #include "platform/foundation/format/StringWithFormat.h"
@@ -365,8 +366,14 @@ void QVDetailViewController::videoPlayAction(ui::GestureRecognizer& tap) {
     const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
     const std::weak_ptr<ui::View> weakThumbnail = thumbnail;
     player->completion = [weakSelf, weakThumbnail] {
-        if (const auto self = weakSelf.lock()) self->destroyPlayer();
-        if (const auto shown = weakThumbnail.lock()) shown->setAlpha(1);
+        const auto self = weakSelf.lock();
+        const auto shown = weakThumbnail.lock();
+        if (self && self->player) {
+            // The player owns this closure: it is let go on the next turn, not while it runs.
+            fnd::RunLoop::main().post([ended = self->player]() mutable { ended.reset(); });
+            self->destroyPlayer();
+        }
+        if (shown) shown->setAlpha(1);
     };
 }
 
