@@ -337,40 +337,36 @@ TEST_F(DetailLinkClicksTest, ASlowScrapeLeavesTheMainLoopRunning) {
     EXPECT_EQ(presented<VideoPlayerVController>()->videoURL, "http://cdn.example.quorvex.test/slow.m3u8");
 }
 
-TEST_F(DetailLinkClicksTest, ALongPressOffersTheSystemBrowserOnce) {
-    auto page = pageInNavigation();
-    page->listLinkArr = fnd::Json::array({{{"name", "高清"}, {"url", "https://www.example.quorvex.test/v"}}});
-    // The press is driven through a signal row of the page, built from the list.
-    auto head = ui::View::create({0, 0, 320, 100});
-    page->creatSignalCellWithDict({{"dealArr", page->listLinkArr}, {"infoArr", fnd::Json::array()}, {"height", 0}}, head,
-                                  false);
-    const auto row = std::dynamic_pointer_cast<ui::Button>(head->subviews().front());
-    ASSERT_TRUE(row);
-    window->addSubview(head);
-    auto touch = window->touchDown(row->convertPointToView({40, 20}, nullptr));
-    fnd::RunLoop::main().advance(1.1);
-    window->touchUp(touch);
-    const auto sheet = ui::ActionSheet::topSheet();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->title(), "选择打开的方式");
-    EXPECT_EQ(ui::ActionSheet::shownSheets().size(), 1u);
-    ASSERT_TRUE(sheet->tapButtonWithTitle("用Safari打开"));
-    EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), "https://www.example.quorvex.test/v");
-}
-
-TEST_F(DetailLinkClicksTest, ALongPressOnAPhoneLinkOpensNothing) {
-    auto page = pageInNavigation();
-    page->listLinkArr = fnd::Json::array({{{"name", "热线"}, {"url", "tel:10086"}}});
-    auto head = ui::View::create({0, 0, 320, 100});
-    page->creatSignalCellWithDict({{"dealArr", page->listLinkArr}, {"infoArr", fnd::Json::array()}, {"height", 0}}, head,
-                                  false);
-    const auto row = std::dynamic_pointer_cast<ui::Button>(head->subviews().front());
-    ASSERT_TRUE(row);
-    window->addSubview(head);
-    auto touch = window->touchDown(row->convertPointToView({40, 20}, nullptr));
-    fnd::RunLoop::main().advance(1.1);
-    window->touchUp(touch);
-    const auto sheet = ui::ActionSheet::topSheet();
-    if (sheet) sheet->tapButtonWithTitle("用Safari打开");
-    EXPECT_TRUE(ui::Application::sharedApplication().openedURLs().empty());
+TEST_F(DetailLinkClicksTest, ALongPressOffersTheSystemBrowserOnceForAWebAddress) {
+    const struct {
+        const char* url;
+        const char* opened;  // "" when nothing may open
+    } cases[] = {{"https://www.example.quorvex.test/v", "https://www.example.quorvex.test/v"}, {"tel:10086", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto page = pageInNavigation();
+        page->listLinkArr = fnd::Json::array({{{"name", "高清"}, {"url", c.url}}});
+        // The press is driven through a signal row of the page, built from the list.
+        auto head = ui::View::create({0, 0, 320, 100});
+        page->creatSignalCellWithDict({{"dealArr", page->listLinkArr}, {"infoArr", fnd::Json::array()}, {"height", 0}},
+                                      head, false);
+        const auto row = std::dynamic_pointer_cast<ui::Button>(head->subviews().front());
+        ASSERT_TRUE(row);
+        window->addSubview(head);
+        auto& application = ui::Application::sharedApplication();
+        const std::size_t opened = application.openedURLs().size();
+        auto touch = window->touchDown(row->convertPointToView({40, 20}, nullptr));
+        fnd::RunLoop::main().advance(1.1);
+        window->touchUp(touch);
+        const auto sheet = ui::ActionSheet::topSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), "选择打开的方式");
+        EXPECT_EQ(ui::ActionSheet::shownSheets().size(), 1u);
+        ASSERT_TRUE(sheet->tapButtonWithTitle("用Safari打开"));
+        const std::string expected = c.opened;
+        ASSERT_EQ(application.openedURLs().size(), opened + (expected.empty() ? 0 : 1));
+        if (!expected.empty()) EXPECT_EQ(application.openedURLs().back(), expected);
+        head->removeFromSuperview();
+        fnd::RunLoop::main().advance(1);
+    }
 }

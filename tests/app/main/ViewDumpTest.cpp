@@ -29,6 +29,14 @@ std::shared_ptr<ui::Label> label(const std::string& text, const gfx::Rect& frame
     return view;
 }
 
+std::shared_ptr<ui::TextLayer> textLayer(const std::string& string, const gfx::Rect& frame) {
+    auto layer = ui::TextLayer::create();
+    ui::ActionsDisabled still;
+    layer->setString(string);
+    layer->setFrame(frame);
+    return layer;
+}
+
 class ViewDumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,23 +95,16 @@ TEST_F(ViewDumpTest, TextLayersThatMeetTheWindowAreListedOneLevelBelowTheirView)
     // plain layer, one scrolled out on the left, one hidden.
     auto strip = ui::View::create({0, 600, 375, 60});
     strip->setBounds({100, 0, 375, 60});
-    auto text = [](const std::string& string, const gfx::Rect& frame) {
-        auto layer = ui::TextLayer::create();
-        ui::ActionsDisabled still;
-        layer->setString(string);
-        layer->setFrame(frame);
-        return layer;
-    };
-    strip->layer()->addSublayer(text("好球", {150, 8, 30, 20}));
+    strip->layer()->addSublayer(textLayer("好球", {150, 8, 30, 20}));
     auto bubble = ui::Layer::create();
     {
         ui::ActionsDisabled still;
         bubble->setFrame({300, 36, 80, 20});
     }
-    bubble->addSublayer(text("打赏", {25, 1, 30, 18}));
+    bubble->addSublayer(textLayer("打赏", {25, 1, 30, 18}));
     strip->layer()->addSublayer(bubble);
-    strip->layer()->addSublayer(text("早走了", {0, 8, 40, 20}));
-    auto hidden = text("藏", {160, 36, 20, 20});
+    strip->layer()->addSublayer(textLayer("早走了", {0, 8, 40, 20}));
+    auto hidden = textLayer("藏", {160, 36, 20, 20});
     hidden->setHidden(true);
     strip->layer()->addSublayer(hidden);
     auto only = ui::Window::create({0, 0, 375, 667});
@@ -220,23 +221,16 @@ TEST_F(ViewDumpTest, ViewsThatAClippingAncestorHidesAreNotListed) {
 }
 
 TEST_F(ViewDumpTest, TextLayersThatAClippingViewHidesAreNotListed) {
-    auto text = [](const std::string& string, const gfx::Rect& frame) {
-        auto layer = ui::TextLayer::create();
-        ui::ActionsDisabled still;
-        layer->setString(string);
-        layer->setFrame(frame);
-        return layer;
-    };
     // A clipping strip holding a text layer past its right edge, and a plain view inside a
     // clipping box whose text layer lies below the box.
     auto strip = ui::View::create({0, 400, 100, 40});
     strip->setClipsToBounds(true);
-    strip->layer()->addSublayer(text("在内", {10, 10, 40, 20}));
-    strip->layer()->addSublayer(text("裁掉", {150, 10, 40, 20}));
+    strip->layer()->addSublayer(textLayer("在内", {10, 10, 40, 20}));
+    strip->layer()->addSublayer(textLayer("裁掉", {150, 10, 40, 20}));
     auto box = ui::View::create({200, 400, 100, 40});
     box->setClipsToBounds(true);
     auto inner = ui::View::create({0, 0, 100, 40});
-    inner->layer()->addSublayer(text("框外", {0, 60, 40, 20}));
+    inner->layer()->addSublayer(textLayer("框外", {0, 60, 40, 20}));
     box->addSubview(inner);
     // The window-level first-run guide: a picture over everything that takes taps.
     auto guide = ui::ImageView::create(gfx::Rect{0, 0, 375, 667});
