@@ -54,7 +54,7 @@ TEST_F(ProfileSiteTest, MembersAndCoins) {
     EXPECT_EQ(own["change"], true);
     const auto other = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
     EXPECT_EQ(other["username"], "球友阿杰");
-    EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php")["gold"], "1280");
+    EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php")["gold"], "1000");
     EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php?usercode=20231&platform=mobile")["gold"],
               "560");
     EXPECT_EQ(getProfile(std::string(kUserCentre) + "/usercenter/member_info.php", false)["status"], "error");
