@@ -36,6 +36,24 @@ constexpr std::array<Period, GuessBillboardViewController::kPeriodCount> kPeriod
 
 constexpr double kArrowTurnDuration = 0.2;
 
+// The paged scroll view: its boards side by side, each as large as itself, whatever its size.
+class BoardPagesView : public ui::ScrollView {
+public:
+    void layoutSubviews() override {
+        ui::ScrollView::layoutSubviews();
+        const gfx::Size page = bounds().size;
+        const auto boards = subviews();
+        for (std::size_t index = 0; index < boards.size(); ++index)
+            boards[index]->setFrame({page.width * static_cast<double>(index), 0, page.width, page.height});
+        const gfx::Size content{page.width * static_cast<double>(boards.size()), page.height};
+        if (contentSize() != content) setContentSize(content);
+    }
+
+protected:
+    friend class ui::View;
+    BoardPagesView() = default;
+};
+
 const char* boardType(GuessBillboardViewController::Board board) {
     return board == GuessBillboardViewController::kGoldBoard ? "gold" : "num";
 }
@@ -61,22 +79,20 @@ void GuessBillboardViewController::viewDidLoad() {
     switchBar->btnNameDataWithArr({"次数排行", "金币排行"});
     view()->addSubview(switchBar);
 
-    pagesView = ui::ScrollView::create({0, barHeight, size.width, size.height - barHeight});
+    pagesView = ui::View::make<BoardPagesView>(gfx::Rect{0, barHeight, size.width, size.height - barHeight});
     pagesView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     pagesView->setPagingEnabled(true);
     ui::bindBackgroundColor(pagesView, "BG");
     const auto self = sharedAs<GuessBillboardViewController>();
     pagesView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    const gfx::Size page = pagesView->bounds().size;
     for (std::size_t board = 0; board < tables.size(); ++board) {
-        auto table = ui::TableView::create({page.width * static_cast<double>(board), 0, page.width, page.height});
+        auto table = ui::TableView::create();
         table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
         table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
         table->registerCellClass<GuessBankCell>(GuessBankCell::resuableIndentifier());
         pagesView->addSubview(table);
         tables[board] = std::move(table);
     }
-    pagesView->setContentSize({page.width * static_cast<double>(tables.size()), page.height});
     view()->addSubview(pagesView);
     period = 0;
     loadData();
