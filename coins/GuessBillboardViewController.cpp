@@ -64,9 +64,13 @@ std::string GuessBillboardViewController::periodTitle(int period) {
     return period >= 0 && period < kPeriodCount ? kPeriods[static_cast<std::size_t>(period)].title : "";
 }
 
+void GuessBillboardViewController::init() {
+    BaseViewController::init();
+    buildPeriodButton();
+}
+
 void GuessBillboardViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    buildPeriodButton();
     view()->setBackgroundColor(gfx::Color::white());
     setStatisName("排行榜");
     const gfx::Size size = view()->bounds().size;

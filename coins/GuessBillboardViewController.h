@@ -61,6 +61,8 @@ public:
 protected:
     GuessBillboardViewController() = default;
     friend class ui::ViewController;
+    // Puts the period button under the navigation title before the screen is shown.
+    void init() override;
 
 private:
     void buildPeriodButton();
