@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -168,7 +169,21 @@ void refuseReward(httplib::Response& response, long long code, const std::string
     replyJson(response, Json{{"status", false}, {"code", code}, {"msg", message}, {"data", nullptr}}.dump());
 }
 
+// The request is signed as the client signs: MD5 of the "pubkey" header followed by the signed
+// fields and the private pair, in key order, each written key=value.
+bool rewardSignatureValid(const httplib::Request& request, std::initializer_list<const char*> fields) {
+    const std::string publicKey = request.get_header_value("pubkey");
+    if (publicKey.empty()) return false;
+    std::map<std::string, std::string> pairs;
+    for (const char* field : fields) pairs[field] = requestParam(request, field);
+    pairs["priKey"] = clientServiceKey("rewardSigningKey");
+    std::string text = publicKey;
+    for (const auto& [key, value] : pairs) text += key + "=" + value;
+    return siteMd5Hex(text) == requestParam(request, "signature");
+}
+
 void answerRewardList(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
+    if (!rewardSignatureValid(request, {"match_id", "type"})) return refuseReward(response, 4, "签名错误");
     const std::string user = signedInUser(request);
     if (user.empty()) return refuseReward(response, kLoginNeeded, "请先登录");
     if (requestParam(request, "match_id").empty()) return refuseReward(response, 1, "比赛不存在");
@@ -193,6 +208,8 @@ void answerRewardList(const httplib::Request& request, httplib::Response& respon
 }
 
 void answerReward(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
+    if (!rewardSignatureValid(request, {"match_id", "product_id", "reward_sum", "type"}))
+        return refuseReward(response, 4, "签名错误");
     const std::string user = signedInUser(request);
     if (user.empty()) return refuseReward(response, kLoginNeeded, "请先登录");
     const long long sum = std::atoll(requestParam(request, "reward_sum").c_str());

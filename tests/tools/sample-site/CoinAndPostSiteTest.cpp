@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -42,6 +43,26 @@ ordered_json post(const std::string& url, const fnd::Json& form, const std::stri
 
 ordered_json get(const std::string& url, const std::string& user = "") {
     auto request = qvtest::requestFor(url);
+    if (!user.empty()) request.setValue(signInCookie(user), "Cookie");
+    const auto result = qvtest::load(request);
+    EXPECT_FALSE(result.error);
+    return ordered_json::parse(result.data, nullptr, false);
+}
+
+// A tipping request as the client signs it (key "abcdefgh01234567").
+ordered_json signedPost(const std::string& url, fnd::Json form, const std::string& user = "", bool wrongKey = false) {
+    std::ifstream file(QV_RESOURCES_DIR "/service-keys.json");
+    const std::string key = ordered_json::parse(file)["rewardSigningKey"].get<std::string>();
+    std::map<std::string, std::string> pairs{{"priKey", wrongKey ? "0000" : key}};
+    for (const auto& [name, value] : form.items()) pairs[name] = value.get<std::string>();
+    std::string text = "abcdefgh01234567";
+    for (const auto& [name, value] : pairs) text += name + "=" + value;
+    form["signature"] = fnd::md5Hex(text);
+    auto request = qvtest::requestFor(url);
+    request.method = "POST";
+    request.body = fnd::formEncode(form);
+    request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    request.setValue("abcdefgh01234567", "pubkey");
     if (!user.empty()) request.setValue(signInCookie(user), "Cookie");
     const auto result = qvtest::load(request);
     EXPECT_FALSE(result.error);
@@ -119,20 +140,27 @@ TEST_F(CoinAndPostSiteTest, BetsSpendTheUsersCoins) {
 
 TEST_F(CoinAndPostSiteTest, TippingNeedsASignInAndSpendsCoins) {
     const std::string base = "http://coin.qv.quorvex.test";
-    const auto signedOut = post(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}});
+    const auto signedOut = signedPost(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}});
     EXPECT_EQ(signedOut["status"], false);
     EXPECT_EQ(signedOut["code"], 10000);
-    const auto list = post(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}}, "看台老张");
+    for (const bool wrongKey : {true, false}) {
+        const auto unsigned_ = wrongKey ? signedPost(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}},
+                                                    "看台老张", true)
+                                        : post(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}}, "看台老张");
+        EXPECT_EQ(unsigned_["status"], false);
+        EXPECT_EQ(unsigned_["msg"], "签名错误");
+    }
+    const auto list = signedPost(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}}, "看台老张");
     ASSERT_EQ(list["status"], true);
     EXPECT_EQ(list["data"]["remain_sum"], "1000");
     const auto& amount = list["data"]["reward_list"][1];
-    const auto tip = post(base + "/api/user/reward",
+    const auto tip = signedPost(base + "/api/user/reward",
                           {{"match_id", "2080206"}, {"reward_sum", amount["sum"]}, {"product_id", amount["product_id"]},
                            {"type", "2"}},
                           "看台老张");
     EXPECT_EQ(tip["status"], true);
     EXPECT_EQ(tip["data"]["remain_sum"], "950");
-    const auto wrong = post(base + "/api/user/reward",
+    const auto wrong = signedPost(base + "/api/user/reward",
                             {{"match_id", "2080206"}, {"reward_sum", "7"}, {"product_id", "x"}, {"type", "2"}}, "看台老张");
     EXPECT_EQ(wrong["status"], false);
     EXPECT_FALSE(wrong.value("msg", "").empty());
