@@ -120,7 +120,10 @@ TEST_F(GuessBillboardTest, AnOlderPeriodsAnswersAreDropped) {
 
 TEST_F(GuessBillboardTest, AFailedBoardKeepsItsRowsAndSaysSo) {
     const auto board = openBoard();
-    ASSERT_TRUE(qvtest::runUntil([&] { return board->rows[GuessBillboardViewController::kCountBoard].size() == 20; }));
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        return board->rows[GuessBillboardViewController::kCountBoard].size() == 20 &&
+               board->rows[GuessBillboardViewController::kGoldBoard].size() == 20;
+    }));
     board->periodChosen(2);
     ASSERT_TRUE(qvtest::runUntil([&] { return toast() == "金币排行请求失败"; }));
     EXPECT_TRUE(qvtest::waitForLoadsToEnd());

@@ -8,6 +8,7 @@
 #include "coins/UserCenterGuess.h"
 #include "coins/UserGuessViewController.h"
 #include "core/AppConfig.h"
+#include "platform/ui/controller/ControllerRegistry.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/table/TableView.h"
 #include "tests/coins/CoinsTestSupport.h"
