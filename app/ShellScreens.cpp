@@ -10,6 +10,7 @@
 #include "app/SettingViewController.h"
 #include "coins/UserCoinViewController.h"
 #include "coins/GuessBillboardViewController.h"
+#include "coins/GuessHomeVController.h"
 #include "coins/UserGuessViewController.h"
 #include "follow/FocusViewController.h"
 #include "follow/PushSettingVController.h"
@@ -40,8 +41,7 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 5> kPendingScreens{{
-    {"GuessHomeVController", "竞猜"},
+constexpr std::array<PendingScreen, 4> kPendingScreens{{
     {"PhotoAblumVCtrl", "我的图片"},
     {"PictureChannelViewController", "图片频道"},
     {"QVRewardListViewController", "打赏列表"},
@@ -68,8 +68,9 @@ void registerShellScreens() {
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
     registerShellScreen<QVUserViewController>(registry, "QVUserViewController", "QVViewController");
     registerShellScreen<UserCoinViewController>(registry, "UserCoinViewController", "SettingBaseViewController");
-    registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "BaseViewController");
+    registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "SettingBaseViewController");
     registerShellScreen<GuessBillboardViewController>(registry, "GuessBillboardViewController", "BaseViewController");
+    registerShellScreen<GuessHomeVController>(registry, "GuessHomeVController", "BaseViewController");
     registerShellScreen<QVUserMessageDetailViewController>(registry, "QVUserMessageDetailViewController",
                                                            "QVViewController");
     registerShellScreen<QVFeedbackChatViewController>(registry, "QVFeedbackChatViewController",

@@ -1,107 +1,184 @@
 #include "coins/PopGuessInputV.h"
 
 #include "coins/GuessElement.h"
+#include "core/AppConfig.h"
+#include "core/ViewGeometry.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/format/StringWithFormat.h"
-#include "platform/graphics/Font.h"
+#include "platform/foundation/format/TextValue.h"
+#include "platform/graphics/AttributedString.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Keyboard.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
+#include "platform/ui/theme/ThemeBindings.h"
 #include "ui/ToastExtensions.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <optional>
 
 namespace {
 
-constexpr double kPanelHeight = 170;
-constexpr double kPanelMargin = 20;
+constexpr double kTitleHeight = 50;
+constexpr double kMiddleHeight = 90;
+constexpr double kBottomHeight = 60;
 
-// A stake of digits only (leading blanks allowed), none otherwise.
-std::optional<std::int64_t> wholeCoins(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos || text.size() - first > 12) return std::nullopt;
-    std::int64_t value = 0;
-    for (std::size_t i = first; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
+gfx::Color buttonBlue() { return gfx::Color::rgb255(103, 178, 250); }
 
-std::int64_t limitOf(const std::string& text, std::int64_t fallback) {
-    return wholeCoins(text).value_or(fallback);
+std::shared_ptr<ui::Button> blueButton(const std::string& title, const gfx::Rect& frame) {
+    auto button = ui::Button::create(frame);
+    button->setTitle(title, ui::ControlStates::Normal);
+    button->setTitleColor(gfx::Color::white(1), ui::ControlStates::Normal);
+    button->setBackgroundColor(buttonBlue());
+    button->layer()->setCornerRadius(5);
+    return button;
 }
 
 }  // namespace
 
-std::shared_ptr<PopGuessInputV> PopGuessInputV::popGuessHeadTitle(const std::string& title,
-                                                                  const std::shared_ptr<GuessElement>& element,
-                                                                  const std::shared_ptr<GuessItem>& item,
-                                                                  const std::shared_ptr<ui::View>& atView,
-                                                                  Completion completion) {
-    const gfx::Rect cover = atView ? atView->bounds() : gfx::Rect{};
-    auto pop = make<PopGuessInputV>(cover);
-    pop->element_ = element;
-    pop->item_ = item;
-    pop->completion_ = std::move(completion);
-    pop->build(title);
-    if (atView) atView->addSubview(pop);
-    return pop;
+void PopGuessInputV::popGuessHeadTitle(const std::string& title, const std::shared_ptr<GuessElement>& element,
+                                       const std::shared_ptr<GuessItem>& item, const std::shared_ptr<ui::View>& atToView,
+                                       PopBlock block) {
+    auto pop = PopAnimationV::create<PopGuessInputV>({}, atToView);
+    pop->popElement = element;
+    pop->popItem = item;
+    pop->popTitle = title;
+    pop->popWidth = static_cast<int>(pop->bounds().size.width - 20);
+    pop->popBlock = std::move(block);
+    pop->creatViews();
+    pop->popShow();
 }
 
-void PopGuessInputV::build(const std::string& title) {
-    setBackgroundColor(gfx::Color::white(0, 0.4));
-    const double width = std::max(0.0, bounds().size.width - 2 * kPanelMargin);
-    auto panel = ui::View::create({kPanelMargin, (bounds().size.height - kPanelHeight) / 2, width, kPanelHeight});
-    panel->setBackgroundColor(gfx::Color::white(1));
-    titleLabel = ui::Label::create({10, 10, width - 20, 20});
-    titleLabel->setText(title);
-    titleLabel->setFont(gfx::Font::systemFont(15));
-    numberField = ui::TextField::create({10, 40, width - 20, 40});
-    numberField->setPlaceholder("输入你投注的金币");
-    hintLabel = ui::Label::create({10, 90, width - 20, 20});
-    hintLabel->setFont(gfx::Font::systemFont(12));
-    const std::string least = element_ ? element_->elementMingold : "";
-    const std::string most = element_ ? element_->elementMaxgold : "";
+PopGuessInputV::~PopGuessInputV() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void PopGuessInputV::creatViews() {
+    const double width = popWidth;
+    ui::bindBackgroundColor(popContentV(), "TABBAR");
+    popContentV()->layer()->setCornerRadius(2);
+
+    auto top = ui::View::create({0, 0, width, kTitleHeight});
+    titleLabel = ui::Label::create({0, 0, width, kTitleHeight});
+    titleLabel->setFont(AppConfig::fontCustomWithSize(15));
+    titleLabel->setTextAlignment(gfx::TextAlignment::Left);
+    titleLabel->setText(fnd::stringWithFormat("  %@", popTitle));
+    top->addSubview(titleLabel);
+
+    auto middle = ui::View::create({0, 0, width, kMiddleHeight});
+    middle->setBackgroundColor(gfx::Color::clear());
+    inputField = ui::TextField::create({10, 10, width - 20, 40});
+    inputField->setKeyboardType(ui::KeyboardType::NumberPad);
+    gfx::TextAttributes placeholder;
+    placeholder.color = gfx::Color::lightGray();
+    inputField->setAttributedPlaceholder(gfx::AttributedString("输入你投注的金币", placeholder));
+    inputField->layer()->setCornerRadius(4);
+    ui::bindTextColor(inputField, "TEXT");
+    ui::bindBackgroundColor(inputField, "REPORT_TABLEBG");
+    middle->addSubview(inputField);
+    hintLabel = ui::Label::create({10, 60, width - 20, 20});
+    hintLabel->setFont(AppConfig::sharedManager().fontSmallSystem());
+    hintLabel->setTextAlignment(gfx::TextAlignment::Left);
+    const std::string least = popElement ? popElement->elementMingold : "";
+    const std::string most = popElement ? popElement->elementMaxgold : "";
     hintLabel->setText(fnd::stringWithFormat("最少投注%@,最多投注%@", least, most));
+    middle->addSubview(hintLabel);
+
+    auto bottomPart = ui::View::create({0, 0, width, kBottomHeight});
+    bottomPart->setBackgroundColor(gfx::Color::clear());
+    const int buttonWidth = popWidth / 2 - 15;
+    cancelButton = blueButton("取消", {10, 10, static_cast<double>(buttonWidth), 40});
+    submitButton = blueButton("投注", {static_cast<double>(popWidth / 2 + 5), 10, static_cast<double>(buttonWidth), 40});
     const std::weak_ptr<PopGuessInputV> weakSelf = sharedAs<PopGuessInputV>();
-    cancelButton = ui::Button::create(gfx::Rect{0, kPanelHeight - 44, width / 2, 44});
-    cancelButton->setTitle("取消", ui::ControlStates::Normal);
     cancelButton->addTarget(weakSelf, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->close();
+        if (const auto self = weakSelf.lock()) self->cancelEvent();
     }, ui::ControlEvent::TouchUpInside);
-    submitButton = ui::Button::create(gfx::Rect{width / 2, kPanelHeight - 44, width / 2, 44});
-    submitButton->setTitle("确定", ui::ControlStates::Normal);
     submitButton->addTarget(weakSelf, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->submit();
+        if (const auto self = weakSelf.lock()) self->submitEvent();
     }, ui::ControlEvent::TouchUpInside);
-    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{titleLabel, numberField, hintLabel,
-                                                                             cancelButton, submitButton})
-        panel->addSubview(part);
-    addSubview(panel);
+    bottomPart->addSubview(cancelButton);
+    bottomPart->addSubview(submitButton);
+
+    creatContentVWithTop(top, bottomPart, middle, true);
+
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    center.addObserver(this, ui::kTextFieldTextDidChangeNotification, [weakSelf](const fnd::Notification&) {
+        if (const auto self = weakSelf.lock()) self->valueChange();
+    });
+    center.addObserver(this, ui::kKeyboardWillShowNotification, [weakSelf](const fnd::Notification& note) {
+        if (const auto self = weakSelf.lock()) self->keyboardWillShow(note);
+    });
+    center.addObserver(this, ui::kKeyboardWillHideNotification, [weakSelf](const fnd::Notification& note) {
+        if (const auto self = weakSelf.lock()) self->keyboardWillHide(note);
+    });
 }
 
-void PopGuessInputV::submit() {
-    const std::string text = numberField->text();
-    const auto coins = wholeCoins(text);
-    const std::int64_t least = element_ ? limitOf(element_->elementMingold, 0) : 0;
-    const std::int64_t most = element_ ? limitOf(element_->elementMaxgold, INT64_MAX) : INT64_MAX;
-    if (!coins || *coins < least || *coins <= 0) {
+int PopGuessInputV::expectedWin(int stake, const std::string& odds) {
+    // Single precision on purpose: 100 at 2.3 is exactly 230 in floats (229 in doubles).
+    const float product = static_cast<float>(stake) * fnd::textFloatValue(odds);
+    return static_cast<int>(product);
+}
+
+std::string PopGuessInputV::hintText(const std::string& text, const std::string& mingold, const std::string& maxgold,
+                                     const std::string& odds) {
+    const int least = fnd::textIntValue(mingold);
+    const int most = fnd::textIntValue(maxgold);
+    const std::string limits = fnd::stringWithFormat("最少投注%d,最多投注%d", least, most);
+    if (text.empty()) return limits;
+    const int stake = fnd::textIntValue(text);
+    if (stake < least) return limits + ",未达到投注数";
+    if (stake > most) return limits + ",超出最大投注数";
+    return limits + fnd::stringWithFormat(",预计猜中收入:%d$", expectedWin(stake, odds));
+}
+
+void PopGuessInputV::valueChange() {
+    hintLabel->setText(hintText(inputField->text(), popElement ? popElement->elementMingold : "",
+                                popElement ? popElement->elementMaxgold : "", popItem ? popItem->itemOdds : ""));
+}
+
+void PopGuessInputV::submitEvent() {
+    const std::string text = inputField->text();
+    const int stake = fnd::textIntValue(text);
+    endEditing(true);
+    const int least = popElement ? fnd::textIntValue(popElement->elementMingold) : 0;
+    const int most = popElement ? fnd::textIntValue(popElement->elementMaxgold) : 0;
+    // An empty field or no coins is never a bet, whatever the smallest stake.
+    if (text.empty() || stake <= 0 || stake < least) {
         showToast("您投注的金币不足");
         return;
     }
-    if (*coins > most) {
+    if (stake > most) {
         showToast("您投注的金币太多了");
         return;
     }
-    const auto completion = completion_;
-    const auto item = item_;
-    close();
-    if (completion) completion(item, std::to_string(*coins));
+    // The number checked is the number sent ("0050" goes as "50").
+    if (const auto block = popBlock) block(popItem, std::to_string(stake));
+    cancelEvent();
 }
 
-void PopGuessInputV::close() {
-    completion_ = nullptr;
-    removeFromSuperview();
+void PopGuessInputV::cancelEvent() {
+    endEditing(true);
+    popDismiss();
+    popBlock = nullptr;
+}
+
+void PopGuessInputV::tapBackgroundEvent() { endEditing(true); }
+
+void PopGuessInputV::keyboardWillShow(const fnd::Notification& notification) {
+    const auto host = popSuperV();
+    const auto keyboard = ui::Keyboard::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
+    if (!host || !keyboard) return;
+    const gfx::Rect keyboardInHost = host->convertRectFromView(*keyboard, nullptr);
+    const std::weak_ptr<PopGuessInputV> weakSelf = sharedAs<PopGuessInputV>();
+    animate(ui::Keyboard::animationDurationFromUserInfo(notification.userInfo), [weakSelf, host, keyboardInHost] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        const gfx::Rect button = self->submitButton->convertRectToView(self->submitButton->bounds(), host);
+        const double limit = host->bounds().size.height - keyboardInHost.size.height - button.size.height;
+        if (button.origin.y > limit) setTop(*self->popContentV(), top(*self->popContentV()) - (button.origin.y - limit));
+    });
+}
+
+void PopGuessInputV::keyboardWillHide(const fnd::Notification& notification) {
+    const std::weak_ptr<PopGuessInputV> weakSelf = sharedAs<PopGuessInputV>();
+    animate(ui::Keyboard::animationDurationFromUserInfo(notification.userInfo), [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        setTop(*self->popContentV(), (self->bounds().size.height - height(*self->popContentV())) / 3);
+    });
 }

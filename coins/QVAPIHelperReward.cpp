@@ -1,16 +1,54 @@
 #include "coins/QVAPIHelperReward.h"
 
 #include "core/AppConfig.h"
+#include "core/StringExtensions.h"
+#include "core/StripNulls.h"
+#include "net/ServiceKeys.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/crypto/Digest.h"
+
+#include <map>
 
 namespace {
 
-fnd::Promise<fnd::Json> postReward(QVAPIHelper& helper, const std::string& path, const fnd::Json& body) {
-    const auto request = helper.requestWithVerb("POST", QVAPIHelperReward::rewardBaseUrl(), path, nullptr, nullptr, body);
+constexpr std::size_t kPubKeyLength = 16;
+constexpr const char* kPriKeyName = "priKey";
+
+// A key fixed by a test, empty when every request draws its own.
+std::string& fixedPubKey() {
+    static std::string key;
+    return key;
+}
+
+fnd::Promise<fnd::Json> postSigned(QVAPIHelper& helper, const std::string& path, fnd::Json body) {
+    body["type"] = "2";
+    const std::string publicKey = QVAPIHelperReward::pubKey();
+    body["signature"] = QVAPIHelperReward::signature(publicKey, body);
+    const fnd::Json headers = {{"pubkey", publicKey}};
+    const auto request = helper.requestWithVerb("POST", QVAPIHelperReward::rewardBaseUrl(), path, headers, nullptr, body);
     return helper.jsonParser().deserializePromise(request);
 }
 
 }  // namespace
+
+std::string QVAPIHelperReward::pubKey() {
+    if (!fixedPubKey().empty()) return fixedPubKey();
+    return randomizationAtLength(kPubKeyLength);
+}
+
+std::string QVAPIHelperReward::priKey() { return std::string(kPriKeyName) + "=" + ServiceKeys::value("rewardSigningKey"); }
+
+std::string QVAPIHelperReward::signature(const std::string& publicKey, const fnd::Json& pairs) {
+    // Byte order of the keys; the private pair sorts in among the body's, "signature" stays out.
+    std::map<std::string, std::string> signedPairs;
+    for (const auto& [key, value] : pairs.items()) {
+        if (key != "signature") signedPairs[key] = stripNullWithString(value);
+    }
+    signedPairs[kPriKeyName] = priKey().substr(std::string(kPriKeyName).size() + 1);
+    std::string text = publicKey;
+    for (const auto& [key, value] : signedPairs) text += key + "=" + value;
+    return fnd::md5Hex(text);
+}
 
 std::string QVAPIHelperReward::rewardBaseUrl() {
     const auto& config = AppConfig::sharedManager();
@@ -24,12 +62,27 @@ std::string QVAPIHelperReward::rewardBaseUrl() {
 
 fnd::Promise<fnd::Json> QVAPIHelperReward::fetchRewardShowDataWithMatchId(QVAPIHelper& helper,
                                                                           const std::string& matchId) {
-    return postReward(helper, "/api/user/rewardlist", {{"match_id", matchId}, {"type", "2"}});
+    return postSigned(helper, "/api/user/rewardlist", {{"match_id", matchId}});
 }
 
 fnd::Promise<fnd::Json> QVAPIHelperReward::fetchUserRewardWithMatchId(QVAPIHelper& helper, const std::string& matchId,
                                                                       const std::string& sum,
                                                                       const std::string& productId) {
-    return postReward(helper, "/api/user/reward",
-                      {{"match_id", matchId}, {"reward_sum", sum}, {"product_id", productId}, {"type", "2"}});
+    return postSigned(helper, "/api/user/reward", {{"match_id", matchId}, {"reward_sum", sum}, {"product_id", productId}});
 }
+
+fnd::Promise<fnd::Json> QVAPIHelperReward::fetchRewardList(QVAPIHelper& helper) {
+    return postSigned(helper, "/api/reward/list", fnd::Json::object());
+}
+
+fnd::Promise<fnd::Json> QVAPIHelperReward::fetchRewardDownMoreWithLastId(QVAPIHelper& helper, const std::string& lastId) {
+    return postSigned(helper, "/api/reward/downmore", {{"last_id", lastId}});
+}
+
+fnd::Promise<fnd::Json> QVAPIHelperReward::fetchRewardDetailWithId(QVAPIHelper& helper, const std::string& recordId) {
+    return postSigned(helper, "/api/reward/detail", {{"record_id", recordId}});
+}
+
+void QVAPIHelperReward::setPubKeyForTesting(const std::string& key) { fixedPubKey() = key; }
+
+void QVAPIHelperReward::resetForTesting() { fixedPubKey().clear(); }

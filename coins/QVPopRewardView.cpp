@@ -6,6 +6,10 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/core/Window.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/app/ApplicationNotifications.h"
+#include "ui/QVPopAnimation.h"
 
 namespace {
 
@@ -14,7 +18,10 @@ constexpr double kPanelButtonWidth = 60;
 constexpr double kPanelButtonHeight = 30;
 constexpr double kPanelEdge = 10;
 constexpr double kButtonGap = 15;
-constexpr double kBottomMargin = 15;
+constexpr double kBottomMargin = 5;
+// The two buttons take no touches for this long after a tap.
+constexpr double kButtonGuard = 0.5;
+constexpr double kLinkGap = 6;
 
 const gfx::Color& selectedRed() {
     static const gfx::Color red = gfx::Color::rgb255(255, 70, 70);
@@ -37,7 +44,7 @@ void QVPopRewardView::initWithFrame(const gfx::Rect& frame) {
     rewardButton->setBackgroundColor(selectedRed());
     rewardButton->layer()->setCornerRadius(6);
     rewardButton->addTarget(weakSelf, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->rewardButtonTapped();
+        if (const auto self = weakSelf.lock()) self->guardedTap(self->rewardButton, &QVPopRewardView::rewardButtonTapped);
     }, ui::ControlEvent::TouchUpInside);
     rankButton = ui::Button::create(gfx::Rect{0, 0, kPanelButtonWidth, kPanelButtonHeight});
     rankButton->setTitle("排行", ui::ControlStates::Normal);
@@ -46,7 +53,7 @@ void QVPopRewardView::initWithFrame(const gfx::Rect& frame) {
     rankButton->layer()->setBorderWidth(0.5);
     rankButton->layer()->setBorderColor(lineGrey());
     rankButton->addTarget(weakSelf, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->rankButtonTapped();
+        if (const auto self = weakSelf.lock()) self->guardedTap(self->rankButton, &QVPopRewardView::rankButtonTapped);
     }, ui::ControlEvent::TouchUpInside);
     sumWordLabel = ui::Label::create();
     sumWordLabel->setFont(gfx::Font::systemFont(15));
@@ -54,14 +61,29 @@ void QVPopRewardView::initWithFrame(const gfx::Rect& frame) {
     sumLabel = ui::Label::create();
     sumLabel->setFont(gfx::Font::systemFont(15));
     sumLabel->setTextColor(gfx::Color::white(0.2));
+    linkView = ui::View::create();
+    linkView->setBackgroundColor(lineGrey());
+    addSubview(linkView);
     for (const auto& part : {rewardButton, rankButton}) addSubview(part);
+    // The grid follows the width the interface turns to.
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        this, ui::kApplicationDidChangeStatusBarOrientationNotification, [weakSelf](const fnd::Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->rebuildGrid();
+                self->placeControls();
+            }
+        });
     addSubview(sumWordLabel);
     addSubview(sumLabel);
     placeControls();
 }
 
+QVPopRewardView::~QVPopRewardView() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
+
 void QVPopRewardView::setRewardModel(QVRewardModel model, const Completed& completed) {
     rewardModel_ = std::move(model);
+    // A kept selection beyond the new amounts would tip nothing: back to the first amount.
+    if (selectedIndex_ >= static_cast<long>(rewardModel_.reward_list.size())) selectedIndex_ = 0;
     sumWordLabel->setText(rewardModel_.remain_sum_word);
     sumLabel->setText(rewardModel_.remain_sum);
     rebuildGrid();
@@ -69,7 +91,7 @@ void QVPopRewardView::setRewardModel(QVRewardModel model, const Completed& compl
     if (completed) {
         const gfx::Rect now = frame();
         const double height = kGridTopInset + gridHeight() + kButtonGap + kPanelButtonHeight + kBottomMargin;
-        completed(*this, {now.origin.x, now.origin.y + now.size.height - height, now.size.width, height});
+        completed(*this, {now.origin.x, now.origin.y, now.size.width, height});
     }
 }
 
@@ -125,6 +147,7 @@ void QVPopRewardView::placeControls() {
     const gfx::Size word = sumWordLabel->sizeThatFits({width, kPanelButtonHeight});
     sumWordLabel->setFrame({kPanelEdge, top, word.width, kPanelButtonHeight});
     sumLabel->setFrame({kPanelEdge + word.width, top, width / 2, kPanelButtonHeight});
+    linkView->setFrame({0, kGridTopInset + gridHeight() + kLinkGap - 0.5, width, 0.5});
 }
 
 void QVPopRewardView::cellTapped(long index) {
@@ -138,7 +161,18 @@ void QVPopRewardView::cellTapped(long index) {
         delegate->popRewardViewDidClickedButtonAtIndex(*this, index);
 }
 
+void QVPopRewardView::guardedTap(const std::shared_ptr<ui::Button>& button, void (QVPopRewardView::*action)()) {
+    button->setUserInteractionEnabled(false);
+    (this->*action)();
+    const std::weak_ptr<ui::Button> weakButton = button;
+    fnd::RunLoop::main().postAfter(kButtonGuard, [weakButton] {
+        if (const auto again = weakButton.lock()) again->setUserInteractionEnabled(true);
+    });
+}
+
 void QVPopRewardView::rewardButtonTapped() {
+    // Without an amount there is nothing to tip.
+    if (rewardModel_.reward_list.empty()) return;
     const auto delegate = delegate_.lock();
     if (delegate && delegate->responds(QVPopRewardViewDelegate::Op::DidClickedRewardButtonActionWithSelectedIndex))
         delegate->popRewardViewDidClickedRewardButtonActionWithSelectedIndex(*this, selectedIndex_);
@@ -151,10 +185,13 @@ void QVPopRewardView::rankButtonTapped() {
 }
 
 void QVPopRewardView::show() {
-    if (!superview()) {
-        if (const auto window = ui::Window::keyWindow()) window->addSubview(sharedAs<QVPopRewardView>());
+    if (!isAdd) {
+        if (const auto window = ui::Window::keyWindow()) {
+            window->addSubview(sharedAs<QVPopRewardView>());
+            isAdd = true;
+        }
     }
-    setHidden(false);
+    QVPopAnimation::popAnimationOnView(sharedAs<QVPopRewardView>());
     shown_ = true;
 }
 
@@ -162,5 +199,5 @@ void QVPopRewardView::dismiss() {
     if (!shown_) return;
     shown_ = false;
     ++dismissCount_;
-    setHidden(true);
+    QVPopAnimation::dismissOnView(sharedAs<QVPopRewardView>());
 }

@@ -16,8 +16,9 @@ class Label;
 
 // The tipping panel of a match: a grid of the amounts offered (three to a row) with one extra
 // cell after them that leads to buying coins, the user's balance, and the "排行" and "打赏"
-// buttons. It sends nothing itself: its delegate answers the taps. `show` puts it into the key
-// window the first time; `dismiss` hides it there.
+// buttons (each takes no touches for 0.5 s after a tap). It sends nothing itself: its delegate
+// answers the taps. `show` puts it into the key window the first time and slides it up from
+// the bottom; `dismiss` (or a tap outside it) slides it down again.
 class QVPopRewardView : public ui::View {
 public:
     static constexpr double kCellHeight = 40;
@@ -26,6 +27,7 @@ public:
     static std::shared_ptr<QVPopRewardView> create(const gfx::Rect& frame = {}) {
         return make<QVPopRewardView>(frame);
     }
+    ~QVPopRewardView() override;
     std::string className() const override { return "QVPopRewardView"; }
 
     void setDelegate(std::weak_ptr<QVPopRewardViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -49,6 +51,10 @@ public:
     std::shared_ptr<ui::Button> rankButton;
     std::shared_ptr<ui::Label> sumWordLabel;
     std::shared_ptr<ui::Label> sumLabel;
+    // The thin line under the grid.
+    std::shared_ptr<ui::View> linkView;
+    // Set once the panel is in the key window.
+    bool isAdd = false;
 
     // The cell taps and the two buttons.
     void cellTapped(long index);
@@ -66,6 +72,8 @@ private:
     // The height of the grid's rows for the model's cells.
     double gridHeight() const;
     void placeControls();
+    // Runs a button's action and keeps the button from taking touches for a moment.
+    void guardedTap(const std::shared_ptr<ui::Button>& button, void (QVPopRewardView::*action)());
 
     std::weak_ptr<QVPopRewardViewDelegate> delegate_;
     QVRewardModel rewardModel_;

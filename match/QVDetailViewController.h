@@ -34,6 +34,7 @@ class PopItem;
 class PopupMenuView;
 class QVPopRewardView;
 class QVBifenHeadV;
+class CoinUserInfo;
 class GuessElement;
 class GuessItem;
 struct KRTBannerItem;
@@ -434,7 +435,8 @@ public:
     void clickLinkToOpenNeiyeChannelWithURL(const std::string& url);
     void clickImageVPopToFullScreenViewWithImageList(const std::vector<std::string>& imageList,
                                                      const std::vector<std::shared_ptr<ui::View>>& clickImageV);
-    void clickGuessItemEventWithUserInfo(const fnd::Json& userInfo, const std::shared_ptr<GuessItem>& item,
+    void clickGuessItemEventWithUserInfo(const std::shared_ptr<CoinUserInfo>& userInfo,
+                                         const std::shared_ptr<GuessItem>& item,
                                          const std::shared_ptr<GuessElement>& element);
     void pushToGuessRuleViewController();
     void pushLoginPage(const std::string& title);
@@ -644,8 +646,6 @@ public:
     static std::string guessRuleURL();
     // The guess answer's data into the guess view, the guess tab's table header.
     void showGuessData(const fnd::Json& data);
-    // Posts a bet of `credit` coins on the answer.
-    void sendGuessOrder(const std::shared_ptr<GuessItem>& item, const std::string& credit);
     // The tipping data's answer (null for a failed request) and a tip's answer.
     void showRewardPanel(const fnd::Json& answer);
     void rewardSent(const fnd::Json& answer);

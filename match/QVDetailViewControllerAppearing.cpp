@@ -157,7 +157,7 @@ void QVDetailViewController::clearLeavingHooks() {
     scrollEndAnimation = nullptr;
     if (guessV) {
         guessV->setGuessBtnEvent(nullptr);
-        guessV->setClickBlock(nullptr);
+        guessV->setPopBlock(nullptr);
         guessV->removeFromSuperview();
         guessV.reset();
     }

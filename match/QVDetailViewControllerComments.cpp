@@ -224,7 +224,7 @@ std::shared_ptr<ui::TableViewCell> QVDetailViewController::tableViewCellForRowAt
             const auto self = weakSelf.lock();
             if (!self) return;
             if (QVAccount::isLogined()) {
-                self->clickGuessItemEventWithUserInfo(fnd::Json(), item, element);
+                self->clickGuessItemEventWithUserInfo(nullptr, item, element);
             } else {
                 showToast(*self, fnd::Json("先登录才能竞猜"));
                 self->pushLoginPage("昵称创建");

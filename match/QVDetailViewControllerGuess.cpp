@@ -3,10 +3,10 @@
 
 #include "account/UserLoginViewController.h"
 #include "coins/CoinUserInfo.h"
+#include "coins/GuessBetPlacement.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessElement.h"
 #include "coins/NeiyeGuessView.h"
-#include "coins/PopGuessInputV.h"
 #include "coins/QVAPIHelperReward.h"
 #include "coins/QVPopRewardView.h"
 #include "coins/QVRewardModel.h"
@@ -108,7 +108,8 @@ void QVDetailViewController::showGuessData(const fnd::Json& data) {
     guessV->setGuessBtnEvent([weakSelf](int code) {
         if (const auto self = weakSelf.lock()) self->guessViewButtonEvent(code);
     });
-    guessV->creatViewWithDicData(data, [weakSelf](const fnd::Json& userInfo, const std::shared_ptr<GuessItem>& item,
+    guessV->creatViewWithDicData(data, [weakSelf](const std::shared_ptr<CoinUserInfo>& userInfo,
+                                                 const std::shared_ptr<GuessItem>& item,
                                                  const std::shared_ptr<GuessElement>& element) {
         if (const auto self = weakSelf.lock()) self->clickGuessItemEventWithUserInfo(userInfo, item, element);
     });
@@ -142,11 +143,11 @@ void QVDetailViewController::guessViewButtonEvent(int code) {
         auto mine = ui::ViewController::create<UserGuessViewController>();
         mine->hiddenNavBtn = true;
         mine->barExit = true;
-        mine->statisReferer = "综合内页";
+        mine->setStatisReferer("综合内页");
         next = mine;
     } else if (code == NeiyeGuessView::kBillboardCode) {
         next = ui::ControllerRegistry::shared().create("GuessBillboardViewController");
-        if (const auto board = std::dynamic_pointer_cast<GuessBillboardViewController>(next)) board->statisReferer = "综合内页";
+        if (const auto board = std::dynamic_pointer_cast<BaseViewController>(next)) board->setStatisReferer("综合内页");
     }
     if (!next) return;
     isPushing = true;
@@ -164,42 +165,10 @@ void QVDetailViewController::pushToGuessRuleViewController() {
     navigation->pushViewController(rules, true);
 }
 
-void QVDetailViewController::clickGuessItemEventWithUserInfo(const fnd::Json& userInfo,
+void QVDetailViewController::clickGuessItemEventWithUserInfo(const std::shared_ptr<CoinUserInfo>& userInfo,
                                                              const std::shared_ptr<GuessItem>& item,
                                                              const std::shared_ptr<GuessElement>& element) {
-    if (!item || !element) return;
-    const std::string gold = BaseObject::create<CoinUserInfo>(userInfo)->infoGold;
-    const std::string title = gold.empty() ? "请输入金币数量" : fnd::stringWithFormat("请输入金币数量(当前可用金币%@)", gold);
-    const auto navigation = navigationController();
-    const auto cover = navigation ? navigation->view() : view();
-    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
-    PopGuessInputV::popGuessHeadTitle(title, element, item, cover,
-                                      [weakSelf](const std::shared_ptr<GuessItem>& chosen, const std::string& credit) {
-                                          if (const auto self = weakSelf.lock()) self->sendGuessOrder(chosen, credit);
-                                      });
-}
-
-void QVDetailViewController::sendGuessOrder(const std::shared_ptr<GuessItem>& item, const std::string& credit) {
-    if (!item) return;
-    const std::string url = fnd::stringWithFormat("%@/guess/ajax/guessOrderSave.%@", QVAppDomainManager::domainGuess(),
-                                                  AppConfig::sharedManager().urlPhp);
-    const fnd::Json form = {{"act", "add"}, {"answer_id", item->itemID}, {"guess_id", item->itemGuessID}, {"credit", credit}};
-    const std::weak_ptr<QVDetailViewController> weakSelf = sharedAs<QVDetailViewController>();
-    const std::string guessId = item->itemGuessID;
-    RequsetManager::requestPostFeedBackBlock(
-        [weakSelf, guessId](const std::shared_ptr<RequestResultObj>& result) {
-            const auto self = weakSelf.lock();
-            if (!self) return;
-            const fnd::Json answer = result && result->data ? *result->data : fnd::Json();
-            // A failed bet is told as such: the user must not take it for one placed.
-            if (!answer.is_object()) {
-                showToast("请求失败");
-                return;
-            }
-            if (self->guessV) self->guessV->updateGuessVWithDicData(answer.value("data", fnd::Json()), guessId);
-            showToast(stripNullWithString(answer.value("info", fnd::Json())));
-        },
-        url, form);
+    placeGuessBet(*this, userInfo, item, element, guessV);
 }
 
 // ---- Tipping ----

@@ -42,7 +42,7 @@ protected:
 
         page.guessV = NeiyeGuessView::create({0, 0, 320, 400});
         page.guessV->setGuessBtnEvent([](int) {});
-        page.guessV->creatViewWithDicData(fnd::Json::object(), [](const fnd::Json&, const auto&, const auto&) {});
+        page.guessV->creatViewWithDicData(fnd::Json::object(), [](const auto&, const auto&, const auto&) {});
         page.view()->addSubview(page.guessV);
 
         page.player = InCellVideoPlayerView::create({0, 0, 160, 90});
@@ -93,7 +93,7 @@ TEST_F(DetailFinalLeaveTest, PoppingThePageReleasesWhatItHeld) {
     } cleaned[] = {
         {"tipping panel removed and released", reward.expired()},
         {"guess view without its button handler", !guess->guessBtnEvent()},
-        {"guess view without its item handler", !guess->clickBlock()},
+        {"guess view without its item handler", !guess->popBlock()},
         {"guess view removed and released", guess->superview() == nullptr && guess.use_count() == 1},
         {"player destroyed", player->isDestroyed() && !player->isPlaying() && player->superview() == nullptr},
         {"player dropped", page->player == nullptr},
@@ -175,7 +175,7 @@ TEST_F(DetailFinalLeaveTest, TheBackActionClearsTheHooksAndPops) {
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
     EXPECT_EQ(page->guessV, nullptr);
     EXPECT_FALSE(guess->guessBtnEvent());
-    EXPECT_FALSE(guess->clickBlock());
+    EXPECT_FALSE(guess->popBlock());
     EXPECT_EQ(guess->superview(), nullptr);
     const auto& speech = *IFlyMSCManager::sharedManager();
     EXPECT_EQ(speech.cleanCount(), 2);  // the back action, then the final leave of the pop

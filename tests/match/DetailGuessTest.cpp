@@ -1,3 +1,4 @@
+#include "coins/CoinUserInfo.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessElement.h"
 #include "coins/NeiyeGuessView.h"
@@ -95,13 +96,13 @@ TEST_F(DetailGuessTest, TheGuessViewsButtonsOpenTheirScreens) {
         {4,
          [](const auto& top) {
              const auto mine = std::dynamic_pointer_cast<UserGuessViewController>(top);
-             return mine && mine->hiddenNavBtn && mine->barExit && mine->statisReferer == "综合内页";
+             return mine && mine->hiddenNavBtn && mine->barExit && mine->statisReferer() == "综合内页-";
          },
          ""},
         {8,
          [](const auto& top) {
              const auto board = std::dynamic_pointer_cast<GuessBillboardViewController>(top);
-             return board && board->statisReferer == "综合内页";
+             return board && board->statisReferer() == "综合内页-";
          },
          ""},
     };
@@ -132,38 +133,38 @@ TEST_F(DetailGuessTest, ABetIsPostedAndItsAnswerShown) {
         auto page = guessPage();
         page->showGuessData(guessData(true));
         const auto element = page->guessV->elements()[0];
-        page->clickGuessItemEventWithUserInfo(guessData(true)["userinfo"], element->elementItems[1], element);
+        page->clickGuessItemEventWithUserInfo(page->guessV->userInfo(), element->elementItems[1], element);
         std::shared_ptr<PopGuessInputV> pop;
         for (const auto& child : nav->view()->subviews())
             if (auto found = std::dynamic_pointer_cast<PopGuessInputV>(child)) pop = found;
         ASSERT_TRUE(pop) << c.name;
-        EXPECT_EQ(pop->titleLabel->text(), "请输入金币数量(当前可用金币500)");
+        EXPECT_EQ(pop->titleLabel->text(), "  请输入金币数量(当前可用金币500)");
         const std::size_t before = count("/guess/ajax/guessOrderSave.php");
-        pop->numberField->setText("5");
-        pop->submit();
+        pop->inputField->setText("5");
+        pop->submitEvent();
         EXPECT_EQ(windowToast(), "您投注的金币不足");
-        pop->numberField->setText("201");
-        pop->submit();
+        pop->inputField->setText("201");
+        pop->submitEvent();
         // The refusals' toasts go before the answer's.
         qvtest::advance(10);
-        pop->numberField->setText("50");
-        pop->submit();
+        pop->inputField->setText("50");
+        pop->submitEvent();
         ASSERT_TRUE(qvtest::runUntil([&] { return windowToast() == c.toast; })) << c.name;
         EXPECT_EQ(count("/guess/ajax/guessOrderSave.php"), before + 1) << c.name;
         const auto request = server.lastRequest("/guess/ajax/guessOrderSave.php");
         const std::multimap<std::string, std::string> form{
             {"act", "add"}, {"answer_id", "312"}, {"credit", "50"}, {"guess_id", "31"}};
         for (const auto& [key, value] : form) EXPECT_EQ(request->params.find(key)->second, value) << key;
-        EXPECT_EQ(stripNullWithString(page->guessV->dicData()["userinfo"]["gold"]), c.gold) << c.name;
+        EXPECT_EQ(page->guessV->userInfo()->infoGold, c.gold) << c.name;
         EXPECT_TRUE(qvtest::waitForLoadsToEnd());
     }
     // From the text-live list there is no user line: the plain title.
     auto page = guessPage();
     auto element = BaseObject::create<GuessElement>(guessData(false)["guess"][0]);
-    page->clickGuessItemEventWithUserInfo(Json(), element->elementItems[0], element);
+    page->clickGuessItemEventWithUserInfo(nullptr, element->elementItems[0], element);
     const auto pop = std::dynamic_pointer_cast<PopGuessInputV>(nav->view()->subviews().back());
     ASSERT_TRUE(pop);
-    EXPECT_EQ(pop->titleLabel->text(), "请输入金币数量");
+    EXPECT_EQ(pop->titleLabel->text(), "  请输入金币数量");
 }
 
 TEST_F(DetailGuessTest, OpeningTheTippingPanel) {

@@ -90,6 +90,7 @@
 #include "video/SessionDownload.h"
 #include "video/QVHTTPFilterHelper.h"
 #include "PictureChannel/ImageManger.h"
+#include "coins/QVAPIHelperReward.h"
 
 #include <gmock/gmock.h>
 
@@ -159,6 +160,7 @@ void resetAppStateForTesting() {
     QVHTTPFilterHelper::sharedInstance().resetForTesting();
     ImageManger::sharedManager().resetForTesting();
     KRTPhotoBrowser::sharedInstance().reset();
+    QVAPIHelperReward::resetForTesting();
 }
 
 // Ends the background jobs a case left, so that none of them hands a result to a later case:

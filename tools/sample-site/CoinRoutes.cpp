@@ -1,5 +1,8 @@
 #include "CoinRoutes.h"
 
+#include "CoinLedger.h"
+#include "GuessBoardRoutes.h"
+
 #include "SiteClock.h"
 #include "SiteSigning.h"
 
@@ -8,8 +11,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <map>
-#include <mutex>
+#include <optional>
 #include <string>
 
 namespace site {
@@ -27,54 +31,52 @@ constexpr long long kBettingSeconds = 3 * 3600;
 struct Answer {
     const char* name;
     const char* odds;
+    // Coins and bets on the option before the run.
+    long long coins = 0;
+    long long bets = 0;
 };
 
 struct Topic {
-    const char* suffix;  // the topic's id is the match id followed by this
-    const char* title;
+    std::string id;
+    std::string title;
     std::vector<Answer> answers;
+    long long least = kLeastStake;
+    long long most = kMostStake;
+    std::string status = "normal";
+    // 1-based index of the settled answer, 0 while open.
+    std::size_t answer = 0;
+    // The deadline, seconds from now.
+    long long deadline = kBettingSeconds;
 };
 
-const std::vector<Topic>& topics() {
+// The two topics of every match, ids made of the match id and a digit.
+std::vector<Topic> matchTopics(const std::string& matchId) {
+    return {{matchId + "1", "本场比赛胜负", {{"主胜", "1.85"}, {"平局", "3.20"}, {"客胜", "2.40"}}},
+            {matchId + "2", "全场总进球数", {{"大于2.5球", "1.95"}, {"小于2.5球", "1.85"}}}};
+}
+
+// The guess home's topics: one open, one settled, one voided, one stopped.
+const std::vector<Topic>& homeTopics() {
     static const std::vector<Topic> list{
-        {"1", "本场比赛胜负", {{"主胜", "1.85"}, {"平局", "3.20"}, {"客胜", "2.40"}}},
-        {"2", "全场总进球数", {{"大于2.5球", "1.95"}, {"小于2.5球", "1.85"}}},
+        {"9001", "今晚焦点战谁能取胜？", {{"主队胜", "1.85", 3200, 41}, {"平局", "3.20", 900, 12}, {"客队胜", "2.60", 1500, 19}},
+         10, 1000, "normal", 0, 2 * 86400},
+        {"9002", "昨夜德比谁先进球？", {{"主队先进球", "1.70", 2600, 30}, {"客队先进球", "2.10", 1800, 22}},
+         10, 500, "opened", 1, -86400},
+        {"9003", "周末杯赛点球大战会发生吗？", {{"会", "3.50", 400, 6}, {"不会", "1.25", 2100, 25}}, 10, 500, "drop", 0, -3600},
+        {"9004", "本轮射手榜榜首能否破门？", {{"能", "1.60", 1200, 15}, {"不能", "2.30", 700, 9}}, 10, 500, "stop", 0, 7200},
     };
     return list;
 }
 
-// Coins and stakes of the run, shared by the guess and tipping routes.
-class CoinLedger {
-public:
-    long long balance(const std::string& user) {
-        const std::lock_guard lock(mutex_);
-        return balanceLocked(user);
-    }
-    // Spends `coins` when the user has them; the balance after, or -1.
-    long long spend(const std::string& user, long long coins) {
-        const std::lock_guard lock(mutex_);
-        const long long left = balanceLocked(user);
-        if (coins > left) return -1;
-        spent_[user] += coins;
-        return left - coins;
-    }
-    void stake(const std::string& answerId, long long coins) {
-        const std::lock_guard lock(mutex_);
-        staked_[answerId].first += coins;
-        staked_[answerId].second += 1;
-    }
-    std::pair<long long, long long> staked(const std::string& answerId) {
-        const std::lock_guard lock(mutex_);
-        return staked_[answerId];
-    }
-
-private:
-    long long balanceLocked(const std::string& user) { return kStartingCoins - spent_[user]; }
-
-    std::mutex mutex_;
-    std::map<std::string, long long> spent_;
-    std::map<std::string, std::pair<long long, long long>> staked_;  // coins, bets
-};
+// The topic with the id: a home topic, or one of a match's.
+std::optional<Topic> findTopic(const std::string& guessId) {
+    for (const auto& topic : homeTopics())
+        if (topic.id == guessId) return topic;
+    if (guessId.size() < 2) return std::nullopt;
+    for (auto& topic : matchTopics(guessId.substr(0, guessId.size() - 1)))
+        if (topic.id == guessId && std::atoll(guessId.c_str()) > 0) return topic;
+    return std::nullopt;
+}
 
 std::string shanghaiTime(std::time_t at) {
     const std::time_t local = at + kShanghaiOffset;
@@ -85,38 +87,35 @@ std::string shanghaiTime(std::time_t at) {
     return text;
 }
 
-Json topicJson(const std::string& matchId, const Topic& topic, CoinLedger& ledger, std::time_t now) {
-    const std::string id = matchId + topic.suffix;
+std::string answerIdOf(const Topic& topic, std::size_t index) { return topic.id + std::to_string(index + 1); }
+
+Json topicJson(const Topic& topic, CoinLedger& ledger, std::time_t now) {
     Json items = Json::array();
     long long gold = 0;
     long long num = 0;
     for (std::size_t i = 0; i < topic.answers.size(); ++i) {
-        const std::string answerId = id + std::to_string(i + 1);
+        const std::string answerId = answerIdOf(topic, i);
         const auto [coins, bets] = ledger.staked(answerId);
-        gold += coins;
-        num += bets;
-        items.push_back({{"id", answerId}, {"guess_id", id}, {"optName", topic.answers[i].name},
-                         {"optNum", std::to_string(bets)}, {"odds", topic.answers[i].odds},
-                         {"gold", std::to_string(coins)}});
+        const long long optionCoins = topic.answers[i].coins + coins;
+        const long long optionBets = topic.answers[i].bets + bets;
+        gold += optionCoins;
+        num += optionBets;
+        items.push_back({{"id", answerId}, {"guess_id", topic.id}, {"optName", topic.answers[i].name},
+                         {"optNum", std::to_string(optionBets)}, {"odds", topic.answers[i].odds},
+                         {"gold", std::to_string(optionCoins)}});
     }
-    return {{"id", id},
+    return {{"id", topic.id},
             {"title", topic.title},
-            {"description", "每注" + std::to_string(kLeastStake) + "至" + std::to_string(kMostStake) + "金币"},
+            {"description", "每注" + std::to_string(topic.least) + "至" + std::to_string(topic.most) + "金币"},
             {"type", "1"},
-            {"mingold", std::to_string(kLeastStake)},
-            {"maxgold", std::to_string(kMostStake)},
-            {"status", "normal"},
-            {"terminaltime", shanghaiTime(now + kBettingSeconds)},
-            {"answer_id", ""},
+            {"mingold", std::to_string(topic.least)},
+            {"maxgold", std::to_string(topic.most)},
+            {"status", topic.status},
+            {"terminaltime", shanghaiTime(now + topic.deadline)},
+            {"answer_id", topic.answer > 0 ? answerIdOf(topic, topic.answer - 1) : ""},
             {"gold", std::to_string(gold)},
             {"num", std::to_string(num)},
             {"items", std::move(items)}};
-}
-
-Json userLine(const std::string& user, CoinLedger& ledger) {
-    if (user.empty()) return {{"username", ""}, {"gold", ""}, {"figureurl", ""}};
-    return {{"username", user}, {"gold", std::to_string(ledger.balance(user))},
-            {"figureurl", "http://img.qvcdn.quorvex.test/avatar/default.png"}};
 }
 
 void answerGuessList(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger,
@@ -124,9 +123,11 @@ void answerGuessList(const httplib::Request& request, httplib::Response& respons
     const std::string matchId = requestParam(request, "match_id");
     Json guess = Json::array();
     if (std::atoll(matchId.c_str()) > 0) {
-        for (const auto& topic : topics()) guess.push_back(topicJson(matchId, topic, ledger, clock.now()));
+        for (const auto& topic : matchTopics(matchId)) guess.push_back(topicJson(topic, ledger, clock.now()));
+    } else if (matchId.empty()) {
+        for (const auto& topic : homeTopics()) guess.push_back(topicJson(topic, ledger, clock.now()));
     }
-    replyJson(response, Json{{"userinfo", userLine(signedInUser(request), ledger)}, {"guess", guess}}.dump());
+    replyJson(response, Json{{"userinfo", coinUserLine(signedInUser(request), ledger)}, {"guess", guess}}.dump());
 }
 
 void answerBet(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger, const SiteClock& clock) {
@@ -136,24 +137,19 @@ void answerBet(const httplib::Request& request, httplib::Response& response, Coi
     const std::string answerId = requestParam(request, "answer_id");
     const long long credit = std::atoll(requestParam(request, "credit").c_str());
     if (requestParam(request, "act") != "add") return replyJson(response, Json{{"info", "参数错误"}}.dump());
-    const Topic* found = nullptr;
-    std::string matchId;
-    for (const auto& topic : topics()) {
-        const std::string suffix = topic.suffix;
-        if (guessId.size() > suffix.size() && guessId.compare(guessId.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            answerId.rfind(guessId, 0) == 0 && answerId.size() == guessId.size() + 1) {
-            found = &topic;
-            matchId = guessId.substr(0, guessId.size() - suffix.size());
-        }
-    }
-    const long long answerIndex = found ? answerId.back() - '1' : -1;
-    if (!found || answerIndex < 0 || answerIndex >= static_cast<long long>(found->answers.size()))
-        return replyJson(response, Json{{"info", "竞猜不存在"}}.dump());
-    if (credit < kLeastStake || credit > kMostStake) return replyJson(response, Json{{"info", "投注金币不符合要求"}}.dump());
+    const auto topic = findTopic(guessId);
+    std::size_t answerIndex = topic ? topic->answers.size() : 0;
+    for (std::size_t i = 0; topic && i < topic->answers.size(); ++i)
+        if (answerIdOf(*topic, i) == answerId) answerIndex = i;
+    if (!topic || answerIndex >= topic->answers.size()) return replyJson(response, Json{{"info", "竞猜不存在"}}.dump());
+    if (topic->status != "normal" || topic->deadline <= 0) return replyJson(response, Json{{"info", "竞猜已停止投注"}}.dump());
+    if (credit < topic->least || credit > topic->most) return replyJson(response, Json{{"info", "投注金币不符合要求"}}.dump());
     const long long left = ledger.spend(user, credit);
     if (left < 0) return replyJson(response, Json{{"info", "您的金币不足"}}.dump());
     ledger.stake(answerId, credit);
-    Json data = topicJson(matchId, *found, ledger, clock.now());
+    ledger.recordBet(user, {"", topic->id, topic->title, answerId, topic->answers[answerIndex].name,
+                            topic->answers[answerIndex].odds, credit, shanghaiTime(clock.now())});
+    Json data = topicJson(*topic, ledger, clock.now());
     data["user_gold"] = std::to_string(left);
     replyJson(response, Json{{"info", "投注成功"}, {"data", std::move(data)}}.dump());
 }
@@ -173,7 +169,21 @@ void refuseReward(httplib::Response& response, long long code, const std::string
     replyJson(response, Json{{"status", false}, {"code", code}, {"msg", message}, {"data", nullptr}}.dump());
 }
 
+// The request is signed as the client signs: MD5 of the "pubkey" header followed by the signed
+// fields and the private pair, in key order, each written key=value.
+bool rewardSignatureValid(const httplib::Request& request, std::initializer_list<const char*> fields) {
+    const std::string publicKey = request.get_header_value("pubkey");
+    if (publicKey.empty()) return false;
+    std::map<std::string, std::string> pairs;
+    for (const char* field : fields) pairs[field] = requestParam(request, field);
+    pairs["priKey"] = clientServiceKey("rewardSigningKey");
+    std::string text = publicKey;
+    for (const auto& [key, value] : pairs) text += key + "=" + value;
+    return siteMd5Hex(text) == requestParam(request, "signature");
+}
+
 void answerRewardList(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
+    if (!rewardSignatureValid(request, {"match_id", "type"})) return refuseReward(response, 4, "签名错误");
     const std::string user = signedInUser(request);
     if (user.empty()) return refuseReward(response, kLoginNeeded, "请先登录");
     if (requestParam(request, "match_id").empty()) return refuseReward(response, 1, "比赛不存在");
@@ -198,6 +208,8 @@ void answerRewardList(const httplib::Request& request, httplib::Response& respon
 }
 
 void answerReward(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
+    if (!rewardSignatureValid(request, {"match_id", "product_id", "reward_sum", "type"}))
+        return refuseReward(response, 4, "签名错误");
     const std::string user = signedInUser(request);
     if (user.empty()) return refuseReward(response, kLoginNeeded, "请先登录");
     const long long sum = std::atoll(requestParam(request, "reward_sum").c_str());
@@ -216,9 +228,16 @@ void answerReward(const httplib::Request& request, httplib::Response& response, 
 
 }  // namespace
 
-std::vector<DynamicRoute> coinRoutes(const std::shared_ptr<const SiteClock>& clock) {
-    auto ledger = std::make_shared<CoinLedger>();
-    return {
+Json coinUserLine(const std::string& user, CoinLedger& ledger) {
+    if (user.empty()) return {{"username", ""}, {"gold", ""}, {"figureurl", ""}};
+    return {{"username", user}, {"gold", std::to_string(ledger.balance(user))},
+            {"figureurl", "http://img.qvcdn.quorvex.test/avatar/default.png"}};
+}
+
+std::vector<DynamicRoute> coinRoutes(const std::shared_ptr<const SiteClock>& clock,
+                                     const std::shared_ptr<CoinLedger>& ledger) {
+    auto routes = guessBoardRoutes(ledger);
+    const std::vector<DynamicRoute> own{
         {kGuessHost, "/guess/",
          [ledger, clock](const auto& request, auto& response, const auto&) {
              answerGuessList(request, response, *ledger, *clock);
@@ -232,6 +251,8 @@ std::vector<DynamicRoute> coinRoutes(const std::shared_ptr<const SiteClock>& clo
         {kTippingHost, "/api/user/reward",
          [ledger](const auto& request, auto& response, const auto&) { answerReward(request, response, *ledger); }},
     };
+    routes.insert(routes.end(), own.begin(), own.end());
+    return routes;
 }
 
 }  // namespace site

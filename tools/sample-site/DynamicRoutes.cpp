@@ -1,5 +1,6 @@
 #include "DynamicRoutes.h"
 
+#include "CoinLedger.h"
 #include "CoinRoutes.h"
 #include "CommentPostRoute.h"
 #include "FeedbackRoutes.h"
@@ -48,14 +49,16 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : matchDataRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : userCentreRoutes()) routes.push_back(std::move(route));
-    for (auto& route : profileRoutes()) routes.push_back(std::move(route));
+    // One coin balance per user for the run, on the guess, tipping and user-centre hosts.
+    const auto ledger = std::make_shared<CoinLedger>();
+    for (auto& route : profileRoutes(ledger)) routes.push_back(std::move(route));
     for (auto& route : userTalkRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveCommentRoutes(clock, commentStep)) routes.push_back(std::move(route));
     // The comments accepted during the run, for the routes that list them again.
     const auto posted = std::make_shared<PostedComments>();
     for (auto& route : commentPostRoutes(clock, posted)) routes.push_back(std::move(route));
     for (auto& route : newsCommentRoutes(clock, posted)) routes.push_back(std::move(route));
-    for (auto& route : coinRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : coinRoutes(clock, ledger)) routes.push_back(std::move(route));
     for (auto& route : messageRoutes()) routes.push_back(std::move(route));
     for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveBarrageRoutes(clock, posted)) routes.push_back(std::move(route));

@@ -1,5 +1,6 @@
 #include "ProfileRoutes.h"
 
+#include "CoinLedger.h"
 #include "SiteSigning.h"
 #include "UserCentreRoutes.h"
 #include "UserTalkRoutes.h"
@@ -57,7 +58,7 @@ public:
                            {"phone", ""},
                            {"change", true},
                            {"title", "给自己起个响亮的昵称吧"}},
-                      Json{{"gold", "1280"}, {"bet_gold", "300"}, {"bet_times", "14"}, {"win_gold", "420"},
+                      Json{{"gold", "1000"}, {"bet_gold", "300"}, {"bet_times", "14"}, {"win_gold", "420"},
                            {"win_times", "6"}, {"usercode", code}, {"gold_rank", "36"}}};
         return users_.emplace(name, std::move(member)).first->second;
     }
@@ -118,12 +119,13 @@ void answerMemberInfo(const httplib::Request& request, httplib::Response& respon
     replyJson(response, record.dump());
 }
 
-void answerMoney(const httplib::Request& request, httplib::Response& response) {
+void answerMoney(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
     const std::string name = signedInUser(request);
     if (name.empty() && !asksForOther(request)) return refuse(response, "请先登录");
-    const Json money = members().with([&](Members& all) {
+    Json money = members().with([&](Members& all) {
         return asksForOther(request) ? all.other().money : all.signedIn(name).money;
     });
+    if (!asksForOther(request)) money["gold"] = std::to_string(ledger.balance(name));
     replyJson(response, money.dump());
 }
 
@@ -177,9 +179,10 @@ void answerAuthPage(const httplib::Request&, httplib::Response& response) {
 
 }  // namespace
 
-std::vector<DynamicRoute> profileRoutes() {
+std::vector<DynamicRoute> profileRoutes(const std::shared_ptr<CoinLedger>& ledger) {
     return {userCentreRoute(kUserCentreHost, "/usercenter/member_info.php", answerMemberInfo),
-            userCentreRoute(kGuessHost, "/guess/ajax/userMoney.php", answerMoney),
+            {kGuessHost, "/guess/ajax/userMoney.php",
+             [ledger](const auto& request, auto& response, const auto&) { answerMoney(request, response, *ledger); }},
             userCentreRoute(kUserCentreHost, "/usercenter/update_member.php", answerUpdate),
             userCentreRoute(kUserCentreHost, "/usercenter/follow.php", answerFollow),
             userCentreRoute(kUserCentreHost, "/usercenter/auth.php", answerAuthPage)};

@@ -33,7 +33,7 @@ TEST(UserCentreEndToEndTest, SignedInUserEditsTheProfileAndLogsOut) {
     // The nickname field lies at the middle of the window; the phone page's fields 20 and 70
     // points below the bar.
     const std::string script =
-        toUserCentre() + e2e::waitFor({"球迷小王", "关注：12", "粉丝：8", "金币：1280", "排行：36"}) +
+        toUserCentre() + e2e::waitFor({"球迷小王", "关注：12", "粉丝：8", "金币：1000", "排行：36"}) +
         e2e::waitFor({"注册时间：2024-03-02", "消息", "评论", "热门", "回复", "论坛"}) + "dump " + centre.string() +
         "\n" + editProfile() + "tap \"用户名\"\n" + e2e::waitFor({"使用现有用户名"}) +
         "wait 0.5\ntap 187.5 352\ntype \"球迷大王\"\ntap \"确定\"\n" + e2e::waitFor({"昵称修改成功"}) +

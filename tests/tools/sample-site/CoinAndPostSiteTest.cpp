@@ -1,5 +1,5 @@
 // The sample site's comment posting (fields and signature checked, accepted posts kept), the
-// guess list and bets, and tipping with coins.
+// guess list and bets, the guess home with its boards and the user's bets, and tipping with coins.
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/crypto/Digest.h"
@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -41,6 +43,26 @@ ordered_json post(const std::string& url, const fnd::Json& form, const std::stri
 
 ordered_json get(const std::string& url, const std::string& user = "") {
     auto request = qvtest::requestFor(url);
+    if (!user.empty()) request.setValue(signInCookie(user), "Cookie");
+    const auto result = qvtest::load(request);
+    EXPECT_FALSE(result.error);
+    return ordered_json::parse(result.data, nullptr, false);
+}
+
+// A tipping request as the client signs it (key "abcdefgh01234567").
+ordered_json signedPost(const std::string& url, fnd::Json form, const std::string& user = "", bool wrongKey = false) {
+    std::ifstream file(QV_RESOURCES_DIR "/service-keys.json");
+    const std::string key = ordered_json::parse(file)["rewardSigningKey"].get<std::string>();
+    std::map<std::string, std::string> pairs{{"priKey", wrongKey ? "0000" : key}};
+    for (const auto& [name, value] : form.items()) pairs[name] = value.get<std::string>();
+    std::string text = "abcdefgh01234567";
+    for (const auto& [name, value] : pairs) text += name + "=" + value;
+    form["signature"] = fnd::md5Hex(text);
+    auto request = qvtest::requestFor(url);
+    request.method = "POST";
+    request.body = fnd::formEncode(form);
+    request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    request.setValue("abcdefgh01234567", "pubkey");
     if (!user.empty()) request.setValue(signInCookie(user), "Cookie");
     const auto result = qvtest::load(request);
     EXPECT_FALSE(result.error);
@@ -118,20 +140,27 @@ TEST_F(CoinAndPostSiteTest, BetsSpendTheUsersCoins) {
 
 TEST_F(CoinAndPostSiteTest, TippingNeedsASignInAndSpendsCoins) {
     const std::string base = "http://coin.qv.quorvex.test";
-    const auto signedOut = post(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}});
+    const auto signedOut = signedPost(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}});
     EXPECT_EQ(signedOut["status"], false);
     EXPECT_EQ(signedOut["code"], 10000);
-    const auto list = post(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}}, "看台老张");
+    for (const bool wrongKey : {true, false}) {
+        const auto unsigned_ = wrongKey ? signedPost(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}},
+                                                    "看台老张", true)
+                                        : post(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}}, "看台老张");
+        EXPECT_EQ(unsigned_["status"], false);
+        EXPECT_EQ(unsigned_["msg"], "签名错误");
+    }
+    const auto list = signedPost(base + "/api/user/rewardlist", {{"match_id", "2080206"}, {"type", "2"}}, "看台老张");
     ASSERT_EQ(list["status"], true);
     EXPECT_EQ(list["data"]["remain_sum"], "1000");
     const auto& amount = list["data"]["reward_list"][1];
-    const auto tip = post(base + "/api/user/reward",
+    const auto tip = signedPost(base + "/api/user/reward",
                           {{"match_id", "2080206"}, {"reward_sum", amount["sum"]}, {"product_id", amount["product_id"]},
                            {"type", "2"}},
                           "看台老张");
     EXPECT_EQ(tip["status"], true);
     EXPECT_EQ(tip["data"]["remain_sum"], "950");
-    const auto wrong = post(base + "/api/user/reward",
+    const auto wrong = signedPost(base + "/api/user/reward",
                             {{"match_id", "2080206"}, {"reward_sum", "7"}, {"product_id", "x"}, {"type", "2"}}, "看台老张");
     EXPECT_EQ(wrong["status"], false);
     EXPECT_FALSE(wrong.value("msg", "").empty());
@@ -170,6 +199,104 @@ TEST_F(CoinAndPostSiteTest, NewsCommentsListWhatThePostsAdd) {
     EXPECT_EQ(first["children"][0].value("content", ""), "说得对");
     EXPECT_EQ(newest["info"].value("all_num", ""), "55");
     EXPECT_EQ(newest["info"].value("pageno", -1), 2);
+}
+
+constexpr const char* kGuess = "http://guess.qv.quorvex.test";
+
+ordered_json loadGuess(const std::string& path, const std::string& user = "", const fnd::Json* form = nullptr) {
+    auto request = qvtest::requestFor(std::string(kGuess) + path);
+    if (form) {
+        request.method = "POST";
+        request.body = fnd::formEncode(*form);
+        request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    }
+    if (!user.empty()) request.setValue(signInCookie(user), "Cookie");
+    const auto result = qvtest::load(request);
+    EXPECT_FALSE(result.error) << path;
+    return ordered_json::parse(result.data, nullptr, false);
+}
+
+class GuessSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(site.ready()) << site.errors();
+        for (const auto& [name, value] : site.environment()) setenv(name.c_str(), value.c_str(), 1);
+    }
+    ordered_json bet(const std::string& answerId, const std::string& credit, const std::string& user = "球迷小王") {
+        const fnd::Json form = {{"act", "add"}, {"answer_id", answerId}, {"guess_id", answerId.substr(0, 4)}, {"credit", credit}};
+        return loadGuess("/guess/ajax/guessOrderSave.php", user, &form);
+    }
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH};
+};
+
+TEST_F(GuessSiteTest, TheHomeTopicsTakeBetsWithinTheirLimitsAndTheBalance) {
+    const auto home = loadGuess("/guess/?format=json", "球迷小王");
+    EXPECT_EQ(home["userinfo"]["username"], "球迷小王");
+    EXPECT_EQ(home["userinfo"]["gold"], "1000");
+    ASSERT_EQ(home["guess"].size(), 4u);
+    std::vector<std::string> states;
+    for (const auto& topic : home["guess"]) states.push_back(topic["status"]);
+    EXPECT_EQ(states, (std::vector<std::string>{"normal", "opened", "drop", "stop"}));
+    const auto& open = home["guess"][0];
+    EXPECT_EQ(open["title"], "今晚焦点战谁能取胜？");
+    EXPECT_EQ(open["mingold"], "10");
+    EXPECT_EQ(open["maxgold"], "1000");
+    EXPECT_EQ(open["items"][0]["optName"], "主队胜");
+    EXPECT_EQ(open["items"][0]["odds"], "1.85");
+    EXPECT_FALSE(home["guess"][1]["answer_id"].get<std::string>().empty());
+    EXPECT_EQ(loadGuess("/guess/?format=json")["userinfo"]["username"], "");
+
+    const struct Case {
+        const char* answer;
+        const char* credit;
+        const char* info;
+    } cases[] = {
+        {"90011", "100", "投注成功"},   {"90011", "5", "投注金币不符合要求"}, {"90011", "1001", "投注金币不符合要求"},
+        {"90021", "100", "竞猜已停止投注"}, {"90012", "1000", "您的金币不足"},   {"90013", "900", "投注成功"},
+    };
+    for (const auto& c : cases) {
+        const auto answer = bet(c.answer, c.credit);
+        EXPECT_EQ(answer.value("info", ""), c.info) << c.answer << " " << c.credit;
+        EXPECT_EQ(answer.contains("data"), std::string(c.info) == "投注成功") << c.answer << " " << c.credit;
+    }
+    EXPECT_EQ(loadGuess("/guess/?format=json", "球迷小王")["userinfo"]["gold"], "0");
+    EXPECT_EQ(loadGuess("/guess/ajax/userMoney.php", "球迷小王")["gold"], "0");
+}
+
+TEST_F(GuessSiteTest, TheBoardsDifferByRangeAndCountTheUsersBets) {
+    std::set<std::string> firsts;
+    for (const char* range : {"day", "week", "month", ""}) {
+        for (const char* type : {"num", "gold"}) {
+            const auto rows = loadGuess(std::string("/guess/rank.php?format=json&type=") + type + "&range=" + range);
+            ASSERT_EQ(rows.size(), 20u) << range << type;
+            EXPECT_EQ(rows[0]["sum_gold"].get<std::string>().empty(), std::string(type) == "num");
+            if (std::string(type) == "num") firsts.insert(rows[0]["username"].get<std::string>() + rows[0]["sum"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(firsts.size(), 4u);
+    ASSERT_EQ(bet("90011", "1000").value("info", ""), "投注成功");
+    const auto gold = loadGuess("/guess/rank.php?format=json&type=gold&range=day", "球迷小王");
+    bool listed = false;
+    for (const auto& row : gold) listed = listed || (row["username"] == "球迷小王" && row["sum_gold"] == "1000.5");
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(GuessSiteTest, TheUsersBetsComeNewestFirstInPagesOfTen) {
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(bet("90011", std::to_string(10 + i)).value("info", ""), "投注成功");
+    const auto first = loadGuess("/guess/guessOrder.php?format=json", "球迷小王");
+    EXPECT_EQ(first["userinfo"]["gold"], std::to_string(1000 - (10 + 17) * 4));
+    ASSERT_EQ(first["order_list"].size(), 10u);
+    EXPECT_EQ(first["order_list"][0]["bet_credit"], "17");
+    EXPECT_EQ(first["order_list"][0]["option_title"], "主队胜");
+    EXPECT_EQ(first["order_list"][0]["status"], "paid");
+    EXPECT_EQ(first["order_list"][8]["status"], "paid");
+    EXPECT_EQ(first["order_list"][9]["status"], "checkout");
+    const auto second = loadGuess("/guess/guessOrder.php?format=json&page_no=1", "球迷小王");
+    ASSERT_EQ(second["order_list"].size(), 2u);
+    EXPECT_EQ(second["order_list"][0]["status"], "drop");
+    EXPECT_EQ(second["order_list"][1]["status"], "lose");
+    EXPECT_TRUE(loadGuess("/guess/guessOrder.php?format=json&page_no=2", "球迷小王")["order_list"].empty());
+    EXPECT_TRUE(loadGuess("/guess/guessOrder.php?format=json")["order_list"].empty());
 }
 
 }  // namespace

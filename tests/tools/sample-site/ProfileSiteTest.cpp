@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr const char* kUserCentre = "http://u.qv.quorvex.test";
+constexpr const char* kProfileUserCentre = "http://u.qv.quorvex.test";
 // The token of "球迷小王" by the site's rule.
 constexpr const char* kSignedIn = "Example_auth=qvauth-e79083e8bfb7e5b08fe78e8b";
 
@@ -29,7 +29,7 @@ ordered_json load(fnd::UrlRequest request, bool signedIn) {
 ordered_json getProfile(const std::string& url, bool signedIn = true) { return load(qvtest::requestFor(url), signedIn); }
 
 ordered_json postProfile(const std::string& path, const std::string& body) {
-    auto request = qvtest::requestFor(kUserCentre + path);
+    auto request = qvtest::requestFor(kProfileUserCentre + path);
     request.method = "POST";
     request.body = body;
     request.setValue("application/x-www-form-urlencoded", "Content-Type");
@@ -46,24 +46,24 @@ protected:
 };
 
 TEST_F(ProfileSiteTest, MembersAndCoins) {
-    const auto own = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php");
+    const auto own = getProfile(std::string(kProfileUserCentre) + "/usercenter/member_info.php");
     EXPECT_EQ(own["username"], "球迷小王");
     EXPECT_EQ(own["city"], "北京");
     EXPECT_EQ(own["isauth"], "0");
     EXPECT_EQ(own["phone"], "");
     EXPECT_EQ(own["change"], true);
-    const auto other = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
+    const auto other = getProfile(std::string(kProfileUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
     EXPECT_EQ(other["username"], "球友阿杰");
-    EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php")["gold"], "1280");
+    EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php")["gold"], "1000");
     EXPECT_EQ(getProfile("http://guess.qv.quorvex.test/guess/ajax/userMoney.php?usercode=20231&platform=mobile")["gold"],
               "560");
-    EXPECT_EQ(getProfile(std::string(kUserCentre) + "/usercenter/member_info.php", false)["status"], "error");
+    EXPECT_EQ(getProfile(std::string(kProfileUserCentre) + "/usercenter/member_info.php", false)["status"], "error");
 }
 
 TEST_F(ProfileSiteTest, UpdatesAreKeptAndANicknameChangesOnce) {
     EXPECT_EQ(postProfile("/usercenter/update_member.php", "city=%E6%9D%AD%E5%B7%9E")["status"], "success");
     EXPECT_EQ(postProfile("/usercenter/update_member.php", "name=abcd")["info"], "昵称修改成功");
-    const auto own = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php");
+    const auto own = getProfile(std::string(kProfileUserCentre) + "/usercenter/member_info.php");
     EXPECT_EQ(own["city"], "杭州");
     EXPECT_EQ(own["username"], "abcd");
     EXPECT_EQ(own["change"], false);
@@ -71,15 +71,15 @@ TEST_F(ProfileSiteTest, UpdatesAreKeptAndANicknameChangesOnce) {
 }
 
 TEST_F(ProfileSiteTest, FollowsMoveBothCounts) {
-    const std::string follow = std::string(kUserCentre) + "/usercenter/follow.php?usercode=20231&platform=mobile&type=";
+    const std::string follow = std::string(kProfileUserCentre) + "/usercenter/follow.php?usercode=20231&platform=mobile&type=";
     EXPECT_EQ(getProfile(follow + "follow")["status"], "success");
     EXPECT_EQ(getProfile(follow + "follow")["status"], "error");
-    auto other = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
+    auto other = getProfile(std::string(kProfileUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
     EXPECT_EQ(other["isfollow"], 1);
     EXPECT_EQ(other["fansnum"], "22");
-    EXPECT_EQ(getProfile(std::string(kUserCentre) + "/usercenter/member_info.php")["follownum"], 13);
+    EXPECT_EQ(getProfile(std::string(kProfileUserCentre) + "/usercenter/member_info.php")["follownum"], 13);
     EXPECT_EQ(getProfile(follow + "unfollow")["status"], "success");
-    other = getProfile(std::string(kUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
+    other = getProfile(std::string(kProfileUserCentre) + "/usercenter/member_info.php?usercode=20231&platform=mobile");
     EXPECT_EQ(other["fansnum"], "21");
 }
 
