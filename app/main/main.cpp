@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     if (options.clockStartMinute) clock->startAt(todayAtLocalMinute(*options.clockStartMinute));
     fnd::Clock::install(clock);
     applyDeviceProfile(device, options.language);
-    // The movie player opens what it is given (and reports the duration or why it cannot).
-    svc::MoviePlayerController::setProbingEnabled(true);
+    // The movie player decodes and shows what it is given (and reports why when it cannot).
+    svc::MoviePlayerController::setDecodingEnabled(true);
 
     std::unique_ptr<Display> display;
     if (!options.headless) {
