@@ -61,7 +61,7 @@ void MoviePlayerController::setContentURL(const std::string& url) {
     position_ = 0;
     loadState_ = kMovieLoadStateUnknown;
     shownFrameTime_ = -1;
-    decoderEnded_ = failed_ = ended_ = false;
+    decoderEnded_ = failed_ = ended_ = showNextPicture_ = false;
     if (view_) view_->setPicture({});
     ++loadGeneration_;
     if (url.empty()) return;
@@ -131,16 +131,20 @@ void MoviePlayerController::setLoadState(int state) {
 
 void MoviePlayerController::refreshPicture() {
     if (!decoder_) return;
-    if (loadState_ == kMovieLoadStateUnknown) {
-        // The first picture makes the movie playable; it shows before playback starts.
+    if (loadState_ == kMovieLoadStateUnknown || showNextPicture_) {
+        // The first picture, and the first after a seek, shows at once (playing or not); the
+        // first makes the movie playable.
         const auto first = decoder_->nextFrameTime();
         if (!first) return;
+        showNextPicture_ = false;
         if (auto frame = decoder_->takeFrameDueBy(*first)) {
             shownFrameTime_ = frame->time;
             movieView().setPicture(std::move(frame->image));
         }
-        load();
-        return;
+        if (loadState_ == kMovieLoadStateUnknown) {
+            load();
+            return;
+        }
     }
     const double now = currentPlaybackTime();
     if (auto frame = decoder_->takeFrameDueBy(now)) {
@@ -220,6 +224,7 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
     if (decoder_) {
         decoder_->seek(position_);
         decoderEnded_ = false;
+        showNextPicture_ = true;
         if (audio_) audio_->flush();
     }
     if (state_ == MoviePlaybackState::Playing) scheduleEnd();

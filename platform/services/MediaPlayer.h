@@ -136,6 +136,7 @@ private:
     bool decoderEnded_ = false;
     bool failed_ = false;
     bool ended_ = false;
+    bool showNextPicture_ = false;
     MoviePlaybackState state_ = MoviePlaybackState::Stopped;
     int loadState_ = kMovieLoadStateUnknown;
     double position_ = 0;       // at playStartedAt_ (or now, when not playing)

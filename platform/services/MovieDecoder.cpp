@@ -54,7 +54,7 @@ CodecContextPtr openDecoder(const AVStream& stream, std::string& reason) {
         return nullptr;
     }
     context->pkt_timebase = stream.time_base;
-    context->max_pixels = MovieDecoder::kMaxPixels;
+    context->max_pixels = kMaxMoviePixels;
     context->thread_count = 2;
     const int opened = avcodec_open2(context.get(), codec, nullptr);
     if (opened < 0) {
@@ -110,7 +110,7 @@ struct MovieDecoder::Work {
     bool decodeAll(std::string& failure);
     bool waitForRoom();
     bool applySeek();
-    void decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame, std::string& failure);
+    void decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame);
     void takePicture(const AVFrame& frame);
     void takeSound(const AVFrame& frame);
     double secondsOf(const AVFrame& frame, int streamIndex) const;
@@ -135,10 +135,8 @@ bool MovieDecoder::Work::open(std::string& reason) {
     }
     if (videoIndex >= 0) {
         const AVCodecParameters& parameters = *format->streams[videoIndex]->codecpar;
-        if (parameters.width <= 0 || parameters.height <= 0 ||
-            static_cast<long long>(parameters.width) * parameters.height > kMaxPixels) {
-            reason = "picture size " + std::to_string(parameters.width) + "x" + std::to_string(parameters.height) +
-                     " not supported";
+        if (parameters.width <= 0 || parameters.height <= 0) {
+            reason = "the picture has no size";
             return false;
         }
         video = openDecoder(*format->streams[videoIndex], reason);
@@ -233,8 +231,8 @@ bool MovieDecoder::Work::decodeAll(std::string& failure) {
         applySeek();
         const int read = av_read_frame(format, packet.get());
         if (read < 0) {
-            if (video) decodePacket(*video, nullptr, *frame, failure);
-            if (sound) decodePacket(*sound, nullptr, *frame, failure);
+            if (video) decodePacket(*video, nullptr, *frame);
+            if (sound) decodePacket(*sound, nullptr, *frame);
             {
                 const std::lock_guard lock(mutex);
                 if (stopping) return false;
@@ -251,24 +249,17 @@ bool MovieDecoder::Work::decodeAll(std::string& failure) {
             return true;
         }
         if (packet->stream_index == videoIndex) {
-            decodePacket(*video, packet.get(), *frame, failure);
+            decodePacket(*video, packet.get(), *frame);
         } else if (packet->stream_index == audioIndex) {
-            decodePacket(*sound, packet.get(), *frame, failure);
+            decodePacket(*sound, packet.get(), *frame);
         }
         av_packet_unref(packet.get());
-        if (!failure.empty()) return true;
     }
 }
 
-void MovieDecoder::Work::decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame,
-                                      std::string& failure) {
-    const int sent = avcodec_send_packet(&context, packet);
-    // A damaged packet is skipped, as players do; a picture too large for the limit is not.
-    if (sent == AVERROR(EINVAL) && &context == video.get() && !anyPicture && context.width > 0 &&
-        static_cast<long long>(context.width) * context.height > kMaxPixels) {
-        failure = "picture size not supported";
-        return;
-    }
+void MovieDecoder::Work::decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame) {
+    // A damaged packet is skipped, as players do: the next key frame decodes again.
+    avcodec_send_packet(&context, packet);
     while (avcodec_receive_frame(&context, &frame) >= 0) {
         if (&context == video.get()) {
             takePicture(frame);

@@ -34,8 +34,6 @@ struct MovieStreamInfo {
 class MovieDecoder {
 public:
     static constexpr std::size_t kMaxQueuedFrames = 4;
-    // Pictures larger than this many pixels are refused before any is decoded.
-    static constexpr long long kMaxPixels = 4096LL * 4096LL;
 
     struct Listener {
         std::function<void(const MovieStreamInfo&)> opened;

@@ -239,6 +239,16 @@ std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std:
         return nullptr;
     }
     state->format = format;
+    // A picture size is refused before anything is decoded or allocated for it.
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters& parameters = *format->streams[i]->codecpar;
+        if (parameters.codec_type == AVMEDIA_TYPE_VIDEO &&
+            static_cast<long long>(parameters.width) * parameters.height > kMaxMoviePixels) {
+            reason = "picture size " + std::to_string(parameters.width) + "x" + std::to_string(parameters.height) +
+                     " not supported";
+            return nullptr;
+        }
+    }
     const int found = avformat_find_stream_info(format, nullptr);
     if (found < 0 || format->nb_streams == 0) {
         const std::string failure = state->currentFailure();

@@ -37,6 +37,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Pictures larger than this many pixels are refused.
+inline constexpr long long kMaxMoviePixels = 4096LL * 4096LL;
+
 // libavformat's text for one of its error codes.
 std::string mediaErrorText(int code);
 

@@ -69,8 +69,8 @@ double meanDifference(const gfx::Image& a, const gfx::Image& b, int x0, int y0, 
     return sum / (3.0 * width * height);
 }
 
-// The big time digits at the bottom of the clip; the moving pattern above them.
-constexpr int kDigitsX = 90, kDigitsY = 265, kDigitsWidth = 480, kDigitsHeight = 60;
+// The seconds among the clip's big time digits at its bottom.
+constexpr int kDigitsX = 310, kDigitsY = 268, kDigitsWidth = 110, kDigitsHeight = 54;
 
 class MoviePlaybackTest : public ManualClockTest {
 protected:
@@ -177,8 +177,13 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
     std::string garbage(20000, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
     writeFile(qvtest::appHome() / "garbage.mp4", garbage);
-    writeFile(qvtest::appHome() / "huge.y4m",
-              "YUV4MPEG2 W20000 H20000 F25:1 Ip A1:1 C420jpeg\nFRAME\n" + std::string(4096, '\x10'));
+    // A movie whose picture description claims 20,000 x 20,000 pixels (big-endian sizes 24 bytes
+    // after the sample entry's "avc1").
+    std::string huge = fileBytes(qvtest::fixturePath("video/video-only.mp4"));
+    const std::size_t entry = huge.find("avc1", huge.find("stsd"));
+    ASSERT_NE(entry, std::string::npos);
+    huge.replace(entry + 4 + 24, 4, std::string("\x4E\x20\x4E\x20", 4));
+    writeFile(qvtest::appHome() / "huge.mp4", huge);
     struct Case {
         std::string url;
         std::string reason;
@@ -187,7 +192,7 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
                           Case{(qvtest::appHome() / "garbage.mp4").string(), ""},
                           Case{server.url("/gone/index.m3u8"), "HTTP 404"},
                           Case{server.url("/silent.mp4"), "timed out"},
-                          Case{(qvtest::appHome() / "huge.y4m").string(), "20000x20000"},
+                          Case{(qvtest::appHome() / "huge.mp4").string(), "20000x20000"},
                           Case{"ftp://127.0.0.1/clip.mp4", "scheme"},
                           Case{(qvtest::appHome() / "missing.mp4").string(), "No such file or directory"}}) {
         SCOPED_TRACE(c.url);
@@ -218,7 +223,7 @@ TEST_F(MoviePlaybackTest, AStreamThatFallsBehindShowsItsLastPictureAsStalled) {
     const auto player = start(server.url("/slow/movie.m3u8"), true);
     ASSERT_TRUE(qvtest::runUntil([&] { return player->playbackState() == svc::MoviePlaybackState::Playing; }));
     advance(6);
-    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "stalled"; }));
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "stalled" && player->shownFrameTime() > 3.5; }));
     EXPECT_TRUE(player->loadState() & svc::kMovieLoadStateStalled);
     EXPECT_GT(player->shownFrameTime(), 3.5);
     EXPECT_FALSE(picture(*player).isNull());
