@@ -66,8 +66,8 @@ void TVPlayerPage::observePlayer() {
         this, svc::kMoviePlayerLoadStateDidChangeNotification,
         [page, player = std::weak_ptr(player_)](const fnd::Notification&) {
             const auto shown = player.lock();
-            if (shown && shown->loadState() == (svc::kMovieLoadStatePlayable | svc::kMovieLoadStatePlaythroughOK) &&
-                shown->playbackState() == svc::MoviePlaybackState::Playing) {
+            // Playable with pictures coming: the channel plays (autoplay starts it).
+            if (shown && shown->loadState() == (svc::kMovieLoadStatePlayable | svc::kMovieLoadStatePlaythroughOK)) {
                 postStatusFromKit(page, 4);
             }
         },
