@@ -1,6 +1,7 @@
 #include "app/main/ViewDump.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/services/MovieView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/SearchBar.h"
@@ -155,6 +156,11 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
             }
             out += "\n";
             dumpTextLayers(*view, windowSize, depth, out);
+            // A movie's state, so that scripts can follow playback.
+            if (const auto* movie = dynamic_cast<const svc::MovieView*>(view.get())) {
+                out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+                out += "Movie " + dumpText(movie->stateText()) + "\n";
+            }
             return true;
         });
     }

@@ -9,6 +9,8 @@
 #include "app/main/PushPayload.h"
 #include "app/main/Script.h"
 #include "platform/foundation/Json.h"
+#include "platform/kits/SpeechKit.h"
+#include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
 
 #include <cstdio>
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     applyDeviceProfile(device, options.language);
     // The movie player decodes and shows what it is given (and reports why when it cannot).
     svc::MoviePlayerController::setDecodingEnabled(true);
+    // Comments are read aloud by the voice.
+    kit::SpeechSynthesizer::setVoiceEnabled(true);
 
     std::unique_ptr<Display> display;
     if (!options.headless) {
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
             std::cerr << "quorvex: " << error << " (try --headless)\n";
             return ExitStatus::kFailure;
         }
+        // With a window, sound plays through the sound device when there is one.
+        svc::AudioOutput::shared().openDevice();
     }
 
     Program program(device, clock, std::move(display));

@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr double kTruncationSlackSeconds = 1.0;
 // A live stream whose times jump back more than this started over (its pictures go on in order).
 constexpr double kDiscontinuitySeconds = 1.0;
+// How much sound a movie without pictures decodes ahead of the device.
+constexpr double kSoundAheadSeconds = 0.5;
 // Pictures are converted at most this large; the view scales them anyway.
 constexpr int kMaxShownWidth = 1920;
 constexpr int kMaxShownHeight = 1080;
@@ -191,6 +194,10 @@ void MovieDecoder::Work::run() {
 bool MovieDecoder::Work::waitForRoom() {
     std::unique_lock lock(mutex);
     changed.wait(lock, [this] { return stopping || seekTarget || frames.size() < kMaxQueuedFrames; });
+    // Sound alone is paced by what the device has yet to play.
+    while (!video && audio && !stopping && !seekTarget && audio->bufferedSeconds() > kSoundAheadSeconds) {
+        changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
     return !stopping;
 }
 

@@ -153,7 +153,7 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
         moviePlayer.string() + "\nwait 120\n";
     const auto program = e2e::startScript(site, home, "signals-script.txt", script);
     const bool dumped = qvtest::waitForFile(moviePlayer, 4 * e2e::kScreenSeconds);
-    const std::string probed = "movie player: http://vod.quorvex.test/hls/match/index.m3u8 duration 10";
+    const std::string probed = "movie player: http://vod.quorvex.test/hls/clip/index.m3u8 duration 20";
     const bool played = dumped && qvtest::runUntil([&] { return program->errors().find(probed) != std::string::npos; });
     const auto stopped = program->stop(SIGTERM);
     ASSERT_TRUE(dumped) << program->errors();
@@ -179,7 +179,7 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     EXPECT_TRUE(played) << program->errors();
     EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
         for (const auto& line : lines) {
-            if (line.find("\"host\":\"vod.quorvex.test\",\"path\":\"/hls/match/index.m3u8\"") != std::string::npos) {
+            if (line.find("\"host\":\"vod.quorvex.test\",\"path\":\"/hls/clip/index.m3u8\"") != std::string::npos) {
                 return true;
             }
         }

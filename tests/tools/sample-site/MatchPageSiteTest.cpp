@@ -119,7 +119,7 @@ TEST(MatchPageSiteTest, SignalsAndReportsOfTheLiveDay) {
     };
     EXPECT_EQ(answer(signals + "/auto/7")["type"], "auto");
     // Both stream addresses name the outside video host's recorded match.
-    const std::string playlist = "http://vod.quorvex.test/hls/match/index.m3u8";
+    const std::string playlist = "http://vod.quorvex.test/hls/clip/index.m3u8";
     EXPECT_EQ(answer(signals + "/stream/7")["url"], playlist);
     EXPECT_EQ(answer("http://elsewhere.quorvex.test/x")["type"], "link");
     const auto scrape = answer(signals + "/match/7");
