@@ -193,3 +193,19 @@ bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, 
     }
     return found;
 }
+
+bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                       const std::string& text) {
+    bool found = false;
+    for (const auto& root : roots) {
+        if (!root || found) continue;
+        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
+            if (const auto* movie = dynamic_cast<const svc::MovieView*>(view.get())) {
+                const std::string state = movie->stateText();
+                found = text == "Movie " + state.substr(0, state.find(' '));
+            }
+            return !found;
+        });
+    }
+    return found;
+}

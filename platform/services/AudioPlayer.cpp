@@ -30,6 +30,8 @@ std::shared_ptr<AudioPlayer> AudioPlayer::createWithContentsOfFile(const std::fi
     return std::shared_ptr<AudioPlayer>(new AudioPlayer(path));
 }
 
+AudioPlayer::AudioPlayer(std::filesystem::path path) : path_(std::move(path)) {}
+
 AudioPlayer::~AudioPlayer() { setPlaying(false); }
 
 bool AudioPlayer::prepareToPlay() {

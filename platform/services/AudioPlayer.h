@@ -35,7 +35,7 @@ public:
     static void resetForTesting();
 
 private:
-    explicit AudioPlayer(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit AudioPlayer(std::filesystem::path path);
     void setPlaying(bool playing);
 
     std::filesystem::path path_;

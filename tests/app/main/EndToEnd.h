@@ -46,6 +46,11 @@ inline std::string waitFor(std::initializer_list<std::string_view> texts) {
 // a tap at the top takes the guide away when it lies there. (The page's "last refresh" line lies
 // above the list, where the list's own bounds hide it.) What the page lists comes with a waitfor
 // of its own.
+// Waits for a visible movie player in `state` ("playing", ...), as its dump line names it.
+inline std::string waitForMovie(const std::string& state = "playing") {
+    return "waitfor \"Movie " + state + "\" " + std::to_string(kScreenSeconds) + "\n";
+}
+
 inline std::string scheduleReady() { return waitFor({"主页"}) + "tap 187.5 10\n"; }
 
 // Past the schedule's first-run guide, the menu button at the bar's left opens the drawer. The
