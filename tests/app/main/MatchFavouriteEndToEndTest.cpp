@@ -183,6 +183,8 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
         << program->errors();
     EXPECT_TRUE(played) << program->errors();
     // The stream plays: its pictures a second apart differ, and the dump shows the player playing.
+    e2e::keepPicture(firstShot);
+    e2e::keepPicture(secondShot);
     const gfx::Image first = gfx::Image::fromFile(firstShot);
     const gfx::Image second = gfx::Image::fromFile(secondShot);
     ASSERT_FALSE(first.isNull() || second.isNull());

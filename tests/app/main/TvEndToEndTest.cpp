@@ -38,6 +38,7 @@ TEST(TvEndToEndTest, DiscoveryListsTheChannelsAndAChannelOpensThePlayer) {
     }
     // The channel's live stream shows a picture: the player plays, and the page is not all black.
     EXPECT_NE(player.find("Movie \"playing "), std::string::npos) << player;
+    e2e::keepPicture(shot);
     const gfx::Image picture = gfx::Image::fromFile(shot);
     ASSERT_FALSE(picture.isNull());
     EXPECT_NE(picture.colorAt(picture.pixelWidth() / 4, picture.pixelHeight() / 2), gfx::Color::black());
