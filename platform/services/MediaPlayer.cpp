@@ -22,7 +22,7 @@ std::atomic<bool> decoding{false};
 
 // Pictures are checked this often while playing.
 constexpr double kTickSeconds = 1.0 / 60;
-// A playing stream with no picture this long past the shown one is stalled.
+// A playing stream whose decoder gave no picture for this long is stalled.
 constexpr double kStallSeconds = 0.5;
 
 std::string movieSecondsText(double seconds) {
@@ -87,7 +87,12 @@ void MoviePlayerController::startDecoding() {
     listener.opened = [onMain](const MovieStreamInfo& info) {
         onMain([info](MoviePlayerController& self) { self.decoderOpened(info); });
     };
-    listener.frameQueued = [onMain] { onMain([](MoviePlayerController& self) { self.refreshPicture(); }); };
+    listener.frameQueued = [onMain] {
+        onMain([](MoviePlayerController& self) {
+            self.lastDecodedAt_ = fnd::Clock::current().uptime();
+            self.refreshPicture();
+        });
+    };
     listener.ended = [onMain] {
         onMain([](MoviePlayerController& self) {
             self.decoderEnded_ = true;
@@ -152,8 +157,10 @@ void MoviePlayerController::refreshPicture() {
         movieView().setPicture(std::move(frame->image));
     }
     if (state_ == MoviePlaybackState::Playing) {
-        const bool waiting = !decoderEnded_ && decoder_->queuedFrames() == 0;
-        const bool behind = waiting && now > std::max(shownFrameTime_, 0.0) + kStallSeconds;
+        // Stalled: nothing waits to be shown and the decoder has given nothing for a while (a
+        // decoder that only falls behind still plays, showing the pictures it has when they come).
+        const bool waiting = !decoderEnded_ && decoder_->queuedFrames() == 0 && now > shownFrameTime_;
+        const bool behind = waiting && fnd::Clock::current().uptime() - lastDecodedAt_ > kStallSeconds;
         setLoadState(behind ? (kMovieLoadStatePlayable | kMovieLoadStateStalled)
                             : (kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK));
         const double end = duration_ > 0 ? duration_ : shownFrameTime_;
@@ -225,6 +232,7 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
         decoder_->seek(position_);
         decoderEnded_ = false;
         showNextPicture_ = true;
+        lastDecodedAt_ = fnd::Clock::current().uptime();
         if (audio_) audio_->flush();
     }
     if (state_ == MoviePlaybackState::Playing) scheduleEnd();
@@ -240,6 +248,7 @@ void MoviePlayerController::play() {
     }
     state_ = MoviePlaybackState::Playing;
     playStartedAt_ = fnd::Clock::current().uptime();
+    lastDecodedAt_ = playStartedAt_;
     if (audio_) audio_->setPaused(false);
     scheduleEnd();
     startTicking();

@@ -133,6 +133,7 @@ private:
     std::shared_ptr<AudioStream> audio_;
     std::shared_ptr<fnd::Timer> ticker_;
     double shownFrameTime_ = -1;
+    double lastDecodedAt_ = 0;  // clock uptime of the decoder's last picture
     bool decoderEnded_ = false;
     bool failed_ = false;
     bool ended_ = false;

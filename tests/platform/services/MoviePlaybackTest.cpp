@@ -222,8 +222,11 @@ TEST_F(MoviePlaybackTest, AStreamThatFallsBehindShowsItsLastPictureAsStalled) {
     svc::MovieInput::setFetchTimeout(120);
     const auto player = start(server.url("/slow/movie.m3u8"), true);
     ASSERT_TRUE(qvtest::runUntil([&] { return player->playbackState() == svc::MoviePlaybackState::Playing; }));
-    advance(6);
-    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "stalled" && player->shownFrameTime() > 3.5; }));
+    // The clock moves on while the pictures before the held segment come; then none comes.
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        advance(0.1);
+        return player->stateName() == "stalled" && player->shownFrameTime() > 3.5;
+    }));
     EXPECT_TRUE(player->loadState() & svc::kMovieLoadStateStalled);
     EXPECT_GT(player->shownFrameTime(), 3.5);
     EXPECT_FALSE(picture(*player).isNull());
