@@ -152,6 +152,7 @@ void MoviePlayerController::refreshPicture() {
         }
     }
     const double now = currentPlaybackTime();
+    decoder_->setPlaybackPosition(state_ == MoviePlaybackState::Playing ? now : -1);
     if (auto frame = decoder_->takeFrameDueBy(now)) {
         shownFrameTime_ = frame->time;
         movieView().setPicture(std::move(frame->image));

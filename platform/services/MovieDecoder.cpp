@@ -26,6 +26,8 @@ namespace {
 constexpr double kTruncationSlackSeconds = 1.0;
 // A live stream whose times jump back more than this started over (its pictures go on in order).
 constexpr double kDiscontinuitySeconds = 1.0;
+// Pictures this far behind the player's clock are dropped unconverted.
+constexpr double kLateSeconds = 0.1;
 // How much sound a movie without pictures decodes ahead of the device.
 constexpr double kSoundAheadSeconds = 0.5;
 // Pictures are converted at most this large; the view scales them anyway.
@@ -86,6 +88,7 @@ struct MovieDecoder::Work {
     std::deque<MovieFrame> frames;
     std::optional<double> seekTarget;
     bool stopping = false;
+    std::atomic<double> playbackPosition{-1};
     MovieInput* input = nullptr;  // while open, for interrupting its reads
 
     // Decoding state (decoding thread only).
@@ -291,6 +294,11 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
         time = lastPictureTime + step;
     }
     if (time + 1e-6 < skipBefore || frame.width <= 0 || frame.height <= 0) return;
+    anyPicture = true;
+    lastPictureTime = std::max(lastPictureTime, time);
+    // A picture already more than a frame behind the player's clock would never show: it is
+    // not converted.
+    if (time < playbackPosition.load() - kLateSeconds) return;
     const auto [width, height] = shownSize(frame.width, frame.height);
     scaler = sws_getCachedContext(scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
                                   height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -300,8 +308,6 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
     int strides[4] = {width * 4, 0, 0, 0};
     sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
     for (auto& pixel : pixels) pixel |= 0xFF000000u;  // opaque
-    anyPicture = true;
-    lastPictureTime = std::max(lastPictureTime, time);
     {
         const std::lock_guard lock(mutex);
         if (seekTarget) return;  // a seek came meanwhile: this picture is stale
@@ -363,6 +369,8 @@ std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
     return due;
 }
 
+void MovieDecoder::setPlaybackPosition(double seconds) { work_->playbackPosition = seconds; }
+
 std::optional<double> MovieDecoder::nextFrameTime() const {
     const std::lock_guard lock(work_->mutex);
     if (work_->frames.empty()) return std::nullopt;
@@ -379,6 +387,7 @@ void MovieDecoder::seek(double seconds) {
         const std::lock_guard lock(work_->mutex);
         work_->seekTarget = std::max(0.0, seconds);
         work_->frames.clear();
+        work_->playbackPosition = -1;
     }
     work_->changed.notify_all();
 }

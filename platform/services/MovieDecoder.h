@@ -54,6 +54,9 @@ public:
     std::optional<MovieFrame> takeFrameDueBy(double time);
     std::optional<double> nextFrameTime() const;
     std::size_t queuedFrames() const;
+    // Where the player's clock is (negative: not running): pictures decoded well behind it are
+    // dropped unconverted.
+    void setPlaybackPosition(double seconds);
     // Decoding goes on from the key frame before `seconds`; pictures before it are skipped.
     void seek(double seconds);
 
