@@ -4,6 +4,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/kits/TVPlayerKit.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/theme/ThemeBindings.h"
 #include "ui/QVTableView.h"

@@ -419,7 +419,10 @@ int Program::waitForText(const std::string& text, double seconds, std::string& m
         // A frame lays the screen out, so the text is looked for as it would be drawn.
         frame();
         // Texts drawn by text layers (a rolling barrage) count too.
-        if (visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text)) return ExitStatus::kDone;
+        if (visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text) ||
+            visibleMovieShows(screenRoots(), screenSize(), text)) {
+            return ExitStatus::kDone;
+        }
         const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) {
             message = "no visible view showed the text \"" + text + "\" within " + dumpNumber(seconds) + " s";

@@ -1,6 +1,7 @@
 #include "app/main/ViewDump.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/services/MovieView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/SearchBar.h"
@@ -166,6 +167,11 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
             }
             out += "\n";
             dumpTextLayers(visible, out);
+            // A movie's state, so that scripts can follow playback.
+            if (const auto* movie = dynamic_cast<const svc::MovieView*>(visible.view.get())) {
+                out.append(static_cast<std::size_t>(visible.depth + 1) * 2, ' ');
+                out += "Movie " + dumpText(movie->stateText()) + "\n";
+            }
             return true;
         });
     }
@@ -193,6 +199,22 @@ bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, 
         if (!root || found) continue;
         walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
             for (const auto& [layer, frame] : shownTextLayers(visible)) found = found || layer->string() == text;
+            return !found;
+        });
+    }
+    return found;
+}
+
+bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                       const std::string& text) {
+    bool found = false;
+    for (const auto& root : roots) {
+        if (!root || found) continue;
+        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
+            if (const auto* movie = dynamic_cast<const svc::MovieView*>(view.get())) {
+                const std::string state = movie->stateText();
+                found = text == "Movie " + state.substr(0, state.find(' '));
+            }
             return !found;
         });
     }

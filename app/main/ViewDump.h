@@ -32,6 +32,11 @@ std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_
 bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
                            const std::string& text);
 
+// Whether a visible movie player's view is in the state `text` names: "Movie playing", "Movie
+// paused", "Movie stalled", "Movie ended", "Movie error" (the first word of its dump line).
+bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                       const std::string& text);
+
 // The text a view shows: labels, buttons, text inputs and search bars; none for other views.
 std::optional<std::string> shownText(const ui::View& view);
 

@@ -9,6 +9,8 @@
 #include "app/main/PushPayload.h"
 #include "app/main/Script.h"
 #include "platform/foundation/Json.h"
+#include "platform/kits/SpeechKit.h"
+#include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
 
 #include <cstdio>
@@ -74,8 +76,10 @@ int main(int argc, char** argv) {
     if (options.clockStartMinute) clock->startAt(todayAtLocalMinute(*options.clockStartMinute));
     fnd::Clock::install(clock);
     applyDeviceProfile(device, options.language);
-    // The movie player opens what it is given (and reports the duration or why it cannot).
-    svc::MoviePlayerController::setProbingEnabled(true);
+    // The movie player decodes and shows what it is given (and reports why when it cannot).
+    svc::MoviePlayerController::setDecodingEnabled(true);
+    // Comments are read aloud by the voice.
+    kit::SpeechSynthesizer::setVoiceEnabled(true);
 
     std::unique_ptr<Display> display;
     if (!options.headless) {
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
             std::cerr << "quorvex: " << error << " (try --headless)\n";
             return ExitStatus::kFailure;
         }
+        // With a window, sound plays through the sound device when there is one.
+        svc::AudioOutput::shared().openDevice();
     }
 
     Program program(device, clock, std::move(display));

@@ -4,6 +4,16 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
+#include "platform/kits/SpeechSynthesis.h"
+#include "platform/services/AudioOutput.h"
+#include "platform/services/PcmConverter.h"
+
+extern "C" {
+#include <libavutil/samplefmt.h>
+}
+
+#include <atomic>
 
 namespace kit {
 
@@ -12,6 +22,20 @@ namespace {
 std::size_t characterCount(const std::string& utf8) {
     return static_cast<std::size_t>(
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::atomic<bool> voiceOn{false};
+
+fnd::WorkQueue& speechQueue() {
+    static fnd::WorkQueue queue("kit.speech", 1);
+    return queue;
+}
+
+// The voice's sound in the audio output's format.
+std::vector<std::int16_t> outputSamples(const SynthesizedSpeech& speech) {
+    svc::PcmConverter converter(AV_SAMPLE_FMT_S16, speech.sampleRate, 1);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(speech.samples.data());
+    return converter.convert(&bytes, static_cast<int>(speech.samples.size()));
 }
 
 std::string lookUp(const std::map<std::string, std::string>& parameters, const std::string& key) {
@@ -60,17 +84,75 @@ void SpeechSynthesizer::notify(Event event) {
     });
 }
 
+void SpeechSynthesizer::setVoiceEnabled(bool enabled) { voiceOn = enabled; }
+
+bool SpeechSynthesizer::voiceEnabled() { return voiceOn; }
+
 void SpeechSynthesizer::startSpeaking(const std::string& text) {
     cancelCompletion();
     texts_.push_back(text);
     state_ = State::Speaking;
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakBegin(); });
-    scheduleCompletion(std::max(1.0, kSecondsPerCharacter * static_cast<double>(characterCount(text))));
+    if (!voiceOn) {
+        scheduleCompletion(std::max(1.0, kSecondsPerCharacter * static_cast<double>(characterCount(text))));
+        return;
+    }
+    synthesize(text);
+}
+
+void SpeechSynthesizer::synthesize(const std::string& text) {
+    if (audio_) audio_->flush();
+    ++reading_;
+    synthesized_ = false;
+    startedAtUptime_ = fnd::Clock::current().uptime();
+    pausedSeconds_ = 0;
+    speechQueue().async([text, reading = reading_] {
+        auto speech = std::make_shared<SynthesizedSpeech>(synthesizeSpeech(text));
+        fnd::RunLoop::main().post([speech, reading] {
+            auto& self = shared();
+            if (self.reading_ == reading && self.state_ != State::Idle) self.readSynthesized(*speech);
+        });
+    });
+}
+
+// The synthesised sound plays from where the clock says the reading is; its words' progress
+// events and the completion follow on the clock.
+void SpeechSynthesizer::readSynthesized(const SynthesizedSpeech& speech) {
+    synthesized_ = true;
+    if (!speech.error.empty() || speech.samples.empty()) {
+        complete({20001, speech.error.empty() ? "nothing to read" : speech.error});
+        return;
+    }
+    notify([](SpeechSynthesizerDelegate& d) { d.onBufferProgress(100, ""); });
+    if (!audio_) audio_ = svc::AudioOutput::shared().openStream();
+    const auto samples = outputSamples(speech);
+    lastReadingFrames_ = static_cast<std::int64_t>(samples.size() / svc::AudioOutput::kChannels);
+    audio_->setPaused(state_ == State::Paused);
+    audio_->write(samples);
+    const double until = state_ == State::Paused ? pausedAtUptime_ : fnd::Clock::current().uptime();
+    const double heard = until - startedAtUptime_ - pausedSeconds_;
+    const double remaining = std::max(0.0, speech.seconds() - heard);
+    if (state_ == State::Paused) {
+        remainingWhenPaused_ = remaining;
+        return;
+    }
+    for (const auto& word : speech.words) {
+        if (word.seconds < heard) continue;
+        fnd::RunLoop::main().postAfter(
+            word.seconds - heard,
+            [this, progress = word.progress] {
+                notify([progress](SpeechSynthesizerDelegate& d) { d.onSpeakProgress(progress); });
+            },
+            &reading_);
+    }
+    scheduleCompletion(remaining);
 }
 
 void SpeechSynthesizer::stopSpeaking() {
     if (state_ == State::Idle) return;
     cancelCompletion();
+    ++reading_;
+    if (audio_) audio_->flush();
     state_ = State::Idle;
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakCancel(); });
     notify([](SpeechSynthesizerDelegate& d) { d.onCompleted(SpeechError{}); });
@@ -81,14 +163,19 @@ void SpeechSynthesizer::pauseSpeaking() {
     remainingWhenPaused_ = std::max(0.0, completesAtUptime_ - fnd::Clock::current().uptime());
     cancelCompletion();
     state_ = State::Paused;
+    pausedAtUptime_ = fnd::Clock::current().uptime();
+    if (audio_) audio_->setPaused(true);
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakPaused(); });
 }
 
 void SpeechSynthesizer::resumeSpeaking() {
     if (state_ != State::Paused) return;
     state_ = State::Speaking;
+    pausedSeconds_ += fnd::Clock::current().uptime() - pausedAtUptime_;
+    if (audio_) audio_->setPaused(false);
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakResumed(); });
-    scheduleCompletion(remainingWhenPaused_);
+    // A reading still being synthesised is timed once its sound is there.
+    if (!voiceOn || synthesized_) scheduleCompletion(remainingWhenPaused_);
 }
 
 void SpeechSynthesizer::finishSpeakingForTesting(const SpeechError& error) {
@@ -111,6 +198,7 @@ void SpeechSynthesizer::scheduleCompletion(double seconds) {
 void SpeechSynthesizer::cancelCompletion() {
     if (completion_ != 0) fnd::RunLoop::main().cancel(completion_);
     completion_ = 0;
+    fnd::RunLoop::main().cancelAll(&reading_);
 }
 
 void SpeechSynthesizer::complete(const SpeechError& error) {
@@ -127,6 +215,11 @@ void SpeechSynthesizer::resetForTesting() {
     state_ = State::Idle;
     completesAtUptime_ = 0;
     remainingWhenPaused_ = 0;
+    ++reading_;
+    synthesized_ = false;
+    audio_.reset();
+    lastReadingFrames_ = 0;
+    voiceOn = false;
 }
 
 SpeechKit& SpeechKit::shared() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,7 +10,13 @@
 #include "platform/foundation/Task.h"
 #include "platform/graphics/Geometry.h"
 
+namespace svc {
+class AudioStream;
+}  // namespace svc
+
 namespace kit {
+
+struct SynthesizedSpeech;
 
 // The speech kit's error: code 0 marks a normal end.
 struct SpeechError {
@@ -68,7 +75,11 @@ public:
     virtual void onCompleted(const SpeechError&) {}
 };
 
-// The shared text-to-speech synthesiser. It makes no sound: a text "reads" for
+// The shared text-to-speech synthesiser. With the voice on (the program, and tests of it), a
+// text is synthesised by the Mandarin voice on a work queue and its sound goes to the audio
+// output; the reading lasts as long as that sound on the clock, with a progress event where
+// each word starts and the completion at its end (an error when nothing could be synthesised).
+// With the voice off (most tests) nothing is synthesised: a text "reads" for
 // kSecondsPerCharacter per character (at least one second) on the clock, then completes.
 // Events reach the delegate on the main loop. Main thread only.
 class SpeechSynthesizer {
@@ -96,10 +107,17 @@ public:
     // Ends the current reading now with `error` (code 0: finished normally).
     void finishSpeakingForTesting(const SpeechError& error = {});
 
+    static void setVoiceEnabled(bool enabled);
+    static bool voiceEnabled();
+    // Sound frames the last synthesised reading gave the audio output.
+    std::int64_t lastReadingFrames() const { return lastReadingFrames_; }
+
     void resetForTesting();
 
 private:
     SpeechSynthesizer() = default;
+    void synthesize(const std::string& text);
+    void readSynthesized(const SynthesizedSpeech& speech);
     void scheduleCompletion(double seconds);
     void cancelCompletion();
     void complete(const SpeechError& error);
@@ -113,6 +131,14 @@ private:
     fnd::TaskId completion_ = 0;
     double completesAtUptime_ = 0;
     double remainingWhenPaused_ = 0;
+    // Voice on: the reading being synthesised or heard, and where it started on the clock.
+    std::uint64_t reading_ = 0;
+    bool synthesized_ = false;
+    double startedAtUptime_ = 0;
+    double pausedSeconds_ = 0;
+    double pausedAtUptime_ = 0;
+    std::shared_ptr<svc::AudioStream> audio_;
+    std::int64_t lastReadingFrames_ = 0;
 };
 
 // The speech service as a whole: set up with its parameter text ("appid=...,timeout=...").

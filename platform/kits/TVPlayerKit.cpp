@@ -3,24 +3,31 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
+#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/services/MediaPlayer.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/core/View.h"
 
 namespace kit {
 
+TVPlayerPage::~TVPlayerPage() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
+
 void TVPlayerPage::play() {
     ++playCount_;
     state_ = State::Playing;
+    if (player_) player_->play();
 }
 
 void TVPlayerPage::pause() {
     ++pauseCount_;
     state_ = State::Paused;
+    if (player_) player_->pause();
 }
 
 void TVPlayerPage::reload() {
     ++reloadCount_;
     state_ = State::Playing;
+    if (player_ && !streamAddress_.empty()) player_->setContentURL(streamAddress_);
 }
 
 namespace {
@@ -35,22 +42,61 @@ void postStatus(const void* page, int status) {
 
 void TVPlayerPage::postStatusForTesting(int status) { postStatus(this, status); }
 
-std::shared_ptr<ui::View> TVPlayerPage::videoView() {
-    if (!videoView_) {
-        videoView_ = ui::View::create();
-        videoView_->setBackgroundColor(gfx::Color::black());
+// The kit's player reports from its own thread; the page is named only by its address.
+void postStatusFromKit(const void* page, int status) {
+    fnd::WorkQueue::global().async([page, status] { postStatus(page, status); });
+}
+
+const std::shared_ptr<svc::MoviePlayerController>& TVPlayerPage::moviePlayer() {
+    if (!player_) {
+        player_ = svc::MoviePlayerController::create();
+        player_->setControlStyle(svc::MovieControlStyle::None);
+        player_->setScalingMode(svc::MovieScalingMode::AspectFit);
+        observePlayer();
     }
-    return videoView_;
+    return player_;
+}
+
+std::shared_ptr<ui::View> TVPlayerPage::videoView() { return moviePlayer()->view(); }
+
+void TVPlayerPage::observePlayer() {
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const void* page = this;
+    center.addObserver(
+        this, svc::kMoviePlayerLoadStateDidChangeNotification,
+        [page, player = std::weak_ptr(player_)](const fnd::Notification&) {
+            const auto shown = player.lock();
+            // Playable with pictures coming: the channel plays (autoplay starts it).
+            if (shown && shown->loadState() == (svc::kMovieLoadStatePlayable | svc::kMovieLoadStatePlaythroughOK)) {
+                postStatusFromKit(page, 4);
+            }
+        },
+        player_.get());
+    center.addObserver(
+        this, svc::kMoviePlayerPlaybackDidFinishNotification,
+        [page](const fnd::Notification& notification) {
+            const int reason = notification.userInfo.value(svc::kMoviePlayerFinishReasonKey, 0);
+            if (reason == static_cast<int>(svc::MovieFinishReason::PlaybackError)) postStatusFromKit(page, 5);
+        },
+        player_.get());
+}
+
+void TVPlayerPage::playStream(const std::string& address) {
+    streamAddress_ = address;
+    state_ = State::Playing;
+    moviePlayer()->setShouldAutoplay(true);
+    moviePlayer()->setContentURL(address);
 }
 
 void TVPlayerPage::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     const auto& tv = TVPlayerKit::shared();
-    const auto status = tv.statusOnAppear();
-    if (!status || tv.loadedPage().get() != this) return;
-    // The kit's player reports from its own thread; the page is named only by its address.
-    const void* page = this;
-    fnd::WorkQueue::global().async([page, status = *status] { postStatus(page, status); });
+    if (tv.loadedPage().get() != this) return;
+    if (svc::MoviePlayerController::decodingEnabled()) {
+        if (streamAddress_.empty()) playStream(tv.streamAddress(tv.loadCalls().back().videoId));
+        return;
+    }
+    if (const auto status = tv.statusOnAppear()) postStatusFromKit(this, *status);
 }
 
 TVPlayerKit& TVPlayerKit::shared() {
@@ -81,6 +127,13 @@ void TVPlayerKit::load(const std::string& videoId, const std::shared_ptr<TVPlaye
 void TVPlayerKit::unload() {
     ++unloadCount_;
     loaded_.reset();
+}
+
+std::string TVPlayerKit::streamAddress(const std::string& videoId) const {
+    std::string address = streamAddressFormat_;
+    const auto slot = address.find("%s");
+    if (slot != std::string::npos) address.replace(slot, 2, fnd::percentEscapeUrlArgument(videoId));
+    return address;
 }
 
 void TVPlayerKit::resetForTesting() { *this = TVPlayerKit(); }

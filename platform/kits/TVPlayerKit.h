@@ -10,6 +10,10 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/controller/ViewController.h"
 
+namespace svc {
+class MoviePlayerController;
+}  // namespace svc
+
 namespace kit {
 
 // Posted by a player page when its status changes: sender = the page, user info "status" =
@@ -17,17 +21,22 @@ namespace kit {
 inline constexpr const char* kTVPlayerStatusChangedNotification = "PLAYER_STATUS_CHANGED_NOTIFICATION";
 
 // The TV-channel kit's full-screen player page. The program's player pages derive from it.
-// It renders nothing here: play, pause and reload are counted. Once the kit has loaded a
-// channel into the page and the page has appeared, the kit posts the status it is set to give
-// (4, playing, unless a test sets 5 or none) from a thread of its own.
+// Play, pause and reload are counted. Once the kit has loaded a channel into the page and the
+// page has appeared, the channel plays: with the movie player's decoding on, its stream is
+// decoded into the video view and the kit posts 4 when the first picture shows and 5 when the
+// stream fails; with decoding off, the kit posts the status it is set to give (4, playing,
+// unless a test sets 5 or none). Statuses come from a thread of the kit's own.
 class TVPlayerPage : public ui::ViewController {
 public:
     enum class State { Idle, Playing, Paused };
 
+    ~TVPlayerPage() override;
     std::string className() const override { return "TVPlayerPage"; }
     void viewDidAppear(bool animated) override;
-    // The kit's video view, made on first use (black; the page places it).
+    // The kit's video view, made on first use (black until a picture shows; the page places it).
     std::shared_ptr<ui::View> videoView();
+    // The player of the loaded channel's stream (made on first use).
+    const std::shared_ptr<svc::MoviePlayerController>& moviePlayer();
 
     void play();
     void pause();
@@ -45,7 +54,12 @@ public:
     void tapRemoveAdForTesting() { clearADAction(); }
 
 private:
-    std::shared_ptr<ui::View> videoView_;
+    friend class TVPlayerKit;
+    void playStream(const std::string& address);
+    void observePlayer();
+
+    std::shared_ptr<svc::MoviePlayerController> player_;
+    std::string streamAddress_;
     State state_ = State::Idle;
     int playCount_ = 0;
     int pauseCount_ = 0;
@@ -84,6 +98,9 @@ public:
     int unloadCount() const { return unloadCount_; }
     // The page playing the loaded channel, until unload().
     std::shared_ptr<TVPlayerPage> loadedPage() const { return loaded_.lock(); }
+    // The stream address of a channel: the kit's live host, "%s" standing for the video id.
+    std::string streamAddress(const std::string& videoId) const;
+    void setStreamAddressFormat(std::string format) { streamAddressFormat_ = std::move(format); }
 
     // The status posted once a loaded page has appeared: 4 by default; none posts nothing.
     std::optional<int> statusOnAppear() const { return statusOnAppear_; }
@@ -106,6 +123,7 @@ private:
     int unloadCount_ = 0;
     std::weak_ptr<TVPlayerPage> loaded_;
     std::optional<int> statusOnAppear_ = 4;
+    std::string streamAddressFormat_ = "http://tvkit.quorvex.test/live/%s/index.m3u8";
 };
 
 }  // namespace kit

@@ -2,6 +2,10 @@
 
 #include <system_error>
 
+#include "platform/services/AudioOutput.h"
+#include "platform/services/MediaPlayer.h"
+#include "platform/services/MovieDecoder.h"
+
 namespace svc {
 namespace {
 
@@ -26,6 +30,8 @@ std::shared_ptr<AudioPlayer> AudioPlayer::createWithContentsOfFile(const std::fi
     return std::shared_ptr<AudioPlayer>(new AudioPlayer(path));
 }
 
+AudioPlayer::AudioPlayer(std::filesystem::path path) : path_(std::move(path)) {}
+
 AudioPlayer::~AudioPlayer() { setPlaying(false); }
 
 bool AudioPlayer::prepareToPlay() {
@@ -41,14 +47,25 @@ bool AudioPlayer::play() {
         playerLog().started.push_back(path_);
     }
     setPlaying(true);
+    if (!decoder_ && MoviePlayerController::decodingEnabled()) {
+        audio_ = AudioOutput::shared().openStream();
+        decoder_ = std::make_unique<MovieDecoder>(path_.string(), MovieDecoder::Listener{}, audio_);
+        decoder_->start();
+    }
+    if (audio_) audio_->setPaused(false);
     return true;
 }
 
-void AudioPlayer::pause() { setPlaying(false); }
+void AudioPlayer::pause() {
+    setPlaying(false);
+    if (audio_) audio_->setPaused(true);
+}
 
 void AudioPlayer::stop() {
     setPlaying(false);
     prepared_ = false;
+    decoder_.reset();
+    audio_.reset();
 }
 
 void AudioPlayer::setPlaying(bool playing) {

@@ -8,9 +8,13 @@
 
 namespace svc {
 
-// A player of one short sound file. No sound device is used here: a player only checks that
-// the file exists and is not empty, and the process keeps a log of the files started, so the
-// program and its tests can see what would be heard.
+class AudioStream;
+class MovieDecoder;
+
+// A player of one short sound file. A player checks that the file exists and is not empty, and
+// the process keeps a log of the files started, so the program and its tests can see what was
+// played. With the movie player's decoding on (the program), play() decodes the file into the
+// audio output, which the movie players share.
 class AudioPlayer {
 public:
     // A player for the file, or none when the file is missing or empty.
@@ -31,10 +35,12 @@ public:
     static void resetForTesting();
 
 private:
-    explicit AudioPlayer(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit AudioPlayer(std::filesystem::path path);
     void setPlaying(bool playing);
 
     std::filesystem::path path_;
+    std::shared_ptr<AudioStream> audio_;
+    std::unique_ptr<MovieDecoder> decoder_;
     bool prepared_ = false;
     bool playing_ = false;
 };

@@ -2,30 +2,30 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/WorkQueue.h"
-#include "platform/services/MoviePlayerProbe.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Color.h"
-#include "platform/ui/core/View.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/AudioOutput.h"
+#include "platform/services/MovieDecoder.h"
+#include "platform/services/MovieView.h"
 
 namespace svc {
 
 namespace {
 
-std::atomic<bool> probing{false};
+std::atomic<bool> decoding{false};
 
-// The players' probes, one at a time.
-fnd::WorkQueue& probeQueue() {
-    static fnd::WorkQueue queue("svc.movie-probe", 1);
-    return queue;
-}
+// Pictures are checked this often while playing.
+constexpr double kTickSeconds = 1.0 / 60;
+// A playing stream whose decoder gave no picture for this long is stalled.
+constexpr double kStallSeconds = 0.5;
 
-std::string secondsText(double seconds) {
+std::string movieSecondsText(double seconds) {
     std::ostringstream text;
     text << seconds;
     return text.str();
@@ -33,9 +33,11 @@ std::string secondsText(double seconds) {
 
 }  // namespace
 
-void MoviePlayerController::setProbingEnabled(bool enabled) { probing = enabled; }
+void MoviePlayerController::setDecodingEnabled(bool enabled) { decoding = enabled; }
 
-bool MoviePlayerController::probingEnabled() { return probing; }
+bool MoviePlayerController::decodingEnabled() { return decoding; }
+
+MoviePlayerController::MoviePlayerController() = default;
 
 std::shared_ptr<MoviePlayerController> MoviePlayerController::create(const std::string& contentURL) {
     std::shared_ptr<MoviePlayerController> player(new MoviePlayerController());
@@ -43,19 +45,28 @@ std::shared_ptr<MoviePlayerController> MoviePlayerController::create(const std::
     return player;
 }
 
-MoviePlayerController::~MoviePlayerController() { fnd::RunLoop::main().cancelAll(this); }
+MoviePlayerController::~MoviePlayerController() {
+    fnd::RunLoop::main().cancelAll(this);
+    if (ticker_) ticker_->invalidate();
+}
 
 void MoviePlayerController::setContentURL(const std::string& url) {
     cancelEnd();
+    stopTicking();
+    decoder_.reset();
+    audio_.reset();
     contentURL_ = url;
     history_.push_back(url);
     state_ = MoviePlaybackState::Stopped;
     position_ = 0;
     loadState_ = kMovieLoadStateUnknown;
+    shownFrameTime_ = -1;
+    decoderEnded_ = failed_ = ended_ = showNextPicture_ = false;
+    if (view_) view_->setPicture({});
     ++loadGeneration_;
     if (url.empty()) return;
-    if (probing) {
-        probe(loadGeneration_);
+    if (decoding) {
+        startDecoding();
         return;
     }
     fnd::RunLoop::main().post(weak_from_this(), [generation = loadGeneration_](MoviePlayerController& self) {
@@ -63,27 +74,130 @@ void MoviePlayerController::setContentURL(const std::string& url) {
     });
 }
 
-void MoviePlayerController::probe(std::uint64_t generation) {
-    probeQueue().async([weak = weak_from_this(), url = contentURL_, generation] {
-        const MovieProbeResult result = probeMovie(url);
-        fnd::log("movie player: " + url +
-                 (result.playable ? " duration " + secondsText(result.duration) : " failed: " + result.reason));
-        fnd::RunLoop::main().post(weak, [result, generation](MoviePlayerController& self) {
-            if (self.loadGeneration_ != generation) return;
-            if (!result.playable) {
-                self.finish(MovieFinishReason::PlaybackError, result.reason);
-                return;
-            }
-            self.duration_ = result.duration;
-            self.load();
+void MoviePlayerController::startDecoding() {
+    audio_ = AudioOutput::shared().openStream();
+    audio_->setPaused(true);
+    // The decoder's calls come from its thread: each goes to the main loop, for this content only.
+    const auto onMain = [weak = weak_from_this(), generation = loadGeneration_](auto call) {
+        fnd::RunLoop::main().post(weak, [generation, call = std::move(call)](MoviePlayerController& self) {
+            if (self.loadGeneration_ == generation) call(self);
         });
-    });
+    };
+    MovieDecoder::Listener listener;
+    listener.opened = [onMain](const MovieStreamInfo& info) {
+        onMain([info](MoviePlayerController& self) { self.decoderOpened(info); });
+    };
+    listener.frameQueued = [onMain] {
+        onMain([](MoviePlayerController& self) {
+            self.lastDecodedAt_ = fnd::Clock::current().uptime();
+            self.refreshPicture();
+        });
+    };
+    listener.ended = [onMain] {
+        onMain([](MoviePlayerController& self) {
+            self.decoderEnded_ = true;
+            self.refreshPicture();
+        });
+    };
+    listener.failed = [onMain](const std::string& reason) {
+        onMain([reason](MoviePlayerController& self) { self.decoderFailed(reason); });
+    };
+    decoder_ = std::make_unique<MovieDecoder>(contentURL_, std::move(listener), audio_);
+    decoder_->start();
+}
+
+void MoviePlayerController::decoderOpened(const MovieStreamInfo& info) {
+    duration_ = info.duration;
+    fnd::log("movie player: " + contentURL_ + " duration " + movieSecondsText(duration_));
+    // A stream of sound alone is playable once it is open.
+    if (info.width == 0) load();
+}
+
+void MoviePlayerController::decoderFailed(const std::string& reason) {
+    if (loadState_ == kMovieLoadStateUnknown) fnd::log("movie player: " + contentURL_ + " failed: " + reason);
+    else fnd::log("movie player: " + contentURL_ + " failed while playing: " + reason);
+    failed_ = true;
+    finish(MovieFinishReason::PlaybackError, reason);
+    decoder_.reset();
+    if (audio_) audio_->flush();
 }
 
 void MoviePlayerController::load() {
-    loadState_ = kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK;
-    fnd::NotificationCenter::defaultCenter().post(kMoviePlayerLoadStateDidChangeNotification, this);
+    setLoadState(kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK);
     if (autoplay_ && state_ == MoviePlaybackState::Stopped) play();
+    if (view_) view_->refreshControls();
+}
+
+void MoviePlayerController::setLoadState(int state) {
+    if (loadState_ == state) return;
+    loadState_ = state;
+    fnd::NotificationCenter::defaultCenter().post(kMoviePlayerLoadStateDidChangeNotification, this);
+}
+
+void MoviePlayerController::refreshPicture() {
+    if (!decoder_) return;
+    if (loadState_ == kMovieLoadStateUnknown || showNextPicture_) {
+        // The first picture, and the first after a seek, shows at once (playing or not); the
+        // first makes the movie playable.
+        const auto first = decoder_->nextFrameTime();
+        if (!first) return;
+        showNextPicture_ = false;
+        if (auto frame = decoder_->takeFrameDueBy(*first)) {
+            shownFrameTime_ = frame->time;
+            movieView().setPicture(std::move(frame->image));
+        }
+        if (loadState_ == kMovieLoadStateUnknown) {
+            load();
+            return;
+        }
+    }
+    const double now = currentPlaybackTime();
+    decoder_->setPlaybackPosition(state_ == MoviePlaybackState::Playing ? now : -1);
+    if (auto frame = decoder_->takeFrameDueBy(now)) {
+        shownFrameTime_ = frame->time;
+        movieView().setPicture(std::move(frame->image));
+    }
+    if (state_ == MoviePlaybackState::Playing) {
+        // Stalled: nothing waits to be shown and the decoder has given nothing for a while (a
+        // decoder that only falls behind still plays, showing the pictures it has when they come).
+        const bool waiting = !decoderEnded_ && decoder_->queuedFrames() == 0 && now > shownFrameTime_;
+        const bool behind = waiting && fnd::Clock::current().uptime() - lastDecodedAt_ > kStallSeconds;
+        setLoadState(behind ? (kMovieLoadStatePlayable | kMovieLoadStateStalled)
+                            : (kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK));
+        const double end = duration_ > 0 ? duration_ : shownFrameTime_;
+        if (decoderEnded_ && decoder_->queuedFrames() == 0 && now >= end) {
+            position_ = end;
+            ended_ = true;
+            finish(MovieFinishReason::PlaybackEnded);
+        }
+    }
+    if (view_) view_->refreshControls();
+}
+
+void MoviePlayerController::startTicking() {
+    if (!decoder_ || (ticker_ && ticker_->isValid())) return;
+    ticker_ = fnd::Timer::scheduled(kTickSeconds, true, [weak = weak_from_this()](fnd::Timer& timer) {
+        if (const auto self = weak.lock()) {
+            self->refreshPicture();
+        } else {
+            timer.invalidate();
+        }
+    });
+}
+
+void MoviePlayerController::stopTicking() {
+    if (ticker_) ticker_->invalidate();
+    ticker_.reset();
+}
+
+void MoviePlayerController::setControlStyle(MovieControlStyle style) {
+    controlStyle_ = style;
+    if (view_) view_->refreshControls();
+}
+
+void MoviePlayerController::setScalingMode(MovieScalingMode mode) {
+    scalingMode_ = mode;
+    if (view_) view_->setNeedsDisplay();
 }
 
 void MoviePlayerController::setShouldAutoplay(bool autoplay) {
@@ -91,11 +205,18 @@ void MoviePlayerController::setShouldAutoplay(bool autoplay) {
     if (autoplay && loadState_ != kMovieLoadStateUnknown && state_ == MoviePlaybackState::Stopped) play();
 }
 
-std::shared_ptr<ui::View> MoviePlayerController::view() {
+MovieView& MoviePlayerController::movieView() {
     if (!view_) {
-        view_ = ui::View::create();
+        view_ = ui::View::make<MovieView>();
         view_->setBackgroundColor(gfx::Color::black());
+        view_->setPlayer(weak_from_this());
+        view_->refreshControls();
     }
+    return *view_;
+}
+
+std::shared_ptr<ui::View> MoviePlayerController::view() {
+    movieView();
     return view_;
 }
 
@@ -108,29 +229,72 @@ double MoviePlayerController::currentPlaybackTime() const {
 void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
     position_ = std::max(0.0, duration_ > 0 ? std::min(seconds, duration_) : seconds);
     playStartedAt_ = fnd::Clock::current().uptime();
+    if (decoder_) {
+        decoder_->seek(position_);
+        decoderEnded_ = false;
+        showNextPicture_ = true;
+        lastDecodedAt_ = fnd::Clock::current().uptime();
+        if (audio_) audio_->flush();
+    }
     if (state_ == MoviePlaybackState::Playing) scheduleEnd();
+    if (view_) view_->refreshControls();
 }
 
 void MoviePlayerController::play() {
-    if (contentURL_.empty() || state_ == MoviePlaybackState::Playing) return;
-    if (duration_ > 0 && position_ >= duration_) position_ = 0;
+    if (contentURL_.empty() || state_ == MoviePlaybackState::Playing || failed_) return;
+    if (duration_ > 0 && position_ >= duration_) setCurrentPlaybackTime(0);
+    if (decoder_ && ended_) {
+        ended_ = false;
+        setCurrentPlaybackTime(0);
+    }
     state_ = MoviePlaybackState::Playing;
     playStartedAt_ = fnd::Clock::current().uptime();
+    lastDecodedAt_ = playStartedAt_;
+    if (audio_) audio_->setPaused(false);
     scheduleEnd();
+    startTicking();
+    if (view_) view_->refreshControls();
 }
 
 void MoviePlayerController::pause() {
     if (state_ != MoviePlaybackState::Playing) return;
     position_ = currentPlaybackTime();
     state_ = MoviePlaybackState::Paused;
+    if (audio_) audio_->setPaused(true);
     cancelEnd();
+    stopTicking();
+    if (view_) view_->refreshControls();
 }
 
 void MoviePlayerController::stop() {
     cancelEnd();
+    stopTicking();
     state_ = MoviePlaybackState::Stopped;
+    if (audio_) audio_->setPaused(true);
+    if (decoder_ && position_ != 0) setCurrentPlaybackTime(0);
+    position_ = 0;
+    if (view_) view_->refreshControls();
+}
+
+void MoviePlayerController::exitByUser() {
+    finish(MovieFinishReason::UserExited);
     position_ = 0;
 }
+
+std::string MoviePlayerController::stateName() const {
+    if (failed_) return "error";
+    if (ended_) return "ended";
+    if (contentURL_.empty()) return "stopped";
+    if (loadState_ == kMovieLoadStateUnknown) return "loading";
+    switch (state_) {
+        case MoviePlaybackState::Playing: return (loadState_ & kMovieLoadStateStalled) ? "stalled" : "playing";
+        case MoviePlaybackState::Paused: return "paused";
+        case MoviePlaybackState::Stopped: return "stopped";
+    }
+    return "stopped";
+}
+
+std::int64_t MoviePlayerController::audioFramesWritten() const { return audio_ ? audio_->framesWritten() : 0; }
 
 void MoviePlayerController::setDurationForTesting(double seconds) {
     position_ = currentPlaybackTime();
@@ -141,9 +305,10 @@ void MoviePlayerController::setDurationForTesting(double seconds) {
 
 void MoviePlayerController::finishPlaybackForTesting(MovieFinishReason reason) { finish(reason); }
 
+// Without decoding, playback ends by the clock at the known duration.
 void MoviePlayerController::scheduleEnd() {
     cancelEnd();
-    if (duration_ <= 0) return;
+    if (duration_ <= 0 || decoder_) return;
     const double remaining = std::max(0.0, duration_ - currentPlaybackTime());
     fnd::RunLoop::main().postAfter(
         remaining,
@@ -158,7 +323,10 @@ void MoviePlayerController::cancelEnd() { fnd::RunLoop::main().cancelAll(this); 
 void MoviePlayerController::finish(MovieFinishReason reason, const std::string& error) {
     position_ = currentPlaybackTime();
     cancelEnd();
+    stopTicking();
     state_ = MoviePlaybackState::Stopped;
+    if (audio_) audio_->setPaused(true);
+    if (view_) view_->refreshControls();
     fnd::Json userInfo = fnd::Json::object();
     userInfo[kMoviePlayerFinishReasonKey] = static_cast<int>(reason);
     if (!error.empty()) userInfo["error"] = error;

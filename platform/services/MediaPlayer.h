@@ -7,11 +7,20 @@
 
 #include "platform/ui/controller/ViewController.h"
 
+namespace fnd {
+class Timer;
+}  // namespace fnd
+
 namespace ui {
 class View;
 }  // namespace ui
 
 namespace svc {
+
+class AudioStream;
+class MovieDecoder;
+class MovieView;
+struct MovieStreamInfo;
 
 // Posted by a movie player (sender = the player) when playback ends; user info
 // kMoviePlayerFinishReasonKey = the MovieFinishReason as a number.
@@ -29,15 +38,20 @@ enum class MovieFinishReason { PlaybackEnded = 0, PlaybackError = 1, UserExited 
 inline constexpr int kMovieLoadStateUnknown = 0;
 inline constexpr int kMovieLoadStatePlayable = 1;
 inline constexpr int kMovieLoadStatePlaythroughOK = 2;
+inline constexpr int kMovieLoadStateStalled = 4;
 
-// The system movie player. It decodes nothing: a content URL "loads" on the next turn of
-// the main loop (load state playable, with its notification; autoplay then plays), the
-// position runs with the clock while playing, and when a duration is known (tests set it)
-// playback ends there with the finished notification. Main thread only.
-// With probing switched on (the program does), a content URL is first probed with libavformat
-// on a work queue: success gives the playable state and the movie's duration, failure ends
-// playback with the finished notification, reason error (user info "error" holds why). Each
-// probe logs "movie player: <url> duration <seconds>" or "movie player: <url> failed: <reason>".
+// The system movie player. Main thread only.
+// With decoding on (the program, and tests of playback), the content URL is opened with
+// libavformat and decoded on a work queue (MovieDecoder): the view shows each picture when the
+// clock reaches its time, the sound goes to the audio output, the load state turns playable
+// with the first picture (autoplay then plays), a stream that falls behind shows its last
+// picture with the stalled load state, and the finished notification comes at the stream's
+// real end, or with reason error (user info "error" holds why) when it cannot be opened or read.
+// Each content logs one line: "movie player: <url> duration <seconds>" or
+// "movie player: <url> failed: <reason>".
+// With decoding off (most tests), nothing is read: a content URL "loads" on the next turn of the
+// main loop, the position runs with the clock while playing, and when a duration is known
+// (tests set it) playback ends there with the finished notification.
 class MoviePlayerController : public std::enable_shared_from_this<MoviePlayerController> {
 public:
     static std::shared_ptr<MoviePlayerController> create(const std::string& contentURL = "");
@@ -51,9 +65,9 @@ public:
     MovieSourceType movieSourceType() const { return sourceType_; }
     void setMovieSourceType(MovieSourceType type) { sourceType_ = type; }
     MovieControlStyle controlStyle() const { return controlStyle_; }
-    void setControlStyle(MovieControlStyle style) { controlStyle_ = style; }
+    void setControlStyle(MovieControlStyle style);
     MovieScalingMode scalingMode() const { return scalingMode_; }
-    void setScalingMode(MovieScalingMode mode) { scalingMode_ = mode; }
+    void setScalingMode(MovieScalingMode mode);
     bool shouldAutoplay() const { return autoplay_; }
     void setShouldAutoplay(bool autoplay);
     bool allowsAirPlay() const { return allowsAirPlay_; }
@@ -64,6 +78,8 @@ public:
     void play();
     void pause();
     void stop();
+    // The done control: playback stops and finishes with the reason user-exited.
+    void exitByUser();
 
     MoviePlaybackState playbackState() const { return state_; }
     int loadState() const { return loadState_; }
@@ -74,8 +90,15 @@ public:
     // Every content URL set, in order.
     const std::vector<std::string>& contentURLHistory() const { return history_; }
 
-    static void setProbingEnabled(bool enabled);
-    static bool probingEnabled();
+    static void setDecodingEnabled(bool enabled);
+    static bool decodingEnabled();
+
+    // "loading", "playing", "stalled", "paused", "stopped", "ended" or "error".
+    std::string stateName() const;
+    // The time of the picture shown now; negative before the first.
+    double shownFrameTime() const { return shownFrameTime_; }
+    // Sound frames (in the output's format) this content gave the audio output so far.
+    std::int64_t audioFramesWritten() const;
 
     // Test drivers.
     void setDurationForTesting(double seconds);
@@ -83,9 +106,17 @@ public:
     void finishPlaybackForTesting(MovieFinishReason reason);
 
 private:
-    MoviePlayerController() = default;
+    MoviePlayerController();
+    MovieView& movieView();
     void load();
-    void probe(std::uint64_t generation);
+    void startDecoding();
+    void decoderOpened(const MovieStreamInfo& info);
+    void decoderFailed(const std::string& reason);
+    // Shows the picture due now, follows stalls and the end; runs on every tick and picture.
+    void refreshPicture();
+    void setLoadState(int state);
+    void startTicking();
+    void stopTicking();
     void scheduleEnd();
     void cancelEnd();
     void finish(MovieFinishReason reason, const std::string& error = "");
@@ -97,7 +128,16 @@ private:
     MovieScalingMode scalingMode_ = MovieScalingMode::AspectFit;
     bool autoplay_ = true;
     bool allowsAirPlay_ = false;
-    std::shared_ptr<ui::View> view_;
+    std::shared_ptr<MovieView> view_;
+    std::unique_ptr<MovieDecoder> decoder_;
+    std::shared_ptr<AudioStream> audio_;
+    std::shared_ptr<fnd::Timer> ticker_;
+    double shownFrameTime_ = -1;
+    double lastDecodedAt_ = 0;  // clock uptime of the decoder's last picture
+    bool decoderEnded_ = false;
+    bool failed_ = false;
+    bool ended_ = false;
+    bool showNextPicture_ = false;
     MoviePlaybackState state_ = MoviePlaybackState::Stopped;
     int loadState_ = kMovieLoadStateUnknown;
     double position_ = 0;       // at playStartedAt_ (or now, when not playing)

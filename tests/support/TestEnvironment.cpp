@@ -46,7 +46,9 @@
 #include "platform/services/Carrier.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/MediaComposition.h"
+#include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
+#include "platform/services/MovieInput.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/Store.h"
 #include "platform/services/Pasteboard.h"
@@ -216,7 +218,9 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         svc::Calendar::shared().resetForTesting();
         svc::Store::shared().resetForTesting();
         svc::MediaExportSession::resetForTesting();
-        svc::MoviePlayerController::setProbingEnabled(false);
+        svc::MoviePlayerController::setDecodingEnabled(false);
+        svc::MovieInput::setFetchTimeout(20);
+        svc::AudioOutput::shared().resetForTesting();
         svc::AudioSession::sharedInstance().resetForTesting();
         svc::AudioPlayer::resetForTesting();
         svc::PhotoAlbum::shared().resetForTesting();

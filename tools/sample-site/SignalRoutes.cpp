@@ -11,9 +11,9 @@ using Json = nlohmann::ordered_json;
 
 const std::string kSignalBase = std::string("http://") + kSignalHost;
 
-// What the streams play: the outside video host's recorded match (five segments), so that the
-// movie player finds a real playlist behind every stream address.
-const std::string kStreamPlaylist = "http://vod.quorvex.test/hls/match/index.m3u8";
+// What the streams play: the outside video host's 20 s clip (ten segments), so that the movie
+// player finds a real playlist behind every stream address.
+const std::string kStreamPlaylist = "http://vod.quorvex.test/hls/clip/index.m3u8";
 
 // The playlist's address as a page script writes it, with every slash escaped.
 std::string escapedSlashes(const std::string& address) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -46,6 +47,22 @@ inline std::string waitFor(std::initializer_list<std::string_view> texts) {
 // a tap at the top takes the guide away when it lies there. (The page's "last refresh" line lies
 // above the list, where the list's own bounds hide it.) What the page lists comes with a waitfor
 // of its own.
+// Copies a screenshot to the folder QV_E2E_PICTURES names, when it is set, to be looked at
+// after the run (the test's own folder goes with the test).
+inline void keepPicture(const std::filesystem::path& picture) {
+    const char* folder = std::getenv("QV_E2E_PICTURES");
+    if (!folder || !std::filesystem::exists(picture)) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::copy_file(picture, std::filesystem::path(folder) / picture.filename(),
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+// Waits for a visible movie player in `state` ("playing", ...), as its dump line names it.
+inline std::string waitForMovie(const std::string& state = "playing") {
+    return "waitfor \"Movie " + state + "\" " + std::to_string(kScreenSeconds) + "\n";
+}
+
 inline std::string scheduleReady() { return waitFor({"主页"}) + "tap 187.5 10\n"; }
 
 // Past the schedule's first-run guide, the menu button at the bar's left opens the drawer. The

@@ -8,10 +8,12 @@
 #include "tests/app/main/EndToEnd.h"
 
 #include "LiveDay.h"
+#include "platform/graphics/Image.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <string>
@@ -136,6 +138,8 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     const auto lowerRows = qvtest::appHome() / "signals-lower-rows.txt";
     const auto webPlayer = qvtest::appHome() / "signals-web-player.txt";
     const auto moviePlayer = qvtest::appHome() / "signals-movie-player.txt";
+    const auto firstShot = qvtest::appHome() / "signals-movie-1.png";
+    const auto secondShot = qvtest::appHome() / "signals-movie-2.png";
     // The web player's title is its address without the scheme; the movie player's the signal's.
     const std::string webTitle = "live.signals.quorvex.test/auto/" + id;
     const std::string movieTitle = "http://live.signals.quorvex.test/match/" + id;
@@ -149,11 +153,12 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
         e2e::waitFor({"江东流星 vs 松原铁卫 集锦", "高清直播源", "本周十佳球"}) + "dump " + highlights.string() +
         "\ntap \"全场回放\"\n" + e2e::waitFor({webTitle}) + "dump " + webPlayer.string() + "\nkey back\nwait 1\n" +
         "drag 187 500 187 220 1\n" + e2e::waitFor({"冬季杯决赛前瞻短片", note}) + "dump " + lowerRows.string() +
-        "\ndrag 187 250 187 520 1\nwait 1\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) + "dump " +
+        "\ndrag 187 250 187 520 1\nwait 1\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) + e2e::waitForMovie() +
+        "screenshot " + firstShot.string() + "\nwait 1\nscreenshot " + secondShot.string() + "\ndump " +
         moviePlayer.string() + "\nwait 120\n";
     const auto program = e2e::startScript(site, home, "signals-script.txt", script);
     const bool dumped = qvtest::waitForFile(moviePlayer, 4 * e2e::kScreenSeconds);
-    const std::string probed = "movie player: http://vod.quorvex.test/hls/match/index.m3u8 duration 10";
+    const std::string probed = "movie player: http://vod.quorvex.test/hls/clip/index.m3u8 duration 20";
     const bool played = dumped && qvtest::runUntil([&] { return program->errors().find(probed) != std::string::npos; });
     const auto stopped = program->stop(SIGTERM);
     ASSERT_TRUE(dumped) << program->errors();
@@ -177,9 +182,19 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
               std::string::npos)
         << program->errors();
     EXPECT_TRUE(played) << program->errors();
+    // The stream plays: its pictures a second apart differ, and the dump shows the player playing.
+    e2e::keepPicture(firstShot);
+    e2e::keepPicture(secondShot);
+    const gfx::Image first = gfx::Image::fromFile(firstShot);
+    const gfx::Image second = gfx::Image::fromFile(secondShot);
+    ASSERT_FALSE(first.isNull() || second.isNull());
+    EXPECT_FALSE(std::equal(first.pixels().begin(), first.pixels().end(), second.pixels().begin(), second.pixels().end()));
+    const std::string movie = qvtest::readTextFile(moviePlayer);
+    EXPECT_TRUE(movie.find("Movie \"playing ") != std::string::npos || movie.find("Movie \"stalled ") != std::string::npos)
+        << movie;
     EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
         for (const auto& line : lines) {
-            if (line.find("\"host\":\"vod.quorvex.test\",\"path\":\"/hls/match/index.m3u8\"") != std::string::npos) {
+            if (line.find("\"host\":\"vod.quorvex.test\",\"path\":\"/hls/clip/index.m3u8\"") != std::string::npos) {
                 return true;
             }
         }

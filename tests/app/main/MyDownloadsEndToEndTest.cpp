@@ -76,6 +76,7 @@ TEST(MyDownloadsEndToEndTest, TheMenuListsBothTabsAndTheSegmentedReplayPlaysThro
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto finished = qvtest::appHome() / "my-downloads-finished.txt";
     const auto unfinished = qvtest::appHome() / "my-downloads-unfinished.txt";
+    const auto playing = qvtest::appHome() / "my-downloads-playing.txt";
     // The program stays up after the tap on the segmented replay: the test reads the player's probe
     // from its log, then ends it.
     const std::string script =
@@ -83,15 +84,20 @@ TEST(MyDownloadsEndToEndTest, TheMenuListsBothTabsAndTheSegmentedReplayPlaysThro
         e2e::waitFor({"我的视频"}) + "tap \"我的视频\"\n" +
         e2e::waitFor({"已下载", kSegmentedTitle, kSingleFileTitle}) + "dump " + finished.string() + "\ntap \"未完成\"\n" +
         e2e::waitFor({kPausedTitle, "暂停"}) + "dump " + unfinished.string() + "\ntap \"已下载\"\n" +
-        e2e::waitFor({kSegmentedTitle}) + "tap " + e2e::quoted(kSegmentedTitle) + "\nwait 120\n";
+        e2e::waitFor({kSegmentedTitle}) + "tap " + e2e::quoted(kSegmentedTitle) + "\n" + e2e::waitForMovie() + "dump " +
+        playing.string() + "\nwait 120\n";
     const auto program = e2e::startScript(site, home, "my-downloads-script.txt", script);
     std::optional<std::pair<int, double>> probe;
     for (int tick = 0; tick < 5 * 120 && !probe && !program->wait(0.2); ++tick) probe = probeOf(program->errors());
+    const bool played = qvtest::waitForFile(playing, 2 * e2e::kScreenSeconds);
     const auto stopped = program->stop(SIGTERM);
     ASSERT_TRUE(probe) << program->errors();
     EXPECT_EQ(stopped, 1) << "ended by the test\n" << program->errors();
     EXPECT_GT(probe->first, 0);
     EXPECT_NEAR(probe->second, e2e::kMatchLocalDuration, 0.5);
+    // The extension-less segments decode: the player plays.
+    ASSERT_TRUE(played) << program->errors();
+    EXPECT_NE(qvtest::readTextFile(playing).find("Movie \"playing "), std::string::npos) << qvtest::readTextFile(playing);
 
     const std::string listed = qvtest::readTextFile(finished);
     for (const std::string text : {"我的视频", "已下载", kSegmentedTitle, kSingleFileTitle}) {

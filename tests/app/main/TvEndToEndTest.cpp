@@ -3,6 +3,9 @@
 
 #include "tests/app/main/EndToEnd.h"
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,11 +19,14 @@ TEST(TvEndToEndTest, DiscoveryListsTheChannelsAndAChannelOpensThePlayer) {
     const auto listed = qvtest::appHome() / "tv-list.txt";
     const auto playing = qvtest::appHome() / "tv-player.txt";
     const auto left = qvtest::appHome() / "tv-left.txt";
+    const auto shot = qvtest::appHome() / "tv-player.png";
+    const auto movie = qvtest::appHome() / "tv-movie.txt";
     // The discovery tab is the last of the five along the bottom.
     const std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 337 642\n" + e2e::waitFor({"电视直播"}) +
                                "tap \"电视直播\"\n" + e2e::waitFor({"直播列表", "东岸体育台", "青川新闻台", "星河综合台"}) +
                                "dump " + listed.string() + "\ntap \"青川新闻台\"\n" + e2e::waitFor({"暂停", "返回"}) +
-                               "dump " + playing.string() + "\ntap \"返回\"\nwait 1\n" + e2e::waitFor({"星河综合台"}) +
+                               "dump " + playing.string() + "\n" + e2e::waitForMovie() + "screenshot " + shot.string() +
+                               "\ndump " + movie.string() + "\ntap \"返回\"\nwait 1\n" + e2e::waitFor({"星河综合台"}) +
                                "dump " + left.string() + "\n";
     const auto run = e2e::runScript(site, home, "tv-script.txt", script);
     ASSERT_TRUE(run.status);
@@ -32,6 +38,14 @@ TEST(TvEndToEndTest, DiscoveryListsTheChannelsAndAChannelOpensThePlayer) {
     for (const char* control : {"\"播放\"", "\"暂停\"", "\"刷新\"", "\"返回\""}) {
         EXPECT_NE(player.find(control), std::string::npos) << control << "\n" << player;
     }
+    // The channel's live stream shows a picture: the player plays, and the page is not all black.
+    const std::string shown = qvtest::readTextFile(movie);
+    EXPECT_TRUE(shown.find("Movie \"playing ") != std::string::npos || shown.find("Movie \"stalled ") != std::string::npos)
+        << shown;
+    e2e::keepPicture(shot);
+    const gfx::Image picture = gfx::Image::fromFile(shot);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NE(picture.colorAt(picture.pixelWidth() / 4, picture.pixelHeight() / 2), gfx::Color::black());
     // The player's page lies over the list, last in the window.
     EXPECT_GT(player.find("\"播放\""), player.find("星河综合台")) << player;
     const std::string after = qvtest::readTextFile(left);

@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/SpeechKit.h"
+#include "platform/services/AudioOutput.h"
 #include "tests/support/TestEnvironment.h"
 
 using kit::SpeechSynthesizer;
@@ -64,4 +65,28 @@ TEST(SpeechKitTest, RecogniserDeliversResultsAndItsEnd) {
     EXPECT_EQ(listener->events, (std::vector<std::string>{"你好", "error 10118"}));
     EXPECT_FALSE(recognizer->isListening());
     EXPECT_EQ(recognizer->parameter("domain"), "iat");
+}
+
+TEST(SpeechKitTest, TheVoiceReadsAloudWithProgressAndCompletesAtTheEndOfItsSound) {
+    struct Progress : Listener {
+        std::vector<int> progress;
+        void onSpeakProgress(int value) override { progress.push_back(value); }
+    };
+    SpeechSynthesizer::setVoiceEnabled(true);
+    auto listener = std::make_shared<Progress>();
+    auto& synth = SpeechSynthesizer::shared();
+    synth.setDelegate(listener);
+    synth.startSpeaking("好球");
+    ASSERT_TRUE(qvtest::runUntil([&] { return synth.lastReadingFrames() > 0; }));
+    const double seconds = static_cast<double>(synth.lastReadingFrames()) / svc::AudioOutput::kSampleRate;
+    EXPECT_GT(seconds, 0.3) << "two syllables";
+    EXPECT_LT(seconds, 5);
+    EXPECT_GE(svc::AudioOutput::shared().framesReceived(), synth.lastReadingFrames());
+    qvtest::advance(seconds - 0.05);
+    EXPECT_TRUE(synth.isSpeaking());
+    qvtest::advance(0.1);
+    EXPECT_FALSE(synth.isSpeaking());
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"begin", "completed 0"}));
+    ASSERT_FALSE(listener->progress.empty());
+    EXPECT_EQ(listener->progress.back(), 100);
 }

@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/TVPlayerKit.h"
+#include "platform/services/MediaPlayer.h"
+#include "platform/ui/core/View.h"
+#include "tests/support/net/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 
 using kit::TVPlayerKit;
@@ -79,4 +83,32 @@ TEST(TVPlayerKitTest, ALoadedPageThatAppearsGetsTheScriptedStatusFromTheKitsThre
     std::sort(statuses.begin(), statuses.end());
     EXPECT_EQ(statuses, (std::vector<std::pair<const void*, std::string>>{{loaded.get(), "4"}, {loaded.get(), "5"}}));
     EXPECT_TRUE(loaded->videoView());
+}
+
+TEST(TVPlayerKitTest, WithDecodingALoadedChannelPlaysItsStreamAndReportsPlayingOrFailed) {
+    svc::MoviePlayerController::setDecodingEnabled(true);
+    const std::filesystem::path site =
+        std::filesystem::path(QV_RESOURCES_DIR).parent_path() / "tools/sample-site/content/vod.quorvex.test/hls";
+    qvtest::LoopbackServer server(qvtest::LoopbackServer::Scheme::Http, site);
+    auto& tv = TVPlayerKit::shared();
+    tv.setStreamAddressFormat(server.url("/%s/index.m3u8"));
+    for (const auto& [channel, status] : {std::pair<std::string, std::string>{"clip", "4"}, {"gone", "5"}}) {
+        SCOPED_TRACE(channel);
+        const auto page = ui::ViewController::create<kit::TVPlayerPage>();
+        std::vector<std::string> statuses;
+        int owner = 0;
+        fnd::NotificationCenter::defaultCenter().addObserver(
+            &owner, kit::kTVPlayerStatusChangedNotification,
+            [&](const fnd::Notification& n) { statuses.push_back(n.userInfo["status"].get<std::string>()); },
+            page.get());
+        tv.load(channel, page, "1");
+        page->videoView()->setFrame({0, 0, 320, 180});
+        page->viewDidAppear(false);
+        ASSERT_TRUE(qvtest::runUntil([&] { return !statuses.empty(); }));
+        EXPECT_EQ(statuses, std::vector<std::string>{status});
+        EXPECT_EQ(page->moviePlayer()->shownFrameTime() >= 0, status == "4") << "a picture shows";
+        EXPECT_EQ(page->moviePlayer()->contentURL(), server.url("/" + channel + "/index.m3u8"));
+        fnd::NotificationCenter::defaultCenter().removeObserver(&owner);
+        tv.unload();
+    }
 }

@@ -118,14 +118,14 @@ TEST(MatchPageSiteTest, SignalsAndReportsOfTheLiveDay) {
         return loadSiteJson(main + "/pindao/getData4Ios.php?ourl=" + ourl);
     };
     EXPECT_EQ(answer(signals + "/auto/7")["type"], "auto");
-    // Both stream addresses name the outside video host's recorded match.
-    const std::string playlist = "http://vod.quorvex.test/hls/match/index.m3u8";
+    // Both stream addresses name the outside video host's clip.
+    const std::string playlist = "http://vod.quorvex.test/hls/clip/index.m3u8";
     EXPECT_EQ(answer(signals + "/stream/7")["url"], playlist);
     EXPECT_EQ(answer("http://elsewhere.quorvex.test/x")["type"], "link");
     const auto scrape = answer(signals + "/match/7");
     ASSERT_EQ(scrape["type"], "match");
     const auto page = qvtest::load(scrape["url"].get<std::string>());
-    EXPECT_NE(page.data.find("file: \"http:\\/\\/vod.quorvex.test\\/hls\\/match\\/index.m3u8\""), std::string::npos)
+    EXPECT_NE(page.data.find("file: \"http:\\/\\/vod.quorvex.test\\/hls\\/clip\\/index.m3u8\""), std::string::npos)
         << page.data;
     EXPECT_EQ(qvtest::load(playlist).response.statusCode, 200);
 

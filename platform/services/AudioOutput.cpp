@@ -1,0 +1,133 @@
+#include "platform/services/AudioOutput.h"
+
+#include "platform/foundation/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace svc {
+
+void AudioStream::write(const std::vector<std::int16_t>& samples) {
+    const auto frames = static_cast<std::int64_t>(samples.size() / AudioOutput::kChannels);
+    {
+        const std::lock_guard lock(mutex_);
+        framesWritten_ += frames;
+        if (buffered_) {
+            const auto limit = static_cast<std::size_t>(AudioOutput::kMaxBufferedSeconds * AudioOutput::kSampleRate *
+                                                        AudioOutput::kChannels);
+            const std::size_t room = limit > pending_.size() ? limit - pending_.size() : 0;
+            pending_.insert(pending_.end(), samples.begin(),
+                            samples.begin() + static_cast<std::ptrdiff_t>(std::min(room, samples.size())));
+        }
+    }
+    auto& output = AudioOutput::shared();
+    const std::lock_guard lock(output.mutex_);
+    output.framesReceived_ += frames;
+}
+
+void AudioStream::setPaused(bool paused) {
+    const std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+void AudioStream::flush() {
+    const std::lock_guard lock(mutex_);
+    pending_.clear();
+}
+
+std::int64_t AudioStream::framesWritten() const {
+    const std::lock_guard lock(mutex_);
+    return framesWritten_;
+}
+
+double AudioStream::bufferedSeconds() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<double>(pending_.size()) / (AudioOutput::kSampleRate * AudioOutput::kChannels);
+}
+
+void AudioStream::mixInto(std::int32_t* mix, std::size_t frames) {
+    const std::lock_guard lock(mutex_);
+    if (paused_) return;
+    const std::size_t count = std::min(pending_.size(), frames * AudioOutput::kChannels);
+    for (std::size_t i = 0; i < count; ++i) mix[i] += pending_[i];
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+AudioOutput& AudioOutput::shared() {
+    static AudioOutput instance;
+    return instance;
+}
+
+bool AudioOutput::openDevice() {
+    const std::lock_guard lock(mutex_);
+    if (device_ != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fnd::log(std::string("audio output: no sound device (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kChannels;
+    wanted.samples = 1024;
+    wanted.callback = &AudioOutput::deviceCallback;
+    wanted.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        fnd::log(std::string("audio output: no sound device (") + SDL_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool AudioOutput::hasDevice() const {
+    const std::lock_guard lock(mutex_);
+    return device_ != 0;
+}
+
+std::shared_ptr<AudioStream> AudioOutput::openStream() {
+    const std::lock_guard lock(mutex_);
+    std::shared_ptr<AudioStream> stream(new AudioStream(device_ != 0));
+    std::erase_if(streams_, [](const auto& weak) { return weak.expired(); });
+    streams_.push_back(stream);
+    return stream;
+}
+
+std::int64_t AudioOutput::framesReceived() const {
+    const std::lock_guard lock(mutex_);
+    return framesReceived_;
+}
+
+void AudioOutput::resetForTesting() {
+    const std::lock_guard lock(mutex_);
+    framesReceived_ = 0;
+}
+
+void AudioOutput::deviceCallback(void* self, std::uint8_t* bytes, int length) {
+    static_cast<AudioOutput*>(self)->fill(bytes, length);
+}
+
+// The device's thread: mixes every stream into the device's buffer.
+void AudioOutput::fill(std::uint8_t* bytes, int length) {
+    const std::size_t samples = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+    std::vector<std::int32_t> mix(samples, 0);
+    std::vector<std::shared_ptr<AudioStream>> live;
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& weak : streams_) {
+            if (auto stream = weak.lock()) live.push_back(std::move(stream));
+        }
+    }
+    for (const auto& stream : live) stream->mixInto(mix.data(), samples / kChannels);
+    auto* out = reinterpret_cast<std::int16_t*>(bytes);
+    for (std::size_t i = 0; i < samples; ++i) {
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(mix[i], std::numeric_limits<std::int16_t>::min(),
+                                                                    std::numeric_limits<std::int16_t>::max()));
+    }
+}
+
+}  // namespace svc

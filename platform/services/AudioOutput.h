@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace svc {
+
+class AudioOutput;
+
+// One source of sound (a movie, a voice) feeding the audio output. Written from any thread.
+// Paused streams keep what they hold and give silence.
+class AudioStream {
+public:
+    // Interleaved frames in the output's format.
+    void write(const std::vector<std::int16_t>& samples);
+    void setPaused(bool paused);
+    // Drops what is waiting to be heard (a seek, a stop).
+    void flush();
+    // Frames written since the stream opened (also when nothing can be heard).
+    std::int64_t framesWritten() const;
+    // Seconds of sound still waiting to be heard (0 without a device).
+    double bufferedSeconds() const;
+
+private:
+    friend class AudioOutput;
+    explicit AudioStream(bool buffered) : buffered_(buffered) {}
+    // The device's pull: adds up to `frames` frames into `mix`.
+    void mixInto(std::int32_t* mix, std::size_t frames);
+
+    mutable std::mutex mutex_;
+    const bool buffered_;
+    std::deque<std::int16_t> pending_;
+    std::int64_t framesWritten_ = 0;
+    bool paused_ = false;
+};
+
+// The process's sound output: 48 kHz stereo, signed 16-bit. When the program runs its window
+// it asks for the device (SDL's audio output); streams opened then play through it. Headless,
+// or when no device opens, streams count what they are given and drop it, and their players
+// keep time by the clock alone. The movie players, the voice and the alarm preview share it.
+class AudioOutput {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+    // The most a stream holds ahead of the device; more is dropped.
+    static constexpr double kMaxBufferedSeconds = 1.0;
+
+    static AudioOutput& shared();
+
+    // The program asks for the sound device (once its window runs); false when none opened.
+    bool openDevice();
+    bool hasDevice() const;
+
+    std::shared_ptr<AudioStream> openStream();
+    // Frames written to every stream since the start (or the last reset).
+    std::int64_t framesReceived() const;
+
+    void resetForTesting();
+
+private:
+    AudioOutput() = default;
+    friend class AudioStream;
+    void fill(std::uint8_t* bytes, int length);
+    static void deviceCallback(void* self, std::uint8_t* bytes, int length);
+
+    mutable std::mutex mutex_;
+    std::uint32_t device_ = 0;
+    std::vector<std::weak_ptr<AudioStream>> streams_;
+    std::int64_t framesReceived_ = 0;
+};
+
+}  // namespace svc

@@ -1,0 +1,395 @@
+#include "platform/services/MovieDecoder.h"
+
+#include "platform/foundation/WorkQueue.h"
+#include "platform/services/AudioOutput.h"
+#include "platform/services/MovieInput.h"
+#include "platform/services/PcmConverter.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace svc {
+
+namespace {
+
+// A stream that ends this much before the length its container claims was cut short.
+constexpr double kTruncationSlackSeconds = 1.0;
+// A live stream whose times jump back more than this started over (its pictures go on in order).
+constexpr double kDiscontinuitySeconds = 1.0;
+// Pictures this far behind the player's clock are dropped unconverted.
+constexpr double kLateSeconds = 0.1;
+// How much sound a movie without pictures decodes ahead of the device.
+constexpr double kSoundAheadSeconds = 0.5;
+// Pictures are converted at most this large; the view scales them anyway.
+constexpr int kMaxShownWidth = 1920;
+constexpr int kMaxShownHeight = 1080;
+
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+
+CodecContextPtr openDecoder(const AVStream& stream, std::string& reason) {
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (!codec) {
+        reason = "no decoder for the movie's format";
+        return nullptr;
+    }
+    CodecContextPtr context(avcodec_alloc_context3(codec));
+    if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) {
+        reason = "out of memory";
+        return nullptr;
+    }
+    context->pkt_timebase = stream.time_base;
+    context->max_pixels = kMaxMoviePixels;
+    context->thread_count = 2;
+    const int opened = avcodec_open2(context.get(), codec, nullptr);
+    if (opened < 0) {
+        reason = "cannot decode: " + mediaErrorText(opened);
+        return nullptr;
+    }
+    return context;
+}
+
+// The shown size: the picture's, made to fit kMaxShown* keeping its shape.
+std::pair<int, int> shownSize(int width, int height) {
+    const double factor = std::min({1.0, static_cast<double>(kMaxShownWidth) / width,
+                                    static_cast<double>(kMaxShownHeight) / height});
+    return {std::max(1, static_cast<int>(width * factor)), std::max(1, static_cast<int>(height * factor))};
+}
+
+}  // namespace
+
+struct MovieDecoder::Work {
+    std::string url;
+    Listener listener;
+    std::shared_ptr<AudioStream> audio;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<MovieFrame> frames;
+    std::optional<double> seekTarget;
+    bool stopping = false;
+    std::atomic<double> playbackPosition{-1};
+    MovieInput* input = nullptr;  // while open, for interrupting its reads
+
+    // Decoding state (decoding thread only).
+    std::unique_ptr<MovieInput> opened;
+    AVFormatContext* format = nullptr;
+    int videoIndex = -1;
+    int audioIndex = -1;
+    CodecContextPtr video;
+    CodecContextPtr sound;
+    std::unique_ptr<PcmConverter> converter;
+    SwsContext* scaler = nullptr;
+    double startTime = 0;
+    double duration = 0;
+    double skipBefore = -1;
+    double lastPictureTime = -1;
+    // Added to the stream's times after it jumped back (a live playlist's discontinuity).
+    double timeOffset = 0;
+    bool anyPicture = false;
+
+    ~Work() { sws_freeContext(scaler); }
+
+    void run();
+    bool open(std::string& reason);
+    // Reads and decodes until the end, a failure or a stop; false when stopped.
+    bool decodeAll(std::string& failure);
+    bool waitForRoom();
+    bool applySeek();
+    void decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame);
+    void takePicture(const AVFrame& frame);
+    void takeSound(const AVFrame& frame);
+    double secondsOf(const AVFrame& frame, int streamIndex) const;
+    // After the end: waits for a seek (true) or the stop (false).
+    bool waitAfterEnd();
+};
+
+bool MovieDecoder::Work::open(std::string& reason) {
+    opened = MovieInput::open(url, reason);
+    if (!opened) return false;
+    {
+        const std::lock_guard lock(mutex);
+        if (stopping) return false;
+        input = opened.get();
+    }
+    format = opened->format();
+    videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (videoIndex < 0 && audioIndex < 0) {
+        reason = "no picture or sound in the movie";
+        return false;
+    }
+    if (videoIndex >= 0) {
+        const AVCodecParameters& parameters = *format->streams[videoIndex]->codecpar;
+        if (parameters.width <= 0 || parameters.height <= 0) {
+            reason = "the picture has no size";
+            return false;
+        }
+        video = openDecoder(*format->streams[videoIndex], reason);
+        if (!video) return false;
+    }
+    if (audioIndex >= 0) {
+        std::string ignored;
+        sound = openDecoder(*format->streams[audioIndex], ignored);
+        if (sound) {
+            converter = std::make_unique<PcmConverter>(sound->sample_fmt, sound->sample_rate, sound->ch_layout.nb_channels);
+        }
+        if (!sound || !converter->isValid()) audioIndex = -1;
+    }
+    startTime = format->start_time != AV_NOPTS_VALUE ? static_cast<double>(format->start_time) / AV_TIME_BASE : 0;
+    duration = format->duration > 0 ? static_cast<double>(format->duration) / AV_TIME_BASE : 0;
+    return true;
+}
+
+void MovieDecoder::Work::run() {
+    std::string reason;
+    if (!open(reason)) {
+        bool stopped = false;
+        {
+            const std::lock_guard lock(mutex);
+            stopped = stopping;
+        }
+        if (!stopped && listener.failed) listener.failed(reason);
+        return;
+    }
+    MovieStreamInfo info;
+    info.duration = duration;
+    info.hasAudio = audioIndex >= 0;
+    if (video) {
+        info.width = video->width;
+        info.height = video->height;
+    }
+    if (listener.opened) listener.opened(info);
+    while (true) {
+        std::string failure;
+        if (!decodeAll(failure)) break;
+        if (!failure.empty()) {
+            if (listener.failed) listener.failed(failure);
+            break;
+        }
+        if (listener.ended) listener.ended();
+        if (!waitAfterEnd()) break;
+    }
+    const std::lock_guard lock(mutex);
+    input = nullptr;
+}
+
+bool MovieDecoder::Work::waitForRoom() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return stopping || seekTarget || frames.size() < kMaxQueuedFrames; });
+    // Sound alone is paced by what the device has yet to play.
+    while (!video && audio && !stopping && !seekTarget && audio->bufferedSeconds() > kSoundAheadSeconds) {
+        changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    return !stopping;
+}
+
+bool MovieDecoder::Work::waitAfterEnd() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return stopping || seekTarget; });
+    return !stopping;
+}
+
+bool MovieDecoder::Work::applySeek() {
+    std::optional<double> target;
+    {
+        const std::lock_guard lock(mutex);
+        target.swap(seekTarget);
+        if (target) frames.clear();
+    }
+    if (!target) return false;
+    const auto timestamp = static_cast<std::int64_t>((*target + startTime) * AV_TIME_BASE);
+    av_seek_frame(format, -1, timestamp, AVSEEK_FLAG_BACKWARD);
+    if (video) avcodec_flush_buffers(video.get());
+    if (sound) avcodec_flush_buffers(sound.get());
+    if (converter) converter->reset();
+    if (audio) audio->flush();
+    skipBefore = *target;
+    return true;
+}
+
+bool MovieDecoder::Work::decodeAll(std::string& failure) {
+    const PacketPtr packet(av_packet_alloc());
+    const FramePtr frame(av_frame_alloc());
+    if (!packet || !frame) {
+        failure = "out of memory";
+        return true;
+    }
+    applySeek();
+    while (true) {
+        if (!waitForRoom()) return false;
+        applySeek();
+        const int read = av_read_frame(format, packet.get());
+        if (read < 0) {
+            if (video) decodePacket(*video, nullptr, *frame);
+            if (sound) decodePacket(*sound, nullptr, *frame);
+            {
+                const std::lock_guard lock(mutex);
+                if (stopping) return false;
+            }
+            if (read != AVERROR_EOF) {
+                const std::string nested = opened->lastFailure();
+                failure = nested.empty() ? "reading failed: " + mediaErrorText(read) : nested;
+            } else if (video && !anyPicture) {
+                failure = "no picture could be decoded";
+            } else if (video && duration > 0 && lastPictureTime < duration - kTruncationSlackSeconds) {
+                const std::string nested = opened->lastFailure();
+                failure = nested.empty() ? "the movie ends early (truncated)" : nested;
+            }
+            return true;
+        }
+        if (packet->stream_index == videoIndex) {
+            decodePacket(*video, packet.get(), *frame);
+        } else if (packet->stream_index == audioIndex) {
+            decodePacket(*sound, packet.get(), *frame);
+        }
+        av_packet_unref(packet.get());
+    }
+}
+
+void MovieDecoder::Work::decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame) {
+    // A damaged packet is skipped, as players do: the next key frame decodes again.
+    avcodec_send_packet(&context, packet);
+    while (avcodec_receive_frame(&context, &frame) >= 0) {
+        if (&context == video.get()) {
+            takePicture(frame);
+        } else {
+            takeSound(frame);
+        }
+        av_frame_unref(&frame);
+    }
+}
+
+double MovieDecoder::Work::secondsOf(const AVFrame& frame, int streamIndex) const {
+    const std::int64_t stamp = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+    if (stamp == AV_NOPTS_VALUE) return lastPictureTime < 0 ? 0 : lastPictureTime;
+    return static_cast<double>(stamp) * av_q2d(format->streams[streamIndex]->time_base) - startTime + timeOffset;
+}
+
+void MovieDecoder::Work::takePicture(const AVFrame& frame) {
+    double time = secondsOf(frame, videoIndex);
+    if (duration <= 0 && lastPictureTime >= 0 && time < lastPictureTime - kDiscontinuitySeconds) {
+        const double step = 1 / std::max(1.0, av_q2d(format->streams[videoIndex]->avg_frame_rate));
+        timeOffset += lastPictureTime + step - time;
+        time = lastPictureTime + step;
+    }
+    if (time + 1e-6 < skipBefore || frame.width <= 0 || frame.height <= 0) return;
+    anyPicture = true;
+    lastPictureTime = std::max(lastPictureTime, time);
+    // A picture already more than a frame behind the player's clock would never show: it is
+    // not converted.
+    if (time < playbackPosition.load() - kLateSeconds) return;
+    const auto [width, height] = shownSize(frame.width, frame.height);
+    scaler = sws_getCachedContext(scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
+                                  height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler) return;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    for (auto& pixel : pixels) pixel |= 0xFF000000u;  // opaque
+    {
+        const std::lock_guard lock(mutex);
+        if (seekTarget) return;  // a seek came meanwhile: this picture is stale
+        // A seek's pictures before its key frame were skipped above; pictures out of order are not kept.
+        if (!frames.empty() && time < frames.back().time) return;
+        frames.push_back({time, gfx::Image::fromPixels(width, height, std::move(pixels))});
+    }
+    if (listener.frameQueued) listener.frameQueued();
+}
+
+void MovieDecoder::Work::takeSound(const AVFrame& frame) {
+    if (!audio || !converter) return;
+    if (secondsOf(frame, audioIndex) + 0.05 < skipBefore) return;
+    const auto samples = converter->convert(frame.extended_data, frame.nb_samples);
+    if (!samples.empty()) audio->write(samples);
+}
+
+MovieDecoder::MovieDecoder(std::string contentURL, Listener listener, std::shared_ptr<AudioStream> audio)
+    : work_(std::make_shared<Work>()) {
+    work_->url = std::move(contentURL);
+    work_->listener = std::move(listener);
+    work_->audio = std::move(audio);
+}
+
+MovieDecoder::~MovieDecoder() {
+    {
+        const std::lock_guard lock(work_->mutex);
+        work_->stopping = true;
+        if (work_->input) work_->input->interrupt();
+    }
+    work_->changed.notify_all();
+}
+
+namespace {
+
+// The decoders' queue: one task per decoder, for its whole life. A decoder that stops while a
+// read blocks ends on its own once the read gives up; nobody waits for it.
+fnd::WorkQueue& decoderQueue() {
+    static fnd::WorkQueue queue("svc.movie-decoders", 16);
+    return queue;
+}
+
+}  // namespace
+
+void MovieDecoder::start() {
+    decoderQueue().async([work = work_] { work->run(); });
+}
+
+std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
+    std::optional<MovieFrame> due;
+    {
+        const std::lock_guard lock(work_->mutex);
+        while (!work_->frames.empty() && work_->frames.front().time <= time + 1e-6) {
+            due = std::move(work_->frames.front());
+            work_->frames.pop_front();
+        }
+    }
+    if (due) work_->changed.notify_all();
+    return due;
+}
+
+void MovieDecoder::setPlaybackPosition(double seconds) { work_->playbackPosition = seconds; }
+
+std::optional<double> MovieDecoder::nextFrameTime() const {
+    const std::lock_guard lock(work_->mutex);
+    if (work_->frames.empty()) return std::nullopt;
+    return work_->frames.front().time;
+}
+
+std::size_t MovieDecoder::queuedFrames() const {
+    const std::lock_guard lock(work_->mutex);
+    return work_->frames.size();
+}
+
+void MovieDecoder::seek(double seconds) {
+    {
+        const std::lock_guard lock(work_->mutex);
+        work_->seekTarget = std::max(0.0, seconds);
+        work_->frames.clear();
+        work_->playbackPosition = -1;
+    }
+    work_->changed.notify_all();
+}
+
+}  // namespace svc

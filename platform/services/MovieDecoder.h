@@ -1,0 +1,69 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Image.h"
+
+namespace svc {
+
+class AudioStream;
+
+// One decoded picture and its time from the movie's start, in seconds.
+struct MovieFrame {
+    double time = 0;
+    gfx::Image image;
+};
+
+struct MovieStreamInfo {
+    double duration = 0;  // 0 while unknown (a live stream)
+    int width = 0;
+    int height = 0;
+    bool hasAudio = false;
+};
+
+// Decodes a movie on the decoders' work queue: libavformat reads (MovieInput), libavcodec
+// decodes, libswscale converts each picture to the drawing format and libswresample the sound,
+// which goes to an audio stream. At most kMaxQueuedFrames pictures wait to be shown; decoding
+// pauses while the queue is full. The listener's calls come from the decoding thread.
+class MovieDecoder {
+public:
+    static constexpr std::size_t kMaxQueuedFrames = 4;
+
+    struct Listener {
+        std::function<void(const MovieStreamInfo&)> opened;
+        std::function<void()> frameQueued;
+        // The stream's real end (every picture is queued).
+        std::function<void()> ended;
+        std::function<void(const std::string& reason)> failed;
+    };
+
+    MovieDecoder(std::string contentURL, Listener listener, std::shared_ptr<AudioStream> audio);
+    // Stops decoding (a read in progress ends on its own).
+    ~MovieDecoder();
+    MovieDecoder(const MovieDecoder&) = delete;
+    MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+    void start();
+    // The newest queued picture due by `time`, dropping the older ones; none when none is due.
+    std::optional<MovieFrame> takeFrameDueBy(double time);
+    std::optional<double> nextFrameTime() const;
+    std::size_t queuedFrames() const;
+    // Where the player's clock is (negative: not running): pictures decoded well behind it are
+    // dropped unconverted.
+    void setPlaybackPosition(double seconds);
+    // Decoding goes on from the key frame before `seconds`; pictures before it are skipped.
+    void seek(double seconds);
+
+    struct Work;
+
+private:
+    std::shared_ptr<Work> work_;
+};
+
+}  // namespace svc

@@ -1,0 +1,262 @@
+// The movie player with decoding on: the sample site's 20 s clip from disk and as a downloaded
+// HLS folder over loopback HTTP, pictures on the manual clock, sound to the null output, and
+// input that cannot play.
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
+#include "platform/services/AudioOutput.h"
+#include "platform/services/MediaPlayer.h"
+#include "platform/services/MovieInput.h"
+#include "platform/services/MovieView.h"
+#include "platform/ui/controls/Button.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using svc::MoviePlayerController;
+
+const fs::path& siteVideoHost() {
+    static const fs::path host =
+        fs::path(QV_RESOURCES_DIR).parent_path() / "tools/sample-site/content/vod.quorvex.test";
+    return host;
+}
+
+fs::path clipFile() { return siteVideoHost() / "media/clip.mp4"; }
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The clip's HLS segments as a finished download keeps them: "id<i>" and a local playlist.
+void writeDownloadedClip(const fs::path& folder) {
+    std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-VERSION:3\n";
+    for (int i = 0; i < 10; ++i) {
+        fs::create_directories(folder);
+        fs::copy_file(siteVideoHost() / ("hls/clip/seg" + std::to_string(i) + ".ts"), folder / ("id" + std::to_string(i)));
+        playlist += "#EXTINF:2,\nid" + std::to_string(i) + "\n";
+    }
+    writeFile(folder / "movie.m3u8", playlist + "#EXT-X-ENDLIST\n");
+}
+
+// The mean difference per channel of two pictures over a region of pixels.
+double meanDifference(const gfx::Image& a, const gfx::Image& b, int x0, int y0, int width, int height) {
+    double sum = 0;
+    for (int y = y0; y < y0 + height; ++y) {
+        for (int x = x0; x < x0 + width; ++x) {
+            const std::uint32_t p = a.pixelAt(x, y);
+            const std::uint32_t q = b.pixelAt(x, y);
+            for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+        }
+    }
+    return sum / (3.0 * width * height);
+}
+
+// The seconds among the clip's big time digits at its bottom.
+constexpr int kDigitsX = 310, kDigitsY = 268, kDigitsWidth = 110, kDigitsHeight = 54;
+
+class MoviePlaybackTest : public ManualClockTest {
+protected:
+    void SetUp() override { MoviePlayerController::setDecodingEnabled(true); }
+    void TearDown() override { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
+
+    // Records the player's notifications as "load" and "finished <reason>".
+    void observe(const std::shared_ptr<MoviePlayerController>& player) {
+        auto& center = fnd::NotificationCenter::defaultCenter();
+        center.addObserver(
+            this, svc::kMoviePlayerLoadStateDidChangeNotification,
+            [this, player = player.get()](const fnd::Notification&) {
+                if (player->loadState() & svc::kMovieLoadStatePlayable && seen.empty()) seen.push_back("load");
+            },
+            player.get());
+        center.addObserver(
+            this, svc::kMoviePlayerPlaybackDidFinishNotification,
+            [this](const fnd::Notification& n) {
+                seen.push_back("finished " + n.userInfo[svc::kMoviePlayerFinishReasonKey].dump());
+                error = n.userInfo.value("error", "");
+            },
+            player.get());
+    }
+
+    std::shared_ptr<MoviePlayerController> start(const std::string& url, bool autoplay = false) {
+        auto player = MoviePlayerController::create();
+        observe(player);
+        player->setShouldAutoplay(autoplay);
+        player->setContentURL(url);
+        return player;
+    }
+
+    static bool shows(const MoviePlayerController& player, double time) {
+        return player.shownFrameTime() >= time - 0.02;
+    }
+
+    static gfx::Image picture(MoviePlayerController& player) {
+        return std::static_pointer_cast<svc::MovieView>(player.view())->picture();
+    }
+
+    std::vector<std::string> seen;
+    std::string error;
+};
+
+TEST_F(MoviePlaybackTest, TheClipPlaysItsPicturesOnTheClockPausesSeeksAndEnds) {
+    const fs::path downloads = qvtest::appHome() / "videos";
+    writeDownloadedClip(downloads / "20261215101010");
+    qvtest::LoopbackServer server(qvtest::LoopbackServer::Scheme::Http, downloads);
+    const gfx::Image tenSeconds = gfx::Image::fromFile(qvtest::fixturePath("video/clip-10s.png"));
+    ASSERT_FALSE(tenSeconds.isNull());
+    for (const std::string& url : {clipFile().string(), server.url("/20261215101010/movie.m3u8")}) {
+        SCOPED_TRACE(url);
+        seen.clear();
+        const auto player = start(url);
+        ASSERT_TRUE(qvtest::runUntil([&] { return !seen.empty(); }));
+        ASSERT_EQ(seen, std::vector<std::string>{"load"}) << error;
+        EXPECT_NEAR(player->duration(), 20, 0.1);
+        const gfx::Image first = picture(*player);
+        ASSERT_EQ(first.pixelWidth(), 640);
+        EXPECT_EQ(player->stateName(), "stopped");
+
+        player->play();
+        advance(2);
+        ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 2); }));
+        const gfx::Image twoSeconds = picture(*player);
+        EXPECT_GT(meanDifference(first, twoSeconds, 0, 0, 640, 250), 8) << "the pattern moves";
+        EXPECT_EQ(player->stateName(), "playing");
+
+        player->pause();
+        advance(1);
+        qvtest::runUntil([] { return false; }, 0.2);
+        EXPECT_TRUE(picture(*player).sharesPixelsWith(twoSeconds)) << "pause holds the picture";
+        EXPECT_EQ(player->stateName(), "paused");
+
+        player->setCurrentPlaybackTime(10);
+        ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 10); }));
+        const gfx::Image atTen = picture(*player);
+        EXPECT_LT(meanDifference(atTen, tenSeconds, kDigitsX, kDigitsY, kDigitsWidth, kDigitsHeight), 12);
+        EXPECT_GT(meanDifference(first, tenSeconds, kDigitsX, kDigitsY, kDigitsWidth, kDigitsHeight), 20);
+
+        player->play();
+        advance(10);
+        ASSERT_TRUE(qvtest::runUntil([&] { return seen.size() == 2; }));
+        EXPECT_EQ(seen[1], "finished 0");
+        EXPECT_EQ(player->stateName(), "ended");
+        EXPECT_GT(player->audioFramesWritten(), 9 * svc::AudioOutput::kSampleRate) << "sound to the null output";
+    }
+}
+
+TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
+    qvtest::LoopbackServer server;
+    server.route("GET", "/gone/index.m3u8", [](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply::text("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nseg0.ts\n#EXTINF:2,\nseg1.ts\n"
+                                   "#EXT-X-ENDLIST\n");
+    });
+    server.route("GET", "/silent.mp4", [](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply = qvtest::Reply::text("never");
+        reply.delaySeconds = 5;
+        return reply;
+    });
+    svc::MovieInput::setFetchTimeout(1);
+    const std::string clip = fileBytes(clipFile());
+    writeFile(qvtest::appHome() / "truncated.mp4", clip.substr(0, clip.size() * 2 / 5));
+    std::string garbage(20000, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+    writeFile(qvtest::appHome() / "garbage.mp4", garbage);
+    // A movie whose picture description claims 20,000 x 20,000 pixels (big-endian sizes 24 bytes
+    // after the sample entry's "avc1").
+    std::string huge = fileBytes(qvtest::fixturePath("video/video-only.mp4"));
+    const std::size_t entry = huge.find("avc1", huge.find("stsd"));
+    ASSERT_NE(entry, std::string::npos);
+    huge.replace(entry + 4 + 24, 4, std::string("\x4E\x20\x4E\x20", 4));
+    writeFile(qvtest::appHome() / "huge.mp4", huge);
+    struct Case {
+        std::string url;
+        std::string reason;
+    };
+    for (const Case& c : {Case{(qvtest::appHome() / "truncated.mp4").string(), "truncated"},
+                          Case{(qvtest::appHome() / "garbage.mp4").string(), ""},
+                          Case{server.url("/gone/index.m3u8"), "HTTP 404"},
+                          Case{server.url("/silent.mp4"), "timed out"},
+                          Case{(qvtest::appHome() / "huge.mp4").string(), "20000x20000"},
+                          Case{"ftp://127.0.0.1/clip.mp4", "scheme"},
+                          Case{(qvtest::appHome() / "missing.mp4").string(), "No such file or directory"}}) {
+        SCOPED_TRACE(c.url);
+        seen.clear();
+        const auto player = start(c.url, true);
+        ASSERT_TRUE(qvtest::runUntil([&] {
+            advance(0.5);
+            return !seen.empty() && seen.back().rfind("finished", 0) == 0;
+        }));
+        EXPECT_EQ(seen.back(), "finished 1");
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(player->stateName(), "error");
+        EXPECT_EQ(player->playbackState(), svc::MoviePlaybackState::Stopped);
+        fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    }
+}
+
+TEST_F(MoviePlaybackTest, AStreamThatFallsBehindShowsItsLastPictureAsStalled) {
+    const fs::path downloads = qvtest::appHome() / "videos";
+    writeDownloadedClip(downloads / "slow");
+    qvtest::LoopbackServer server(qvtest::LoopbackServer::Scheme::Http, downloads);
+    server.route("GET", "/slow/id2", [](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply = qvtest::Reply::text("");
+        reply.delaySeconds = 60;  // until the server stops
+        return reply;
+    });
+    svc::MovieInput::setFetchTimeout(120);
+    const auto player = start(server.url("/slow/movie.m3u8"), true);
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->playbackState() == svc::MoviePlaybackState::Playing; }));
+    // The clock moves on while the pictures before the held segment come; then none comes.
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        advance(0.1);
+        return player->stateName() == "stalled" && player->shownFrameTime() > 3.5;
+    }));
+    EXPECT_TRUE(player->loadState() & svc::kMovieLoadStateStalled);
+    EXPECT_GT(player->shownFrameTime(), 3.5);
+    EXPECT_FALSE(picture(*player).isNull());
+    server.stop();
+}
+
+TEST_F(MoviePlaybackTest, TheFullScreenControlsPlayPauseAndEndWithUserExited) {
+    const auto player = start(clipFile().string(), true);
+    player->setControlStyle(svc::MovieControlStyle::Fullscreen);
+    player->view()->setFrame({0, 0, 320, 180});
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->playbackState() == svc::MoviePlaybackState::Playing; }));
+    std::function<std::shared_ptr<ui::Button>(const std::shared_ptr<ui::View>&, const std::string&)> find =
+        [&](const std::shared_ptr<ui::View>& view, const std::string& title) -> std::shared_ptr<ui::Button> {
+        if (const auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->currentTitle() == title) {
+            return button;
+        }
+        for (const auto& sub : view->subviews()) {
+            if (auto found = find(sub, title)) return found;
+        }
+        return nullptr;
+    };
+    const auto pauseButton = find(player->view(), "暂停");
+    ASSERT_TRUE(pauseButton);
+    pauseButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(player->playbackState(), svc::MoviePlaybackState::Paused);
+    EXPECT_EQ(pauseButton->currentTitle(), "播放");
+    const auto done = find(player->view(), "完成");
+    ASSERT_TRUE(done);
+    done->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(seen.back(), "finished 2");
+}
+
+}  // namespace
