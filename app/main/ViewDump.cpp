@@ -210,8 +210,8 @@ bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx:
     bool found = false;
     for (const auto& root : roots) {
         if (!root || found) continue;
-        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
-            if (const auto* movie = dynamic_cast<const svc::MovieView*>(view.get())) {
+        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
+            if (const auto* movie = dynamic_cast<const svc::MovieView*>(visible.view.get())) {
                 const std::string state = movie->stateText();
                 found = text == "Movie " + state.substr(0, state.find(' '));
             }
