@@ -4,12 +4,15 @@
 #include "core/Common.h"
 #include "news/HistoryManager.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -74,6 +77,26 @@ TEST_F(HistoryStoreTest, MissingValuesTakeTheDefaults) {
     EXPECT_EQ(info.infoLuxiang, "");
     EXPECT_EQ(info.infoMatchID, "");
     EXPECT_EQ(info.infoTime, Common::getDateStringFromDate(fnd::Date::now()));
+}
+
+TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideBeforeAnAdd) {
+    const auto documents = fnd::AppFolders::documents();
+    const auto path = documents / HistoryManager::kHistoryFileName;
+    const auto aside = documents / (std::string(HistoryManager::kHistoryFileName) + ".unreadable");
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><array><dict><key>history_filename";
+    std::filesystem::create_directories(documents);
+    std::ofstream(path, std::ios::binary) << damaged;
+    store.hisAddNewRecordWithElement(record("/a.htm", "A", "1"));
+    EXPECT_EQ(filesInStore(), std::vector<std::string>{"/a.htm"});
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+
+    // A folder in the file's place is kept aside too; the removal then writes an empty list.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "inner");
+    store.hisRemoveRecordWithFilename("/a.htm");
+    EXPECT_TRUE(std::filesystem::is_directory(documents / (std::string(HistoryManager::kHistoryFileName) + ".unreadable-2")));
+    EXPECT_EQ(Common::plistReadArrFormFile(HistoryManager::kHistoryFileName), Json::array());
 }
 
 TEST_F(HistoryStoreTest, AFileOfTheEarlierFormatIsListedOnceThenDiscarded) {
