@@ -400,6 +400,41 @@ TEST_F(DownViewTest, DeletingRowsRemovesFilesAndRecordsAndStopsTheRunningVideo) 
     EXPECT_TRUE(storedStates().empty());
 }
 
+TEST_F(DownViewTest, ARecordWithoutAPlainFileNameRemovesOnlyItself) {
+    writeBytes(videos() / "20261213110001.mp4", 1000);
+    writeBytes(videos() / "20261213110002" / "id0", 10);
+    // An HLS record whose file name is no text, one whose name climbs out of the folder, and a
+    // direct file without a name or kind, beside a finished MP4.
+    const auto hls = [](const char* id, fnd::Json name) {
+        fnd::Json dic = {{"downURL", kPlaylistURL}, {"downName", id}, {"downID", id}, {"downState", "down_finish"},
+                         {"downm3u8", true}, {"downVideoType", "m3u8"}};
+        if (!name.is_null()) dic["downFileName"] = std::move(name);
+        return dic;
+    };
+    Common::plistWriteArrToFile(
+        fnd::Json::array({hls("nameless", fnd::Json()), hls("numbered", 20261213), hls("climbing", "../videos"),
+                          {{"downURL", kMovieURL}, {"downName", "空"}, {"downID", "empty"}, {"downState", "down_finish"},
+                           {"downFileName", ""}, {"downm3u8", false}, {"downVideoType", ""}},
+                          {{"downURL", kMovieURL}, {"downName", "整场"}, {"downID", "whole"},
+                           {"downState", "down_finish"}, {"downFileName", "20261213110001"}, {"downm3u8", false},
+                           {"downVideoType", "mp4"}}}),
+        "downInfo.plist");
+    DownManager::resetSharedForTesting();
+    open();
+    ASSERT_EQ(page->arrVideo.size(), 5u);
+    while (page->arrVideo.size() > 1) {
+        const auto& rows = page->arrVideo;
+        const auto other = std::find_if(rows.begin(), rows.end(),
+                                        [](const auto& row) { return row.records.front()->itemVideoID != "whole"; });
+        ASSERT_NE(other, rows.end());
+        page->tableViewCommitEditingStyleForRowAtIndexPath(*page->currentTableV, ui::TableViewCellEditingStyle::Delete,
+                                                           ui::IndexPath::forRow(other - rows.begin(), 0));
+    }
+    EXPECT_EQ(fileBytes(videos() / "20261213110001.mp4"), std::string(1000, 'v'));
+    EXPECT_TRUE(std::filesystem::exists(videos() / "20261213110002" / "id0"));
+    EXPECT_EQ(storedStates(), std::vector<std::string>{"whole=down_finish"});
+}
+
 TEST_F(DownViewTest, ClearingAllEmptiesTheQueueAndTheFolderAndShowsBothNotices) {
     writeBytes(videos() / "20261213110001.mp4", 1000);
     addRecord("整场", "whole", "20261213110001", DownStateFinished, "mp4");
