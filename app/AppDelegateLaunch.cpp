@@ -26,6 +26,7 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/JsonReading.h"
+#include "platform/foundation/net/BackgroundDownloadSession.h"
 #include "platform/foundation/net/HttpFileServer.h"
 #include "platform/foundation/net/Reachability.h"
 #include "platform/kits/Analytics.h"
@@ -95,6 +96,7 @@ bool AppDelegate::responds(ui::ApplicationDelegate::Op op) const {
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& application, const fnd::Json& options) {
     registerShellScreens();
+    fnd::BackgroundDownloadSession::removeLeftoverFiles();
     ui::ThemeColorTable::sharedTable().loadResource(ui::ThemeColorTable::kDefaultResource);
     ui::ThemeManager::sharedManager().setChangesStatusBar(false);
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
