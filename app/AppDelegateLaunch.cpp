@@ -194,7 +194,18 @@ void AppDelegate::backgroundToInitData() {
 
 void AppDelegate::startServer() {
     if (!httpServer_) return;
-    if (const auto error = httpServer_->start()) fnd::log("Error starting HTTP Server: " + error->localizedDescription);
+    auto error = httpServer_->start();
+    const int wanted = httpServer_->port();
+    if (error && wanted != 0) {
+        // The port is taken (another copy of the program): a free one serves instead, and the
+        // local playlist addresses follow the port listened on.
+        fnd::log("HTTP Server: port " + std::to_string(wanted) + " is taken (" + error->localizedDescription +
+                 "); serving on a free port");
+        httpServer_->setPort(0);
+        error = httpServer_->start();
+        httpServer_->setPort(wanted);
+    }
+    if (error) fnd::log("Error starting HTTP Server: " + error->localizedDescription);
 }
 
 void AppDelegate::fetchActivityImages() {

@@ -270,6 +270,22 @@ TEST_F(DownViewTest, TheLocalAddressUsesThePortTheVideoServerListensOn) {
     EXPECT_EQ(localVideoPlaylistAddress("k"), "http://127.0.0.1:" + std::to_string(port) + "/k/movie.m3u8");
 }
 
+TEST_F(DownViewTest, ATakenVideoPortLeavesTheServerOnAFreePortThatTheAddressesUse) {
+    fnd::HttpFileServer other;
+    other.setPort(0);
+    other.setDocumentRoot(videos());
+    ASSERT_FALSE(other.start());
+    const std::string taken = std::to_string(other.listeningPort());
+    setenv("QUORVEX_VIDEO_PORT", taken.c_str(), 1);
+    app->backgroundToInitData();
+    unsetenv("QUORVEX_VIDEO_PORT");
+    ASSERT_TRUE(app->httpServer()->isRunning());
+    const int port = app->httpServer()->listeningPort();
+    EXPECT_NE(port, other.listeningPort());
+    EXPECT_NE(port, 0);
+    EXPECT_EQ(localVideoPlaylistAddress("k"), "http://127.0.0.1:" + std::to_string(port) + "/k/movie.m3u8");
+}
+
 TEST_F(DownViewTest, PausingAndResumingASingleRowStartsTheSchedulerOnlyWhenAllowedAndIdle) {
     server.route("GET", "/slow.mp4", [](const qvtest::ReceivedRequest&) {
         qvtest::Reply reply{200, "late", "video/mp4"};
