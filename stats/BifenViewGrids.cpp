@@ -62,8 +62,9 @@ void BifenView::installGrid(const std::shared_ptr<GridTableV>& grid, double bott
     addSubview(grid);
     // A rebuilt grid that now reaches into the grids below it (it grew, or it went under a
     // predecessor lying lower) pushes them down by that overlap, so that no grid covers
-    // another; one that leaves space above them moves nothing.
-    if (std::exchange(replacedGrid_, nullptr)) {
+    // another; one that leaves space above them moves nothing. In its old place it keeps the
+    // space that lay under it, so a grid that grew pushes by as much as it grew.
+    if (const auto old = std::exchange(replacedGrid_, nullptr)) {
         std::vector<std::shared_ptr<ui::View>> below;
         double firstTop = 0;
         for (const auto& view : subviews()) {
@@ -72,7 +73,9 @@ void BifenView::installGrid(const std::shared_ptr<GridTableV>& grid, double bott
             firstTop = below.empty() ? view->frame().origin.y : std::min(firstTop, view->frame().origin.y);
             below.push_back(view);
         }
-        const double overlap = below.empty() ? 0 : bottomOf(*grid) + kGap - firstTop;
+        const bool inPlace = old->frame().origin.y == grid->frame().origin.y;
+        const double gap = inPlace ? std::max(kGap, firstTop - bottomOf(*old)) : kGap;
+        const double overlap = below.empty() ? 0 : bottomOf(*grid) + gap - firstTop;
         if (overlap > 0) {
             for (const auto& view : below) {
                 auto moved = view->frame();
