@@ -3,6 +3,7 @@
 
 #include "core/Common.h"
 #include "news/HistoryManager.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
@@ -76,7 +77,12 @@ TEST_F(HistoryStoreTest, MissingValuesTakeTheDefaults) {
     EXPECT_EQ(info.infoTitle, "");
     EXPECT_EQ(info.infoLuxiang, "");
     EXPECT_EQ(info.infoMatchID, "");
-    EXPECT_EQ(info.infoTime, Common::getDateStringFromDate(fnd::Date::now()));
+    EXPECT_EQ(info.infoTime, "2026-12-13 10:00:00") << "the time of the viewing, on the manual clock";
+    fnd::manualClock()->setNow(fnd::ManualClock::kDefaultStart + 3 * 3600 + 25 * 60 + 7);
+    EXPECT_EQ(HistoryInfo::initWithFilename("/b.htm", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                            std::nullopt)
+                  .infoTime,
+              "2026-12-13 13:25:07");
 }
 
 TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideBeforeAnAdd) {

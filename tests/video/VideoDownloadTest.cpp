@@ -7,6 +7,7 @@
 #include "platform/foundation/net/BackgroundDownloadSession.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/services/MovieFiles.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/hud/Toast.h"
 #include "video/DownItemInfo.h"
 #include "video/DownLoadDelegate.h"
@@ -251,8 +252,15 @@ TEST_F(VideoDownloadTest, ATimedOutFileKeepsItsToastAndIsPaused) {
         return reply;
     });
     SessionDownload::sharedManager().requestTimeout = 0.5;
+    const auto window = ui::Window::create({0, 0, 320, 568});
+    window->makeKeyAndVisible();
     addFile("http://vod.quorvex.test/stalled.mp4", "stalled", "20261213100003");
+    ui::Toast::resetForTesting();  // the add's own toast
     ASSERT_TRUE(waitForState("stalled", DownStatePaused));
+    const auto toast = ui::Toast::currentToast(*window);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), "请求超时下载失败了...");
+    EXPECT_EQ(toast->duration(), 3.0);
     EXPECT_FALSE(queue().currentStateDowning());
     EXPECT_EQ(storedStates(), std::vector<std::string>{"stalled=down_pasue"});
 }
