@@ -26,6 +26,7 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/JsonReading.h"
+#include "platform/foundation/net/BackgroundDownloadSession.h"
 #include "platform/foundation/net/HttpFileServer.h"
 #include "platform/foundation/net/Reachability.h"
 #include "platform/kits/Analytics.h"
@@ -95,6 +96,7 @@ bool AppDelegate::responds(ui::ApplicationDelegate::Op op) const {
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& application, const fnd::Json& options) {
     registerShellScreens();
+    fnd::BackgroundDownloadSession::removeLeftoverFiles();
     ui::ThemeColorTable::sharedTable().loadResource(ui::ThemeColorTable::kDefaultResource);
     ui::ThemeManager::sharedManager().setChangesStatusBar(false);
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
@@ -192,7 +194,18 @@ void AppDelegate::backgroundToInitData() {
 
 void AppDelegate::startServer() {
     if (!httpServer_) return;
-    if (const auto error = httpServer_->start()) fnd::log("Error starting HTTP Server: " + error->localizedDescription);
+    auto error = httpServer_->start();
+    const int wanted = httpServer_->port();
+    if (error && wanted != 0) {
+        // The port is taken (another copy of the program): a free one serves instead, and the
+        // local playlist addresses follow the port listened on.
+        fnd::log("HTTP Server: port " + std::to_string(wanted) + " is taken (" + error->localizedDescription +
+                 "); serving on a free port");
+        httpServer_->setPort(0);
+        error = httpServer_->start();
+        httpServer_->setPort(wanted);
+    }
+    if (error) fnd::log("Error starting HTTP Server: " + error->localizedDescription);
 }
 
 void AppDelegate::fetchActivityImages() {

@@ -49,8 +49,9 @@ void AppDelegate::updateNetWorkState() {
         setOnWiFi(false);
         setNetworkLost(false);
         if (SettingValues::shared().downVideo == 0) {
-            DownManager::sharedDownloadManager().mp4CancelDownload();
-            DownManager::sharedDownloadManager().allVideoStateChangeToWaiting();
+            auto& queue = DownManager::sharedDownloadManager();
+            queue.stopEveryDownload();
+            queue.allVideoStateChangeToWaiting();
         }
         return;
     }

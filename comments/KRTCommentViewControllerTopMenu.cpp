@@ -122,8 +122,11 @@ void KRTCommentViewController::collectEvent() {
                            {"stitle", stitle},         {"labels", getChannelLabel()}, {"luxiangURL", ""},
                            {"matchID", ""}};
     const auto result = collect_file::toggleItem(favouriteListKey(isArticle()), {stitle, filename}, record);
-    // The flag and the toast say what happened to the file; a failed write changes nothing.
-    if (result == collect_file::ToggleResult::Failed) return;
+    // The flag and the toast say what happened to the file; a failed write changes nothing but says so.
+    if (result == collect_file::ToggleResult::Failed) {
+        showPageToast(fnd::stringWithFormat("%@\n收藏失败", stitle));
+        return;
+    }
     thisMessCollected = result == collect_file::ToggleResult::Added;
     showPageToast(fnd::stringWithFormat(thisMessCollected ? "%@\n收藏成功" : "%@\n取消成功", stitle));
     popView.reset();

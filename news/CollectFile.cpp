@@ -1,6 +1,7 @@
 #include "news/CollectFile.h"
 
 #include "core/Common.h"
+#include "core/UnreadableFile.h"
 #include "platform/foundation/Json.h"
 
 namespace collect_file {
@@ -12,10 +13,8 @@ std::string textField(const fnd::Json& record, const char* key) {
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-fnd::Json readFile() {
-    auto file = Common::plistReadDicFormFile(kFileName);
-    return file && file->is_object() ? std::move(*file) : fnd::Json::object();
-}
+// The stored file; an unreadable one is moved aside first (none when it stays in place).
+std::optional<fnd::Json> readFile() { return readDictionaryOrSetAside(kFileName); }
 
 }  // namespace
 
@@ -36,13 +35,15 @@ std::optional<fnd::Json> findRecord(const fnd::Json& list, const ItemIdentity& i
 }
 
 bool containsItem(const std::string& listKey, const ItemIdentity& item) {
-    const fnd::Json file = readFile();
+    const fnd::Json file = readFile().value_or(fnd::Json::object());
     const auto list = file.find(listKey);
     return list != file.end() && findRecord(*list, item).has_value();
 }
 
 ToggleResult toggleItem(const std::string& listKey, const ItemIdentity& item, const fnd::Json& newRecord) {
-    fnd::Json file = readFile();
+    auto stored = readFile();
+    if (!stored) return ToggleResult::Failed;
+    fnd::Json file = std::move(*stored);
     const auto found = file.find(listKey);
     fnd::Json list = found != file.end() && found->is_array() ? *found : fnd::Json::array();
 

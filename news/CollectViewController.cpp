@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "core/Common.h"
+#include "core/UnreadableFile.h"
 #include "match/QVDetailViewController.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/foundation/net/Url.h"
@@ -47,7 +48,7 @@ void CollectViewController::viewDidAppear(bool animated) {
 }
 
 void CollectViewController::initTableData() {
-    const fnd::Json file = Common::plistReadDicFormFile(kCollectFileName).value_or(fnd::Json::object());
+    const fnd::Json file = readDictionaryOrSetAside(kCollectFileName).value_or(fnd::Json::object());
     for (std::size_t i = 0; i < kCollectKeys.size(); ++i) {
         arrTabs[i] = fnd::Json::array();
         const auto it = file.find(kCollectKeys[i]);
@@ -58,10 +59,11 @@ void CollectViewController::initTableData() {
     }
 }
 
-void CollectViewController::saveCollectTypeDataInkeychain() {
-    fnd::Json file = Common::plistReadDicFormFile(kCollectFileName).value_or(fnd::Json::object());
-    for (std::size_t i = 0; i < kCollectKeys.size(); ++i) file[kCollectKeys[i]] = arrTabs[i];
-    Common::plistWriteDicToFile(file, kCollectFileName);
+bool CollectViewController::saveCollectTypeDataInkeychain() {
+    auto file = readDictionaryOrSetAside(kCollectFileName);
+    if (!file) return false;
+    for (std::size_t i = 0; i < kCollectKeys.size(); ++i) (*file)[kCollectKeys[i]] = arrTabs[i];
+    return Common::plistWriteDicToFile(*file, kCollectFileName);
 }
 
 void CollectViewController::btnSelectIndexAction(long index) {
@@ -109,9 +111,16 @@ void CollectViewController::tableViewCommitEditingStyleForRowAtIndexPath(ui::Tab
                                                                          const ui::IndexPath& indexPath) {
     const auto index = recordIndexOfRow(indexPath.row);
     if (style != ui::TableViewCellEditingStyle::Delete || !index) return;
-    arrShow().erase(arrShow().begin() + static_cast<std::ptrdiff_t>(*index));
+    auto& records = arrShow();
+    const auto at = records.begin() + static_cast<std::ptrdiff_t>(*index);
+    const fnd::Json removed = *at;
+    records.erase(at);
+    // A record that could not be removed from the file keeps its row.
+    if (!saveCollectTypeDataInkeychain()) {
+        records.insert(records.begin() + static_cast<std::ptrdiff_t>(*index), removed);
+        return;
+    }
     table.deleteRowsAtIndexPaths({indexPath}, ui::TableViewRowAnimation::Fade);
-    saveCollectTypeDataInkeychain();
 }
 
 std::optional<std::string> CollectViewController::neiyePathOfURL(const std::string& url) {

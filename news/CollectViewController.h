@@ -30,7 +30,8 @@ public:
     // Reloads the three tabs from the file (nothing when it is missing).
     void initTableData();
     // Writes the three tabs back to the file.
-    void saveCollectTypeDataInkeychain();
+    // False when the file could not be written: the stored records stay as they were.
+    bool saveCollectTypeDataInkeychain();
     void btnSelectIndexAction(long index) override;
     void showAlertView();
     // The inside-page path of a favourite's address on the service's own domain; none for

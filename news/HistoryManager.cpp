@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/StripNulls.h"
+#include "core/UnreadableFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/foundation/files/UserDefaults.h"
@@ -12,10 +13,8 @@ namespace {
 
 constexpr const char* kHistoryVersionKey = "history_version1";
 
-fnd::Json readHistoryList() {
-    fnd::Json list = Common::plistReadArrFormFile(HistoryManager::kHistoryFileName).value_or(fnd::Json::array());
-    return list.is_array() ? list : fnd::Json::array();
-}
+// The stored list; an unreadable file is moved aside first (none when it stays in place).
+std::optional<fnd::Json> readHistoryList() { return readListOrSetAside(HistoryManager::kHistoryFileName); }
 
 // The last record of the file name, none when absent.
 std::optional<fnd::Json> lastRecordOf(const fnd::Json& list, const std::string& filename) {
@@ -75,7 +74,9 @@ void HistoryManager::versionGate() {
 void HistoryManager::hisAddNewRecordWithElement(const HistoryInfo& element) {
     if (element.infoFilename.empty()) return;
     const std::lock_guard lock(mutex_);
-    fnd::Json list = readHistoryList();
+    auto stored = readHistoryList();
+    if (!stored) return;
+    fnd::Json list = std::move(*stored);
     fnd::Json top;
     if (const auto match = lastRecordOf(list, element.infoFilename)) {
         list = withoutRecord(list, *match);
@@ -92,7 +93,9 @@ void HistoryManager::hisAddNewRecordWithElement(const HistoryInfo& element) {
 
 void HistoryManager::hisRemoveRecordWithFilename(const std::string& filename) {
     const std::lock_guard lock(mutex_);
-    fnd::Json list = readHistoryList();
+    auto stored = readHistoryList();
+    if (!stored) return;
+    fnd::Json list = std::move(*stored);
     if (const auto match = lastRecordOf(list, filename)) list = withoutRecord(list, *match);
     Common::plistWriteArrToFile(list, HistoryManager::kHistoryFileName);
 }
@@ -104,7 +107,7 @@ void HistoryManager::hisREmoveAllData() {
 
 std::vector<HistoryInfo> HistoryManager::hisGetAllRecord() {
     const std::lock_guard lock(mutex_);
-    const fnd::Json list = readHistoryList();
+    const fnd::Json list = readHistoryList().value_or(fnd::Json::array());
     std::vector<HistoryInfo> records;
     if (list.empty()) return records;
     if (!list.front().is_object() || !list.front().contains("history_filename")) {

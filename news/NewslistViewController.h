@@ -232,6 +232,8 @@ private:
     // The request that replaces the lists; load-more answers started before it are stale.
     std::uint64_t generation_ = 0;
     std::uint64_t loadMoreGeneration_ = 0;
+    // A replacing request is on its way: load more waits for it, as its answer resets the days.
+    bool replacingPending_ = false;
     // The day of the newest load-more request; the next step goes one day before it.
     fnd::Date loadedDay_;
 };

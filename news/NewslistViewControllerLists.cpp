@@ -126,6 +126,7 @@ void NewslistViewController::requestGatherNewsForDay(fnd::Date day, bool replaci
         // Load-more answers still on their way belong to the lists this request replaces.
         ++generation_;
         _loadMore = false;
+        replacingPending_ = true;
     } else {
         loadMoreGeneration_ = generation_;
     }
@@ -148,6 +149,7 @@ void NewslistViewController::answerGatherNews(const std::shared_ptr<PendingDay>&
                                               const std::optional<fnd::Error>& error) {
     if (request->generation != generation_) return;  // a load-more overtaken by a refresh
     if (request->replacing) {
+        replacingPending_ = false;
         if (items) {
             for (auto* list : {&allNews, &focusNews, &basketballNews, &footballNews, &basketballAlreadNews,
                                &footballAlreadNews}) {
@@ -176,8 +178,8 @@ void NewslistViewController::pullRefreshEvent() {
 }
 
 void NewslistViewController::pullLoadMoreEvent() {
-    // One day at a time: a trigger while a day is on its way waits for that answer.
-    if (_loadMore) return;
+    // One day at a time: a trigger while a day or a refresh is on its way waits for that answer.
+    if (_loadMore || replacingPending_) return;
     _loadMore = true;
     fnd::DateComponents back;
     back.day = -1;

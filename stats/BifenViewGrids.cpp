@@ -60,19 +60,29 @@ std::shared_ptr<GridTableV> BifenView::placeGrid(long tag, long predecessor) {
 
 void BifenView::installGrid(const std::shared_ptr<GridTableV>& grid, double bottomMargin) {
     addSubview(grid);
-    // A rebuilt grid that grew pushes what lies below its old place down by as much, so that
-    // no grid covers another; a shorter one leaves its space.
+    // A rebuilt grid that now reaches into the grids below it (it grew, or it went under a
+    // predecessor lying lower) pushes them down by that overlap, so that no grid covers
+    // another; one that leaves space above them moves nothing. In its old place it keeps the
+    // space that lay under it, so a grid that grew pushes by as much as it grew.
     if (const auto old = std::exchange(replacedGrid_, nullptr)) {
-        const double grown = bottomOf(*grid) - bottomOf(*old);
-        if (grown > 0) {
-            for (const auto& view : subviews()) {
-                if (view == grid || !std::dynamic_pointer_cast<GridTableV>(view)) continue;
-                if (view->frame().origin.y < bottomOf(*old)) continue;
+        std::vector<std::shared_ptr<ui::View>> below;
+        double firstTop = 0;
+        for (const auto& view : subviews()) {
+            if (view == grid || !std::dynamic_pointer_cast<GridTableV>(view)) continue;
+            if (view->frame().origin.y < grid->frame().origin.y) continue;
+            firstTop = below.empty() ? view->frame().origin.y : std::min(firstTop, view->frame().origin.y);
+            below.push_back(view);
+        }
+        const bool inPlace = old->frame().origin.y == grid->frame().origin.y;
+        const double gap = inPlace ? std::max(kGap, firstTop - bottomOf(*old)) : kGap;
+        const double overlap = below.empty() ? 0 : bottomOf(*grid) + gap - firstTop;
+        if (overlap > 0) {
+            for (const auto& view : below) {
                 auto moved = view->frame();
-                moved.origin.y += grown;
+                moved.origin.y += overlap;
                 view->setFrame(moved);
             }
-            updateTableVHeadHeight(static_cast<float>(bounds().size.height + grown));
+            updateTableVHeadHeight(static_cast<float>(bounds().size.height + overlap));
         }
     }
     updateTableVHeadHeight(static_cast<float>(bottomOf(*grid) + bottomMargin));

@@ -11,14 +11,9 @@
 #include "stats/FootballTimeLineModule.h"
 #include "stats/FootballTongjiModule.h"
 #include "stats/MatchDataPaths.h"
+#include "stats/SuccessfulReply.h"
 
 namespace {
-
-bool succeeded(const RequestResultObj& result) {
-    if (result.flag != 1) return false;
-    const int status = result.httpURLResponse ? result.httpURLResponse->statusCode : 0;
-    return status >= 200 && status < 300;
-}
 
 // The id of the last entry of the day list whose two team names hold both names.
 std::optional<std::string> matchIdInDayList(const fnd::Json& list, const std::string& host, const std::string& visit) {
@@ -126,7 +121,7 @@ void FootballHttpHelper::basketballHttpNetworkGetTongjiCodeWithMatchDate(const s
     RequsetManager::requestFeedBackBlock(
         [block = std::move(block)](const RequestResultPtr& result) {
             if (!block) return;
-            const bool usable = succeeded(*result) && result->jsonStr;
+            const bool usable = isSuccessfulReply(*result) && result->jsonStr;
             block(usable ? fnd::textLongLongValue(*result->jsonStr) : 0);
         },
         match_data_paths::basketballCodeURL(matchDate, type, matchId));

@@ -127,7 +127,9 @@ void FootballLiveUpView::requestLineUp(const std::shared_ptr<FootballItem>& info
 void FootballLiveUpView::lineUpArrived(const std::shared_ptr<FootballLiveUpModule>& lineUp, const std::string& matchCode) {
     Common::hideWaitingOnViewControl(owner());
     if (lineUp && lineUp->formation != 0) {
+        // The pitch is a loaded line-up too: the owner ends its pull and records the load.
         showPitch();
+        report(true);
         return;
     }
     if (lineUp) {

@@ -20,6 +20,8 @@
 
 #include "app/AppDelegate.h"
 
+#include <limits>
+
 namespace {
 
 bool isPad() { return ui::Device::currentDevice().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad; }
@@ -130,7 +132,9 @@ void IntergralRankingVC::redrawHeahSwithbtnV() {
 void IntergralRankingVC::setSwitchBtnVDefaultPos() {
     const auto important = rankTool->rankingData->itemImportant;
     if (important >= 0) {
-        switchBtn->btnSelectOrigionAtIndex(static_cast<long>(important) + 1);
+        // The bar counts from 1; the largest value stays out of range rather than overflowing.
+        const long last = std::numeric_limits<long>::max();
+        switchBtn->btnSelectOrigionAtIndex(important < last ? static_cast<long>(important) + 1 : last);
     } else {
         const auto& teams = AttentionTeamManager::sharedManager().teamCustomItem;
         bool found = false;

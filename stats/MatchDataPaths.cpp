@@ -11,7 +11,12 @@ namespace match_data_paths {
 
 namespace {
 
-std::string segment(const std::string& text) { return fnd::percentEscapeUrlArgument(text); }
+// One escaped path segment. A segment of dots alone ("." or "..") would name this folder or the
+// one above it: its dots are escaped too.
+std::string segment(const std::string& text) {
+    if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
+    return fnd::percentEscapeUrlArgument(text);
+}
 
 // Whole seconds since 1970, which keeps caches on the way from answering an old file.
 std::int64_t cacheKey() { return static_cast<std::int64_t>(fnd::Date::now().secondsSince1970()); }

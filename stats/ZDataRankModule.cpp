@@ -1,26 +1,16 @@
 #include "stats/ZDataRankModule.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/json/JsonReading.h"
 #include "stats/ZRankLeagueInfo.h"
-
-#include <cstdlib>
-
-namespace {
-
-// An integer or a numeric text; anything else (null included) counts as 0.
-std::int64_t importantValue(const fnd::Json& value) {
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number()) return static_cast<std::int64_t>(value.get<double>());
-    if (value.is_string()) return std::strtoll(value.get_ref<const std::string&>().c_str(), nullptr, 10);
-    return 0;
-}
-
-}  // namespace
 
 void ZDataRankModule::initContentWithDic(const fnd::Json& dic) {
     BaseObject::initContentWithDic(dic);
     if (!dic.is_object()) return;
-    if (const auto important = dic.find("important"); important != dic.end()) itemImportant = importantValue(*important);
+    // An integer or a numeric text, clamped to the 64-bit range; anything else counts as 0.
+    if (const auto important = dic.find("important"); important != dic.end()) {
+        itemImportant = fnd::jsonAsLongLong(*important).value_or(0);
+    }
     const auto leagues = dic.find("league");
     if (leagues == dic.end() || !leagues->is_array()) return;
     itemLeagueList.emplace();

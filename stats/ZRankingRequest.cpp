@@ -1,6 +1,7 @@
 #include "stats/ZRankingRequest.h"
 
 #include "net/RequsetManager.h"
+#include "stats/SuccessfulReply.h"
 #include "stats/ZRankModuleNBA.h"
 #include "stats/ZRankingElement.h"
 
@@ -24,7 +25,7 @@ void ZRankingRequest::requestRankingDataWithItem(const std::shared_ptr<ZRankingE
     RequsetManager::requestFeedBackBlock(
         [block = std::move(block), leagueName](const RequestResultPtr& result) {
             if (!block) return;
-            if (!result || result->error || !result->data || !result->data->is_object() ||
+            if (!result || result->error || !isSuccessfulReply(*result) || !result->data || !result->data->is_object() ||
                 !leagueHasNativeRecord(leagueName)) {
                 block(nullptr);
                 return;

@@ -12,6 +12,7 @@
 #include "stats/ZRankModuleNBA.h"
 #include "stats/ZRankingElement.h"
 #include "stats/ZRankingRequest.h"
+#include "stats/SuccessfulReply.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void ZRankingTool::requstInitOverAllRankingWithFeedBackBlock(SuccessBlock block)
         [weak = weak_from_this(), block = std::move(block)](const RequestResultPtr& result) {
             bool success = false;
             const auto self = weak.lock();
-            if (self && result && result->data && result->data->is_object()) {
+            if (self && result && isSuccessfulReply(*result) && result->data && result->data->is_object()) {
                 self->rankingData = BaseObject::create<ZDataRankModule>(*result->data);
                 success = true;
             }

@@ -1,6 +1,7 @@
 #include "video/DownManager.h"
 
 #include "core/Common.h"
+#include "core/UnreadableFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/hud/Toast.h"
 #include "video/DownItemInfo.h"
@@ -23,9 +24,25 @@ std::string textOf(const fnd::Json& dic, const char* key) {
     return found != dic.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-fnd::Json readQueueFile() {
+// The stored list (empty when there is no file); none when the file does not read as a list,
+// so that the operations on the file alone leave such a file as it is.
+std::optional<fnd::Json> readQueueFile() {
     auto list = Common::plistReadArrFormFile(kQueueFile);
-    return list && list->is_array() ? *list : fnd::Json::array();
+    if (list && list->is_array()) return list;
+    if (Common::plistFileExitAtPath(kQueueFile)) return std::nullopt;
+    return fnd::Json::array();
+}
+
+// Rewrites the queue file with `change` applied to each of its dictionaries; a file that does
+// not read as a list is left alone.
+template <typename Change>
+void changeQueueFile(Change change) {
+    auto list = readQueueFile();
+    if (!list) return;
+    for (auto& dic : *list) {
+        if (dic.is_object() && change(dic)) break;
+    }
+    Common::plistWriteArrToFile(*list, kQueueFile);
 }
 
 // The first dictionary of the queue file whose "downID" is the id.
@@ -202,17 +219,17 @@ bool DownManager::videoDownStateIsFinishWithID(const std::string& identify) cons
 }
 
 bool DownManager::containVideoDownURL(const std::string& identify) const {
-    return storedRecord(readQueueFile(), identify) != nullptr;
+    return storedRecord(readQueueFile().value_or(fnd::Json::array()), identify) != nullptr;
 }
 
 bool DownManager::videoDownStateWithURL(const std::string& identify) const {
-    const auto list = readQueueFile();
+    const auto list = readQueueFile().value_or(fnd::Json::array());
     const auto* dic = storedRecord(list, identify);
     return dic && textOf(*dic, "downState") == "down_finish";
 }
 
 std::string DownManager::getInfoNameWithDownFileName(const std::string& fileName) const {
-    for (const auto& dic : readQueueFile()) {
+    for (const auto& dic : readQueueFile().value_or(fnd::Json::array())) {
         if (dic.is_object() && textOf(dic, "downFileName") == fileName) return textOf(dic, "downName");
     }
     return {};
@@ -252,7 +269,7 @@ void DownManager::deleteVideoByIdentify(const std::string& identify) {
 }
 
 void DownManager::cleanPlistFile() {
-    mp4CancelDownload();
+    stopEveryDownload();
     downList_.clear();
     Common::plistDeletaFileDataWithFileName(kQueueFile);
 }
@@ -273,7 +290,8 @@ void DownManager::saveAllDownListToLocalPlist() {
 
 DownManager::DownList DownManager::getAllDownListFormLocalPlist() {
     DownList list;
-    for (const auto& dic : readQueueFile()) {
+    // An unreadable file is moved aside, so that the empty queue written next loses nothing.
+    for (const auto& dic : readListOrSetAside(kQueueFile).value_or(fnd::Json::array())) {
         if (!dic.is_object()) continue;
         const auto m3u8 = dic.find("downm3u8");
         const bool isM3u8 = m3u8 != dic.end() && m3u8->is_boolean() && m3u8->get<bool>();
@@ -289,32 +307,25 @@ DownManager::DownList DownManager::getAllDownListFormLocalPlist() {
 }
 
 void DownManager::setVideoDownStateIsDowningWithVideoID(const std::string& identify) {
-    auto list = readQueueFile();
-    for (auto& dic : list) {
-        if (dic.is_object() && textOf(dic, "downID") == identify) {
-            dic["downState"] = "down_downing";
-            break;
-        }
-    }
-    Common::plistWriteArrToFile(list, kQueueFile);
+    changeQueueFile([&](fnd::Json& dic) {
+        if (textOf(dic, "downID") != identify) return false;
+        dic["downState"] = "down_downing";
+        return true;
+    });
 }
 
 void DownManager::allVideoStopDownOrBeginDown(bool stop) {
-    auto list = readQueueFile();
-    for (auto& dic : list) {
-        if (dic.is_object() && textOf(dic, "downState") != "down_finish") {
-            dic["downState"] = stop ? "down_pasue" : "down_waiting";
-        }
-    }
-    Common::plistWriteArrToFile(list, kQueueFile);
+    changeQueueFile([&](fnd::Json& dic) {
+        if (textOf(dic, "downState") != "down_finish") dic["downState"] = stop ? "down_pasue" : "down_waiting";
+        return false;
+    });
 }
 
 void DownManager::updateInfoNameWithDownVideoURL(const std::string& oldURL, const std::string& nowURL) {
-    auto list = readQueueFile();
-    for (auto& dic : list) {
-        if (dic.is_object() && textOf(dic, "downURL") == oldURL) dic["downURL"] = nowURL;
-    }
-    Common::plistWriteArrToFile(list, kQueueFile);
+    changeQueueFile([&](fnd::Json& dic) {
+        if (textOf(dic, "downURL") == oldURL) dic["downURL"] = nowURL;
+        return false;
+    });
 }
 
 void DownManager::downVideoProgressBlock(ProgressBlock progress, FinishBlock finish, FailBlock fail) {

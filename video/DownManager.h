@@ -91,6 +91,9 @@ public:
                                           const std::string& identify, const std::string& downName);
     void mp4CancelDownload();
     void m3u8CancelDownload();
+    // Stops whatever download runs, a direct file or an HLS video (its playlist, its
+    // resolution choice or its segments); the records keep their states.
+    void stopEveryDownload();
     // Starts the segment stage of the current HLS video.
     void m3u8BeginDownload();
 

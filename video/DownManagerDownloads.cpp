@@ -60,9 +60,13 @@ void DownManager::beginNextVideoDownload() {
 
 void DownManager::refuseStart() {
     ui::Toast::showText("非Wifi环境 不允许下载", kRefusedToastSeconds);
+    stopEveryDownload();
+    allVideoStateChangeToWaiting();
+}
+
+void DownManager::stopEveryDownload() {
     mp4CancelDownload();
     m3u8CancelDownload();
-    allVideoStateChangeToWaiting();
 }
 
 // ---- Direct files ----

@@ -73,7 +73,9 @@ void DownManager::deleteVideoDivisionByFileName(const std::string& key) {
     for (const auto& item : downList_) {
         if (!isMember(*item, key)) continue;
         std::error_code ignored;
-        std::filesystem::remove(videosFolder() + "/" + item->itemFilepath + "." + item->itemVideoType, ignored);
+        if (const auto file = pathInVideosFolder(item->itemFilepath + "." + item->itemVideoType)) {
+            std::filesystem::remove(*file, ignored);
+        }
     }
     downPartVideoDeleteWithFileName(key);
 }

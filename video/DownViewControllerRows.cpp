@@ -216,10 +216,11 @@ void DownViewController::deleteRow(const DownRow& row) {
     if (!row.group) {
         const auto& record = *row.records.front();
         if (record.itemState == DownStateDowning) stopDownloading(queue, record.itemM3U8Type);
+        // Only the record's own file or folder goes; a name that is no plain name removes the record alone.
         if (record.itemM3U8Type) {
-            std::filesystem::remove_all(videosFolder() + "/" + record.itemFilepath, ignored);
-        } else {
-            std::filesystem::remove(downRecordFilePath(record), ignored);
+            if (const auto folder = pathInVideosFolder(record.itemFilepath)) std::filesystem::remove_all(*folder, ignored);
+        } else if (const auto file = pathInVideosFolder(record.itemFilepath + "." + record.itemVideoType)) {
+            std::filesystem::remove(*file, ignored);
         }
         queue.deleteVideoByIdentify(record.itemVideoID);
         return;

@@ -23,6 +23,18 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
+// A tag that the segment download cannot honour: segments whose bytes are encrypted, cut out
+// of a larger file, or that need an initialisation section would not play as stored. A key
+// with the method NONE encrypts nothing.
+bool needsMoreThanTheSegments(const std::string& line) {
+    if (startsWith(line, "#EXT-X-BYTERANGE") || startsWith(line, "#EXT-X-MAP")) return true;
+    if (!startsWith(line, "#EXT-X-KEY")) return false;
+    const auto at = line.find("METHOD=");
+    if (at == std::string::npos) return true;
+    const auto value = line.substr(at + 7, line.find(',', at) - (at + 7));
+    return value != "NONE";
+}
+
 std::string resolved(const std::string& reference, const std::string& base) {
     if (const auto baseURL = fnd::Url::parse(base)) {
         if (const auto url = fnd::Url::resolve(reference, *baseURL)) return url->absoluteString();
@@ -50,7 +62,7 @@ std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const s
     bool inSegment = false;
     M3U8SegmentInfo segment;
     for (const auto& line : linesOf(text)) {
-        if (startsWith(line, "#EXT-X-KEY")) encrypted = true;
+        if (needsMoreThanTheSegments(line)) encrypted = true;
         if (startsWith(line, "#EXTINF:")) {
             const char* value = line.c_str() + 8;
             segment = {};

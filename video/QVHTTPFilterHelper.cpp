@@ -140,7 +140,7 @@ std::optional<fnd::InterceptedResponse> QVHTTPFilterHelper::answer() {
     if (!cycle) return std::nullopt;
     std::unique_lock lock(cycle->mutex);
     ++held_;
-    const bool done = cycle->fetched.wait_for(lock, std::chrono::duration<double>(kHoldLimitSeconds),
+    const bool done = cycle->fetched.wait_for(lock, std::chrono::duration<double>(holdLimitSeconds_.load()),
                                               [&] { return cycle->done; });
     --held_;
     // Without a fetched answer the request goes on to the network as it was.
@@ -168,8 +168,10 @@ void QVHTTPFilterHelper::ownFetch(const std::shared_ptr<Cycle>& cycle, const std
     fetchQueue_->async([this, cycle, rule, request] {
         auto result = fnd::UrlSession::sendSynchronousRequest(request);
         fnd::RunLoop::main().post([this, cycle, rule, result = std::move(result)] {
-            finishCycle(cycle, *rule, result.error.has_value(), result.data,
-                        result.error ? fnd::Json() : result.response.allHeaderFields());
+            // An error page is no answer to pass on: the held requests then meet the server themselves.
+            const int status = result.response.statusCode;
+            const bool failed = result.error.has_value() || status < 200 || status >= 300;
+            finishCycle(cycle, *rule, failed, result.data, failed ? fnd::Json() : result.response.allHeaderFields());
         });
     });
 }
@@ -215,6 +217,7 @@ void QVHTTPFilterHelper::finishCycle(const std::shared_ptr<Cycle>& cycle, const 
 
 void QVHTTPFilterHelper::resetForTesting() {
     canStart_ = false;
+    holdLimitSeconds_ = kHoldLimitSeconds;
     fetchQueue_->waitUntilIdle();
     stopHTTPFilter();
     std::shared_ptr<Cycle> cycle;

@@ -24,6 +24,8 @@ class QVHTTPFilterHelper {
 public:
     // How long a held request waits for the fetched answer before it goes on unchanged.
     static constexpr double kHoldLimitSeconds = 20;
+    double holdLimitSeconds() const { return holdLimitSeconds_; }
+    void setHoldLimitSeconds(double seconds) { holdLimitSeconds_ = seconds; }
 
     static QVHTTPFilterHelper& sharedInstance();
 
@@ -71,6 +73,7 @@ private:
     std::atomic<bool> isFirst_{true};
     std::atomic<bool> isSelfRequest_{false};
     std::atomic<int> held_{0};
+    std::atomic<double> holdLimitSeconds_{kHoldLimitSeconds};
     mutable std::mutex mutex_;
     std::string type_;
     std::shared_ptr<Cycle> cycle_;

@@ -11,6 +11,14 @@
 
 std::string videosFolder() { return (fnd::AppFolders::documents() / "videos").string(); }
 
+std::optional<std::string> pathInVideosFolder(const std::string& name) {
+    const std::string separators("/\\\0", 3);
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(separators) != std::string::npos) {
+        return std::nullopt;
+    }
+    return videosFolder() + "/" + name;
+}
+
 std::shared_ptr<SegmentDownloader> SegmentDownloader::initWithUrl(const std::string& url, const std::string& filePath,
                                                                   const std::string& fileName) {
     const auto folder = std::filesystem::path(videosFolder()) / filePath;

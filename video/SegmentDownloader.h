@@ -62,3 +62,6 @@ private:
 
 // The Documents/videos folder.
 std::string videosFolder();
+// Documents/videos/<name> when the name is a plain file name (not empty, not "." or "..", no
+// separator), so that removing it touches one item strictly below the folder; none otherwise.
+std::optional<std::string> pathInVideosFolder(const std::string& name);

@@ -88,7 +88,7 @@ void SessionDownload::cancelTask() {
         transfer = std::move(current_);
     }
     if (!transfer) return;
-    transfer->task->cancelByProducingResumeData([](const std::string&) {});
+    // Nothing resumes a stopped transfer: its partial body goes with it.
     transfer->task->cancel();
 }
 

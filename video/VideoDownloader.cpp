@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/UrlTaskGroup.h"
 #include "video/M3U8Playlist.h"
 
@@ -36,6 +37,42 @@ std::unordered_set<std::string> namesIn(const std::filesystem::path& folder) {
     return names;
 }
 
+// The folder keeps the addresses its segments came from, one a line (without query or
+// fragment, which may carry a token that changes between readings of the same playlist).
+constexpr const char* kSegmentListName = "segments.list";
+
+std::string segmentListText(const M3U8Playlist& playlist) {
+    std::string text;
+    for (const auto& segment : playlist.segments) {
+        text += segment.locationUrl.substr(0, segment.locationUrl.find_first_of("?#")) + "\n";
+    }
+    return text;
+}
+
+bool isSegmentFileName(const std::string& name) {
+    if (name.size() < 3 || name.rfind("id", 0) != 0) return false;
+    const auto digits = name.ends_with("_etc") ? name.substr(2, name.size() - 6) : name.substr(2);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Segments of another list (another resolution chosen since they were fetched) are removed,
+// so that a finished video never mixes the two; then the folder records the current list. A
+// folder without a list keeps what it holds.
+void keepOnlySegmentsOf(const std::filesystem::path& folder, const std::unordered_set<std::string>& onDisk,
+                        const std::string& listText) {
+    const auto listPath = folder / kSegmentListName;
+    if (const auto stored = fnd::FileSystem::readFile(listPath)) {
+        if (std::string(stored->begin(), stored->end()) == listText) return;
+        for (const auto& name : onDisk) {
+            std::error_code ignored;
+            if (isSegmentFileName(name)) std::filesystem::remove(folder / name, ignored);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    fnd::AtomicFile::write(listPath, listText);
+}
+
 }  // namespace
 
 std::shared_ptr<VideoDownloader> VideoDownloader::initWithM3U8List(std::shared_ptr<M3U8Playlist> playlist) {
@@ -60,6 +97,7 @@ void VideoDownloader::startDownloadVideo() {
         listMade_ = true;
         const auto folder = std::filesystem::path(videosFolder()) / playlist->uuid;
         // One reading of the folder rather than a look-up per segment: a video has hundreds.
+        keepOnlySegmentsOf(folder, namesIn(folder), segmentListText(*playlist));
         const auto onDisk = namesIn(folder);
         const auto folderName = folder.string();
         for (std::int64_t i = 0; i < playlist->length; ++i) {

@@ -10,10 +10,13 @@
 #include "platform/ui/controller/DrawerController.h"
 #include "platform/ui/core/Window.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/ReplyGate.h"
 #include "ui/SingleShowAlert.h"
 #include "ui/Tosat.h"
 #include "video/DownItemInfo.h"
 #include "video/DownManager.h"
+#include "video/VideoDownloader.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,38 @@ TEST_F(NetworkStateTest, CellularStopsDownloadsUnlessTheSettingAllowsThem) {
     report(NetworkStatus::ReachableViaWWAN);
     EXPECT_EQ(record.itemState, DownStateWaiting);
     EXPECT_FALSE(downloads.currentStateDowning());
+}
+
+TEST_F(NetworkStateTest, CellularStopsARunningHlsVideoToo) {
+    qvtest::LoopbackServer server;
+    qvtest::ReplyGate gate;
+    const std::string entry = ":80:127.0.0.1:" + std::to_string(server.port());
+    setenv("QUORVEX_CONNECT_TO", entry.c_str(), 1);
+    std::string playlist = "#EXTM3U\n";
+    for (int i = 0; i < 6; ++i) playlist += "#EXTINF:2,\nhttp://vod.quorvex.test/slow/" + std::to_string(i) + ".ts\n";
+    server.route("GET", "/slow.m3u8", [playlist](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply{200, playlist + "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"};
+    });
+    for (int i = 0; i < 6; ++i) {
+        server.route("GET", "/slow/" + std::to_string(i) + ".ts", [&gate, i](const qvtest::ReceivedRequest&) {
+            const qvtest::Reply reply{200, "segment", "video/mp2t"};
+            return i == 0 ? reply : gate.pass(reply);
+        });
+    }
+    setOnWiFi(true);
+    SettingValues::shared().downVideo = 0;
+    auto& downloads = DownManager::sharedDownloadManager();
+    downloads.m3u8VideoDataDownLoadWithURL("http://vod.quorvex.test/slow.m3u8", "慢速回放", "slow");
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() > 0; }));
+
+    report(NetworkStatus::ReachableViaWWAN);
+    const auto asked = server.requestCount();
+    gate.open();
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(server.requestCount(), asked) << "no segment is asked for after the turn to mobile data";
+    EXPECT_EQ(downloads.getCurrentDownList().front()->itemState, DownStateWaiting);
+    EXPECT_FALSE(downloads.currentStateDowning());
+    EXPECT_FALSE(downloads.m3u8Downloader()->bDownloading);
 }
 
 TEST_F(NetworkStateTest, TheWatcherReportsChangesAndStopsInTheBackground) {

@@ -84,6 +84,8 @@ TEST_F(CommentPostingTest, TheThirteenFieldsSignedByTheSaltOrCarryingTheOpenId) 
         if (!withOpenId) EXPECT_EQ(field("key").size(), 32u);
     }
     setQVLoginOpenID(std::nullopt);
+    // The MD5 of the time's decimal text followed by the built-in salt setting.
+    EXPECT_EQ(commentPostKey(1797127200), "798e6acb2410998cf8d8ebb4dc3f67fe");
 }
 
 TEST_F(CommentPostingTest, GuardsBeforeASend) {

@@ -9,6 +9,7 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/ui/controls/Button.h"
 #include "ui/PopItem.h"
+#include "tests/support/ScopedFailingDocumentWrites.h"
 #include "ui/PopupMenuView.h"
 
 #include <functional>
@@ -121,6 +122,18 @@ TEST_F(CommentTopMenuTest, TheFavouriteToggleWritesTheFileAndSaysWhatItDid) {
         EXPECT_TRUE(favourites()[c.list].empty());
         nav->popToRootViewControllerAnimated(false);
     }
+}
+
+TEST_F(CommentTopMenuTest, AFailedFavouriteWriteSaysSoAndChangesNothing) {
+    auto page = pageWithMenu(CommentTool::kOptionReport);
+    ui::Toast::resetForTesting();
+    {
+        const qvtest::ScopedFailingDocumentWrites failing;
+        tapItem(*page, "收藏");
+    }
+    EXPECT_FALSE(page->thisMessCollected);
+    EXPECT_EQ(toast(), "青山联客场取胜\n收藏失败");
+    EXPECT_FALSE(std::filesystem::exists(fnd::AppFolders::documents() / collect_file::kFileName));
 }
 
 TEST_F(CommentTopMenuTest, AnotherItemWithTheSameTitleIsAFavouriteOfItsOwn) {

@@ -83,12 +83,31 @@ TEST_F(CollectFileTest, SameTitleOfAnotherFileIsAddedBesideTheFirst) {
     EXPECT_EQ(list[0]["pingLun"], "/video/1.htm");
 }
 
-TEST_F(CollectFileTest, ADamagedFileCountsAsEmptyAndAnUnwritableOneChangesNothing) {
+TEST_F(CollectFileTest, AnUnreadableFileIsKeptAsideBeforeAToggleAndAnUnwritableRecordChangesNothing) {
     const auto path = fnd::AppFolders::documents() / collect_file::kFileName;
+    const auto aside = fnd::AppFolders::documents() / (std::string(collect_file::kFileName) + ".unreadable");
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << "not a property list";
-    EXPECT_EQ(toggle("标题", "/a.htm"), ToggleResult::Added);
-    EXPECT_EQ(fileOnDisk()[collect_file::kLiveListKey].size(), 1u);
+    // Damaged bytes, a list where a dictionary belongs, and a folder that cannot be opened as a file.
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>liveCollect";
+    const std::string listRoot = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>";
+    for (const auto& bytes : {damaged, listRoot, std::string()}) {
+        SCOPED_TRACE(bytes);
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(aside);
+        if (bytes.empty()) {
+            std::filesystem::create_directories(path / "inner");
+        } else {
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        EXPECT_EQ(toggle("标题", "/a.htm"), ToggleResult::Added);
+        EXPECT_EQ(fileOnDisk()[collect_file::kLiveListKey].size(), 1u);
+        if (bytes.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(aside / "inner"));
+        } else {
+            std::ifstream in(aside, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+        }
+    }
 
     // A record that is no property list (a null value) cannot be written: the file stays.
     const Json unwritable = {{"title", "坏记录"}, {"matchID", nullptr}};

@@ -3,13 +3,17 @@
 
 #include "core/Common.h"
 #include "news/HistoryManager.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -73,7 +77,32 @@ TEST_F(HistoryStoreTest, MissingValuesTakeTheDefaults) {
     EXPECT_EQ(info.infoTitle, "");
     EXPECT_EQ(info.infoLuxiang, "");
     EXPECT_EQ(info.infoMatchID, "");
-    EXPECT_EQ(info.infoTime, Common::getDateStringFromDate(fnd::Date::now()));
+    EXPECT_EQ(info.infoTime, "2026-12-13 10:00:00") << "the time of the viewing, on the manual clock";
+    fnd::manualClock()->setNow(fnd::ManualClock::kDefaultStart + 3 * 3600 + 25 * 60 + 7);
+    EXPECT_EQ(HistoryInfo::initWithFilename("/b.htm", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                            std::nullopt)
+                  .infoTime,
+              "2026-12-13 13:25:07");
+}
+
+TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideBeforeAnAdd) {
+    const auto documents = fnd::AppFolders::documents();
+    const auto path = documents / HistoryManager::kHistoryFileName;
+    const auto aside = documents / (std::string(HistoryManager::kHistoryFileName) + ".unreadable");
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><array><dict><key>history_filename";
+    std::filesystem::create_directories(documents);
+    std::ofstream(path, std::ios::binary) << damaged;
+    store.hisAddNewRecordWithElement(record("/a.htm", "A", "1"));
+    EXPECT_EQ(filesInStore(), std::vector<std::string>{"/a.htm"});
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+
+    // A folder in the file's place is kept aside too; the removal then writes an empty list.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "inner");
+    store.hisRemoveRecordWithFilename("/a.htm");
+    EXPECT_TRUE(std::filesystem::is_directory(documents / (std::string(HistoryManager::kHistoryFileName) + ".unreadable-2")));
+    EXPECT_EQ(Common::plistReadArrFormFile(HistoryManager::kHistoryFileName), Json::array());
 }
 
 TEST_F(HistoryStoreTest, AFileOfTheEarlierFormatIsListedOnceThenDiscarded) {

@@ -14,10 +14,9 @@
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/table/TableView.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -169,6 +168,32 @@ TEST_F(NewsListsTest, ARefreshAnsweredAfterMidnightStillReplacesTheLists) {
     EXPECT_FALSE(news->isLoadingMore());
 }
 
+TEST_F(NewsListsTest, APullUpWhileARefreshIsOutWaitsForItsAnswer) {
+    serveDays({{"2026/12/13", items("今日", "", "篮球,足球", 12)},
+               {"2026/12/12", items("昨日", "", "篮球,足球", 12)},
+               {"2026/12/11", items("前日", "", "篮球,足球", 12)}});
+    show(2);
+    ASSERT_TRUE(settle());
+    site.hold(dayFilePath("2026/12/13"));
+    site.hold(dayFilePath("2026/12/12"));
+    news->pullRefreshEvent();
+    ASSERT_TRUE(qvtest::runUntil([&] { return site.count(dayFilePath("2026/12/13")) == 2; }));
+    news->pullLoadMoreEvent();  // held back: the refresh's answer resets the days
+    site.release(dayFilePath("2026/12/12"));
+    site.release(dayFilePath("2026/12/13"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(news->footballAlreadNews.size(), 12u);
+    news->pullLoadMoreEvent();
+    ASSERT_TRUE(settle());
+    const auto titles = titlesOf(news->footballAlreadNews);
+    ASSERT_EQ(titles.size(), 24u);
+    EXPECT_EQ(titles.front().rfind("今日", 0), 0u);
+    EXPECT_EQ(titles.back().rfind("昨日", 0), 0u);
+    news->pullLoadMoreEvent();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(site.daysAsked(), (std::vector<std::string>{"2026/12/13", "2026/12/13", "2026/12/12", "2026/12/11"}));
+}
+
 TEST_F(NewsListsTest, AChangeOfFollowedTeamsMakesALoadMoreOnItsWayStale) {
     serveDays({{"2026/12/13", items("今日", "", "篮球,足球", 12)}, {"2026/12/12", items("昨日", "", "篮球,足球", 12)}});
     show(2);
@@ -189,9 +214,7 @@ TEST_F(NewsListsTest, AChangeOfFollowedTeamsMakesALoadMoreOnItsWayStale) {
 }
 
 TEST_F(NewsListsTest, AStepBackIsOneCalendarDayAcrossADaylightSavingChange) {
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", "America/New_York", 1);
+    const qvtest::ScopedTimeZone newYork("America/New_York");
     // 23:30 on 2026-11-01 in New York, the day the clocks go back (25 hours long): 86400 s
     // earlier is still the 1st.
     const auto zone = fnd::TimeZone::system();
@@ -203,12 +226,6 @@ TEST_F(NewsListsTest, AStepBackIsOneCalendarDayAcrossADaylightSavingChange) {
     news->pullLoadMoreEvent();
     ASSERT_TRUE(settle());
     const auto days = site.daysAsked();
-    if (old) {
-        setenv("TZ", saved.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    ASSERT_GE(days.size(), 2u);
     ASSERT_GE(days.size(), 3u);
     EXPECT_EQ(days[0], "2026/11/01");
     EXPECT_EQ(days[1], "2026/10/31");

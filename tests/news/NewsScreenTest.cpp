@@ -447,9 +447,10 @@ TEST_F(NewsScreenTest, PicturesOfThePagesByDayAndByNight) {
             const auto path = folder / (std::string(theme) + "-" + std::to_string(segment) + ".png");
             ASSERT_TRUE(ui::renderToPNG(*window, path));
             EXPECT_GT(std::filesystem::file_size(path), 1000u);
+            // The followed page, drawn without followed teams, says so.
+            if (segment == 1) EXPECT_TRUE(showsText("未关注球队")) << theme;
         }
     }
-    EXPECT_TRUE(showsText("未关注球队") || news->newsType != 1);
     ui::ThemeManager::sharedManager().setCurrentTheme(ui::kThemeNormal);
 }
 

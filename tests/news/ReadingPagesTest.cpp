@@ -7,6 +7,7 @@
 #include "core/Common.h"
 #include "match/QVDetailViewController.h"
 #include "news/CollectViewController.h"
+#include "tests/support/ScopedFailingDocumentWrites.h"
 #include "news/HistoryManager.h"
 #include "news/HistoryVideoNewsVC.h"
 #include "news/KRTSpecialViewController.h"
@@ -272,8 +273,20 @@ TEST_F(ReadingPagesTest, FavouritesNewestFirstDeleteOpenAndClear) {
     EXPECT_EQ(rowText(table, 2), "A");
     ui::renderToPNG(*page->view(), qvtest::appHome() / "news-favourites.png");
 
+    // A delete that cannot be written keeps the row and the record.
+    {
+        const qvtest::ScopedFailingDocumentWrites failing;
+        page->tableViewCommitEditingStyleForRowAtIndexPath(table, ui::TableViewCellEditingStyle::Delete,
+                                                           ui::IndexPath::forRow(0, 0));
+    }
+    EXPECT_EQ(table.numberOfRowsInSection(0), 3);
+    EXPECT_EQ(rowText(table, 0), "C");
+    EXPECT_EQ((*Common::plistReadDicFormFile(CollectViewController::kCollectFileName))["com.quorvex.client.collectNews"].size(),
+              3u);
+
     page->tableViewCommitEditingStyleForRowAtIndexPath(table, ui::TableViewCellEditingStyle::Delete,
                                                        ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(table.numberOfRowsInSection(0), 2);
     const auto file = Common::plistReadDicFormFile(CollectViewController::kCollectFileName);
     ASSERT_TRUE(file);
     ASSERT_EQ((*file)["com.quorvex.client.collectNews"].size(), 2u);

@@ -107,6 +107,45 @@ TEST_F(BifenViewGridsTest, ArrivalOrdersStackTheGrids) {
     }
 }
 
+TEST_F(BifenViewGridsTest, LiveUpdatesAfterAnyArrivalOrderLeaveNoOverlapAndMoveNothingOnceSettled) {
+    const std::vector<long> tags{1000, 1001, 1002, 1003};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Kind, std::string>> arrivals;
+    };
+    const Case cases[] = {
+        {"box scores first, then updates",
+         {{kPlayer, statstest::playerData()}, {kBifen, statstest::bifenData()}, {kPlayer, statstest::playerData()},
+          {kBifen, statstest::bifenData()}, {kPlayer, statstest::playerData(2)}, {kBifen, statstest::bifenData()}}},
+        {"the timeouts table arriving with the second period",
+         {{kBifen, statstest::bifenData("2", "-1")}, {kPlayer, statstest::playerData()},
+          {kBifen, statstest::bifenData("2", "2")}, {kBifen, statstest::bifenData()}, {kPlayer, statstest::playerData()},
+          {kBifen, statstest::bifenData()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = BifenView::create({0, 0, 320, 0});
+        for (const auto& [kind, data] : c.arrivals) feed(*view, kind, data);
+        std::vector<std::pair<double, double>> spans;
+        for (const long tag : tags) {
+            ASSERT_TRUE(grid(*view, tag)) << tag;
+            spans.emplace_back(top(*view, tag), bottom(*view, tag));
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_GE(spans[i].first, spans[i - 1].second + 10) << i;
+        EXPECT_GE(view->frame().size.height, spans.back().second);
+
+        // One more round of the same records moves no grid and keeps the header's height.
+        const double height = view->frame().size.height;
+        std::vector<double> tops;
+        for (const long tag : tags) tops.push_back(top(*view, tag));
+        feed(*view, kPlayer, c.arrivals[c.arrivals.size() - 2].second);
+        feed(*view, kBifen, c.arrivals.back().second);
+        for (std::size_t i = 0; i < tags.size(); ++i) EXPECT_EQ(top(*view, tags[i]), tops[i]) << tags[i];
+        EXPECT_EQ(view->frame().size.height, height);
+    }
+}
+
 TEST_F(BifenViewGridsTest, ScoreByPeriodAndTimeouts) {
     feed(*view, kBifen, R"({"Team1":"甲","Team2":"乙","Score1":"99","Score2":"97","team1_scores":["20","20","20","20","9","10"],
         "team2_scores":["20","20","20","20","9"],"full_timeouts_1":"2","short_timeouts_1":"1",

@@ -72,7 +72,8 @@ TEST_F(DataTab, ViewLoadShowsTheOverlayAndSetsTheTab) {
 }
 
 TEST_F(DataTab, MenuFailureShowsTheRetryOverlayAndATapRetries) {
-    server.route("GET", "/json/paihang/", [](const auto&) { return qvtest::Reply::json("[\"x\"]"); });
+    // An error page, even one whose body is a JSON object, is a failed menu.
+    server.route("GET", "/json/paihang/", [](const auto&) { return qvtest::Reply::json(menuOf(2).dump(), 404); });
     servePages(2);
     showShell();
     ASSERT_TRUE(qvtest::runUntil([&] { return !toastText().empty(); }));
@@ -164,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(DataTab, DefaultLeague,
                          ::testing::Values(DefaultLeagueCase{nullptr, {}, 1}, DefaultLeagueCase{2, {}, 3},
                                            DefaultLeagueCase{"1", {}, 2}, DefaultLeagueCase{9, {}, 1},
                                            DefaultLeagueCase{-1, {"篮球 联赛2 东区", "联赛3"}, 2},
-                                           DefaultLeagueCase{-1, {"无关联赛"}, 1}, DefaultLeagueCase{-1, {}, 1}));
+                                           DefaultLeagueCase{-1, {"无关联赛"}, 1}, DefaultLeagueCase{-1, {}, 1},
+                                           // The largest values select the first page.
+                                           DefaultLeagueCase{INT64_MAX, {"篮球 联赛2 东区"}, 1},
+                                           DefaultLeagueCase{fnd::Json(UINT64_MAX), {"篮球 联赛2 东区"}, 1}));
 
 TEST_F(DataTab, EachPageLoadsOnceAndComingBackReportsAPageView) {
     openWith(menuOf(3), 3);

@@ -148,10 +148,21 @@ TEST_F(LineUpViewTest, TheListShowsTheLongerTeamAndStartersFirst) {
     // A line-up with a formation puts the pitch page in the list's place, for good.
     lineUp(442, lineUpPlayers(11, 3, "甲"), lineUpPlayers(11, 5, "乙"));
     view->refreshLiveUpView();
-    ASSERT_TRUE(qvtest::runUntil([&] { return view->castVC != nullptr; }));
+    ASSERT_TRUE(fetched(2));
+    EXPECT_EQ(flags, (std::vector<bool>{true, true})) << "the pitch reports its load";
+    ASSERT_TRUE(view->castVC);
     EXPECT_FALSE(view->tableV()->superview());
     EXPECT_EQ(view->castVC->view()->superview(), view);
     EXPECT_EQ(view->castVC->matchId, 61);
+}
+
+TEST_F(LineUpViewTest, AFirstLineUpWithAFormationReportsItsLoad) {
+    lineUp(442, lineUpPlayers(11, 3, "甲"), lineUpPlayers(11, 5, "乙"));
+    view->setMatchId(statstest::kMatchId);
+    view->creatContentViewWithHostTeam("江东流星", "松原铁卫", kDay, {}, table);
+    ASSERT_TRUE(fetched(1));
+    EXPECT_EQ(flags, std::vector<bool>{true});
+    EXPECT_TRUE(view->castVC);
 }
 
 TEST_F(LineUpViewTest, WithoutAnIdTheDayFileIsAskedAndAMissingLineUpSaysSo) {

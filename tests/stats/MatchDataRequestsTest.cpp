@@ -145,6 +145,12 @@ TEST(MatchDataRequestsTest, TheDayAndTheIdStayInTheirPathSegments) {
               "http://match.quorvex.test/dc/matchs/data/a%2Fb/match_lineup_-5.htm");
     EXPECT_EQ(match_data_paths::basketballDataURL("../x?y#", "bifen", "1/2&k=3"),
               "http://match.quorvex.test/dc/matchs/data/..%2Fx%3Fy%23/bifen_1%2F2%26k%3D3.htm?key=" + key);
+    // A day or an id of dots alone names no folder of its own: its dots are escaped.
+    EXPECT_EQ(match_data_paths::basketballDataURL("..", "bifen", ".."),
+              "http://match.quorvex.test/dc/matchs/data/%2E%2E/bifen_%2E%2E.htm?key=" + key);
+    EXPECT_EQ(match_data_paths::footballLineUpCodeURL(".", 7),
+              "http://match.quorvex.test/dc/matchs/data/%2E/match_lineup_7_code.htm");
+    EXPECT_EQ(match_data_paths::dayFileURL(".."), "http://match.quorvex.test/dc/matchs/data/%2E%2E.htm?key=" + key);
 }
 
 }  // namespace

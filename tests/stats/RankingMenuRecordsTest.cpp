@@ -14,7 +14,19 @@ TEST(RankingMenuRecords, ImportantReadsIntegersAndNumericTexts) {
     const struct {
         fnd::Json important;
         std::int64_t expected;
-    } cases[] = {{nullptr, 0}, {2, 2}, {"2", 2}, {-1, -1}, {"-1", -1}, {"x", 0}, {fnd::Json::array(), 0}};
+    } cases[] = {{nullptr, 0},
+                 {2, 2},
+                 {"2", 2},
+                 {-1, -1},
+                 {"-1", -1},
+                 {"x", 0},
+                 {fnd::Json::array(), 0},
+                 // Out of the 64-bit range: clamped, never wrapped into the followed-team mode.
+                 {1e30, INT64_MAX},
+                 {-1e30, INT64_MIN},
+                 {fnd::Json(UINT64_MAX), INT64_MAX},
+                 {"18446744073709551615", INT64_MAX},
+                 {INT64_MAX, INT64_MAX}};
     for (const auto& item : cases) {
         fnd::Json menu = {{"league", fnd::Json::array()}};
         if (!item.important.is_null()) menu["important"] = item.important;

@@ -54,7 +54,8 @@ TEST_F(RankingTool, MenuObjectIsStoredAndOtherRepliesKeepTheHeldMenu) {
     EXPECT_EQ(tool->rankingData->itemImportant, 1);
     EXPECT_EQ(tool->rankingData->itemAllNames, (std::vector<std::string>{"cBa联赛", "银河超级联赛"}));
     const auto held = tool->rankingData;
-    for (const auto& reply : {Reply::json("[1,2]"), Reply::text("<html>"), Reply::text("gone", 500)}) {
+    for (const auto& reply : {Reply::json("[1,2]"), Reply::text("<html>"), Reply::text("gone", 500),
+                              Reply::json(R"({"important":0,"league":[]})", 404)}) {
         server.route("GET", "/json/paihang/", [reply](const auto&) { return reply; });
         EXPECT_FALSE(loadMenu()) << reply.body;
         EXPECT_EQ(tool->rankingData, held);
@@ -126,7 +127,8 @@ TEST_F(RankingTool, AFailedReloadClearsTheEarlierData) {
     tool->requestEachElementContentIndex({0, 0}, screen, [&](bool ok) { result = ok; });
     ASSERT_TRUE(qvtest::runUntil([&] { return result.has_value(); }));
     EXPECT_EQ(tool->tableviewNumOfRowsInLevel1Num(0, 0, 0), 2);
-    server.route("GET", "/r/cba-table.json", [](const auto&) { return Reply::text("oops", 404); });
+    // An error page with the rows' shape is still a failure.
+    server.route("GET", "/r/cba-table.json", [](const auto&) { return Reply::json(kRows.dump(), 404); });
     result.reset();
     tool->requestEachElementContentIndex({0, 0}, screen, [&](bool ok) { result = ok; });
     ASSERT_TRUE(qvtest::runUntil([&] { return result.has_value(); }));

@@ -228,3 +228,20 @@ TEST_F(DownQueueTest, TheCompletionNoticeShowsAToastAndABannerThatPlaysTheVideo)
     ASSERT_TRUE(filePage);
     EXPECT_EQ(filePage->moviePlayer()->contentURL(), "/videos/20261213080002.mp4");
 }
+
+TEST_F(DownQueueTest, AnUnreadableQueueFileIsKeptAsideAndFileOnlyChangesLeaveADamagedOne) {
+    const auto documents = fnd::AppFolders::documents();
+    const std::string garbage = "<?xml version=\"1.0\"?><plist><array><dict><key>downID";
+    std::filesystem::create_directories(documents);
+    std::ofstream(documents / "downInfo.plist", std::ios::binary) << garbage;
+    EXPECT_TRUE(queue().getCurrentDownList().empty());
+    EXPECT_EQ(fileBytes(documents / "downInfo.plist.unreadable"), garbage);
+    EXPECT_EQ(Common::plistReadArrFormFile("downInfo.plist"), fnd::Json::array());
+
+    // The file damaged while the queue is loaded: the operations on the file alone keep its bytes.
+    std::ofstream(documents / "downInfo.plist", std::ios::binary | std::ios::trunc) << garbage;
+    queue().setVideoDownStateIsDowningWithVideoID("A");
+    queue().allVideoStopDownOrBeginDown(true);
+    queue().updateInfoNameWithDownVideoURL(kPlaylistURL, "http://hls.quorvex.test/x.m3u8");
+    EXPECT_EQ(fileBytes(documents / "downInfo.plist"), garbage);
+}

@@ -270,6 +270,22 @@ TEST_F(DownViewTest, TheLocalAddressUsesThePortTheVideoServerListensOn) {
     EXPECT_EQ(localVideoPlaylistAddress("k"), "http://127.0.0.1:" + std::to_string(port) + "/k/movie.m3u8");
 }
 
+TEST_F(DownViewTest, ATakenVideoPortLeavesTheServerOnAFreePortThatTheAddressesUse) {
+    fnd::HttpFileServer other;
+    other.setPort(0);
+    other.setDocumentRoot(videos());
+    ASSERT_FALSE(other.start());
+    const std::string taken = std::to_string(other.listeningPort());
+    setenv("QUORVEX_VIDEO_PORT", taken.c_str(), 1);
+    app->backgroundToInitData();
+    unsetenv("QUORVEX_VIDEO_PORT");
+    ASSERT_TRUE(app->httpServer()->isRunning());
+    const int port = app->httpServer()->listeningPort();
+    EXPECT_NE(port, other.listeningPort());
+    EXPECT_NE(port, 0);
+    EXPECT_EQ(localVideoPlaylistAddress("k"), "http://127.0.0.1:" + std::to_string(port) + "/k/movie.m3u8");
+}
+
 TEST_F(DownViewTest, PausingAndResumingASingleRowStartsTheSchedulerOnlyWhenAllowedAndIdle) {
     server.route("GET", "/slow.mp4", [](const qvtest::ReceivedRequest&) {
         qvtest::Reply reply{200, "late", "video/mp4"};
@@ -398,6 +414,41 @@ TEST_F(DownViewTest, DeletingRowsRemovesFilesAndRecordsAndStopsTheRunningVideo) 
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(queue().getCurrentDownList().empty());
     EXPECT_TRUE(storedStates().empty());
+}
+
+TEST_F(DownViewTest, ARecordWithoutAPlainFileNameRemovesOnlyItself) {
+    writeBytes(videos() / "20261213110001.mp4", 1000);
+    writeBytes(videos() / "20261213110002" / "id0", 10);
+    // An HLS record whose file name is no text, one whose name climbs out of the folder, and a
+    // direct file without a name or kind, beside a finished MP4.
+    const auto hls = [](const char* id, fnd::Json name) {
+        fnd::Json dic = {{"downURL", kPlaylistURL}, {"downName", id}, {"downID", id}, {"downState", "down_finish"},
+                         {"downm3u8", true}, {"downVideoType", "m3u8"}};
+        if (!name.is_null()) dic["downFileName"] = std::move(name);
+        return dic;
+    };
+    Common::plistWriteArrToFile(
+        fnd::Json::array({hls("nameless", fnd::Json()), hls("numbered", 20261213), hls("climbing", "../videos"),
+                          {{"downURL", kMovieURL}, {"downName", "空"}, {"downID", "empty"}, {"downState", "down_finish"},
+                           {"downFileName", ""}, {"downm3u8", false}, {"downVideoType", ""}},
+                          {{"downURL", kMovieURL}, {"downName", "整场"}, {"downID", "whole"},
+                           {"downState", "down_finish"}, {"downFileName", "20261213110001"}, {"downm3u8", false},
+                           {"downVideoType", "mp4"}}}),
+        "downInfo.plist");
+    DownManager::resetSharedForTesting();
+    open();
+    ASSERT_EQ(page->arrVideo.size(), 5u);
+    while (page->arrVideo.size() > 1) {
+        const auto& rows = page->arrVideo;
+        const auto other = std::find_if(rows.begin(), rows.end(),
+                                        [](const auto& row) { return row.records.front()->itemVideoID != "whole"; });
+        ASSERT_NE(other, rows.end());
+        page->tableViewCommitEditingStyleForRowAtIndexPath(*page->currentTableV, ui::TableViewCellEditingStyle::Delete,
+                                                           ui::IndexPath::forRow(other - rows.begin(), 0));
+    }
+    EXPECT_EQ(fileBytes(videos() / "20261213110001.mp4"), std::string(1000, 'v'));
+    EXPECT_TRUE(std::filesystem::exists(videos() / "20261213110002" / "id0"));
+    EXPECT_EQ(storedStates(), std::vector<std::string>{"whole=down_finish"});
 }
 
 TEST_F(DownViewTest, ClearingAllEmptiesTheQueueAndTheFolderAndShowsBothNotices) {

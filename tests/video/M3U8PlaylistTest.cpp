@@ -39,7 +39,9 @@ TEST(M3U8PlaylistTest, MediaPlaylistsReadLineByLine) {
         {"relative lines resolve against the playlist", "#EXTINF:2,\nseg0.ts\n#EXTINF:2,\n/other/seg1.ts\n",
          {"2 http://vod.quorvex.test/hls/match/seg0.ts", "2 http://vod.quorvex.test/other/seg1.ts"}},
         {"a tag between the duration and the address",
-         "#EXTINF:6,\n#EXT-X-BYTERANGE:100@0\nhttp://a.test/0.ts\n", {"6 http://a.test/0.ts"}},
+         "#EXTINF:6,\n#EXT-X-PROGRAM-DATE-TIME:2026-12-13T10:00:00Z\nhttp://a.test/0.ts\n", {"6 http://a.test/0.ts"}},
+        {"a key that encrypts nothing", "#EXT-X-KEY:METHOD=NONE\n#EXTINF:2,\nhttp://a.test/0.ts\n",
+         {"2 http://a.test/0.ts"}},
         {"a comma before the first segment", "#EXTM3U\n#EXT-X-STREAM,X\n#EXTINF:5,\nhttp://a.test/0.ts\n",
          {"5 http://a.test/0.ts"}},
         {"no segment at all", "#EXTM3U\n#EXT-X-ENDLIST\n", {}},
@@ -52,7 +54,15 @@ TEST(M3U8PlaylistTest, MediaPlaylistsReadLineByLine) {
         EXPECT_EQ(playlist->length, static_cast<std::int64_t>(c.segments.size()));
         EXPECT_FALSE(playlist->encrypted);
     }
-    EXPECT_TRUE(readMediaPlaylist("#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXTINF:2,\nx.ts\n", base)->encrypted);
+    // Segments that would not play as stored on their own.
+    for (const char* tag : {"#EXT-X-KEY:METHOD=AES-128,URI=\"k\"", "#EXT-X-KEY:METHOD=SAMPLE-AES,URI=\"k\"",
+                            "#EXT-X-KEY:URI=\"k\"", "#EXT-X-BYTERANGE:100@0", "#EXT-X-MAP:URI=\"init.mp4\""}) {
+        EXPECT_TRUE(readMediaPlaylist(std::string(tag) + "\n#EXTINF:2,\nx.ts\n", base)->encrypted) << tag;
+    }
+    EXPECT_TRUE(readMediaPlaylist("#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXTINF:2,\nx.ts\n#EXT-X-KEY:METHOD=NONE\n"
+                                  "#EXTINF:2,\ny.ts\n",
+                                  base)
+                    ->encrypted);
     const auto playlist = readMediaPlaylist("#EXTINF:2,\nx.ts\n", base);
     EXPECT_EQ(playlist->getSegment(-1), nullptr);
     EXPECT_EQ(playlist->getSegment(1), nullptr);
@@ -98,6 +108,41 @@ TEST_F(M3U8HandlerTest, AChosenResolutionIsReadAndStoredAsTheRecordsAddress) {
     EXPECT_TRUE(server.lastRequest("/live/match/high.m3u8").has_value());
     EXPECT_FALSE(server.lastRequest("/live/match/low.m3u8").has_value());
     ASSERT_TRUE(waitForState("single", DownStateFinished));
+}
+
+TEST_F(M3U8HandlerTest, ResumingWithAnotherResolutionKeepsNoSegmentOfTheFirst) {
+    for (const std::string kind : {"low", "high"}) {
+        std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:3\n";
+        for (int i = 0; i < 3; ++i) {
+            const std::string path = "/" + kind + "/seg" + std::to_string(i) + ".ts";
+            playlist += "#EXTINF:2.0,\nhttp://vod.quorvex.test" + path + "?token=" + kind + "\n";
+            server.route("GET", path, [kind, i](const qvtest::ReceivedRequest&) {
+                qvtest::Reply reply{200, kind + std::to_string(i), "video/mp2t"};
+                // The first resolution's later segments never arrive before the pause.
+                if (kind == "low" && i > 0) reply.delaySeconds = 3;
+                return reply;
+            });
+        }
+        server.route("GET", "/live/match/" + kind + ".m3u8", [playlist](const qvtest::ReceivedRequest&) {
+            return qvtest::Reply{200, playlist + "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"};
+        });
+    }
+    const auto choose = [](const char* resolution) {
+        ASSERT_TRUE(qvtest::runUntil([] { return ui::ActionSheet::topSheet() != nullptr; }));
+        ASSERT_TRUE(ui::ActionSheet::topSheet()->tapButtonWithTitle(resolution));
+    };
+    queue().m3u8VideoDataDownLoadWithURL("http://hls.quorvex.test/live/match/main.m3u8", "多清晰度", "multi");
+    choose("160x90");
+    const auto folder = videos() / record("multi")->itemFilepath;
+    ASSERT_TRUE(qvtest::runUntil([&] { return std::filesystem::exists(folder / "id0"); }));
+    queue().m3u8CancelDownload();
+    record("multi")->itemState = DownStateWaiting;
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+
+    queue().beginNextVideoDownload();
+    choose("320x180");
+    ASSERT_TRUE(waitForState("multi", DownStateFinished));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fileBytes(folder / ("id" + std::to_string(i))), "high" + std::to_string(i)) << i;
 }
 
 TEST_F(M3U8HandlerTest, ClosingTheResolutionSheetPausesTheVideo) {

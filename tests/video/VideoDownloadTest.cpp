@@ -4,7 +4,10 @@
 
 #include "app/NetworkState.h"
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/net/BackgroundDownloadSession.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/services/MovieFiles.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/hud/Toast.h"
 #include "video/DownItemInfo.h"
 #include "video/DownLoadDelegate.h"
@@ -194,6 +197,8 @@ TEST_F(VideoDownloadTest, FailedHlsDownloadsPauseAndTheQueueGoesOn) {
     routePlaylist("/key.m3u8", "#EXTM3U\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n" + playlistOf({0}).substr(8));
     routePlaylist("/missing-segment.m3u8", playlistOf({0, 9}));
     routePlaylist("/unwritable.m3u8", playlistOf({0}));
+    routePlaylist("/byterange.m3u8", fnd::replaceAll(playlistOf({0}), "#EXTINF:2.0,\n", "#EXTINF:2.0,\n#EXT-X-BYTERANGE:1000@0\n"));
+    routePlaylist("/map.m3u8", "#EXTM3U\n#EXT-X-MAP:URI=\"init.mp4\"\n" + playlistOf({0}).substr(8));
     struct Case {
         const char* identify;
         std::string url;
@@ -203,6 +208,8 @@ TEST_F(VideoDownloadTest, FailedHlsDownloadsPauseAndTheQueueGoesOn) {
         {"unreadable", "http://vod.quorvex.test/none.m3u8", false},
         {"empty", "http://vod.quorvex.test/empty.m3u8", false},
         {"key", "http://vod.quorvex.test/key.m3u8", false},
+        {"byterange", "http://vod.quorvex.test/byterange.m3u8", false},
+        {"map", "http://vod.quorvex.test/map.m3u8", false},
         {"segment404", "http://vod.quorvex.test/missing-segment.m3u8", false},
         {"unwritable", "http://vod.quorvex.test/unwritable.m3u8", true},
     };
@@ -245,8 +252,15 @@ TEST_F(VideoDownloadTest, ATimedOutFileKeepsItsToastAndIsPaused) {
         return reply;
     });
     SessionDownload::sharedManager().requestTimeout = 0.5;
+    const auto window = ui::Window::create({0, 0, 320, 568});
+    window->makeKeyAndVisible();
     addFile("http://vod.quorvex.test/stalled.mp4", "stalled", "20261213100003");
+    ui::Toast::resetForTesting();  // the add's own toast
     ASSERT_TRUE(waitForState("stalled", DownStatePaused));
+    const auto toast = ui::Toast::currentToast(*window);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), "请求超时下载失败了...");
+    EXPECT_EQ(toast->duration(), 3.0);
     EXPECT_FALSE(queue().currentStateDowning());
     EXPECT_EQ(storedStates(), std::vector<std::string>{"stalled=down_pasue"});
 }
@@ -267,6 +281,39 @@ TEST_F(VideoDownloadTest, CancellingEitherKindClearsTheFlagAndReportsNothing) {
     ASSERT_TRUE(qvtest::waitForLoadsToEnd());
     const auto& lines = linesOf(*listener);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.rfind("fail", 0) == 0; }), 0);
+}
+
+TEST_F(VideoDownloadTest, AKeyThatEncryptsNothingDownloads) {
+    routePlaylist("/plain-key.m3u8", "#EXTM3U\n#EXT-X-KEY:METHOD=NONE\n" + playlistOf({0}).substr(8));
+    addHls("http://vod.quorvex.test/plain-key.m3u8", "plain");
+    ASSERT_TRUE(waitForState("plain", DownStateFinished));
+    EXPECT_TRUE(sameBytes(videos() / record("plain")->itemFilepath / "id0", std::string(kSegmentFolder) + "seg0.ts"));
+}
+
+TEST_F(VideoDownloadTest, ACancelledFileLeavesNoPartialBodyBehind) {
+    server.route("GET", "/stalling.mp4", [](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply{200, std::string(200000, 'm'), "video/mp4"};
+        reply.truncateAfter = 50000;
+        reply.stallSeconds = 5;
+        return reply;
+    });
+    const auto temporary = fnd::AppFolders::temporary();
+    const auto partials = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary)) {
+            if (entry.path().filename().string().rfind("download-", 0) == 0) found.push_back(entry.path());
+        }
+        return found;
+    };
+    addFile("http://vod.quorvex.test/stalling.mp4", "stalling", "20261213120001");
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        const auto found = partials();
+        return !found.empty() && std::filesystem::file_size(found.front()) > 0;
+    }));
+    queue().mp4CancelDownload();
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    fnd::BackgroundDownloadSession::waitForDelegateQueuesForTesting();
+    EXPECT_TRUE(partials().empty());
 }
 
 TEST_F(VideoDownloadTest, AClosedNetworkGateLeavesNothingDownloading) {

@@ -57,6 +57,16 @@ TEST_F(VideoJoinTest, GroupOperationsFindTheMembersByKey) {
     EXPECT_EQ(storedStates(), std::vector<std::string>{"other=down_waiting"});
 }
 
+TEST_F(VideoJoinTest, PartNamesOfTwentyDigitsJoinByTheirValueWithoutOverflow) {
+    setOnWiFi(false);
+    // Twenty digits exceed every 64-bit integer; a part counted "2" has fifteen.
+    for (const char* suffix : {"2", "000009", "000010", "000000"}) addPart(suffix, DownStateFinished);
+    const auto folder = videos().string() + "/" + kKey;
+    EXPECT_EQ(queue().downPartVideoFileURLArrWith(kKey),
+              (std::vector<std::string>{folder + "000010.mp4", folder + "000009.mp4", folder + "000000.mp4",
+                                        folder + "2.mp4"}));
+}
+
 TEST_F(VideoJoinTest, TheLastPartToFinishJoinsThemInOrderIntoOneRecord) {
     const auto listener = makeListener();
     queue().setDownloadDelegate(listener);

@@ -4,6 +4,7 @@
 #include "tests/video/VideoTabFixture.h"
 
 #include "platform/ui/app/Device.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,27 @@ TEST_F(VideoListsTest, AFailedRefreshOfOneListLeavesTheNextAnswerOfAnotherListEx
     ASSERT_TRUE(settle());
     EXPECT_EQ(titlesOf(video->arrNewsNBA).size(), 2u) << "the load more extended the newest list";
     EXPECT_EQ(video->arrNewsNBA.front().date, dayText(0));
+}
+
+TEST(VideoDays, TheDayBeforeIsOneCalendarDayAcrossBothDaylightSavingChanges) {
+    const struct {
+        const char* zone;
+        const char* day;
+        const char* before;
+    } cases[] = {
+        {"America/New_York", "2026-03-09", "2026-03-08"},  // the 8th has 23 hours
+        {"America/New_York", "2026-03-08", "2026-03-07"},
+        {"America/New_York", "2026-11-02", "2026-11-01"},  // the 1st has 25 hours
+        {"America/New_York", "2026-11-01", "2026-10-31"},
+        {"Europe/London", "2026-03-30", "2026-03-29"},
+        {"Europe/London", "2026-10-26", "2026-10-25"},
+        {"Asia/Shanghai", "2026-01-01", "2025-12-31"},
+    };
+    for (const auto& c : cases) {
+        const qvtest::ScopedTimeZone zone(c.zone);
+        EXPECT_EQ(VideolistViewController::dayBefore(c.day), c.before) << c.zone << " " << c.day;
+    }
+    EXPECT_EQ(VideolistViewController::dayBefore("not a day"), std::nullopt);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace fnd {
 
 namespace {
 
+// A task's temporary file: "download-<session>-<task>.tmp" in the app's temporary folder.
+const std::string kTemporaryPrefix = "download-";
+const std::string kTemporarySuffix = ".tmp";
+
 std::int64_t partialSizeOf(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
@@ -86,7 +90,7 @@ std::shared_ptr<BackgroundDownloadTask> BackgroundDownloadSession::downloadTaskW
     task->request_ = std::move(request);
     task->identifier_ = nextBackgroundTaskIdentifier++;
     task->partial_ = AppFolders::temporary() /
-                     ("download-" + identifier_ + "-" + std::to_string(task->identifier_) + ".tmp");
+                     (kTemporaryPrefix + identifier_ + "-" + std::to_string(task->identifier_) + kTemporarySuffix);
     std::error_code ignored;
     std::filesystem::remove(task->partial_, ignored);
     return task;
@@ -194,6 +198,17 @@ void BackgroundDownloadTask::cancelByProducingResumeData(std::function<void(cons
     if (!impl_ || !impl_->download) return;
     impl_->resumeDataHandler = std::move(handler);
     impl_->download->cancel();
+}
+
+void BackgroundDownloadSession::removeLeftoverFiles() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(AppFolders::temporary(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kTemporaryPrefix, 0) != 0 || !name.ends_with(kTemporarySuffix)) continue;
+        std::error_code ignored;
+        std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 void BackgroundDownloadSession::setBackgroundEventsHook(BackgroundEventsHook hook) {

@@ -99,6 +99,9 @@ public:
     const std::string& identifier() const { return identifier_; }
 
     static void setBackgroundEventsHook(BackgroundEventsHook hook);
+    // Removes the temporary files that the tasks of an earlier run left behind (a process that
+    // ended mid-transfer); called at launch, before any task of this run.
+    static void removeLeftoverFiles();
     // Ends every running task without messages and waits for the delegate queues to drain.
     static void resetForTesting();
     // Waits until every delegate queue is empty (tests).

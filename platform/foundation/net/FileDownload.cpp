@@ -6,6 +6,7 @@
 #include "platform/foundation/net/UrlSession.h"
 
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 
 namespace fnd {
@@ -47,6 +48,8 @@ public:
     ~Sink() override { close(); }
 
     bool sinkBegin(const UrlResponse& response) override {
+        const std::lock_guard lock(mutex_);
+        if (ended_) return false;
         close();
         status_ = response.statusCode;
         if (status_ == 200) {
@@ -71,6 +74,8 @@ public:
     }
 
     bool sinkWrite(std::string_view chunk) override {
+        const std::lock_guard lock(mutex_);
+        if (ended_) return false;
         if (!out_) return true;  // a body that is not the file's (an error page)
         if (std::fwrite(chunk.data(), 1, chunk.size(), out_) != chunk.size()) return false;
         written_ += static_cast<std::int64_t>(chunk.size());
@@ -79,6 +84,7 @@ public:
     }
 
     std::optional<Error> sinkFinish(const UrlResponse& response) override {
+        const std::lock_guard lock(mutex_);
         const bool flushed = close();
         if (!flushed) return makeUrlError(kUrlErrorCannotWriteToFile, response.url.absoluteString());
         if (status_ == 200 || status_ == 206) return std::nullopt;
@@ -92,7 +98,18 @@ public:
         return error;
     }
 
-    bool needsRestart() const { return needsRestart_; }
+    bool needsRestart() const {
+        const std::lock_guard lock(mutex_);
+        return needsRestart_;
+    }
+
+    // Ends the attempt's hold on the file: whatever it still buffers reaches the file now, and
+    // nothing more is written, so that the next attempt measures every byte already there.
+    void end() {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        close();
+    }
 
 private:
     bool open(const char* mode) {
@@ -109,6 +126,8 @@ private:
         return ok;
     }
 
+    mutable std::mutex mutex_;
+    bool ended_ = false;
     std::filesystem::path file_;
     std::int64_t offset_;
     std::shared_ptr<FileDownload> owner_;
@@ -157,6 +176,9 @@ void FileDownload::attempt() {
                                  [self = shared_from_this(), weakSink](const UrlResponse& response, const std::string&,
                                                                       const std::optional<Error>& error) {
                                      const auto sinkNow = weakSink.lock();
+                                     // A failed attempt (a time-out mid-body) leaves its file open:
+                                     // its buffered bytes land before anything measures the file.
+                                     if (sinkNow) sinkNow->end();
                                      self->attemptFinished(response, error, sinkNow && sinkNow->needsRestart());
                                  });
     task_->setGroup(group_);

@@ -1,16 +1,19 @@
 #include "platform/foundation/net/HttpFileServer.h"
 
 #include "platform/foundation/Error.h"
-
-#include <httplib.h>
+#include "platform/foundation/net/BoundedHttpServer.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
 namespace fnd {
 
 namespace {
+
+// A player asks for one range, or a few; many more only make the answer costly.
+constexpr std::size_t kMaxRanges = 16;
 
 std::string fileServerMimeType(const std::filesystem::path& path) {
     const std::string extension = path.extension().string();
@@ -55,7 +58,7 @@ void serveFile(const std::filesystem::path& file, httplib::Response& response) {
 }  // namespace
 
 struct HttpFileServer::Running {
-    httplib::Server server;
+    BoundedHttpServer server;
     std::thread thread;
 };
 
@@ -87,9 +90,22 @@ std::optional<Error> HttpFileServer::start() {
     auto running = std::make_unique<Running>();
     const std::filesystem::path root = root_;
     const auto handler = [root](const httplib::Request& request, httplib::Response& response) {
+        // A body a file request does not take is refused before anything reads it.
+        if (std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10) >
+            BoundedHttpServer::kMaxRequestBody) {
+            response.status = 413;
+            response.set_header("Connection", "close");
+            return;
+        }
         const auto file = resolve(root, request.path);
         if (!file) {
             response.status = 404;
+            return;
+        }
+        if (request.ranges.size() > kMaxRanges) {
+            std::error_code error;
+            response.status = 416;
+            response.set_header("Content-Range", "bytes */" + std::to_string(std::filesystem::file_size(*file, error)));
             return;
         }
         serveFile(*file, response);
@@ -100,6 +116,7 @@ std::optional<Error> HttpFileServer::start() {
     if (bound <= 0) {
         return Error{"HttpFileServerErrorDomain", 48, "The port " + std::to_string(port_) + " could not be bound", {}};
     }
+    running->server.widenAcceptQueue();
     listeningPort_ = bound;
     httplib::Server* server = &running->server;
     running->thread = std::thread([server] { server->listen_after_bind(); });

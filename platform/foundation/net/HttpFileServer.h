@@ -16,6 +16,11 @@ struct Error;
 // A request path that would leave the root ("..", encoded dots or slashes, backslashes,
 // absolute paths, symbolic links that point outside) is answered 404 without touching
 // anything outside the root; so are folders and missing files.
+//
+// The port is bound alone: a second server asking for it fails to start. Each connection is
+// served on a thread of its own up to a bound (beyond it: 503 at once); a request not complete
+// within two seconds is dropped; more than 16 ranges are answered 416 and a request body over
+// 64 KiB 413.
 class HttpFileServer {
 public:
     HttpFileServer();

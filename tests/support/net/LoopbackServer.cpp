@@ -316,8 +316,9 @@ private:
             const std::size_t sent = std::min(*reply.truncateAfter, body.size());
             auto shared = std::make_shared<std::string>(body.substr(0, sent));
             response.set_content_provider(body.size(), reply.contentType,
-                                          [shared](size_t, size_t, httplib::DataSink& sink) {
+                                          [this, shared, stall = reply.stallSeconds](size_t, size_t, httplib::DataSink& sink) {
                                               if (!shared->empty()) sink.write(shared->data(), shared->size());
+                                              if (stall > 0) wait(stall);
                                               return false;  // closes the connection short of the length
                                           });
             return;

@@ -51,6 +51,9 @@ struct Reply {
     Encoding encoding = Encoding::None;
     // Announces the whole body's length but sends only this many bytes, then closes.
     std::optional<std::size_t> truncateAfter;
+    // With truncateAfter: waits this long (real time) after those bytes before closing, a
+    // transfer that stalls mid-body.
+    double stallSeconds = 0;
     // Answers the whole body (200) even when a range was asked for.
     bool ignoreRange = false;
 

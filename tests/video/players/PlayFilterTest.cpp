@@ -11,6 +11,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/ReplyGate.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,41 @@ TEST_F(PlayFilterTest, AFailedOwnFetchLetsTheHeldRequestsGoOnToTheNetwork) {
     EXPECT_TRUE(results[0]->error) << "not a 200 with an empty body";
     qvtest::advance(0.25);
     EXPECT_FALSE(fnd::UrlInterception::shared().hasRules());
+}
+
+TEST_F(PlayFilterTest, AnOwnFetchAnsweredWithAnErrorPageLetsTheHeldLoadMeetTheServer) {
+    std::atomic<int> replies{0};
+    server.route("GET", "/playinfo/error.json", [&replies](const qvtest::ReceivedRequest&) {
+        // The own fetch comes first; the held load reaches the server after it.
+        return qvtest::Reply::json(R"({"ad_mode":"preroll","from":")" + std::to_string(++replies) + "\"}", 500);
+    });
+    useRules({rule("dianbo", "127.0.0.1", "/playinfo/")});
+    start();
+    const auto results = loads(server.url("/playinfo/error.json"), 1);
+    ASSERT_TRUE(finish(results));
+    EXPECT_FALSE(results[0]->error);
+    EXPECT_EQ(results[0]->response.statusCode, 500);
+    EXPECT_EQ(results[0]->data, R"({"ad_mode":"preroll","from":"2"})");
+    EXPECT_EQ(filter().jsonStr().value_or(""), "") << "nothing of the error page is kept";
+}
+
+TEST_F(PlayFilterTest, AStalledOwnFetchLetsTheHeldLoadGoOnAfterTheHoldLimit) {
+    qvtest::ReplyGate gate;
+    std::atomic<int> replies{0};
+    server.route("GET", "/playinfo/stalled.json", [&](const qvtest::ReceivedRequest&) {
+        const auto reply = qvtest::Reply::json(R"({"ad_mode":"preroll"})");
+        return ++replies == 1 ? gate.pass(reply) : reply;
+    });
+    filter().setHoldLimitSeconds(0.5);
+    useRules({rule("dianbo", "127.0.0.1", "/playinfo/")});
+    start();
+    const auto results = loads(server.url("/playinfo/stalled.json"), 1);
+    ASSERT_TRUE(finish(results));
+    EXPECT_EQ(gate.held(), 1) << "the own fetch is still out";
+    EXPECT_EQ(results[0]->response.statusCode, 200);
+    EXPECT_EQ(results[0]->data, R"({"ad_mode":"preroll"})") << "the server's own text, not rewritten";
+    gate.open();
+    ASSERT_TRUE(qvtest::runUntil([] { return !filter().isSelfRequest(); }));
 }
 
 TEST_F(PlayFilterTest, TwoStartsRegisterTwoRulesAndOneStopRemovesBoth) {

@@ -177,3 +177,14 @@ TEST_F(BackgroundDownloadSessionTest, ATaskEndingInTheBackgroundCallsTheApplicat
     EXPECT_EQ(lines[lines.size() - 2], "complete");
     EXPECT_EQ(lines.back(), "events done");
 }
+
+TEST_F(BackgroundDownloadSessionTest, LeftoverTemporaryFilesOfAnEarlierRunAreRemoved) {
+    const auto temporary = fnd::AppFolders::temporary();
+    std::ofstream(temporary / "download-com.quorvex.20261213080000-3.tmp") << "partial";
+    std::ofstream(temporary / "download-notes.txt") << "other";
+    std::ofstream(temporary / "kept.tmp") << "other";
+    fnd::BackgroundDownloadSession::removeLeftoverFiles();
+    EXPECT_FALSE(std::filesystem::exists(temporary / "download-com.quorvex.20261213080000-3.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(temporary / "download-notes.txt"));
+    EXPECT_TRUE(std::filesystem::exists(temporary / "kept.tmp"));
+}

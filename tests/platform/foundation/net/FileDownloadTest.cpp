@@ -159,3 +159,34 @@ TEST_F(FileDownloadTest, TimedOutAttemptsAreMadeAgainUpToTheRetries) {
         if (c.succeeds) EXPECT_EQ(contents(destination), movie());
     }
 }
+
+TEST_F(FileDownloadTest, ARetryAfterAStallMidBodyContinuesAfterEveryByteWritten) {
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    server.route("GET", "/stalling", [answered](const ReceivedRequest&) {
+        Reply reply = Reply::text(movie());
+        if ((*answered)++ == 0) {
+            reply.truncateAfter = 10007;
+            reply.stallSeconds = 2.0;
+        }
+        return reply;
+    });
+    bool done = false;
+    std::optional<fnd::Error> failure;
+    auto request = qvtest::requestFor(server.url("/stalling"));
+    request.timeoutInterval = 0.5;
+    const auto destination = home() / "stalling.ts";
+    fnd::FileDownload::start(
+        request, home() / "stalling.part", destination, nullptr,
+        [&](const fnd::UrlResponse&, const std::optional<fnd::Error>& error) {
+            done = true;
+            failure = error;
+        },
+        1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return done; }));
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(answered->load(), 2);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].header("Range"), "bytes=10007-");
+    EXPECT_EQ(contents(destination), movie());
+}

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +42,37 @@ std::vector<std::string> listeningAddresses(int port) {
     }
     return found;
 }
+
+// A connection of our own to 127.0.0.1:port, closed when it goes.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(sock_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        timeval wait{5, 0};
+        ::setsockopt(sock_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~RawConnection() { ::close(sock_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    void send(const std::string& bytes) { ::send(sock_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // The status line of the answer ("" when none came within 5 s).
+    std::string statusLine() {
+        std::string text;
+        char byte = 0;
+        while (text.find("\r\n") == std::string::npos && ::recv(sock_, &byte, 1, 0) == 1) text += byte;
+        return text.substr(0, text.find("\r\n"));
+    }
+
+private:
+    int sock_;
+    bool connected_ = false;
+};
 
 class HttpFileServerTest : public ::testing::Test {
 protected:
@@ -101,6 +137,54 @@ TEST_F(HttpFileServerTest, ListensOnLoopbackOnlyAndStopsAndStartsAgain) {
     const auto reply = again.Get("/abc/movie.m3u8");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(HttpFileServerTest, ThePortIsBoundAloneAndASecondServerFailsToBindIt) {
+    fnd::HttpFileServer second;
+    second.setPort(server.listeningPort());
+    second.setDocumentRoot(root);
+    const auto error = second.start();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(second.isRunning());
+    const auto reply = client->Get("/abc/movie.m3u8");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+}
+
+TEST_F(HttpFileServerTest, HalfSentRequestsDoNotHoldUpAComplete) {
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 60; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.listeningPort()));
+        ASSERT_TRUE(slow.back()->connected());
+        slow.back()->send("GET /abc/0.ts HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    client->set_connection_timeout(1);
+    client->set_read_timeout(1);
+    const auto reply = client->Get("/abc/0.ts");
+    ASSERT_TRUE(reply) << "answered within a second";
+    EXPECT_EQ(reply->status, 200);
+    // An unfinished request is turned away after its short deadline.
+    EXPECT_EQ(slow.front()->statusLine(), "HTTP/1.1 400 Bad Request");
+}
+
+TEST_F(HttpFileServerTest, TooManyRangesAndLargeBodiesAreRefused) {
+    std::string ranges = "bytes=0-0";
+    for (int i = 1; i < 2000; ++i) ranges += ",0-0";
+    const auto many = client->Get("/abc/0.ts", {{"Range", ranges}});
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->status, 416);
+    EXPECT_EQ(many->get_header_value("Content-Range"), "bytes */20");
+    const auto few = client->Get("/abc/0.ts", {{"Range", "bytes=0-1,4-5"}});
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->status, 206);
+
+    for (const char* method : {"GET", "POST"}) {
+        RawConnection connection(server.listeningPort());
+        ASSERT_TRUE(connection.connected());
+        connection.send(std::string(method) + " /abc/0.ts HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 67108864\r\n\r\n" +
+                        std::string(4096, 'x'));
+        EXPECT_EQ(connection.statusLine(), "HTTP/1.1 413 Payload Too Large") << method;
+    }
 }
 
 }  // namespace
