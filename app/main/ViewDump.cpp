@@ -9,6 +9,7 @@
 #include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/markup/MarkupLabel.h"
+#include "platform/ui/web/WebView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,18 +41,19 @@ gfx::Rect intersection(const gfx::Rect& a, const gfx::Rect& b) {
     return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
 }
 
-using VisibleViewVisitor = std::function<bool(const std::shared_ptr<ui::View>&, const gfx::Rect&, int)>;
+using VisibleViewVisitor =
+    std::function<bool(const std::shared_ptr<ui::View>&, const gfx::Rect& frame, int depth, const gfx::Rect& area)>;
 
 // Walks the visible views depth first; `visit` gets each with its depth among visible views
-// and returns false to stop. `area` is the part of the window the view may show in: the window,
-// narrowed by every ancestor that clips its subviews to its bounds.
+// and the area it may show in, and returns false to stop. `area` is the part of the window the
+// view may show in: the window, narrowed by every ancestor that clips its subviews to its bounds.
 bool walkVisibleViews(const std::shared_ptr<ui::View>& view, const gfx::Rect& area, int depth,
                       const VisibleViewVisitor& visit) {
     if (!showsOnItsOwn(*view)) return true;
     const gfx::Rect frame = frameInWindow(*view);
     int childDepth = depth;
     if (meetsArea(frame, area)) {
-        if (!visit(view, frame, depth)) return false;
+        if (!visit(view, frame, depth, area)) return false;
         childDepth = depth + 1;
     }
     const gfx::Rect childArea = view->clipsToBounds() ? intersection(area, frame) : area;
@@ -112,6 +114,27 @@ void dumpTextLayers(const ui::View& view, gfx::Size window, int depth, std::stri
     }
 }
 
+// The text a web view draws, each run with its frame in window points, cut to `area`.
+std::vector<std::pair<std::string, gfx::Rect>> webTextIn(const ui::View& view, const gfx::Rect& area) {
+    std::vector<std::pair<std::string, gfx::Rect>> shown;
+    const auto* web = dynamic_cast<const ui::WebView*>(&view);
+    if (!web) return shown;
+    const gfx::Rect viewArea = intersection(area, frameInWindow(view));
+    for (const auto& run : web->visibleTextRuns()) {
+        const gfx::Rect frame = view.convertRectToView(run.frame, nullptr);
+        if (meetsArea(frame, viewArea)) shown.emplace_back(run.text, frame);
+    }
+    return shown;
+}
+
+// Lines for the text a web view shows, one level below the view's line.
+void dumpWebText(const ui::View& view, const gfx::Rect& area, int depth, std::string& out) {
+    for (const auto& [text, frame] : webTextIn(view, area)) {
+        out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+        out += "WebText " + dumpFrame(frame) + ' ' + dumpText(text) + '\n';
+    }
+}
+
 }  // namespace
 
 std::string dumpNumber(double value) {
@@ -146,7 +169,8 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
     std::string out;
     for (const auto& root : roots) {
         if (!root) continue;
-        walkVisibleViews(root, windowSize, [&out, windowSize](const auto& view, const gfx::Rect& frame, int depth) {
+        walkVisibleViews(root, windowSize, [&out, windowSize](const auto& view, const gfx::Rect& frame, int depth,
+                                                              const gfx::Rect& area) {
             out.append(static_cast<std::size_t>(depth) * 2, ' ');
             out += view->className() + " " + dumpFrame(frame);
             if (const auto text = shownText(*view)) {
@@ -155,6 +179,7 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
             }
             out += "\n";
             dumpTextLayers(*view, windowSize, depth, out);
+            dumpWebText(*view, area, depth, out);
             return true;
         });
     }
@@ -166,7 +191,7 @@ std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_
     std::shared_ptr<ui::View> found;
     for (const auto& root : roots) {
         if (!root || found) continue;
-        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
+        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int, const gfx::Rect&) {
             const auto shown = shownText(*view);
             if (shown && *shown == text) found = view;
             return !found;
@@ -180,8 +205,23 @@ bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, 
     bool found = false;
     for (const auto& root : roots) {
         if (!root || found) continue;
-        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int) {
+        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int, const gfx::Rect&) {
             for (const auto& [layer, frame] : textLayersInWindow(*view, windowSize)) found = found || layer->string() == text;
+            return !found;
+        });
+    }
+    return found;
+}
+
+std::optional<gfx::Rect> findVisibleWebText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                            const std::string& text) {
+    std::optional<gfx::Rect> found;
+    for (const auto& root : roots) {
+        if (!root || found) continue;
+        walkVisibleViews(root, windowSize, [&](const auto& view, const gfx::Rect&, int, const gfx::Rect& area) {
+            for (const auto& [shown, frame] : webTextIn(*view, area)) {
+                if (!found && shown == text) found = intersection(frame, intersection(area, frameInWindow(*view)));
+            }
             return !found;
         });
     }
