@@ -178,6 +178,7 @@ private:
     std::shared_ptr<ScrollView> scroll_;
     std::shared_ptr<WebPageView> pageView_;
     std::unique_ptr<HtmlPage> page_;
+    gfx::Size laidOutBounds_;
     ElementClickHandler elementClickHandler_;
     std::shared_ptr<fnd::UrlTask> task_;
     std::uint64_t generation_ = 0;
