@@ -1,9 +1,11 @@
 // A news page of about 100 KB (40 paragraphs, 10 pictures, one table) in the web view: load to
 // the first drawn frame, one scroll frame, the same page through bare litehtml (create, render,
 // draw to a Cairo surface) and the ratio of the two, and the resident memory of the page open.
-// Frames are a phone screen (375 x 667 points) at scale 2.
+// Frames are a phone screen (375 x 667 points) at scale 2, drawn into a frame buffer as the
+// window draws them.
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/crypto/Base64.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -57,7 +59,7 @@ const std::string& newsPage() {
                                      "客队收缩防线等待反击。The home side pressed high from the first whistle. ";
         for (int i = 0; i < 40; ++i) {
             html += "<p>";
-            for (int s = 0; s < 5; ++s) html += sentence;
+            for (int s = 0; s < 13; ++s) html += sentence;
             html += "</p>";
             if (i % 4 == 1) html += "<p><img src='data:image/png;base64," + fnd::base64Encode(picture(i)) + "'></p>";
             if (i == 20) {
@@ -85,8 +87,8 @@ std::shared_ptr<ui::WebView> openPage() {
 double firstFrameOfOurs() {
     const auto start = std::chrono::steady_clock::now();
     auto web = openPage();
-    const gfx::Image frame = ui::renderToImage(*web, kScale);
-    benchmark::DoNotOptimize(frame.pixelWidth());
+    gfx::DrawingContext frame({kWidth, kHeight}, kScale, true);
+    ui::renderView(*web, frame);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -274,11 +276,12 @@ void BM_NewsPageScrollFrame(benchmark::State& state) {
     auto web = openPage();
     const double height = web->scrollView()->contentSize().height;
     double offset = 0;
+    // The window's frame buffer, drawn again for every frame.
+    gfx::DrawingContext frame({kWidth, kHeight}, kScale, true);
     for (auto _ : state) {
         offset = offset + 120 > height - kHeight ? 0 : offset + 120;
         web->scrollView()->setContentOffset({0, offset});
-        const gfx::Image frame = ui::renderToImage(*web, kScale);
-        benchmark::DoNotOptimize(frame.pixelWidth());
+        ui::renderView(*web, frame);
     }
     state.counters["content_height"] = height;
 }
@@ -319,8 +322,8 @@ void BM_NewsPageResidentMemory(benchmark::State& state) {
     std::shared_ptr<ui::WebView> web;
     for (auto _ : state) {
         web = openPage();
-        const gfx::Image frame = ui::renderToImage(*web, kScale);
-        benchmark::DoNotOptimize(frame.pixelWidth());
+        gfx::DrawingContext frame({kWidth, kHeight}, kScale, true);
+        ui::renderView(*web, frame);
     }
     state.counters["resident_MB"] = static_cast<double>(residentKilobytes()) / 1024;
     state.counters["page_open_MB"] = static_cast<double>(residentKilobytes() - before) / 1024;
