@@ -19,3 +19,6 @@ pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 find_library(GIF_LIBRARY gif REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(Boost 1.74 REQUIRED)
+# Web pages: HTML and CSS laid out by litehtml (which parses with gumbo).
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
+find_library(LITEHTML_LIBRARY litehtml REQUIRED)

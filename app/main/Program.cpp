@@ -396,6 +396,11 @@ int Program::tapText(const std::string& text, std::string& message) {
     for (const auto& root : screenRoots()) root->layoutIfNeeded();
     auto view = visibleViewWithText(text);
     if (!view) {
+        // Page text: a finger on the middle of the words.
+        if (const auto frame = findVisibleWebText(touchableRoots(), screenSize(), text)) {
+            tap(rectCentre(*frame));
+            return ExitStatus::kDone;
+        }
         message = "no visible view shows the text \"" + text + "\"";
         return ExitStatus::kTextNotFound;
     }
@@ -420,7 +425,8 @@ int Program::waitForText(const std::string& text, double seconds, std::string& m
         frame();
         // Texts drawn by text layers (a rolling barrage) count too.
         if (visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text) ||
-            visibleMovieShows(screenRoots(), screenSize(), text)) {
+            visibleMovieShows(screenRoots(), screenSize(), text) ||
+            findVisibleWebText(screenRoots(), screenSize(), text)) {
             return ExitStatus::kDone;
         }
         const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();

@@ -10,6 +10,7 @@
 #include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/markup/MarkupLabel.h"
+#include "platform/ui/web/WebView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +125,27 @@ void dumpTextLayers(const VisibleView& visible, std::string& out) {
     }
 }
 
+// The text a web view draws, each run with its frame in window points, cut to `area`.
+std::vector<std::pair<std::string, gfx::Rect>> webTextIn(const ui::View& view, const gfx::Rect& area) {
+    std::vector<std::pair<std::string, gfx::Rect>> shown;
+    const auto* web = dynamic_cast<const ui::WebView*>(&view);
+    if (!web) return shown;
+    const gfx::Rect viewArea = intersection(area, frameInWindow(view));
+    for (const auto& run : web->visibleTextRuns()) {
+        const gfx::Rect frame = view.convertRectToView(run.frame, nullptr);
+        if (meetsArea(frame, viewArea)) shown.emplace_back(run.text, frame);
+    }
+    return shown;
+}
+
+// Lines for the text a web view shows, one level below the view's line.
+void dumpWebText(const ui::View& view, const gfx::Rect& area, int depth, std::string& out) {
+    for (const auto& [text, frame] : webTextIn(view, area)) {
+        out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+        out += "WebText " + dumpFrame(frame) + ' ' + dumpText(text) + '\n';
+    }
+}
+
 }  // namespace
 
 std::string dumpNumber(double value) {
@@ -167,6 +189,7 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
             }
             out += "\n";
             dumpTextLayers(visible, out);
+            dumpWebText(*visible.view, visible.contentArea, visible.depth, out);
             // A movie's state, so that scripts can follow playback.
             if (const auto* movie = dynamic_cast<const svc::MovieView*>(visible.view.get())) {
                 out.append(static_cast<std::size_t>(visible.depth + 1) * 2, ' ');
@@ -214,6 +237,21 @@ bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx:
             if (const auto* movie = dynamic_cast<const svc::MovieView*>(visible.view.get())) {
                 const std::string state = movie->stateText();
                 found = text == "Movie " + state.substr(0, state.find(' '));
+            }
+            return !found;
+        });
+    }
+    return found;
+}
+
+std::optional<gfx::Rect> findVisibleWebText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                            const std::string& text) {
+    std::optional<gfx::Rect> found;
+    for (const auto& root : roots) {
+        if (!root || found) continue;
+        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
+            for (const auto& [shown, frame] : webTextIn(*visible.view, visible.contentArea)) {
+                if (!found && shown == text) found = intersection(frame, intersection(visible.contentArea, visible.frame));
             }
             return !found;
         });

@@ -19,9 +19,10 @@ class View;
 // text a space and the text as a JSON string. Below a view's line, one level deeper, a line
 // "TextLayer x,y,w,h \"text\"" for each visible text layer among its layer's sublayers (nested
 // ones too) that meets the window and the bounds of every clipping ancestor (and of the view
-// itself when it clips). A view is visible when it and all its ancestors are not hidden and
-// have alpha above 0.01, and its frame meets the window and the bounds of every ancestor that
-// clips its subviews.
+// itself when it clips), and for a web view a line "WebText x,y,w,h \"text\"" for each line of
+// page text it shows (only what its scroll view and clipping ancestors show). A view is visible
+// when it and all its ancestors are not hidden and have alpha above 0.01, and its frame meets the
+// window and the bounds of every ancestor that clips its subviews.
 std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize);
 
 // The first visible view, in dump order, whose text equals `text` exactly.
@@ -36,6 +37,11 @@ bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, 
 // paused", "Movie stalled", "Movie ended", "Movie error" (the first word of its dump line).
 bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
                        const std::string& text);
+
+// The frame in window points of the first page text of a visible web view equal to `text`
+// (the part of it shown).
+std::optional<gfx::Rect> findVisibleWebText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                            const std::string& text);
 
 // The text a view shows: labels, buttons, text inputs and search bars; none for other views.
 std::optional<std::string> shownText(const ui::View& view);

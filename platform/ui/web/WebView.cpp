@@ -1,7 +1,10 @@
 #include "platform/ui/web/WebView.h"
 
+#include "platform/ui/web/PageActions.h"
 #include "platform/ui/web/PageVideo.h"
+#include "platform/ui/web/WebPageView.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/UrlError.h"
@@ -36,16 +39,6 @@ protected:
     }
 };
 
-std::string pageTitle(const std::string& html) {
-    const std::string low = fnd::asciiLowercased(html);
-    const auto open = low.find("<title");
-    if (open == std::string::npos) return "";
-    const auto start = low.find('>', open);
-    const auto end = low.find("</title>", start == std::string::npos ? open : start);
-    if (start == std::string::npos || end == std::string::npos) return "";
-    return html.substr(start + 1, end - start - 1);
-}
-
 std::string formEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string out;
     for (const auto& [name, value] : fields) {
@@ -71,11 +64,20 @@ void WebView::initWithFrame(const gfx::Rect& frame) {
     scroll->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     scroll_ = scroll;
     addSubview(scroll_);
+    pageView_ = WebPageView::create(gfx::Rect{{0, 0}, bounds().size});
+    pageView_->setTapHandler([weak](gfx::Point point) {
+        auto self = weak.lock();
+        if (!self) return;
+        const gfx::Point offset = self->scroll_->contentOffset();
+        self->tapPageAt({point.x - offset.x, point.y - offset.y});
+    });
+    scroll_->addSubview(pageView_);
 }
 
 void WebView::layoutSubviews() {
     View::layoutSubviews();
     scroll_->setFrame(bounds());
+    if (page_) layOutPage();
 }
 
 // ---- User agent ----
@@ -129,27 +131,28 @@ bool WebView::goForward() {
 void WebView::stopLoading() { cancelCurrent(true); }
 
 bool WebView::clickLink(const std::string& href) {
-    const fnd::Url base = request_ ? request_->url : *fnd::Url::parse("about:blank");
+    const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
     auto url = fnd::Url::resolve(href, base);
-    if (!url) return false;
+    if (!url || !mayNavigateTo(*url, WebViewNavigationType::LinkClicked)) return false;
     return navigate(fnd::UrlRequest(*url), WebViewNavigationType::LinkClicked, -1, std::nullopt);
 }
 
 bool WebView::navigateFromScript(const std::string& href) {
-    const fnd::Url base = request_ ? request_->url : *fnd::Url::parse("about:blank");
+    const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
     auto url = fnd::Url::resolve(href, base);
-    if (!url) return false;
+    // A page's script reaches `file:` addresses only from a page of the app's own files.
+    if (!url || (url->scheme() == "file" && !(request_ && request_->url.scheme() == "file"))) return false;
     return navigate(fnd::UrlRequest(*url), WebViewNavigationType::Other, -1, std::nullopt);
 }
 
 bool WebView::submitForm(const std::string& action, const std::string& method,
                          const std::vector<std::pair<std::string, std::string>>& fields) {
-    const fnd::Url base = request_ ? request_->url : *fnd::Url::parse("about:blank");
+    const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
     const bool post = fnd::asciiLowercased(method) == "post";
     std::string target = action;
     if (!post && !fields.empty()) target += (target.find('?') == std::string::npos ? "?" : "&") + formEncode(fields);
     auto url = fnd::Url::resolve(target, base);
-    if (!url) return false;
+    if (!url || !mayNavigateTo(*url, WebViewNavigationType::FormSubmitted)) return false;
     fnd::UrlRequest request(*url);
     if (post) {
         request.method = "POST";
@@ -157,6 +160,52 @@ bool WebView::submitForm(const std::string& action, const std::string& method,
         request.setValue("application/x-www-form-urlencoded", "Content-Type");
     }
     return navigate(request, WebViewNavigationType::FormSubmitted, -1, std::nullopt);
+}
+
+void WebView::tapPageAt(gfx::Point point) {
+    if (!page_) return;
+    auto keep = sharedAs<WebView>();
+    page_->layOutIfNeeded();
+    const gfx::Point offset = scroll_->contentOffset();
+    const auto element = page_->elementAtPoint({point.x + offset.x, point.y + offset.y});
+    if (!element) return;
+    if (elementClickHandler_) {
+        auto handler = elementClickHandler_;
+        if (handler(*this, element)) return;
+    }
+    activateElement(element);
+}
+
+bool WebView::activateElement(const HtmlPage::ElementPtr& element) {
+    const PageAction action = defaultActionOf(element);
+    switch (action.kind) {
+    case PageAction::Kind::FollowLink:
+        if (fnd::asciiLowercased(action.address).rfind("javascript:", 0) == 0) {
+            stringByEvaluatingJavaScriptFromString(action.address.substr(11));
+            return true;
+        }
+        return clickLink(action.address);
+    case PageAction::Kind::SubmitForm: return submitForm(action.address, action.method, action.fields);
+    case PageAction::Kind::None: return false;
+    }
+    return false;
+}
+
+std::vector<WebView::TextRun> WebView::visibleTextRuns() const {
+    if (!page_) return {};
+    const gfx::Point offset = scroll_->contentOffset();
+    const gfx::Rect visible{offset, scroll_->bounds().size};
+    auto runs = page_->textRuns(visible);
+    for (auto& run : runs) run.frame = run.frame.offsetBy(-offset.x, -offset.y);
+    return runs;
+}
+
+bool WebView::mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const {
+    if (url.scheme() != "file") return true;
+    const bool fromApp = type == WebViewNavigationType::Other || type == WebViewNavigationType::Reload ||
+                         type == WebViewNavigationType::BackForward;
+    const bool fromOwnPage = request_ && request_->url.scheme() == "file";
+    return fromApp || fromOwnPage;
 }
 
 void WebView::addBridgeScheme(const std::string& scheme, BridgeHandler handler) {
@@ -245,6 +294,10 @@ bool WebView::followRedirect(const fnd::UrlRequest& request, const fnd::UrlRespo
     const auto location = response.valueForHeader("Location");
     const auto target = location ? fnd::Url::resolve(*location, request.url) : std::nullopt;
     if (!target) return false;
+    if (target->scheme() == "file") {
+        fnd::log("web view: a redirect to a file address is not followed: " + target->absoluteString());
+        return false;
+    }
     fnd::UrlRequest next(*target);
     // 303, and 301/302 after a POST, continue as a GET without a body, as browsers do.
     if (request.method == "GET" || response.statusCode == 307 || response.statusCode == 308) {
@@ -284,8 +337,7 @@ void WebView::commit(const fnd::UrlRequest& request, WebViewNavigationType type,
         history_.push_back(request);
         historyIndex_ = static_cast<long>(history_.size()) - 1;
     }
-    scroll_->setContentOffset({0, -scroll_->contentInset().top});
-    scroll_->setContentSize(estimateContentSize());
+    showPage(request, body);
     setProgress(1.0);
     auto d = delegate();
     if (d && d->responds(Op::WebViewDidFinishLoad)) d->webViewDidFinishLoad(*this);
@@ -308,34 +360,39 @@ void WebView::setProgress(double progress) {
 
 // ---- Content size ----
 
-gfx::Size WebView::estimateContentSize() const {
-    const gfx::Size size = bounds().size;
-    std::size_t characters = 0;
-    std::size_t blocks = 0;
-    bool inTag = false;
-    const std::string low = fnd::asciiLowercased(content_);
-    for (std::size_t i = 0; i < low.size(); ++i) {
-        const char c = low[i];
-        if (c == '<') {
-            inTag = true;
-            for (const char* tag : {"<p", "<br", "<div", "<li", "<tr", "<h1", "<h2", "<h3", "<img"}) {
-                if (low.compare(i, std::char_traits<char>::length(tag), tag) == 0) {
-                    ++blocks;
-                    break;
-                }
-            }
-            continue;
-        }
-        if (c == '>') {
-            inTag = false;
-            continue;
-        }
-        // Count code points: skip UTF-8 continuation bytes.
-        if (!inTag && (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\n' && c != '\r') ++characters;
+void WebView::showPage(const fnd::UrlRequest& request, const std::string& body) {
+    HtmlPage::Settings settings{request.url, userAgent(), request.url.scheme() == "file"};
+    pageView_->setPage(nullptr);
+    page_ = std::make_unique<HtmlPage>(body, std::move(settings));
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    page_->setChangeHandler([weak] {
+        if (auto self = weak.lock()) self->layOutPage();
+    });
+    pageView_->setPage(page_.get());
+    scroll_->setContentOffset({0, -scroll_->contentInset().top});
+    layOutPage();
+}
+
+void WebView::layOutPage() {
+    const gfx::Size bounds = this->bounds().size;
+    if (!page_->isLaidOut() || page_->layoutWidth() != bounds.width) {
+        page_->layOut(bounds.width, bounds.height);
+    } else {
+        page_->layOutIfNeeded();
     }
-    const double perLine = std::max(1.0, std::floor(size.width / 8));
-    const double lines = std::ceil(static_cast<double>(characters) / perLine) + static_cast<double>(blocks);
-    return {size.width, std::max(size.height, lines * 20)};
+    const gfx::Size document = page_->size();
+    const gfx::Size content{std::max(bounds.width, document.width), std::max(bounds.height, document.height)};
+    pageView_->setFrame({{0, 0}, content});
+    pageView_->setNeedsDisplay();
+    const bool resized = laidOutBounds_ != bounds;
+    laidOutBounds_ = bounds;
+    if (scroll_->contentSize() != content) {
+        scroll_->setContentSize(content);
+    } else if (resized) {
+        // The platform sets the content size again after a new frame, and its observers hear of it
+        // even when it stays the same (a page measures its web view by making it small).
+        contentSizeChanged(content);
+    }
 }
 
 void WebView::addContentSizeObserver(std::weak_ptr<const void> owner, ContentSizeObserver observer) {
@@ -368,7 +425,7 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     std::string trimmed = script;
     while (!trimmed.empty() && (trimmed.back() == ';' || std::isspace(static_cast<unsigned char>(trimmed.back())))) trimmed.pop_back();
     if (trimmed == "navigator.userAgent") return userAgent();
-    if (trimmed == "document.title") return pageTitle(content_);
+    if (trimmed == "document.title") return page_ ? page_->title() : std::string();
     if (trimmed == "getVideo()" && pageDefinesFunction("getVideo")) {
         const auto pageURL = request_ ? request_->url.absoluteString() : std::string();
         const auto video = firstVideoOfPage(content_, pageURL);

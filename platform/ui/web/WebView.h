@@ -1,7 +1,7 @@
 #pragma once
 
-// ui::WebView: the stand-in for the platform's web view. It has no script engine and draws
-// no page; it loads pages through fnd URL loading (so the interception registry applies) and
+// ui::WebView: the stand-in for the platform's web view. It loads pages through fnd URL
+// loading (so the interception registry applies), lays them out and draws them (HtmlPage), and
 // keeps what callers observe:
 // - Every navigation (loadRequest, loadHTMLString, loadData, a followed link, a submitted form,
 //   goBack/goForward, reload) asks the delegate's shouldStartLoadWithRequest with its
@@ -20,13 +20,22 @@
 //   kept for the current page (injectedScripts()).
 // - The user agent: the "UserAgent" registered in the user defaults replaces the base one, as
 //   on the platform; requests carry it.
-// - The inner scroll view's content size is set when a page finishes: the bounds' width, and
-//   the larger of the bounds' height and 20 points per line of the page's text (the text
-//   wrapped at one character per 8 points, plus one line per block element); content size
-//   observers run on every change.
+// - The page is laid out at the web view's width. The inner scroll view's content size is the
+//   laid-out document's size (at least the bounds' size), set when a page finishes and again
+//   whenever the page lays itself out anew (a picture arrived, the document changed, the width
+//   changed); content size observers run on every change and after every new frame size, as
+//   the platform sets the size again then. The scroll view scrolls the drawn
+//   page and only its visible part is painted.
+// - A tap on the page asks the element click handler first (with the element under the
+//   finger); unless it takes the click, a tap inside a link follows it (LinkClicked) and a tap
+//   on a submit button submits its form (FormSubmitted).
+// - A `file:` address is shown only when the app asks for it (loadRequest, loadHTMLString,
+//   loadData) or a page of the app's own files leads there; links, forms, scripts and
+//   redirects of a web page never reach one. A `file:` page reads pictures of its own folder only.
 #include "platform/foundation/Error.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/ui/core/View.h"
+#include "platform/ui/web/HtmlPage.h"
 #include "platform/ui/web/WebViewDelegate.h"
 
 #include <cstdint>
@@ -45,12 +54,17 @@ class UrlTask;
 namespace ui {
 
 class ScrollView;
+class WebPageView;
 
 class WebView : public View {
 public:
     using ScriptHandler = std::function<std::optional<std::string>(WebView&, const std::string& script)>;
     using BridgeHandler = std::function<void(WebView&, const fnd::UrlRequest&)>;
     using ContentSizeObserver = std::function<void(gfx::Size)>;
+    // Asked first about a click on a page element; true when it took the click (no default action).
+    using ElementClickHandler = std::function<bool(WebView&, const HtmlPage::ElementPtr&)>;
+    // A line of page text shown, in the web view's bounds coordinates.
+    using TextRun = HtmlPage::TextRun;
 
     static std::shared_ptr<WebView> create(const gfx::Rect& frame = {}) { return make<WebView>(frame); }
     ~WebView() override;
@@ -88,6 +102,18 @@ public:
                     const std::vector<std::pair<std::string, std::string>>& fields);
     // A navigation started by the page's script (type other), e.g. a bridge call.
     bool navigateFromScript(const std::string& href);
+    // A tap at `point` (in the web view's bounds coordinates) on the shown page.
+    void tapPageAt(gfx::Point point);
+    // The default action of a click on `element`: follows its link or submits its form; false
+    // when it has none.
+    bool activateElement(const HtmlPage::ElementPtr& element);
+    void setElementClickHandler(ElementClickHandler handler) { elementClickHandler_ = std::move(handler); }
+
+    // ---- The page ----
+    // The page shown (null before the first page finished); it lives until the next page commits.
+    HtmlPage* page() const { return page_.get(); }
+    // The text drawn in the visible part of the page, in the web view's bounds coordinates.
+    std::vector<TextRun> visibleTextRuns() const;
 
     // ---- Scripts ----
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
@@ -143,11 +169,18 @@ private:
     void cancelCurrent(bool notify);
     void setProgress(double progress);
     void contentSizeChanged(gfx::Size size);
-    gfx::Size estimateContentSize() const;
+    void showPage(const fnd::UrlRequest& request, const std::string& body);
+    void layOutPage();
+    // Whether a navigation of `type` may go to `url` (file: addresses only when the app asks).
+    bool mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const;
     bool pageDefinesFunction(const std::string& name) const;
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<ScrollView> scroll_;
+    std::shared_ptr<WebPageView> pageView_;
+    std::unique_ptr<HtmlPage> page_;
+    gfx::Size laidOutBounds_;
+    ElementClickHandler elementClickHandler_;
     std::shared_ptr<fnd::UrlTask> task_;
     std::uint64_t generation_ = 0;
     std::optional<fnd::UrlRequest> request_;

@@ -132,14 +132,13 @@ TEST_F(WebViewTest, ScriptsUserAgentAndContentSize) {
     std::vector<gfx::Size> sizes;
     auto owner = std::make_shared<int>(0);
     web->addContentSizeObserver(owner, [&](gfx::Size s) { sizes.push_back(s); });
-    std::string longText(400, 'x');
-    web->loadHTMLString("<p>" + longText + "</p>", std::nullopt);
+    web->loadHTMLString("<p>short</p>", std::nullopt);
     ASSERT_TRUE(qvtest::runUntil([&] { return policy->finished == 1; }));
     ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ(sizes.back(), (gfx::Size{320, 480}));  // 11 lines fit in the bounds
-    web->loadHTMLString("<p>" + std::string(4000, 'x') + "</p>", std::nullopt);
+    EXPECT_EQ(sizes.back(), (gfx::Size{320, 480}));  // a short page fills the bounds
+    web->loadHTMLString("<body style='margin:0'><div style='height:2020px'>long</div></body>", std::nullopt);
     ASSERT_TRUE(qvtest::runUntil([&] { return policy->finished == 2; }));
-    EXPECT_EQ(web->scrollView()->contentSize(), (gfx::Size{320, (100 + 1) * 20}));
+    EXPECT_EQ(web->scrollView()->contentSize(), (gfx::Size{320, 2020}));
 
     web->setScriptHandler([](WebView&, const std::string& s) -> std::optional<std::string> {
         if (s == "document.body.offsetHeight;") return std::string("812");

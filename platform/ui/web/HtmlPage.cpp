@@ -1,0 +1,208 @@
+#include "platform/ui/web/HtmlPage.h"
+
+#include "platform/ui/web/PageContainer.h"
+#include "platform/ui/web/PageNesting.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// The master style sheet, parsed once for every page.
+litehtml::context& pageContext() {
+    static litehtml::context context = [] {
+        litehtml::context made;
+        made.load_master_stylesheet(pageMasterStyleSheet());
+        return made;
+    }();
+    return context;
+}
+
+litehtml::position positionOf(const gfx::Rect& rect) {
+    const int left = static_cast<int>(std::floor(rect.minX()));
+    const int top = static_cast<int>(std::floor(rect.minY()));
+    return {left, top, static_cast<int>(std::ceil(rect.maxX())) - left, static_cast<int>(std::ceil(rect.maxY())) - top};
+}
+
+// The folder of a `file:` address ("/app/res/" for "file:///app/res/page.html").
+std::string folderOf(const fnd::Url& url) {
+    const std::string& path = url.path();
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("/") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+struct HtmlPage::Impl {
+    explicit Impl(Settings s)
+        : settings(std::move(s)), base(settings.baseURL),
+          pictures({settings.userAgent, settings.allowsFileAccess ? folderOf(settings.baseURL) : std::string()}),
+          container(pictures, {[this](const std::string& text) { title = text; },
+                               [this](const std::string& address) {
+                                   if (auto url = fnd::Url::parse(address)) base = *url;
+                               }}) {
+        container.setBaseURL(base);
+    }
+
+    void paint(PagePaint& paint, const gfx::Rect& visible) {
+        if (!document) return;
+        container.setPaint(&paint);
+        const litehtml::position clip = positionOf(visible);
+        document->draw(reinterpret_cast<litehtml::uint_ptr>(&paint), 0, 0, &clip);
+        paint.flush();
+        container.setPaint(nullptr);
+    }
+
+    Settings settings;
+    fnd::Url base;
+    std::string title;
+    PagePictures pictures;
+    PageContainer container;
+    litehtml::document::ptr document;
+    double width = 0;
+    double viewportHeight = 0;
+    bool laidOut = false;
+    bool changed = false;
+    bool relayoutPosted = false;
+    ChangeHandler onChange;
+    // Posted layouts find out through it that the page is gone.
+    std::shared_ptr<Impl*> alive = std::make_shared<Impl*>(this);
+};
+
+HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {
+    Impl& impl = *impl_;
+    // A picture that arrives may change the layout.
+    impl.pictures.setArrivalHandler([this] { documentChanged(); });
+    // A NUL byte would end the text early: it is dropped, as browsers drop it.
+    std::string text = withNestingLimited(html, kMaximumNesting);
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    impl.document = litehtml::document::createFromUTF8(text.c_str(), &impl.container, &pageContext());
+}
+
+HtmlPage::~HtmlPage() {
+    // The document gives its fonts back to the container, which must still be there.
+    if (impl_) impl_->document.reset();
+}
+
+const HtmlPage::DocumentPtr& HtmlPage::document() const { return impl_->document; }
+
+const fnd::Url& HtmlPage::baseURL() const { return impl_->base; }
+
+std::optional<fnd::Url> HtmlPage::resolve(std::string_view reference) const { return fnd::Url::resolve(reference, impl_->base); }
+
+const std::string& HtmlPage::title() const { return impl_->title; }
+
+const HtmlPage::Settings& HtmlPage::settings() const { return impl_->settings; }
+
+void HtmlPage::documentChanged() {
+    impl_->changed = true;
+    if (impl_->relayoutPosted) return;
+    impl_->relayoutPosted = true;
+    std::weak_ptr<Impl*> alive = impl_->alive;
+    HtmlPage* self = this;
+    fnd::RunLoop::main().post([alive, self] {
+        if (!alive.lock()) return;
+        self->impl_->relayoutPosted = false;
+        if (!self->impl_->changed) return;
+        self->layOutIfNeeded();
+        if (self->impl_->onChange) {
+            auto handler = self->impl_->onChange;
+            handler();
+        }
+    });
+}
+
+void HtmlPage::layOutIfNeeded() {
+    if (!impl_->changed || !impl_->laidOut) return;
+    layOut(impl_->width, impl_->viewportHeight);
+}
+
+void HtmlPage::setChangeHandler(ChangeHandler handler) { impl_->onChange = std::move(handler); }
+
+void HtmlPage::layOut(double width, double viewportHeight) {
+    Impl& impl = *impl_;
+    impl.width = std::max(0.0, width);
+    impl.viewportHeight = std::max(0.0, viewportHeight);
+    impl.changed = false;
+    impl.laidOut = true;
+    if (!impl.document) return;
+    const int w = static_cast<int>(std::floor(impl.width));
+    impl.container.setViewport(w, static_cast<int>(std::floor(impl.viewportHeight)));
+    impl.document->media_changed();
+    impl.document->render(w);
+}
+
+bool HtmlPage::isLaidOut() const { return impl_->laidOut; }
+
+double HtmlPage::layoutWidth() const { return impl_->width; }
+
+gfx::Size HtmlPage::size() const {
+    if (!impl_->document || !impl_->laidOut) return {};
+    return {static_cast<double>(impl_->document->width()), static_cast<double>(impl_->document->height())};
+}
+
+void HtmlPage::draw(gfx::DrawingContext& context, const gfx::Rect& visible) const {
+    PagePaint paint(&context, visible);
+    context.save();
+    impl_->paint(paint, visible);
+    context.restore();
+}
+
+std::vector<HtmlPage::TextRun> HtmlPage::textRuns(const gfx::Rect& visible) const {
+    std::vector<TextRun> runs;
+    if (!impl_->document || !impl_->document->root()) return runs;
+    // Words of one element on one line join into a run; the walk keeps its own stack, as
+    // pages nest deeply.
+    const litehtml::element* runParent = nullptr;
+    std::vector<litehtml::element::ptr> pending{impl_->document->root()};
+    while (!pending.empty()) {
+        const auto element = std::move(pending.back());
+        pending.pop_back();
+        if (element->get_display() == litehtml::display_none ||
+            element->get_visibility() != litehtml::visibility_visible || element->is_comment())
+            continue;
+        const std::size_t children = element->get_children_count();
+        for (std::size_t i = children; i > 0; --i) pending.push_back(element->get_child(static_cast<int>(i - 1)));
+        if (children > 0 || element->is_white_space()) continue;
+        std::string text;
+        element->get_text(text);
+        if (text.empty()) continue;
+        const litehtml::position placement = element->get_placement();
+        const gfx::Rect frame{double(placement.x), double(placement.y), double(placement.width), double(placement.height)};
+        if (!frame.intersects(visible)) continue;
+        const litehtml::element* parent = element->parent().get();
+        if (!runs.empty() && parent == runParent && runs.back().frame.minY() == frame.minY() &&
+            frame.minX() >= runs.back().frame.maxX() - 1) {
+            TextRun& run = runs.back();
+            if (frame.minX() - run.frame.maxX() > 0.5) run.text += ' ';
+            run.text += text;
+            run.frame = run.frame.unionWith(frame);
+            continue;
+        }
+        runs.push_back({std::move(text), frame});
+        runParent = parent;
+    }
+    return runs;
+}
+
+HtmlPage::ElementPtr HtmlPage::elementAtPoint(gfx::Point point) const {
+    if (!impl_->document || !impl_->document->root()) return nullptr;
+    const int x = static_cast<int>(std::floor(point.x));
+    const int y = static_cast<int>(std::floor(point.y));
+    return impl_->document->root()->get_element_by_point(x, y, x, y);
+}
+
+gfx::Rect HtmlPage::frameOf(const ElementPtr& element) const {
+    if (!element) return {};
+    const litehtml::position p = element->get_placement();
+    return {double(p.x), double(p.y), double(p.width), double(p.height)};
+}
+
+std::size_t HtmlPage::pendingPictureCount() const { return impl_->pictures.pendingCount(); }
+
+}  // namespace ui

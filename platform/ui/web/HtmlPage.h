@@ -1,0 +1,110 @@
+#pragma once
+
+// ui::HtmlPage: one web page's document, laid out and drawn. It owns the litehtml document and
+// the document container that measures and draws it with the platform's fonts and drawing
+// context, and loads the page's pictures through fnd URL loading. The web view holds one per
+// shown page; the page's script engine works on document() and calls documentChanged() after
+// every change, so the page is laid out again and redrawn.
+//
+// Coordinates are document points: (0, 0) is the top left of the laid-out page, before any
+// scrolling. Main thread only. litehtml stays out of this header: callers that use document()
+// include <litehtml/litehtml.h> themselves.
+#include "platform/foundation/net/Url.h"
+#include "platform/graphics/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace litehtml {
+class document;
+class element;
+}  // namespace litehtml
+
+namespace gfx {
+class DrawingContext;
+}  // namespace gfx
+
+namespace ui {
+
+class HtmlPage {
+public:
+    using DocumentPtr = std::shared_ptr<litehtml::document>;
+    using ElementPtr = std::shared_ptr<litehtml::element>;
+    // Runs after the page laid itself out again on its own (a change, a picture that arrived):
+    // the owner takes the new size() and redraws.
+    using ChangeHandler = std::function<void()>;
+
+    // One line of drawn text: the words of one element's text that share a line, in document points.
+    struct TextRun {
+        std::string text;
+        gfx::Rect frame;
+    };
+
+    struct Settings {
+        // Resolves the page's addresses; <base href> may replace it.
+        fnd::Url baseURL;
+        // Sent with every picture request of the page.
+        std::string userAgent;
+        // True when the page may read `file:` addresses (only a page of the app's own files may).
+        bool allowsFileAccess = false;
+    };
+
+    // Parses `html` (malformed markup is read as browsers read it; nesting deeper than
+    // kMaximumNesting is flattened, keeping the text). The page is laid out by layOut().
+    HtmlPage(std::string_view html, Settings settings);
+    ~HtmlPage();
+    HtmlPage(const HtmlPage&) = delete;
+    HtmlPage& operator=(const HtmlPage&) = delete;
+
+    static constexpr int kMaximumNesting = 512;
+
+    // ---- The document ----
+    const DocumentPtr& document() const;
+    // The address the page's references resolve against.
+    const fnd::Url& baseURL() const;
+    std::optional<fnd::Url> resolve(std::string_view reference) const;
+    // The text of the page's <title>.
+    const std::string& title() const;
+    const Settings& settings() const;
+
+    // ---- Changes ----
+    // The document changed (elements, attributes or styles): marks the layout out of date and
+    // lays out again on the next turn of the main loop (several changes in a row cost one
+    // layout), then calls the change handler.
+    void documentChanged();
+    // Lays out now when a change is pending (before a script reads sizes or positions).
+    void layOutIfNeeded();
+    void setChangeHandler(ChangeHandler handler);
+
+    // ---- Layout ----
+    // Lays the page out at `width` points for a viewport of `viewportHeight` points.
+    void layOut(double width, double viewportHeight);
+    bool isLaidOut() const;
+    double layoutWidth() const;
+    // The laid-out document's size (0 x 0 before the first layout).
+    gfx::Size size() const;
+
+    // ---- Drawing and hit testing (document points) ----
+    // Draws the part of the page inside `visible` at its document position in `context`'s space.
+    void draw(gfx::DrawingContext& context, const gfx::Rect& visible) const;
+    // The text drawn inside `visible`, in document order.
+    std::vector<TextRun> textRuns(const gfx::Rect& visible) const;
+    // The deepest element drawn at `point` (text pieces give their element); null outside.
+    ElementPtr elementAtPoint(gfx::Point point) const;
+    // Where an element was laid out (its border box).
+    gfx::Rect frameOf(const ElementPtr& element) const;
+
+    // ---- Pictures ----
+    // The number of picture loads still running.
+    std::size_t pendingPictureCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ui

@@ -1,0 +1,128 @@
+#pragma once
+
+// The document container of the web view's pages: litehtml asks it for fonts, text widths and
+// pictures, and draws through it onto the platform's drawing context (Pango with the program's
+// CJK font, as labels draw). Included by the web view's .cpp files only (it brings litehtml).
+#include "platform/ui/web/HtmlPage.h"
+#include "platform/ui/web/PagePictures.h"
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextMeasurer.h"
+
+#include <litehtml/litehtml.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ui {
+
+// What one draw pass paints into (the `hdc` litehtml passes around). Words drawn next to each
+// other on one line in one font and colour are joined into one run and drawn at once (one
+// Pango layout per run rather than per word).
+class PagePaint {
+public:
+    PagePaint(gfx::DrawingContext* context, const gfx::Rect& clip) : context_(context), clip_(clip) {}
+    ~PagePaint() { flush(); }
+    PagePaint(const PagePaint&) = delete;
+    PagePaint& operator=(const PagePaint&) = delete;
+
+    gfx::DrawingContext* context() const { return context_; }
+    const gfx::Rect& clip() const { return clip_; }
+    // Adds a word; `gap` is the widest space that still joins it to the word before.
+    void addWord(const std::string& word, const void* font, const gfx::Font& drawFont, const gfx::Color& color,
+                 const gfx::Rect& frame, double gap);
+    // Draws the run being joined; called before anything else is drawn over it.
+    void flush();
+
+private:
+    struct Run {
+        std::string text;
+        const void* fontKey = nullptr;
+        gfx::Font font;
+        gfx::Color color;
+        gfx::Rect frame;
+    };
+    gfx::DrawingContext* context_;
+    gfx::Rect clip_;
+    std::optional<Run> run_;
+};
+
+class PageContainer : public litehtml::document_container {
+public:
+    struct Hooks {
+        std::function<void(const std::string&)> titleChanged;
+        std::function<void(const std::string&)> baseChanged;
+    };
+
+    PageContainer(PagePictures& pictures, Hooks hooks);
+
+    void setBaseURL(const fnd::Url& url) { base_ = url; }
+    void setViewport(int width, int height) { viewportWidth_ = width; viewportHeight_ = height; }
+    // The pass being drawn (clips need it: litehtml sets them without a context).
+    void setPaint(PagePaint* paint) { paint_ = paint; }
+
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* fm) override;
+    void delete_font(litehtml::uint_ptr hFont) override;
+    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override;
+    void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
+                   litehtml::web_color color, const litehtml::position& pos) override;
+    int pt_to_px(int pt) const override;
+    int get_default_font_size() const override;
+    const litehtml::tchar_t* get_default_font_name() const override;
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
+    void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool redraw_on_ready) override;
+    void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override;
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& draw_pos,
+                      bool root) override;
+    void set_caption(const litehtml::tchar_t* caption) override;
+    void set_base_url(const litehtml::tchar_t* base_url) override;
+    void link(const std::shared_ptr<litehtml::document>& doc, const litehtml::element::ptr& el) override;
+    void on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr& el) override;
+    void set_cursor(const litehtml::tchar_t* cursor) override;
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override;
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius, bool valid_x,
+                  bool valid_y) override;
+    void del_clip() override;
+    void get_client_rect(litehtml::position& client) const override;
+    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag_name,
+                                                      const litehtml::string_map& attributes,
+                                                      const std::shared_ptr<litehtml::document>& doc) override;
+    void get_media_features(litehtml::media_features& media) const override;
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+    // Breaks between CJK characters as well as at spaces, so Chinese text wraps.
+    void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                    const std::function<void(const litehtml::tchar_t*)>& on_space) override;
+
+private:
+    struct PageFont {
+        gfx::Font font;
+        bool underline = false;
+        bool lineThrough = false;
+        double spaceWidth = 0;
+        std::unordered_map<std::string, int> widths;
+    };
+    std::optional<fnd::Url> resolved(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const;
+    gfx::Image pictureFor(const std::string& src, const std::string& baseurl) const;
+
+    PagePictures& pictures_;
+    Hooks hooks_;
+    fnd::Url base_;
+    std::shared_ptr<const gfx::TextMeasurer> measurer_;
+    std::vector<std::unique_ptr<PageFont>> fonts_;
+    int viewportWidth_ = 320;
+    int viewportHeight_ = 480;
+    PagePaint* paint_ = nullptr;
+    int clipDepth_ = 0;
+};
+
+// The styles every page starts from (display types, margins, headings, lists, tables, links).
+const char* pageMasterStyleSheet();
+
+}  // namespace ui
