@@ -3,6 +3,7 @@
 #include "core/TextDigests.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
 
 #include <system_error>
 
@@ -40,8 +41,6 @@ gfx::Image ImageManger::imageReadFromPathWithImageName(std::string_view name) co
 bool ImageManger::imageSaveToPathWithImageName(std::string_view name, const gfx::Image& image) const {
     if (!image) return false;
     const auto path = pathForImageName(name);
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) return false;
+    if (!fnd::FileSystem::createDirectory(path.parent_path())) return false;
     return fnd::AtomicFile::write(path, image.pngData());
 }

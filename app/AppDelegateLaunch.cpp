@@ -23,6 +23,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/JsonReading.h"
@@ -186,8 +187,7 @@ void AppDelegate::backgroundToInitData() {
     httpServer_->setType("_http._tcp.");
     httpServer_->setPort(videoServerPort());
     const auto root = fnd::AppFolders::documents() / "videos";
-    std::error_code error;
-    std::filesystem::create_directories(root, error);
+    fnd::FileSystem::createDirectory(root);
     httpServer_->setDocumentRoot(root);
     startServer();
 }

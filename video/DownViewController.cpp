@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/graphics/Color.h"
 #include "platform/kits/Analytics.h"
@@ -242,5 +243,5 @@ void DownViewController::alertViewClickedButtonAtIndex(ui::AlertView&, long butt
     progressV.reset();
     updateTableView();
     ui::Toast::show(view(), "全部清除成功", 3);
-    std::filesystem::create_directories(folder, error);
+    fnd::FileSystem::createDirectory(folder);
 }

@@ -1,6 +1,7 @@
 #include "video/SegmentDownloader.h"
 
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/FileDownload.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
@@ -22,8 +23,7 @@ std::optional<std::string> pathInVideosFolder(const std::string& name) {
 std::shared_ptr<SegmentDownloader> SegmentDownloader::initWithUrl(const std::string& url, const std::string& filePath,
                                                                   const std::string& fileName) {
     const auto folder = std::filesystem::path(videosFolder()) / filePath;
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(folder)) std::filesystem::create_directories(folder, ignored);
+    fnd::FileSystem::createDirectory(folder);
     return inFolder(folder.string(), url, filePath, fileName);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlRequest.h"
@@ -30,8 +31,8 @@ float fractionOf(std::int64_t written, std::int64_t expected) {
 
 // Copies the body over any file of the same name: into a neighbour first, then renamed.
 bool storeDownloadedFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    fnd::FileSystem::createDirectory(to.parent_path());
     std::error_code error;
-    std::filesystem::create_directories(to.parent_path(), error);
     auto partial = to;
     partial += ".part";
     std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing, error);

@@ -108,10 +108,7 @@ void VideoDownloader::startDownloadVideo() {
             segment->delegate = weak_from_this();
             downloadArray.push_back(std::move(segment));
         }
-        std::error_code ignored;
-        if (!downloadArray.empty() && !std::filesystem::is_directory(folder)) {
-            std::filesystem::create_directories(folder, ignored);
-        }
+        if (!downloadArray.empty()) fnd::FileSystem::createDirectory(folder);
     }
     allPartCount = static_cast<std::int32_t>(playlist->length);
     partMainProgress = allPartCount > 0 ? static_cast<float>(allPartCount - static_cast<std::int32_t>(downloadArray.size())) /
@@ -172,8 +169,7 @@ void VideoDownloader::segmentDownloadPartProgress(SegmentDownloader& segment) {
 std::optional<std::string> VideoDownloader::createLocalM3U8file() const {
     if (!playlist) return std::nullopt;
     const auto path = std::filesystem::path(videosFolder()) / playlist->uuid / "movie.m3u8";
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    fnd::FileSystem::createDirectory(path.parent_path());
     if (!fnd::AtomicFile::write(path, localPlaylistText(*playlist))) return std::nullopt;
     return path.string();
 }

@@ -1,5 +1,8 @@
 #include "app/main/ProgramSetup.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/foundation/files/AppFolderPrivacy.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -16,10 +19,19 @@ bool holdsResources(const std::filesystem::path& folder) {
 bool prepareProgramEnvironment(const ProgramOptions& options, const char* argv0, std::string& error) {
     std::error_code failure;
     const std::filesystem::path home = std::filesystem::absolute(options.home, failure);
-    std::filesystem::create_directories(home, failure);
-    if (failure || !std::filesystem::is_directory(home)) {
+    if (failure) {
         error = "the app folder " + options.home.string() + " cannot be made";
         return false;
+    }
+    // The folder holds the sign-in cookies and the login store: it is the user's alone.
+    const auto privacy = fnd::makeAppFolderPrivate(home);
+    if (privacy.refusal) {
+        error = "the app folder " + home.string() + " cannot be made private: " + *privacy.refusal;
+        return false;
+    }
+    if (privacy.tightened > 0) {
+        fnd::log("the app folder " + home.string() + " was open to other users; made it private (" +
+                 std::to_string(privacy.tightened) + " folders and files)");
     }
     setenv("QUORVEX_HOME", home.c_str(), 1);
 

@@ -1,5 +1,7 @@
 #include "platform/services/MovieFiles.h"
 
+#include "platform/foundation/files/FileSystem.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -173,6 +175,8 @@ MediaProbe probeMediaFile(const std::filesystem::path& path) {
 std::optional<std::string> writeQuickTimeMovie(const MovieJob& job) {
     auto partial = job.output;
     partial += ".part";
+    // The movie writer opens the file it is given like any new file: made first, it stays 0600.
+    if (std::FILE* made = fnd::FileSystem::openPrivateStream(partial, "wb")) std::fclose(made);
     auto problem = writeInto(job, partial);
     std::error_code error;
     if (!problem) {

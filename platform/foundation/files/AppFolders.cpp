@@ -1,5 +1,7 @@
 #include "platform/foundation/files/AppFolders.h"
 
+#include "platform/foundation/files/FileSystem.h"
+
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
@@ -30,8 +32,7 @@ fs::path userHome() {
 }
 
 fs::path ensured(const fs::path& folder) {
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
+    FileSystem::createDirectory(folder);
     return folder;
 }
 

@@ -8,8 +8,8 @@ namespace fnd {
 //   <home>/Documents, <home>/Library/Caches, <home>/Library/Preferences, <home>/tmp
 // where <home> is $QUORVEX_HOME, else ~/.local/share/quorvex.
 // Every call reads the environment anew (tests switch folders between test cases), and
-// creates the folder it names when it is missing. A folder that cannot be created is
-// still named; the write that needs it then fails on its own.
+// creates the folder it names when it is missing (private to the user, 0700). A folder that
+// cannot be created is still named; the write that needs it then fails on its own.
 class AppFolders {
 public:
     static std::filesystem::path home();

@@ -3,6 +3,7 @@
 #include "platform/foundation/files/FileDescriptor.h"
 
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -99,8 +100,9 @@ void syncFolder(const fs::path& folder) {
     if (dir.valid()) ::fsync(dir.get());
 }
 
-bool fillTemporary(FileDescriptor& file, const fs::path& target, std::string_view bytes, std::optional<mode_t> mode) {
-    if (mode && ::fchmod(file.get(), *mode) != 0) return false;
+bool fillTemporary(FileDescriptor& file, const fs::path& target, std::string_view bytes, mode_t mode) {
+    // open's mode passes through the umask; fchmod makes it exact.
+    if (::fchmod(file.get(), mode) != 0) return false;
     if (injectedFault(AtomicWriteStep::write, target) || !writeAll(file.get(), bytes)) return false;
     if (injectedFault(AtomicWriteStep::sync, target) || ::fsync(file.get()) != 0) return false;
     return file.reset();
@@ -108,11 +110,11 @@ bool fillTemporary(FileDescriptor& file, const fs::path& target, std::string_vie
 
 }  // namespace
 
-bool AtomicFile::write(const fs::path& target, std::string_view bytes, std::optional<mode_t> mode) {
+bool AtomicFile::write(const fs::path& target, std::string_view bytes, mode_t mode) {
     if (target.filename().empty()) return false;
     if (injectedFault(AtomicWriteStep::createTemporary, target)) return false;
     const fs::path temporary = temporaryPath(target);
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666)));
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!file.valid()) return false;
     const bool written = fillTemporary(file, target, bytes, mode);
     file.reset();
@@ -126,7 +128,7 @@ bool AtomicFile::write(const fs::path& target, std::string_view bytes, std::opti
     return true;
 }
 
-bool AtomicFile::write(const fs::path& target, const Bytes& bytes, std::optional<mode_t> mode) {
+bool AtomicFile::write(const fs::path& target, const Bytes& bytes, mode_t mode) {
     return write(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/files/Bytes.h"
+#include "platform/foundation/files/PrivateModes.h"
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string_view>
 #include <sys/types.h>
 
@@ -20,12 +20,11 @@ enum class AtomicWriteStep { createTemporary, write, sync, rename };
 // temporaries that killed writers left behind (those of processes no longer running).
 class AtomicFile {
 public:
-    // `mode` gives the new file's exact permission bits (e.g. 0600 for private stores); without
-    // it the file is created like any new file (0666 less the process's umask).
+    // `mode` gives the new file's exact permission bits whatever the umask: private to the user
+    // (0600) unless another mode is asked for. The rename keeps them.
     static bool write(const std::filesystem::path& target, std::string_view bytes,
-                      std::optional<mode_t> mode = std::nullopt);
-    static bool write(const std::filesystem::path& target, const Bytes& bytes,
-                      std::optional<mode_t> mode = std::nullopt);
+                      mode_t mode = kPrivateFileMode);
+    static bool write(const std::filesystem::path& target, const Bytes& bytes, mode_t mode = kPrivateFileMode);
 
     // Test hook: called before each step of every atomic write; returning true makes that step
     // fail as a failing disk would. Pass nullptr to restore normal writing.

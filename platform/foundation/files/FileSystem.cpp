@@ -1,9 +1,11 @@
 #include "platform/foundation/files/FileSystem.h"
 
 #include "platform/foundation/files/FileDescriptor.h"
+#include "platform/foundation/files/PrivateModes.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -51,9 +53,25 @@ bool FileSystem::isDirectory(const fs::path& path) {
 }
 
 bool FileSystem::createDirectory(const fs::path& path) {
-    std::error_code error;
-    fs::create_directories(path, error);
+    if (path.empty()) return false;
+    if (isDirectory(path)) return true;
+    const fs::path parent = path.parent_path();
+    if (!parent.empty() && parent != path && !createDirectory(parent)) return false;
+    // mkdir's mode passes through the umask; the chmod makes it exact.
+    if (::mkdir(path.c_str(), kPrivateFolderMode) == 0) ::chmod(path.c_str(), kPrivateFolderMode);
     return isDirectory(path);
+}
+
+std::FILE* FileSystem::openPrivateStream(const fs::path& path, const char* mode) {
+    const bool append = std::strcmp(mode, "ab") == 0;
+    if (!append && std::strcmp(mode, "wb") != 0) return nullptr;
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    const int file = ::open(path.c_str(), flags, kPrivateFileMode);
+    if (file < 0) return nullptr;
+    // open's mode passes through the umask and leaves an existing file's mode alone.
+    std::FILE* stream = ::fchmod(file, kPrivateFileMode) == 0 ? ::fdopen(file, mode) : nullptr;
+    if (!stream) ::close(file);
+    return stream;
 }
 
 bool FileSystem::removeItem(const fs::path& path) {

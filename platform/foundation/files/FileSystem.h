@@ -3,6 +3,7 @@
 #include "platform/foundation/files/Bytes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -16,9 +17,14 @@ public:
     static bool exists(const std::filesystem::path& path);
     static bool isDirectory(const std::filesystem::path& path);
 
-    // Creates the folder and any missing intermediate folders. True when a folder stands at
-    // the path afterwards (including when it was there already).
+    // Creates the folder and any missing intermediate folders, each new one private (0700, see
+    // PrivateModes.h); folders already there keep their mode. True when a folder stands at the
+    // path afterwards (including when it was there already).
     static bool createDirectory(const std::filesystem::path& path);
+
+    // Opens a file for writing as a stdio stream, making it when missing ("wb" empties it, "ab"
+    // appends to it); the file is then private (0600) whether it was new or not. Null on failure.
+    static std::FILE* openPrivateStream(const std::filesystem::path& path, const char* mode);
 
     // Removes a file, a link or a whole folder tree. False when nothing was there or when
     // something could not be removed.

@@ -292,7 +292,7 @@ std::optional<Json> PropertyList::readList(const std::filesystem::path& path) {
 }
 
 bool PropertyList::write(const std::filesystem::path& path, const Json& root, PropertyListFormat format,
-                         std::optional<mode_t> mode) {
+                         mode_t mode) {
     if (!isContainerRoot(root)) return false;
     if (format == PropertyListFormat::xml && !textsFitXml(root)) format = PropertyListFormat::binary;
     const auto bytes = serialize(root, format);

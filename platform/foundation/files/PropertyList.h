@@ -2,6 +2,7 @@
 
 #include "platform/foundation/JsonFwd.h"
 #include "platform/foundation/files/Bytes.h"
+#include "platform/foundation/files/PrivateModes.h"
 
 #include <filesystem>
 #include <optional>
@@ -49,8 +50,7 @@ public:
     // value that is not a property list fails and leaves any old file untouched.
     // `mode` gives the file's exact permission bits (see AtomicFile).
     static bool write(const std::filesystem::path& path, const Json& root,
-                      PropertyListFormat format = PropertyListFormat::xml,
-                      std::optional<mode_t> mode = std::nullopt);
+                      PropertyListFormat format = PropertyListFormat::xml, mode_t mode = kPrivateFileMode);
 
     // Date values (see the mapping above).
     static Json date(double secondsSince1970);

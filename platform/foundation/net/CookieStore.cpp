@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,8 +17,7 @@ namespace fnd {
 namespace {
 
 bool writeCookiesAtomically(const std::filesystem::path& file, const std::string& contents) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
+    FileSystem::createDirectory(file.parent_path());
     return AtomicFile::write(file, contents);
 }
 

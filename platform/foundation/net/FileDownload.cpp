@@ -1,6 +1,7 @@
 #include "platform/foundation/net/FileDownload.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/ProgressRelay.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlSession.h"
@@ -113,9 +114,8 @@ public:
 
 private:
     bool open(const char* mode) {
-        std::error_code ignored;
-        if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
-        out_ = std::fopen(file_.c_str(), mode);
+        if (file_.has_parent_path()) FileSystem::createDirectory(file_.parent_path());
+        out_ = FileSystem::openPrivateStream(file_, mode);
         return out_ != nullptr;
     }
 
@@ -203,7 +203,7 @@ void FileDownload::attemptFinished(const UrlResponse& response, const std::optio
     if (!outcome && restart) outcome = makeUrlError(kUrlErrorBadServerResponse, response.url.absoluteString());
     if (!outcome && !destination_.empty()) {
         std::error_code moveError;
-        if (destination_.has_parent_path()) std::filesystem::create_directories(destination_.parent_path(), moveError);
+        if (destination_.has_parent_path()) FileSystem::createDirectory(destination_.parent_path());
         std::filesystem::rename(partial_, destination_, moveError);
         if (moveError) outcome = makeUrlError(kUrlErrorCannotWriteToFile, response.url.absoluteString());
     }

@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/FormEncoding.h"
 #include "platform/foundation/net/UrlError.h"
 
@@ -37,8 +38,7 @@ Error jsonError(const UrlResponse& response) {
 bool isBlank(const std::string& data) { return data.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 bool writeDownloadAtomically(const std::filesystem::path& file, const std::string& data) {
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (file.has_parent_path()) FileSystem::createDirectory(file.parent_path());
     return AtomicFile::write(file, data);
 }
 

@@ -134,7 +134,7 @@ std::optional<std::string> ImageCache::diskData(const std::string& key) const {
 
 bool ImageCache::storeOnDisk(const std::string& key, const std::string& bytes) {
     std::error_code error;
-    fs::create_directories(folder_, error);
+    fnd::FileSystem::createDirectory(folder_);
     const fs::path path = diskPathForKey(key);
     if (!fnd::AtomicFile::write(path, std::string_view(bytes))) return false;
     fs::last_write_time(path, fileTimeFor(fnd::Clock::current().now()), error);

@@ -2,6 +2,7 @@
 #include "platform/foundation/files/FileSystem.h"
 #include "tests/platform/foundation/files/FileTestHelpers.h"
 #include "tests/platform/foundation/files/WriteFault.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <sys/stat.h>
@@ -12,26 +13,6 @@
 using fnd::AtomicFile;
 using fnd::AtomicWriteStep;
 namespace fs = std::filesystem;
-
-namespace {
-
-mode_t permissions(const fs::path& path) {
-    struct stat status{};
-    ::stat(path.c_str(), &status);
-    return status.st_mode & 07777;
-}
-
-// Restores the process's umask at the end of a test.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(old_); }
-
-private:
-    mode_t old_;
-};
-
-}  // namespace
 
 class AtomicFileTest : public AppFolderTest {
 protected:
@@ -75,16 +56,18 @@ TEST_F(AtomicFileTest, RealFailuresLeaveThingsAsTheyWere) {
     EXPECT_EQ(fnd::FileSystem::listRecursive(home()), (std::vector<fs::path>{"occupied", "occupied/inside"}));
 }
 
-TEST_F(AtomicFileTest, ModeIsExactWhenGivenAndFollowsTheUmaskOtherwise) {
-    const ScopedUmask mask(022);
-    ASSERT_TRUE(AtomicFile::write(target(), std::string("private"), 0600));
-    EXPECT_EQ(permissions(target()), 0600u);
-    ASSERT_TRUE(AtomicFile::write(target(), std::string("plain")));
-    EXPECT_EQ(permissions(target()), 0644u);
+TEST_F(AtomicFileTest, FilesArePrivateWhateverTheUmaskAndOtherModesExact) {
+    const qvtest::ScopedUmask open(0);
+    ASSERT_TRUE(AtomicFile::write(target(), std::string("first")));
+    EXPECT_EQ(qvtest::modeOf(target()), 0600u);
+    ::chmod(target().c_str(), 0644);  // an older file open to others: the new one replaces it
+    ASSERT_TRUE(AtomicFile::write(target(), std::string("second")));
+    EXPECT_EQ(qvtest::modeOf(target()), 0600u);
+    EXPECT_EQ(qvtest::readText(target()), "second");
     {
-        const ScopedUmask strict(0277);  // would strip the owner's write bit from a plain create
-        ASSERT_TRUE(AtomicFile::write(target(), std::string("private"), 0600));
-        EXPECT_EQ(permissions(target()), 0600u);
+        const qvtest::ScopedUmask strict(0277);  // would strip the owner's write bit from a plain create
+        ASSERT_TRUE(AtomicFile::write(target(), std::string("shared"), 0640));
+        EXPECT_EQ(qvtest::modeOf(target()), 0640u);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "platform/foundation/files/FileSystem.h"
 #include "tests/platform/foundation/files/FileTestHelpers.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 using fnd::FileSystem;
@@ -27,6 +29,38 @@ TEST_F(FileSystemTest, CreateWithIntermediatesExistsAndIsDirectory) {
     EXPECT_FALSE(FileSystem::createDirectory(file));
     EXPECT_FALSE(FileSystem::createDirectory(file / "below"));
     EXPECT_EQ(qvtest::readText(file), "x");
+}
+
+TEST_F(FileSystemTest, NewFoldersArePrivateWhateverTheUmaskAndOldOnesKeepTheirMode) {
+    const qvtest::ScopedUmask open(0);
+    ASSERT_TRUE(FileSystem::createDirectory(root()));
+    ::chmod(root().c_str(), 0755);
+    ASSERT_TRUE(FileSystem::createDirectory(root() / "a" / "b"));
+    EXPECT_EQ(qvtest::modeOf(root()), 0755u);
+    EXPECT_EQ(qvtest::modeOf(root() / "a"), 0700u);
+    EXPECT_EQ(qvtest::modeOf(root() / "a" / "b"), 0700u);
+}
+
+TEST_F(FileSystemTest, PrivateStreamsWriteOrAppendAndLeaveTheFilePrivate) {
+    const qvtest::ScopedUmask open(0);
+    const fs::path file = home() / "stream";
+    qvtest::writeText(file, "old ");
+    ::chmod(file.c_str(), 0644);
+    for (const auto& [mode, expected] : {std::pair{"ab", "old new"}, std::pair{"wb", "new"}}) {
+        SCOPED_TRACE(mode);
+        std::FILE* stream = FileSystem::openPrivateStream(file, mode);
+        ASSERT_NE(stream, nullptr);
+        std::fputs("new", stream);
+        ASSERT_EQ(std::fclose(stream), 0);
+        EXPECT_EQ(qvtest::readText(file), expected);
+        EXPECT_EQ(qvtest::modeOf(file), 0600u);
+    }
+    EXPECT_EQ(FileSystem::openPrivateStream(home() / "fresh", "rb"), nullptr);
+    EXPECT_FALSE(FileSystem::exists(home() / "fresh"));
+    std::FILE* fresh = FileSystem::openPrivateStream(home() / "fresh", "wb");
+    ASSERT_NE(fresh, nullptr);
+    std::fclose(fresh);
+    EXPECT_EQ(qvtest::modeOf(home() / "fresh"), 0600u);
 }
 
 TEST_F(FileSystemTest, RemoveItemTakesFilesAndWholeTreesAndReportsMissingItems) {
