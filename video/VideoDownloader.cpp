@@ -68,8 +68,7 @@ void keepOnlySegmentsOf(const std::filesystem::path& folder, const std::unordere
             if (isSegmentFileName(name)) std::filesystem::remove(folder / name, ignored);
         }
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    fnd::FileSystem::createDirectory(folder);
     fnd::AtomicFile::write(listPath, listText);
 }
 
