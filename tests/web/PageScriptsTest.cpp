@@ -33,13 +33,13 @@ constexpr const char* kVideoAutoPlay =
     "video.autoplay = true; video.play(); return 'true'; }\";"
     "document.getElementsByTagName('head')[0].appendChild(script);";
 
-class Finished : public ui::WebViewDelegate {
+class PageFinished : public ui::WebViewDelegate {
 public:
     int count = 0;
     void webViewDidFinishLoad(ui::WebView&) override { ++count; }
 };
 
-std::string helperScript() {
+std::string newsHelperScript() {
     std::ifstream in(std::string(QV_RESOURCES_DIR) + "/jquery_news.js");
     std::stringstream text;
     text << in.rdbuf();
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         web = ui::WebView::create({0, 0, 320, 480});
         web->setDelegate(finished);
-        server.route("GET", "/jquery_news.js", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(helperScript()); });
+        server.route("GET", "/jquery_news.js", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(newsHelperScript()); });
     }
     void show(const std::string& html) {
         const int before = finished->count;
@@ -62,10 +62,10 @@ protected:
 
     qvtest::LoopbackServer server;
     std::shared_ptr<ui::WebView> web;
-    std::shared_ptr<Finished> finished = std::make_shared<Finished>();
+    std::shared_ptr<PageFinished> finished = std::make_shared<PageFinished>();
 };
 
-bool near(const gfx::Color& a, const gfx::Color& b) {
+bool closeColour(const gfx::Color& a, const gfx::Color& b) {
     return std::abs(a.r - b.r) < 0.03 && std::abs(a.g - b.g) < 0.03 && std::abs(a.b - b.b) < 0.03;
 }
 
@@ -134,14 +134,14 @@ TEST_F(PageScriptsTest, TheNightScriptsDarkenThePage) {
         for (const auto& script : row.scripts) eval(script);
         fnd::RunLoop::main().runUntilIdle();
         const auto image = ui::renderToImage(*web, 1);
-        EXPECT_TRUE(near(image.colorAt(300, 400), gfx::Color::rgb255(0x18, 0x20, 0x2E)));
+        EXPECT_TRUE(closeColour(image.colorAt(300, 400), gfx::Color::rgb255(0x18, 0x20, 0x2E)));
         const auto runs = web->visibleTextRuns();
         ASSERT_FALSE(runs.empty());
         const gfx::Rect text = runs.front().frame;
         bool grey = false;
         for (int y = static_cast<int>(text.minY()); y < static_cast<int>(text.maxY()) && !grey; ++y) {
             for (int x = static_cast<int>(text.minX()); x < static_cast<int>(text.maxX()) && !grey; ++x)
-                grey = near(image.colorAt(x, y), gfx::Color::rgb255(0x99, 0x99, 0x99));
+                grey = closeColour(image.colorAt(x, y), gfx::Color::rgb255(0x99, 0x99, 0x99));
         }
         EXPECT_TRUE(grey);
     }

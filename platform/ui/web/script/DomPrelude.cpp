@@ -10,7 +10,7 @@ var wrappers = {}, timers = {}, images = {}, imageCount = 0;
 
 function report(error) {
   if (qv.stopped()) throw error;
-  qv.report(error && error.stack !== undefined ? String(error) : String(error));
+  qv.report(String(error));
 }
 
 // ---- Events ----

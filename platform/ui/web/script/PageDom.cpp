@@ -252,7 +252,7 @@ PageDom::Id PageDom::create(const std::string& tag) {
 bool PageDom::append(Id parent, Id child) {
     const auto up = element(parent);
     const auto el = element(child);
-    if (!up || !el || up == el || el->is_ancestor(up)) return false;
+    if (!up || !el || up == el || up->is_ancestor(el)) return false;
     if (const auto old = el->parent()) old->removeChild(el);
     up->appendChild(el);
     changed(child);

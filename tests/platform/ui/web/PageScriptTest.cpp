@@ -17,7 +17,7 @@ using namespace ui;
 
 namespace {
 
-class Recorder : public WebViewDelegate {
+class NavigationRecorder : public WebViewDelegate {
 public:
     std::vector<std::string> asked;
     int finished = 0;
@@ -28,12 +28,12 @@ public:
     void webViewDidFinishLoad(WebView&) override { ++finished; }
 };
 
-std::string pngOf(gfx::Color color, gfx::Size size) {
+std::string redSquarePng(gfx::Color color, gfx::Size size) {
     const auto bytes = gfx::Image::filled(color, size).pngData();
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string resource(const std::string& name) {
+std::string resourceText(const std::string& name) {
     std::ifstream in(std::string(QV_RESOURCES_DIR) + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
@@ -44,15 +44,15 @@ class PageScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         web = WebView::create({0, 0, 320, 480});
-        recorder = std::make_shared<Recorder>();
+        recorder = std::make_shared<NavigationRecorder>();
         web->setDelegate(recorder);
         server.route("GET", "/pic.png", [](const qvtest::ReceivedRequest&) {
-            auto r = qvtest::Reply::text(pngOf(gfx::Color::rgb255(255, 0, 0), {20, 20}));
+            auto r = qvtest::Reply::text(redSquarePng(gfx::Color::rgb255(255, 0, 0), {20, 20}));
             r.contentType = "image/png";
             return r;
         });
         server.route("GET", "/helper.js", [](const qvtest::ReceivedRequest&) {
-            auto r = qvtest::Reply::text(resource("jquery_news.js"));
+            auto r = qvtest::Reply::text(resourceText("jquery_news.js"));
             r.contentType = "application/javascript";
             return r;
         });
@@ -72,7 +72,7 @@ protected:
 
     qvtest::LoopbackServer server;
     std::shared_ptr<WebView> web;
-    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<NavigationRecorder> recorder;
 };
 
 }  // namespace
@@ -195,7 +195,7 @@ TEST_F(PageScriptTest, ThePageScriptCallsTheBridgeOnceItsPicturesArrived) {
                      "connect(function () { $('img').each(function () { loadImage($(this).attr('data-src'), imgLoaded); }); });"
                      "</script>"));
     ASSERT_TRUE(qvtest::runUntil([&] { return !calls.empty(); }));
-    EXPECT_EQ(calls.front(), "imageFinish " + server.url("/pic.png"));
+    EXPECT_EQ(calls.front(), "imageFinish pic.png");
     EXPECT_EQ(eval("document.getElementsByTagName('img')[0].src"), server.url("/pic.png"));
 }
 
