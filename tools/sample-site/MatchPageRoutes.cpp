@@ -126,7 +126,10 @@ Json report(const PlannedMatch& match, std::time_t now) {
             {"from_name", "Quorvex体育"},
             {"content", "<p>" + match.home + "与" + match.visit + "在" + match.league + "中战成" + score + "。</p>" +
                             "<img style=\"width:100%\" src=\"" + picture + "\"><p>上半场双方互有攻守。</p>" +
-                            "<img src=\"" + picture + "\"><p>下半场比赛更加激烈。</p>"}};
+                            "<img src=\"" + picture + "\"><p>下半场比赛更加激烈。</p>" +
+                            "<p>" + match.home + "在主场的逼抢给对手制造了不少麻烦，中场的几次长传直接找到了前锋身后的空当。</p>"
+                            "<p>" + match.visit + "的替补球员登场后改变了节奏，但终场前的最后一次进攻没能形成威胁。</p>"
+                            "<p>两队将在下一轮分别迎来新的对手，积分榜上的争夺仍将继续。</p>"}};
 }
 
 // Support counts by file name ("match_<id>_host"); every match starts from a count of its own.

@@ -134,16 +134,35 @@ Json dayFile(const SiteDay& day, const SiteDay& today, std::time_t now) {
 
 void reply(httplib::Response& response, const Json& json, int status = 200) { replyJson(response, json.dump(1), status); }
 
+// The paragraphs every article tells after its lead (the site's own filler, long enough that
+// a body is taller than a phone's screen).
+constexpr const char* kArticleParagraphs[] = {
+    "赛前双方都把这场比赛看作赛季的分水岭。主队在过去五个主场只输了一场，客队则带着三连胜的势头而来，"
+    "看台上早早坐满了身穿队服的球迷，开场前半小时就响起了整齐的助威声。",
+    "比赛开始后节奏很快，双方都没有花时间试探。主队依靠边路的连续传切制造机会，客队则收缩防线，"
+    "等待反击的时机。半场结束时场上的比分仍然咬得很紧，谁也没能真正拉开差距。",
+    "易边再战，主队主帅换上了两名年轻球员，场面随之改变。替补登场的小将跑动积极，"
+    "两次关键的抢断直接转化为得分，主队在这一阶段打出了全场最好的表现。",
+    "客队没有放弃，暂停之后他们改打快攻，一度把差距缩小到一次进攻之内。最后时刻，"
+    "主队老将在防守端的一次封堵锁定了胜局，全场观众起立鼓掌。",
+    "赛后主帅表示，球队的轮换还在磨合之中，但年轻球员今天证明了自己。下一轮比赛将在三天后进行，"
+    "球队会利用这段时间调整状态，争取延续胜利的势头。",
+};
+
 // Today's football report tells its match with two pictures in its body.
 constexpr int kPieceWithBodyPictures = 103;
 
-// An item's body: its title as a paragraph, and for the report its pictures between paragraphs.
+// An item's body: its title as the lead paragraph, then the article's paragraphs; the report
+// has its pictures between them.
 std::string itemBody(const NewsPiece& piece) {
-    const std::string lead = std::string("<p>") + piece.title + "。</p>";
-    if (piece.number != kPieceWithBodyPictures) return lead;
-    const std::string pictures = std::string(kPictures) + "body-zuqiu-";
-    return lead + "<p><img src=\"" + pictures + "1.png\" alt=\"开场进球\"></p><p>开场第8分钟，江东流星头球破门。</p>" +
-           "<p><img src=\"" + pictures + "2.png\" alt=\"终场庆祝\"></p><p>终场哨响，江东流星全队向看台致意。</p>";
+    std::string body = std::string("<p>") + piece.title + "。</p>";
+    if (piece.number == kPieceWithBodyPictures) {
+        const std::string pictures = std::string(kPictures) + "body-zuqiu-";
+        body += "<p><img src=\"" + pictures + "1.png\" alt=\"开场进球\"></p><p>开场第8分钟，江东流星头球破门。</p>" +
+                "<p><img src=\"" + pictures + "2.png\" alt=\"终场庆祝\"></p><p>终场哨响，江东流星全队向看台致意。</p>";
+    }
+    for (const char* paragraph : kArticleParagraphs) body += std::string("<p>") + paragraph + "</p>";
+    return body;
 }
 
 std::optional<NewsPiece> findPiece(const SiteDay& day, const SiteDay& today, const std::string& numberText) {

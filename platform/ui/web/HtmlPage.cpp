@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -77,7 +78,9 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     Impl& impl = *impl_;
     // A picture that arrives may change the layout.
     impl.pictures.setArrivalHandler([this] { documentChanged(); });
-    const std::string text = withNestingLimited(html, kMaximumNesting);
+    // A NUL byte would end the text early: it is dropped, as browsers drop it.
+    std::string text = withNestingLimited(html, kMaximumNesting);
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     impl.document = litehtml::document::createFromUTF8(text.c_str(), &impl.container, &pageContext());
 }
 
@@ -144,7 +147,7 @@ gfx::Size HtmlPage::size() const {
 }
 
 void HtmlPage::draw(gfx::DrawingContext& context, const gfx::Rect& visible) const {
-    PagePaint paint(&context, nullptr, visible);
+    PagePaint paint(&context, visible);
     context.save();
     impl_->paint(paint, visible);
     context.restore();
@@ -152,9 +155,37 @@ void HtmlPage::draw(gfx::DrawingContext& context, const gfx::Rect& visible) cons
 
 std::vector<HtmlPage::TextRun> HtmlPage::textRuns(const gfx::Rect& visible) const {
     std::vector<TextRun> runs;
-    {
-        PagePaint paint(nullptr, &runs, visible);
-        impl_->paint(paint, visible);
+    if (!impl_->document || !impl_->document->root()) return runs;
+    // Words of one element on one line join into a run; the walk keeps its own stack, as
+    // pages nest deeply.
+    const litehtml::element* runParent = nullptr;
+    std::vector<litehtml::element::ptr> pending{impl_->document->root()};
+    while (!pending.empty()) {
+        const auto element = std::move(pending.back());
+        pending.pop_back();
+        if (element->get_display() == litehtml::display_none ||
+            element->get_visibility() != litehtml::visibility_visible || element->is_comment())
+            continue;
+        const std::size_t children = element->get_children_count();
+        for (std::size_t i = children; i > 0; --i) pending.push_back(element->get_child(static_cast<int>(i - 1)));
+        if (children > 0 || element->is_white_space()) continue;
+        std::string text;
+        element->get_text(text);
+        if (text.empty()) continue;
+        const litehtml::position placement = element->get_placement();
+        const gfx::Rect frame{double(placement.x), double(placement.y), double(placement.width), double(placement.height)};
+        if (!frame.intersects(visible)) continue;
+        const litehtml::element* parent = element->parent().get();
+        if (!runs.empty() && parent == runParent && runs.back().frame.minY() == frame.minY() &&
+            frame.minX() >= runs.back().frame.maxX() - 1) {
+            TextRun& run = runs.back();
+            if (frame.minX() - run.frame.maxX() > 0.5) run.text += ' ';
+            run.text += text;
+            run.frame = run.frame.unionWith(frame);
+            continue;
+        }
+        runs.push_back({std::move(text), frame});
+        runParent = parent;
     }
     return runs;
 }

@@ -76,10 +76,6 @@ void PagePaint::flush() {
     if (!run_) return;
     Run run = std::move(*run_);
     run_.reset();
-    if (text_) {
-        text_->push_back({std::move(run.text), run.frame});
-        return;
-    }
     if (!context_) return;
     // Room to the right, so a run measured a little narrower than Pango draws it is not cut.
     const gfx::Rect box{run.frame.origin, {run.frame.width() + run.font.pointSize() * 2, run.frame.height()}};

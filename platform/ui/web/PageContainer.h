@@ -20,13 +20,12 @@
 
 namespace ui {
 
-// What one draw pass paints into (the `hdc` litehtml passes around): a drawing context, or a
-// list that collects the drawn text. Words drawn next to each other on one line in one font and
-// colour are joined into one run, drawn (or collected) at once.
+// What one draw pass paints into (the `hdc` litehtml passes around). Words drawn next to each
+// other on one line in one font and colour are joined into one run and drawn at once (one
+// Pango layout per run rather than per word).
 class PagePaint {
 public:
-    PagePaint(gfx::DrawingContext* context, std::vector<HtmlPage::TextRun>* text, const gfx::Rect& clip)
-        : context_(context), text_(text), clip_(clip) {}
+    PagePaint(gfx::DrawingContext* context, const gfx::Rect& clip) : context_(context), clip_(clip) {}
     ~PagePaint() { flush(); }
     PagePaint(const PagePaint&) = delete;
     PagePaint& operator=(const PagePaint&) = delete;
@@ -36,7 +35,7 @@ public:
     // Adds a word; `gap` is the widest space that still joins it to the word before.
     void addWord(const std::string& word, const void* font, const gfx::Font& drawFont, const gfx::Color& color,
                  const gfx::Rect& frame, double gap);
-    // Draws (or collects) the run being joined; called before anything else is drawn over it.
+    // Draws the run being joined; called before anything else is drawn over it.
     void flush();
 
 private:
@@ -48,7 +47,6 @@ private:
         gfx::Rect frame;
     };
     gfx::DrawingContext* context_;
-    std::vector<HtmlPage::TextRun>* text_;
     gfx::Rect clip_;
     std::optional<Run> run_;
 };

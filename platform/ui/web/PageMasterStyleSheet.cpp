@@ -5,9 +5,9 @@ namespace ui {
 // The default look of HTML elements, before a page's own styles.
 const char* pageMasterStyleSheet() {
     return R"css(
-html { display: block; background-color: #ffffff; }
+html { display: block; }
 head, script, style, title, meta, link, base, template, noscript { display: none; }
-body { display: block; margin: 8px; color: #000000; font-family: sans-serif; font-size: 16px; line-height: 1.2; }
+body { display: block; margin: 8px; color: #000000; font-family: sans-serif; font-size: 16px; }
 address, article, aside, blockquote, center, dd, details, dir, div, dl, dt, fieldset, figcaption, figure, footer,
 form, header, hgroup, hr, main, menu, nav, ol, p, pre, section, summary, ul, h1, h2, h3, h4, h5, h6 { display: block; }
 p, blockquote, dl, figure, pre, ul, ol { margin-top: 1em; margin-bottom: 1em; }

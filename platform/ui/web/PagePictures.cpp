@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/crypto/Base64.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/foundation/net/UrlResponse.h"
 #include "platform/foundation/net/UrlSession.h"
@@ -46,7 +47,14 @@ void PagePictures::load(const fnd::Url& url) {
         fnd::log("web view: a page of the web may not read " + address);
         return;
     }
-    if (!url.isHttp() && scheme != "file") return;
+    if (scheme == "file") {
+        // The app's own file, read in place.
+        const auto path = fnd::percentDecode(url.path());
+        const auto bytes = path ? fnd::FileSystem::readFile(*path) : std::nullopt;
+        if (bytes) entry.image = gfx::Image::decode(std::span<const std::uint8_t>(bytes->data(), bytes->size()));
+        return;
+    }
+    if (!url.isHttp()) return;
     fnd::UrlRequest request(url);
     request.setValue(settings_.userAgent, "User-Agent");
     std::weak_ptr<PagePictures*> alive = alive_;

@@ -15,6 +15,8 @@
 #include "platform/ui/animation/Transaction.h"
 #include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/web/WebView.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -216,6 +218,44 @@ TEST_F(ViewDumpTest, ViewsThatAClippingAncestorHidesAreNotListed) {
     auto running = program();
     std::string message;
     EXPECT_EQ(running->tapText("外面", message), ExitStatus::kTextNotFound);
+}
+
+// Page text is listed below its web view and tapped like a view's text; what the web view's
+// scroll view or a clipping ancestor hides is not.
+TEST_F(ViewDumpTest, AWebViewsPageTextIsListedAndTaps) {
+    auto holder = ui::View::create({0, 400, 375, 100});
+    holder->setClipsToBounds(true);
+    auto web = ui::WebView::create({0, -30, 375, 200});
+    holder->addSubview(web);
+    window->addSubview(holder);
+    std::vector<std::string> asked;
+    struct Links : ui::WebViewDelegate {
+        std::vector<std::string>* asked = nullptr;
+        bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView&, const fnd::UrlRequest& r,
+                                                             ui::WebViewNavigationType) override {
+            asked->push_back(r.url.path());
+            return false;
+        }
+    };
+    auto links = std::make_shared<Links>();
+    links->asked = &asked;
+    web->loadHTMLString("<style>body{margin:0} p{margin:0;height:40px}</style><p>被遮住</p><p>第二行 <a href='/rules'>赛制说明</a></p>"
+                        "<p>第三行</p><p>第四行</p><p>滚动后</p><p style='margin-top:400px'>最后</p>",
+                        fnd::Url::parse("http://www.qv.quorvex.test/page.html"));
+    web->setDelegate(links);
+    ASSERT_TRUE(qvtest::runUntil([&] { return web->page() != nullptr; }));
+    const std::string dump = dumpVisibleViews({window}, {375, 667});
+    EXPECT_NE(dump.find("\n      WebText 0,"), std::string::npos) << dump;
+    for (const char* shown : {"\"第二行\"", "\"赛制说明\"", "\"第三行\""}) EXPECT_NE(dump.find(shown), std::string::npos) << shown << dump;
+    for (const char* gone : {"\"被遮住\"", "\"最后\"", "\"滚动后\""}) EXPECT_EQ(dump.find(gone), std::string::npos) << gone << dump;
+    EXPECT_TRUE(findVisibleWebText({window}, {375, 667}, "第三行"));
+    EXPECT_FALSE(findVisibleWebText({window}, {375, 667}, "被遮住"));
+    auto running = program();
+    std::string message;
+    EXPECT_EQ(running->tapText("赛制说明", message), ExitStatus::kDone) << message;
+    EXPECT_EQ(asked, (std::vector<std::string>{"/rules"}));
+    web->scrollView()->setContentOffset({0, 100});
+    EXPECT_NE(dumpVisibleViews({window}, {375, 667}).find("\"滚动后\""), std::string::npos);
 }
 
 TEST_F(ViewDumpTest, AShownSheetIsDumpedLastAndOnlyItsButtonsTap) {

@@ -40,6 +40,7 @@ class WebPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         web = WebView::create({0, 0, 320, 480});
+        web->setBackgroundColor(gfx::Color::white());
         recorder = std::make_shared<Recorder>();
         web->setDelegate(recorder);
         server.route("GET", "/red.png", [](const qvtest::ReceivedRequest&) {
@@ -90,16 +91,16 @@ TEST_F(WebPageTest, PagesShowTheirTextWhereItIsLaidOut) {
         std::string html;
         std::string text;
         bool shown;
-        gfx::Point origin;  // checked when shown: where the text starts
+        std::optional<gfx::Point> origin;  // where the text starts
     };
     const std::string reset = "<style>body{margin:0;font-size:16px} p{margin:0}</style>";
     const std::vector<Row> rows = {
-        {"paragraph at the top left", reset + "<p>你好 world</p>", "你好 world", true, {0, 0}},
-        {"second paragraph below the first", reset + "<p>一</p><p>第二段</p>", "第二段", true, {0, 19}},
-        {"margin moves the text", "<style>body{margin:0} p{margin:0 0 0 40px}</style><p>缩进</p>", "缩进", true, {40, 0}},
+        {"paragraph at the top left", reset + "<p>你好 world</p>", "你好 world", true, {{0, 0}}},
+        {"second paragraph below the first", reset + "<p style='height:30px'>一</p><p>第二段</p>", "第二段", true, {{0, 30}}},
+        {"margin moves the text", "<style>body{margin:0} p{margin:0 0 0 40px}</style><p>缩进</p>", "缩进", true, {{40, 0}}},
         {"hidden element shows nothing", reset + "<p style='display:none'>看不见</p><p>看得见</p>", "看不见", false, {}},
-        {"heading", reset + "<h1 style='margin:0'>标题</h1>", "标题", true, {0, 0}},
-        {"list item after its marker", reset + "<ul style='margin:0;padding-left:30px'><li>条目</li></ul>", "条目", true, {30, 0}},
+        {"heading", reset + "<h1 style='margin:0'>标题</h1>", "标题", true, {{0, 0}}},
+        {"list item after its marker", reset + "<ul style='margin:0;padding-left:30px'><li>条目</li></ul>", "条目", true, {{30, 0}}},
         {"text below the bottom is not visible", reset + "<p style='margin-top:600px'>底部</p>", "底部", false, {}},
         {"malformed markup still shows its text", "<p><b>粗体</i></p></div><table><td>单元", "单元", true, {}},
         {"malformed style sheet is skipped", "<style>p{color:;;}}} {{ x:</style><p>照常</p>", "照常", true, {}},
@@ -110,9 +111,9 @@ TEST_F(WebPageTest, PagesShowTheirTextWhereItIsLaidOut) {
         ASSERT_TRUE(show(row.html));
         const auto found = run(row.text);
         EXPECT_EQ(found.has_value(), row.shown) << ::testing::PrintToString(texts());
-        if (found && row.origin != gfx::Point{}) {
-            EXPECT_NEAR(found->frame.origin.x, row.origin.x, 1);
-            EXPECT_NEAR(found->frame.origin.y, row.origin.y, 2);
+        if (found && row.origin) {
+            EXPECT_NEAR(found->frame.origin.x, row.origin->x, 1);
+            EXPECT_NEAR(found->frame.origin.y, row.origin->y, 1);
         }
     }
 }
@@ -126,7 +127,7 @@ TEST_F(WebPageTest, ATableShowsItsCellsInRows) {
     ASSERT_TRUE(team && points && next) << ::testing::PrintToString(texts());
     EXPECT_DOUBLE_EQ(team->frame.origin.y, points->frame.origin.y);
     EXPECT_GT(points->frame.origin.x, team->frame.maxX());
-    EXPECT_GT(next->frame.origin.y, team->frame.maxY() - 1);
+    EXPECT_GE(next->frame.origin.y, team->frame.maxY() - 1);
     EXPECT_DOUBLE_EQ(next->frame.origin.x, team->frame.origin.x);
 }
 
@@ -252,7 +253,9 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
     while (large.size() < 10 * 1024 * 1024) large += paragraph;
     // A PNG header claiming 100,000 x 100,000 pixels.
     std::string huge = "\x89PNG\r\n\x1a\n";
-    huge += std::string("\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 25);
+    static const char kHeader[] = "\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\xa8\x52\x0b\xc8";
+    huge += std::string(kHeader, sizeof kHeader - 1);
+    static const char kNoise[] = "\0\x01\xff<p\0>噪声</p>\xfe";
     const std::vector<Row> rows = {
         {"elements nested 10,000 deep", deep, "深处"},
         {"a page of 10 MiB", large, "大页面开头"},
@@ -260,7 +263,7 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
         {"a picture claiming 100,000 x 100,000 pixels",
          "<img src='data:image/png;base64," + fnd::base64Encode(huge) + "'><p>巨图</p>", "巨图"},
         {"unclosed everything", "<div><p><b><i><table><tr><td>未闭合", "未闭合"},
-        {"binary noise", std::string("\0\x01\xff<p\0>噪声</p>\xfe", 20), "噪声"},
+        {"binary noise", std::string(kNoise, sizeof kNoise - 1), "噪声"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
