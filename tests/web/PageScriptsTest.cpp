@@ -1,6 +1,7 @@
 // The scripts the app evaluates in its web views, run by the web view's engine on real pages.
 #include <gtest/gtest.h>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/graphics/Color.h"

@@ -117,7 +117,9 @@ TEST_F(WebViewsTest, TheSelfSizingViewFollowsItsContentAndRunsTheBlockEachTime) 
     EXPECT_DOUBLE_EQ(view->frame().size.height, view->scrollView()->contentSize().height);
     EXPECT_TRUE(view->injectedScripts().empty());  // day theme
     const double first = view->frame().size.height;
-    view->loadHTMLString(std::string(4000, 'x'), std::nullopt);
+    std::string longer;
+    for (int i = 0; i < 400; ++i) longer += "第" + std::to_string(i) + "行 ";
+    view->loadHTMLString("<p>" + longer + "</p>", std::nullopt);
     advance(1);
     EXPECT_EQ(calls, 4);
     EXPECT_GT(view->frame().size.height, first);
