@@ -40,19 +40,24 @@ public:
     void webViewDidFinishLoad(ui::WebView&) override { ++count; }
 };
 
-std::string newsHelperScript() {
-    std::ifstream in(std::string(QV_RESOURCES_DIR) + "/jquery_news.js");
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+// The app's news page helper, and the sample site's own helper of its pages.
+const std::string kNewsHelper = std::string(QV_RESOURCES_DIR) + "/jquery_news.js";
+const std::string kSiteHelper = std::string(QV_RESOURCES_DIR) + "/../tools/sample-site/content/www.qv.quorvex.test/js/page.js";
 
 class PageScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         web = ui::WebView::create({0, 0, 320, 480});
         web->setDelegate(finished);
-        server.route("GET", "/jquery_news.js", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(newsHelperScript()); });
+        server.route("GET", "/jquery_news.js", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(fileText(kNewsHelper)); });
+        server.route("GET", "/page.js", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(fileText(kSiteHelper)); });
     }
     void show(const std::string& html) {
         const int before = finished->count;
@@ -103,7 +108,7 @@ TEST_F(PageScriptsTest, TheAppsScriptsAnswerAsOnThePlatform) {
         {"video page: pause", "<video src='v.mp4'></video>", {HtmlVideoVController::kPauseScript}, "", true},
         {"video page: pause then play", "<video src='v.mp4'></video>",
          {HtmlVideoVController::kPauseScript, HtmlVideoVController::kPlayScript}, "", false},
-        {"browser: text live hides the tips", "<script src='jquery_news.js'></script><p class='sport_tips'>提示</p>",
+        {"browser: text live hides the tips", "<script src='page.js'></script><p class='sport_tips'>提示</p>",
          {"$(function(){$(\".sport_tips\").hide();});", "document.querySelector('.sport_tips').style.display"}, "none", false},
         {"user agent", "<p>a</p>", {"navigator.userAgent"}, ui::WebView::baseUserAgent(), false},
     };
@@ -117,20 +122,22 @@ TEST_F(PageScriptsTest, TheAppsScriptsAnswerAsOnThePlatform) {
     }
 }
 
-// Each row: one set of night scripts on a page with the news helper: the page turns dark.
+// Each row: one set of night scripts on a page with a helper: the page turns dark.
 TEST_F(PageScriptsTest, TheNightScriptsDarkenThePage) {
     struct Row {
         const char* name;
         std::vector<std::string> scripts;
+        std::string helper;
     };
     const std::vector<Row> rows = {
-        {"browser", webnight::browserScripts()},
-        {"news pages", webnight::jqueryScripts()},
-        {"refreshing pages", webnight::pullRefreshScripts()},
+        {"browser, on a site page", webnight::browserScripts(), "page.js"},
+        {"news pages", webnight::jqueryScripts(), "jquery_news.js"},
+        {"news pages, on a site page", webnight::jqueryScripts(), "page.js"},
+        {"refreshing pages, on a site page", webnight::pullRefreshScripts(), "page.js"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        show("<script src='jquery_news.js'></script><style>body{margin:0;background:#ffffff;color:#000000}"
+        show("<script src='" + row.helper + "'></script><style>body{margin:0;background:#ffffff;color:#000000}"
              "p{margin:0;font-size:40px}</style><p>夜间正文</p>");
         for (const auto& script : row.scripts) eval(script);
         fnd::RunLoop::main().runUntilIdle();

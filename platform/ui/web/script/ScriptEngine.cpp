@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -163,7 +164,17 @@ ScriptEngine::Impl& implOf(duk_context* ctx) {
     return *static_cast<ScriptEngine::Impl*>(static_cast<Heap*>(functions.udata)->owner);
 }
 
-PageDom::Id idArgument(duk_context* ctx, duk_idx_t index) { return static_cast<PageDom::Id>(duk_require_number(ctx, index)); }
+// Arguments are read without throwing: the engine's errors jump over C++ frames, so a native
+// call must not raise one while it holds objects of its own. What is not an element's number is -1.
+PageDom::Id idArgument(duk_context* ctx, duk_idx_t index) {
+    const double value = duk_get_number_default(ctx, index, -1);
+    return value >= 0 && value < 1e15 ? static_cast<PageDom::Id>(value) : -1;
+}
+
+double numberArgument(duk_context* ctx, duk_idx_t index) {
+    const double value = duk_get_number_default(ctx, index, 0);
+    return std::isfinite(value) ? value : 0;
+}
 
 std::string stringArgument(duk_context* ctx, duk_idx_t index) {
     duk_size_t length = 0;
@@ -350,7 +361,7 @@ duk_ret_t nativeElementAt(duk_context* ctx) {
     layOut(impl);
     const gfx::Point offset = impl.host.scrollOffset();
     const auto element =
-        impl.page.elementAtPoint({duk_require_number(ctx, 0) + offset.x, duk_require_number(ctx, 1) + offset.y});
+        impl.page.elementAtPoint({numberArgument(ctx, 0) + offset.x, numberArgument(ctx, 1) + offset.y});
     pushId(ctx, element ? std::optional<PageDom::Id>(impl.dom.idOf(element)) : std::nullopt);
     return 1;
 }
@@ -371,7 +382,9 @@ duk_ret_t nativeUserAgent(duk_context* ctx) {
 }
 
 duk_ret_t nativeNavigate(duk_context* ctx) {
-    const auto type = static_cast<WebViewNavigationType>(duk_require_int(ctx, 1));
+    const auto type = duk_get_int_default(ctx, 1, 5) == static_cast<int>(WebViewNavigationType::LinkClicked)
+                          ? WebViewNavigationType::LinkClicked
+                          : WebViewNavigationType::Other;
     implOf(ctx).host.navigate(stringArgument(ctx, 0), type, duk_to_boolean(ctx, 2) != 0);
     return 0;
 }
@@ -383,13 +396,13 @@ duk_ret_t nativeActivate(duk_context* ctx) {
 }
 
 duk_ret_t nativeHistoryGo(duk_context* ctx) {
-    implOf(ctx).host.historyGo(duk_require_int(ctx, 0));
+    implOf(ctx).host.historyGo(std::clamp(duk_get_int_default(ctx, 0, 0), -100, 100));
     return 0;
 }
 
 duk_ret_t nativeSetTimer(duk_context* ctx) {
     auto& impl = implOf(ctx);
-    const double delay = std::max(0.0, duk_require_number(ctx, 0)) / 1000.0;
+    const double delay = std::max(0.0, numberArgument(ctx, 0)) / 1000.0;
     const bool repeats = duk_to_boolean(ctx, 1) != 0;
     const long id = ++impl.nextTimer;
     std::weak_ptr<ScriptEngine::Impl> weak = impl.shared_from_this();
@@ -412,7 +425,7 @@ duk_ret_t nativeSetTimer(duk_context* ctx) {
 
 duk_ret_t nativeClearTimer(duk_context* ctx) {
     auto& impl = implOf(ctx);
-    const long id = static_cast<long>(duk_require_number(ctx, 0));
+    const long id = static_cast<long>(numberArgument(ctx, 0));
     if (const auto found = impl.timers.find(id); found != impl.timers.end()) {
         fnd::RunLoop::main().cancel(found->second);
         impl.timers.erase(found);
@@ -423,7 +436,7 @@ duk_ret_t nativeClearTimer(duk_context* ctx) {
 duk_ret_t nativeLoadImage(duk_context* ctx) {
     auto& impl = implOf(ctx);
     const std::string address = stringArgument(ctx, 0);
-    const double token = duk_require_number(ctx, 1);
+    const double token = numberArgument(ctx, 1);
     std::weak_ptr<ScriptEngine::Impl> weak = impl.shared_from_this();
     auto arrived = [weak, token](bool loaded) {
         if (auto self = weak.lock()) self->fire("image", token, loaded);
@@ -548,6 +561,8 @@ std::optional<std::string> ScriptEngine::Impl::fire(const char* kind, double id,
 
 void ScriptEngine::Impl::runScripts(std::shared_ptr<std::vector<PageScript>> scripts, std::size_t next,
                                     std::function<void()> done) {
+    // `done` may drop the engine (its web view gone with the page).
+    auto keep = shared_from_this();
     for (; next < scripts->size(); ++next) {
         const PageScript& script = (*scripts)[next];
         if (script.source.empty()) {

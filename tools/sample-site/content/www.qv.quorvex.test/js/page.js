@@ -1,28 +1,14 @@
-/* The site's small element helper: $(selector or element) wraps the elements, $(function) runs
-   it once the page is ready. */
+/* The site's small element helper: $(function) runs the function once the page is ready;
+   $(selector or element) answers the elements as a list that sets a style on all of them
+   (css) or hides them (hide). */
 (function (window, document) {
   'use strict';
-
-  function Elements(list) {
-    this.list = list;
-  }
-  Elements.prototype.each = function (callback) {
-    for (var i = 0; i < this.list.length; i++) callback.call(this.list[i], i, this.list[i]);
-    return this;
-  };
-  Elements.prototype.css = function (name, value) {
-    return this.each(function () { this.style.setProperty(name, value); });
-  };
-  Elements.prototype.hide = function () {
-    return this.css('display', 'none');
-  };
 
   var ready = document.readyState !== 'loading';
   var waiting = [];
   document.addEventListener('DOMContentLoaded', function () {
     ready = true;
-    for (var i = 0; i < waiting.length; i++) waiting[i]();
-    waiting = [];
+    while (waiting.length) waiting.shift()();
   }, false);
 
   window.$ = function (what) {
@@ -30,7 +16,12 @@
       if (ready) what(); else waiting.push(what);
       return undefined;
     }
-    if (typeof what === 'string') return new Elements(document.querySelectorAll(what));
-    return new Elements(what ? [what] : []);
+    var list = typeof what === 'string' ? document.querySelectorAll(what) : (what ? [what] : []);
+    list.css = function (name, value) {
+      for (var i = 0; i < list.length; i++) list[i].style.setProperty(name, value);
+      return list;
+    };
+    list.hide = function () { return list.css('display', 'none'); };
+    return list;
   };
 })(window, document);
