@@ -21,6 +21,7 @@
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/app/Device.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/theme/ThemeBindings.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/QVLabel.h"
@@ -209,14 +210,21 @@ void QVDetailViewController::creatSingleInView(const std::shared_ptr<ui::View>& 
         if (HTMLContentNews) {
             if (!webViewNews) {
                 webViewNews = ui::WebView::create();
+                webViewNews->scrollView()->setScrollsToTop(false);
                 using namespace ui::Autoresizing;
                 webViewNews->setAutoresizingMask(FlexibleWidth | FlexibleLeftMargin | FlexibleRightMargin |
                                                  FlexibleBottomMargin);
                 ui::bindBackgroundColor(webViewNews, "NEIYE_CELL");
+                ui::bindBackgroundColor(webViewNews->scrollView(), "NEIYE_CELL");
                 webViewNews->setOpaque(false);
+                webViewNews->setFrame({0, y, width, webViewNews->scrollView()->contentSize().height});
+                // The observer sizes the web view to its content once the page is laid out.
+                addJavascriptBridge();
             }
             webViewNews->setFrame({0, y, width, webViewNews->frame().size.height});
             webViewNews->loadHTMLString(*HTMLContentNews, fnd::Url::parse("file://" + fnd::AppFolders::resources().string() + "/"));
+            webViewNews->setAutoresizingMask(ui::Autoresizing::None);
+            webViewNews->scrollView()->setScrollEnabled(false);
             view->addSubview(webViewNews);
             y += 3010;
         }

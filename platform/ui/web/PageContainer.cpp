@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace ui {
 
@@ -48,6 +49,12 @@ bool breaksAroundItself(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
+
+// Punctuation a line may not start with, and punctuation a line may not end with.
+bool isClosingPunctuation(char32_t c) {
+    return std::u32string_view(U"，。、；：！？）」』】》〉”’…—．,.!?;:)]}〕］｝").find(c) != std::u32string_view::npos;
+}
+bool isOpeningPunctuation(char32_t c) { return std::u32string_view(U"（「『【《〈“‘〔［｛").find(c) != std::u32string_view::npos; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -339,25 +346,40 @@ void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring&
 void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
                                const std::function<void(const litehtml::tchar_t*)>& on_space) {
     std::string word;
+    // A break may follow the word (it ends with an ideograph or closing punctuation); the word
+    // ends with opening punctuation, which stays with what follows.
+    bool breakAfter = false;
+    bool afterOpening = false;
+    const auto flush = [&] {
+        if (!word.empty()) on_word(word.c_str());
+        word.clear();
+    };
     const std::size_t length = std::strlen(text);
     for (std::size_t i = 0; i < length;) {
         const std::size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), length - i);
+        const char32_t c = n > 1 ? codePointAt(text + i, n) : static_cast<unsigned char>(text[i]);
         if (n == 1 && isSpace(text[i])) {
-            if (!word.empty()) on_word(word.c_str());
-            word.clear();
+            flush();
             const char space[2] = {text[i], 0};
             on_space(space);
-        } else if (n > 1 && breaksAroundItself(codePointAt(text + i, n))) {
-            if (!word.empty()) on_word(word.c_str());
-            word.assign(text + i, n);
-            on_word(word.c_str());
-            word.clear();
-        } else {
+            breakAfter = afterOpening = false;
+        } else if (isClosingPunctuation(c)) {
             word.append(text + i, n);
+            breakAfter = true;
+            afterOpening = false;
+        } else if (breaksAroundItself(c)) {
+            if (!afterOpening) flush();
+            word.append(text + i, n);
+            afterOpening = isOpeningPunctuation(c);
+            breakAfter = !afterOpening;
+        } else {
+            if (breakAfter) flush();
+            word.append(text + i, n);
+            breakAfter = afterOpening = false;
         }
         i += n;
     }
-    if (!word.empty()) on_word(word.c_str());
+    flush();
 }
 
 }  // namespace ui

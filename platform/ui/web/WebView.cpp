@@ -404,7 +404,15 @@ void WebView::layOutPage() {
     const gfx::Size content{std::max(bounds.width, document.width), std::max(bounds.height, document.height)};
     pageView_->setFrame({{0, 0}, content});
     pageView_->setNeedsDisplay();
-    if (scroll_->contentSize() != content) scroll_->setContentSize(content);
+    const bool resized = laidOutBounds_ != bounds;
+    laidOutBounds_ = bounds;
+    if (scroll_->contentSize() != content) {
+        scroll_->setContentSize(content);
+    } else if (resized) {
+        // The platform sets the content size again after a new frame, and its observers hear of it
+        // even when it stays the same (a page measures its web view by making it small).
+        contentSizeChanged(content);
+    }
 }
 
 void WebView::addContentSizeObserver(std::weak_ptr<const void> owner, ContentSizeObserver observer) {

@@ -25,14 +25,15 @@
 // - The page is laid out at the web view's width. The inner scroll view's content size is the
 //   laid-out document's size (at least the bounds' size), set when a page finishes and again
 //   whenever the page lays itself out anew (a picture arrived, the document changed, the width
-//   changed); content size observers run on every change. The scroll view scrolls the drawn
+//   changed); content size observers run on every change and after every new frame size, as
+//   the platform sets the size again then. The scroll view scrolls the drawn
 //   page and only its visible part is painted.
 // - A tap on the page asks the element click handler first (with the element under the
 //   finger), then the page's click handlers; unless one of them takes the click, a tap inside a
 //   link follows it (LinkClicked) and a tap on a submit button submits its form (FormSubmitted).
 // - A `file:` address is shown only when the app asks for it (loadRequest, loadHTMLString,
-//   loadData); links, forms, scripts and redirects of a page never reach one, and only pages
-//   of `file:` addresses read `file:` pictures.
+//   loadData) or a page of the app's own files leads there; links, forms, scripts and
+//   redirects of a web page never reach one. A `file:` page reads pictures of its own folder only.
 #include "platform/foundation/Error.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/ui/core/View.h"
@@ -191,6 +192,7 @@ private:
     std::unique_ptr<PageScriptHost> scriptHost_;
     // Declared after the page: it works on the page, so it goes first.
     std::unique_ptr<script::ScriptEngine> engine_;
+    gfx::Size laidOutBounds_;
     ElementClickHandler elementClickHandler_;
     std::shared_ptr<fnd::UrlTask> task_;
     std::uint64_t generation_ = 0;

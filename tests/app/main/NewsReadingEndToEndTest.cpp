@@ -55,12 +55,13 @@ std::optional<double> darkestInLabel(const std::string& dump, const gfx::Image& 
     return darkest;
 }
 
-// On the news item's inside page: its polls lie under the news body, whose web view takes 3010
-// points in the headless program. One slow drag of 2950 points brings the first poll into the
-// middle of the screen whatever little the scroll glides on after it; the drag lasts long enough
-// for the polls and comments to arrive first. The page slides in before it takes a drag.
+// On the news item's inside page: its polls lie under the news body, whose web view is as high as
+// its laid-out page (about 770 points in the headless program). One slow drag of 760 points
+// brings the first poll into the middle of the screen whatever little the scroll glides on after
+// it; the drag lasts long enough for the polls and comments to arrive first. The page slides in
+// before it takes a drag.
 std::string pollVote() {
-    return "wait 1\ndrag 187 600 187 -2350 10\n" + e2e::waitFor({"你看好哪支球队夺得星河联赛冠军？", "请选择"}) +
+    return "wait 1\ndrag 187 600 187 -160 10\n" + e2e::waitFor({"你看好哪支球队夺得星河联赛冠军？", "请选择"}) +
            "tap \"海城飞鲨\"\n" + e2e::waitFor({"投票"}) + "tap \"投票\"\n" +
            e2e::waitFor({"已投票", "海城飞鲨(一共200人投票，支持为31，占16%)"});
 }

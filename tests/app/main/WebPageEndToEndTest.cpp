@@ -42,7 +42,7 @@ TEST_F(WebPageEndToEndTest, ANewsBodyShowsItsParagraphsAndScrolls) {
     const std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n" + e2e::waitFor({"未关注球队"}) +
                                "tap 70 42\n" + e2e::waitFor({kTodayNba}) + "tap " + e2e::quoted(kTodayNba) + "\n" +
                                e2e::waitFor({kTodayNba + "。"}) + "dump " + opened.string() + "\n" +
-                               "wait 1\ndrag 187 600 187 100 1\nwait 2\ndrag 187 600 187 100 1\nwait 2\n" + "dump " +
+                               "wait 1\ndrag 187 500 187 100 2\nwait 2\n" + "dump " +
                                scrolled.string() + "\n";
     const auto run = e2e::runScript(site, home, "web-news.txt", script);
     ASSERT_TRUE(run.status);

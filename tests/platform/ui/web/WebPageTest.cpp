@@ -100,6 +100,8 @@ TEST_F(WebPageTest, PagesShowTheirTextWhereItIsLaidOut) {
         {"margin moves the text", "<style>body{margin:0} p{margin:0 0 0 40px}</style><p>缩进</p>", "缩进", true, {{40, 0}}},
         {"hidden element shows nothing", reset + "<p style='display:none'>看不见</p><p>看得见</p>", "看不见", false, {}},
         {"heading", reset + "<h1 style='margin:0'>标题</h1>", "标题", true, {{0, 0}}},
+        {"Chinese wraps between characters, a comma stays with the one before",
+         reset + "<p style='width:32px'>一二，三</p>", "二，", true, {}},
         {"list item after its marker", reset + "<ul style='margin:0;padding-left:30px'><li>条目</li></ul>", "条目", true, {{30, 0}}},
         {"text below the bottom is not visible", reset + "<p style='margin-top:600px'>底部</p>", "底部", false, {}},
         {"malformed markup still shows its text", "<p><b>粗体</i></p></div><table><td>单元", "单元", true, {}},
