@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -75,6 +77,15 @@ void WebView::PageScriptHost::load(const std::string& address, Loaded done) {
     if (!view || !url || !pageMayRead(view->request_, *url)) {
         if (url && url->scheme() == "file") fnd::log("web view: a page of the web may not read " + address);
         fnd::RunLoop::main().post([done] { done(std::nullopt); });
+        return;
+    }
+    if (url->scheme() == "file") {
+        // The app's own file, read in place; the answer comes on the next turn, as a download's would.
+        const auto path = fnd::percentDecode(url->path());
+        const auto bytes = path ? fnd::FileSystem::readFile(*path) : std::nullopt;
+        std::optional<std::string> body;
+        if (bytes) body = std::string(bytes->begin(), bytes->end());
+        fnd::RunLoop::main().post([done, body] { done(body); });
         return;
     }
     fnd::UrlRequest request(*url);

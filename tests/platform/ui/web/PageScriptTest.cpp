@@ -161,7 +161,7 @@ TEST_F(PageScriptTest, TimersRunOnTheRunLoopClock) {
 }
 
 TEST_F(PageScriptTest, ScriptNavigationsTakeTheUsualPaths) {
-    ASSERT_TRUE(show("<a id='a' href='next.html'>下一页</a><p>1</p>"));
+    ASSERT_TRUE(show("<a id='a' href='refuse-next.html'>下一页</a><p>1</p>"));
     const std::string base = server.url("/");
     struct Row {
         const char* name;
@@ -169,7 +169,7 @@ TEST_F(PageScriptTest, ScriptNavigationsTakeTheUsualPaths) {
         std::string asked;
     };
     const std::vector<Row> rows = {
-        {"a link's click()", "document.getElementById('a').click()", "0 " + base + "next.html"},
+        {"a link's click()", "document.getElementById('a').click()", "0 " + base + "refuse-next.html"},
         {"window.location", "window.location = 'refuse-1.html'", "5 " + base + "refuse-1.html"},
         {"location.href", "location.href = 'refuse-2.html'", "5 " + base + "refuse-2.html"},
         {"an iframe's src", "var f = document.createElement('iframe'); f.src = 'frame.html'; document.body.appendChild(f)",
