@@ -22,3 +22,5 @@ find_package(Boost 1.74 REQUIRED)
 # Web pages: HTML and CSS laid out by litehtml (which parses with gumbo).
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 find_library(LITEHTML_LIBRARY litehtml REQUIRED)
+# Scripts in web pages (the engine built from its packaged source).
+include(${CMAKE_CURRENT_LIST_DIR}/Duktape.cmake)

@@ -16,6 +16,12 @@
   Elements.prototype.attr = function (name) {
     return this.list.length ? this.list[0].getAttribute(name) : undefined;
   };
+  Elements.prototype.css = function (name, value) {
+    return this.each(function () { this.style.setProperty(name, value); });
+  };
+  Elements.prototype.hide = function () {
+    return this.css('display', 'none');
+  };
 
   var readyCallbacks = [];
   var isReady = false;

@@ -1,7 +1,9 @@
 #include "platform/ui/web/WebView.h"
 
 #include "platform/ui/web/PageActions.h"
-#include "platform/ui/web/PageVideo.h"
+#include "platform/ui/web/WebViewScriptHost.h"
+#include "platform/ui/web/script/PageScripts.h"
+#include "platform/ui/web/script/ScriptEngine.h"
 #include "platform/ui/web/WebPageView.h"
 
 #include "platform/foundation/Log.h"
@@ -49,6 +51,8 @@ std::string formEncode(const std::vector<std::pair<std::string, std::string>>& f
 }
 
 }  // namespace
+
+WebView::WebView() = default;
 
 WebView::~WebView() {
     if (task_) task_->cancel();
@@ -173,6 +177,7 @@ void WebView::tapPageAt(gfx::Point point) {
         auto handler = elementClickHandler_;
         if (handler(*this, element)) return;
     }
+    if (engine_ && !engine_->click(element)) return;
     activateElement(element);
 }
 
@@ -337,10 +342,16 @@ void WebView::commit(const fnd::UrlRequest& request, WebViewNavigationType type,
         history_.push_back(request);
         historyIndex_ = static_cast<long>(history_.size()) - 1;
     }
-    showPage(request, body);
-    setProgress(1.0);
-    auto d = delegate();
-    if (d && d->responds(Op::WebViewDidFinishLoad)) d->webViewDidFinishLoad(*this);
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    const std::uint64_t generation = generation_;
+    // The page finishes once its scripts ran (those with a source wait for it), as its load event.
+    showPage(request, body, [weak, generation] {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation) return;
+        self->setProgress(1.0);
+        auto d = self->delegate();
+        if (d && d->responds(Op::WebViewDidFinishLoad)) d->webViewDidFinishLoad(*self);
+    });
 }
 
 void WebView::fail(const fnd::Error& error) {
@@ -360,9 +371,10 @@ void WebView::setProgress(double progress) {
 
 // ---- Content size ----
 
-void WebView::showPage(const fnd::UrlRequest& request, const std::string& body) {
+void WebView::showPage(const fnd::UrlRequest& request, const std::string& body, std::function<void()> finished) {
     HtmlPage::Settings settings{request.url, userAgent(), request.url.scheme() == "file"};
     pageView_->setPage(nullptr);
+    engine_.reset();
     page_ = std::make_unique<HtmlPage>(body, std::move(settings));
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     page_->setChangeHandler([weak] {
@@ -371,6 +383,14 @@ void WebView::showPage(const fnd::UrlRequest& request, const std::string& body) 
     pageView_->setPage(page_.get());
     scroll_->setContentOffset({0, -scroll_->contentInset().top});
     layOutPage();
+    if (!scriptHost_) scriptHost_ = std::make_unique<PageScriptHost>(weak);
+    engine_ = std::make_unique<script::ScriptEngine>(*page_, *scriptHost_);
+    engine_->runPage(script::scriptsOfPage(body), std::move(finished));
+}
+
+void WebView::showBlankPageIfNone() {
+    if (page_) return;
+    showPage(fnd::UrlRequest(*fnd::Url::parse("about:blank")), "", nullptr);
 }
 
 void WebView::layOutPage() {
@@ -417,30 +437,27 @@ void WebView::contentSizeChanged(gfx::Size size) {
 // ---- Scripts ----
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    auto keep = sharedAs<WebView>();
     scripts_.push_back(script);
     if (scriptHandler_) {
         auto handler = scriptHandler_;
         if (auto answer = handler(*this, script)) return *answer;
     }
-    std::string trimmed = script;
-    while (!trimmed.empty() && (trimmed.back() == ';' || std::isspace(static_cast<unsigned char>(trimmed.back())))) trimmed.pop_back();
-    if (trimmed == "navigator.userAgent") return userAgent();
-    if (trimmed == "document.title") return page_ ? page_->title() : std::string();
-    if (trimmed == "getVideo()" && pageDefinesFunction("getVideo")) {
-        const auto pageURL = request_ ? request_->url.absoluteString() : std::string();
-        const auto video = firstVideoOfPage(content_, pageURL);
-        if (video.fromVideoElement) pageVideoPaused_ = true;
-        return video.source;
-    }
-    return "";
+    showBlankPageIfNone();
+    return engine_ ? engine_->evaluate(script) : std::string();
 }
 
-bool WebView::pageDefinesFunction(const std::string& name) const {
-    const auto definition = "function " + name + "(";
-    for (const auto& script : scripts_) {
-        if (script.find(definition) != std::string::npos) return true;
+void WebView::navigateFrame(const fnd::UrlRequest& request) {
+    auto keep = sharedAs<WebView>();
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewShouldStartLoadWithRequestNavigationType) &&
+        !d->webViewShouldStartLoadWithRequestNavigationType(*this, request, WebViewNavigationType::Other))
+        return;
+    auto bridge = bridges_.find(fnd::asciiLowercased(request.url.scheme()));
+    if (bridge != bridges_.end()) {
+        auto handler = bridge->second;
+        handler(*this, request);
     }
-    return false;
 }
 
 }  // namespace ui

@@ -12,12 +12,14 @@
 //   stopLoading cuts it short). Pages given as text finish on the next turn of the main loop.
 // - History for goBack / goForward; the progress estimate (0.1 at the start, 0.5 when the
 //   response arrives, 1 when finished) with a handler.
-// - Script evaluation (stringByEvaluatingJavaScriptFromString) is answered by the script
-//   handler; what it leaves unanswered (none) gets the built-in answers: "navigator.userAgent"
-//   (userAgent()), "document.title" (the page's <title>), "getVideo()" once a script of the
-//   page has defined that function (the page's first video element's address, which pauses
-//   it, else the first source element's; see PageVideo.h), else "". Every evaluated script is
-//   kept for the current page (injectedScripts()).
+// - The page's scripts run in an embedded engine (script/ScriptEngine.h) once the page is
+//   shown: its <script> elements in order (a script's source is loaded first), then
+//   DOMContentLoaded and load; didFinishLoad follows. A change a script makes lays the page
+//   out again and redraws it. Script evaluation (stringByEvaluatingJavaScriptFromString) asks
+//   the script handler first; what it leaves unanswered (none) the engine answers, with the
+//   result as text. Every evaluated script is kept for the current page (injectedScripts()).
+//   Navigations of scripts take the usual path: window.location (Other), an iframe's src
+//   (Other; asks the delegate and the bridges, loads nothing), a link's click() (LinkClicked).
 // - The user agent: the "UserAgent" registered in the user defaults replaces the base one, as
 //   on the platform; requests carry it.
 // - The page is laid out at the web view's width. The inner scroll view's content size is the
@@ -27,8 +29,8 @@
 //   the platform sets the size again then. The scroll view scrolls the drawn
 //   page and only its visible part is painted.
 // - A tap on the page asks the element click handler first (with the element under the
-//   finger); unless it takes the click, a tap inside a link follows it (LinkClicked) and a tap
-//   on a submit button submits its form (FormSubmitted).
+//   finger), then the page's click handlers; unless one of them takes the click, a tap inside a
+//   link follows it (LinkClicked) and a tap on a submit button submits its form (FormSubmitted).
 // - A `file:` address is shown only when the app asks for it (loadRequest, loadHTMLString,
 //   loadData) or a page of the app's own files leads there; links, forms, scripts and
 //   redirects of a web page never reach one. A `file:` page reads pictures of its own folder only.
@@ -55,6 +57,9 @@ namespace ui {
 
 class ScrollView;
 class WebPageView;
+namespace script {
+class ScriptEngine;
+}  // namespace script
 
 class WebView : public View {
 public:
@@ -119,7 +124,7 @@ public:
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
     void setScriptHandler(ScriptHandler handler) { scriptHandler_ = std::move(handler); }
     const std::vector<std::string>& injectedScripts() const { return scripts_; }
-    // True once the page's video was paused by a script.
+    // True while the page's video stands paused by a script (video.pause(); play() resumes).
     bool pageVideoPaused() const { return pageVideoPaused_; }
     void addBridgeScheme(const std::string& scheme, BridgeHandler handler);
 
@@ -146,7 +151,7 @@ public:
 
 protected:
     friend class View;
-    WebView() = default;
+    WebView();
     void initWithFrame(const gfx::Rect& frame) override;
 
 private:
@@ -169,16 +174,24 @@ private:
     void cancelCurrent(bool notify);
     void setProgress(double progress);
     void contentSizeChanged(gfx::Size size);
-    void showPage(const fnd::UrlRequest& request, const std::string& body);
+    // Shows the page and runs its scripts; `finished` runs once they ran.
+    void showPage(const fnd::UrlRequest& request, const std::string& body, std::function<void()> finished);
+    // A blank page for scripts evaluated before any page was shown.
+    void showBlankPageIfNone();
     void layOutPage();
     // Whether a navigation of `type` may go to `url` (file: addresses only when the app asks).
     bool mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const;
-    bool pageDefinesFunction(const std::string& name) const;
+    // A navigation of a page's frame (an iframe's src): asks the delegate, reaches the bridges, loads nothing.
+    void navigateFrame(const fnd::UrlRequest& request);
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<ScrollView> scroll_;
     std::shared_ptr<WebPageView> pageView_;
     std::unique_ptr<HtmlPage> page_;
+    class PageScriptHost;
+    std::unique_ptr<PageScriptHost> scriptHost_;
+    // Declared after the page: it works on the page, so it goes first.
+    std::unique_ptr<script::ScriptEngine> engine_;
     gfx::Size laidOutBounds_;
     ElementClickHandler elementClickHandler_;
     std::shared_ptr<fnd::UrlTask> task_;

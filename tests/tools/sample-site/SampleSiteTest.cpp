@@ -58,6 +58,9 @@ TEST(SampleSiteContentTest, EveryContentFileParsesForItsReader) {
         } else if (extension == ".ts") {
             // MPEG transport stream segments: 188-byte packets, each starting with the sync byte.
             EXPECT_TRUE(!bytes.empty() && bytes.size() % 188 == 0 && bytes[0] == 0x47);
+        } else if (extension == ".js") {
+            // Scripts the site's pages include: text.
+            EXPECT_TRUE(!bytes.empty() && bytes.find('\0') == std::string::npos);
         } else if (extension == ".md") {
             // Notes for the site's maintainers; never served to the client as an answer.
         } else {

@@ -106,7 +106,7 @@ TEST_F(WebViewTest, ServerRedirectsAskThePolicyAgain) {
 TEST_F(WebViewTest, BridgeSchemeGoesToTheOwnerAndLoadsNothing) {
     std::vector<std::string> calls;
     web->addBridgeScheme("jsbridge", [&](WebView&, const fnd::UrlRequest& r) { calls.push_back(r.url.absoluteString()); });
-    web->loadHTMLString("<img src='x.png'>", fnd::Url::parse(server.url("/")));
+    web->loadHTMLString("<p>bridge</p>", fnd::Url::parse(server.url("/")));
     ASSERT_TRUE(qvtest::runUntil([&] { return policy->finished == 1; }));
     EXPECT_TRUE(web->navigateFromScript("jsbridge://imageClick?foo=http%3A%2F%2Fimg"));
     EXPECT_EQ(calls, (std::vector<std::string>{"jsbridge://imageClick?foo=http%3A%2F%2Fimg"}));

@@ -1,0 +1,321 @@
+#include "platform/ui/web/script/PageDom.h"
+
+#include <litehtml/litehtml.h>
+#include <litehtml/el_text.h>
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_set>
+
+namespace ui::script {
+
+namespace {
+
+// litehtml keeps an element's attributes to itself; serialising innerHTML needs them all.
+struct AttributesOf : litehtml::html_tag {
+    static const litehtml::string_map* of(const litehtml::element& element) {
+        const auto* tag = dynamic_cast<const litehtml::html_tag*>(&element);
+        return tag ? &(tag->*(&AttributesOf::m_attrs)) : nullptr;
+    }
+};
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string escaped(const std::string& text, bool inAttribute) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += inAttribute ? "&quot;" : "\""; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool isElement(const litehtml::element& element) {
+    const char* tag = element.get_tagName();
+    return tag && *tag && !dynamic_cast<const litehtml::el_text*>(&element);
+}
+
+// An element's own style attribute as (property, value) pairs, in order.
+std::vector<std::pair<std::string, std::string>> declarationsOf(const char* style) {
+    std::vector<std::pair<std::string, std::string>> declarations;
+    const std::string text = style ? style : "";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string declaration = text.substr(start, end - start);
+        const auto colon = declaration.find(':');
+        if (colon != std::string::npos) {
+            const std::string name = lowercased(trimmed(declaration.substr(0, colon)));
+            if (!name.empty()) declarations.emplace_back(name, trimmed(declaration.substr(colon + 1)));
+        }
+        start = end + 1;
+    }
+    return declarations;
+}
+
+bool isVoidTag(const std::string& tag) {
+    static const std::unordered_set<std::string> voids{"area", "base", "br", "col", "embed", "hr", "img", "input",
+                                                       "link", "meta", "source", "track", "wbr"};
+    return voids.count(tag) != 0;
+}
+
+void serialise(const litehtml::element& element, std::string& out) {
+    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
+        const auto child = element.get_child(static_cast<int>(i));
+        if (!isElement(*child)) {
+            litehtml::tstring text;
+            child->get_text(text);
+            out += escaped(text, false);
+            continue;
+        }
+        const std::string tag = child->get_tagName();
+        out += "<" + tag;
+        if (const auto* attributes = AttributesOf::of(*child)) {
+            for (const auto& [name, value] : *attributes) out += " " + name + "=\"" + escaped(value, true) + "\"";
+        }
+        out += ">";
+        if (isVoidTag(tag)) continue;
+        serialise(*child, out);
+        out += "</" + tag + ">";
+    }
+}
+
+}  // namespace
+
+PageDom::PageDom(std::shared_ptr<litehtml::document> document, std::function<void()> onChange)
+    : document_(std::move(document)), onChange_(std::move(onChange)) {}
+
+PageDom::~PageDom() = default;
+
+PageDom::Id PageDom::idOf(const ElementPtr& element) {
+    if (const auto found = ids_.find(element.get()); found != ids_.end()) return found->second;
+    const Id id = static_cast<Id>(elements_.size());
+    elements_.push_back(element);
+    ids_.emplace(element.get(), id);
+    return id;
+}
+
+PageDom::ElementPtr PageDom::element(Id id) const {
+    if (id < 0 || id >= static_cast<Id>(elements_.size())) return nullptr;
+    return elements_[static_cast<std::size_t>(id)];
+}
+
+std::optional<PageDom::Id> PageDom::root() {
+    if (!document_ || !document_->root()) return std::nullopt;
+    return idOf(document_->root());
+}
+
+std::optional<PageDom::Id> PageDom::first(const std::string& tag) {
+    if (!document_ || !document_->root()) return std::nullopt;
+    if (const auto found = document_->root()->select_one(tag)) return idOf(found);
+    return std::nullopt;
+}
+
+std::string PageDom::tagName(Id id) const {
+    const auto el = element(id);
+    std::string tag = el && el->get_tagName() ? el->get_tagName() : "";
+    std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return std::toupper(c); });
+    return tag;
+}
+
+std::optional<PageDom::Id> PageDom::parent(Id id) const {
+    const auto el = element(id);
+    const auto up = el ? el->parent() : nullptr;
+    if (!up) return std::nullopt;
+    return const_cast<PageDom*>(this)->idOf(up);
+}
+
+std::vector<PageDom::Id> PageDom::children(Id id) {
+    std::vector<Id> ids;
+    const auto el = element(id);
+    if (!el) return ids;
+    for (std::size_t i = 0; i < el->get_children_count(); ++i) {
+        const auto child = el->get_child(static_cast<int>(i));
+        if (isElement(*child)) ids.push_back(idOf(child));
+    }
+    return ids;
+}
+
+bool PageDom::isInDocument(Id id) const {
+    auto el = element(id);
+    const auto top = document_ ? document_->root() : nullptr;
+    while (el) {
+        if (el == top) return true;
+        el = el->parent();
+    }
+    return false;
+}
+
+std::optional<std::string> PageDom::attribute(Id id, const std::string& name) const {
+    const auto el = element(id);
+    const char* value = el ? el->get_attr(lowercased(name).c_str()) : nullptr;
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+void PageDom::setAttribute(Id id, const std::string& name, const std::string& value) {
+    const auto el = element(id);
+    if (!el) return;
+    const std::string key = lowercased(name);
+    el->set_attr(key.c_str(), value.c_str());
+    if (key == "style") el->add_style(value, "");
+    // Pictures read their address, cells their spans, from the attributes.
+    el->parse_attributes();
+    changed(id);
+}
+
+std::string PageDom::textContent(Id id) const {
+    const auto el = element(id);
+    if (!el) return "";
+    litehtml::tstring text;
+    el->get_text(text);
+    return text;
+}
+
+void PageDom::setTextContent(Id id, const std::string& text) { replaceChildren(id, escaped(text, false)); }
+
+std::string PageDom::innerHTML(Id id) const {
+    std::string out;
+    if (const auto el = element(id)) serialise(*el, out);
+    return out;
+}
+
+void PageDom::setInnerHTML(Id id, const std::string& html) { replaceChildren(id, html); }
+
+std::vector<PageDom::ElementPtr> PageDom::parseFragment(const std::string& html) {
+    std::vector<ElementPtr> made;
+    const auto top = document_ ? document_->root() : nullptr;
+    if (!top) return made;
+    // litehtml parses a fragment as a whole document (html, head, body) appended to the parent
+    // and styled there; its head's and body's children are the fragment's elements.
+    const std::size_t before = top->get_children_count();
+    document_->append_children_from_utf8(*top, html.c_str());
+    std::vector<ElementPtr> wrappers;
+    for (std::size_t i = before; i < top->get_children_count(); ++i) wrappers.push_back(top->get_child(static_cast<int>(i)));
+    for (const auto& wrapper : wrappers) {
+        top->removeChild(wrapper);
+        for (std::size_t i = 0; i < wrapper->get_children_count(); ++i) {
+            const auto part = wrapper->get_child(static_cast<int>(i));
+            for (std::size_t j = 0; j < part->get_children_count(); ++j) made.push_back(part->get_child(static_cast<int>(j)));
+        }
+    }
+    for (const auto& element : made) {
+        if (const auto up = element->parent()) up->removeChild(element);
+    }
+    return made;
+}
+
+void PageDom::replaceChildren(Id id, const std::string& html) {
+    const auto el = element(id);
+    if (!el) return;
+    while (el->get_children_count() > 0) el->removeChild(el->get_child(0));
+    for (const auto& child : parseFragment(html)) el->appendChild(child);
+    changed(id);
+}
+
+std::vector<PageDom::Id> PageDom::select(std::optional<Id> scope, const std::string& selector) {
+    std::vector<Id> ids;
+    const auto from = scope ? element(*scope) : (document_ ? document_->root() : nullptr);
+    if (!from) return ids;
+    for (const auto& found : from->select_all(selector)) {
+        if (isElement(*found)) ids.push_back(idOf(found));
+    }
+    return ids;
+}
+
+PageDom::Id PageDom::create(const std::string& tag) {
+    std::string name = lowercased(tag);
+    name.erase(std::remove_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; }),
+               name.end());
+    if (name.empty()) name = "span";
+    const auto made = parseFragment("<" + name + "></" + name + ">");
+    if (!made.empty()) return idOf(made.front());
+    return idOf(document_->create_element(name.c_str(), {}));
+}
+
+bool PageDom::append(Id parent, Id child) {
+    const auto up = element(parent);
+    const auto el = element(child);
+    if (!up || !el || up == el || up->is_ancestor(el)) return false;
+    if (const auto old = el->parent()) old->removeChild(el);
+    up->appendChild(el);
+    changed(child);
+    return true;
+}
+
+bool PageDom::remove(Id parent, Id child) {
+    const auto up = element(parent);
+    const auto el = element(child);
+    if (!up || !el || el->parent() != up) return false;
+    up->removeChild(el);
+    changed(parent);
+    return true;
+}
+
+std::string PageDom::style(Id id, const std::string& property) const {
+    const auto el = element(id);
+    if (!el) return "";
+    const std::string name = lowercased(property);
+    for (const auto& [key, value] : declarationsOf(el->get_attr("style"))) {
+        if (key == name) return value;
+    }
+    return "";
+}
+
+void PageDom::setStyle(Id id, const std::string& property, const std::string& value) {
+    const auto el = element(id);
+    if (!el) return;
+    const std::string name = lowercased(trimmed(property));
+    if (name.empty()) return;
+    auto declarations = declarationsOf(el->get_attr("style"));
+    const auto found = std::find_if(declarations.begin(), declarations.end(), [&](const auto& d) { return d.first == name; });
+    if (value.empty()) {
+        if (found != declarations.end()) declarations.erase(found);
+    } else if (found != declarations.end()) {
+        found->second = value;
+    } else {
+        declarations.emplace_back(name, value);
+    }
+    std::string text;
+    for (const auto& [key, v] : declarations) text += key + ":" + v + ";";
+    el->set_attr("style", text.c_str());
+    if (!value.empty()) el->add_style(name + ":" + value, "");
+    changed(id);
+}
+
+void PageDom::changed(Id id) {
+    dirty_.push_back(id);
+    if (onChange_) onChange_();
+}
+
+void PageDom::restyle() {
+    std::unordered_set<const litehtml::element*> dirty;
+    for (const Id id : dirty_) {
+        if (const auto el = element(id)) dirty.insert(el.get());
+    }
+    dirty_.clear();
+    for (const auto* el : dirty) {
+        bool underDirty = false;
+        for (auto up = el->parent(); up && !underDirty; up = up->parent()) underDirty = dirty.count(up.get()) != 0;
+        // Styles are inherited: restyling the top-most changed element restyles those below it.
+        if (!underDirty) const_cast<litehtml::element*>(el)->parse_styles(true);
+    }
+}
+
+}  // namespace ui::script

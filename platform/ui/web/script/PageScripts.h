@@ -1,0 +1,21 @@
+#pragma once
+
+// The scripts a page holds, read from its HTML in document order (litehtml keeps neither the
+// text nor the attributes of <script> elements).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui::script {
+
+struct PageScript {
+    // The "src" attribute as written ("" for an inline script).
+    std::string source;
+    // The inline text ("" when the script has a source).
+    std::string text;
+};
+
+// Every <script> whose type is empty or a JavaScript type, in document order.
+std::vector<PageScript> scriptsOfPage(std::string_view html);
+
+}  // namespace ui::script

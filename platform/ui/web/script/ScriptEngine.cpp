@@ -1,0 +1,631 @@
+#include "platform/ui/web/script/ScriptEngine.h"
+
+#include "platform/ui/web/script/DomPrelude.h"
+#include "platform/ui/web/script/PageDom.h"
+#include "platform/ui/web/script/ScriptHost.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/web/HtmlPage.h"
+
+#include <duktape.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace ui::script {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr const char* kErrorPrefix = "web view: script error: ";
+
+// The engine's heap: counts what it allocates (the memory cap) and tells the engine's
+// interrupt check when the running script is past its time.
+struct Heap {
+    std::size_t used = 0;
+    std::size_t cap = 0;
+    int depth = 0;
+    SteadyClock::time_point deadline{};
+    bool timedOut = false;
+    bool outOfMemory = false;
+    void* owner = nullptr;
+};
+
+// Every block carries its size ahead of it, so frees and resizes keep the count.
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+std::size_t& blockSize(void* block) { return *static_cast<std::size_t*>(block); }
+
+void* heapAllocate(void* udata, duk_size_t size) {
+    auto& heap = *static_cast<Heap*>(udata);
+    if (size == 0) return nullptr;
+    if (heap.used + size > heap.cap) {
+        heap.outOfMemory = true;
+        return nullptr;
+    }
+    void* block = std::malloc(size + kBlockHeader);
+    if (!block) return nullptr;
+    blockSize(block) = size;
+    heap.used += size;
+    return static_cast<char*>(block) + kBlockHeader;
+}
+
+void heapFree(void* udata, void* pointer) {
+    if (!pointer) return;
+    auto& heap = *static_cast<Heap*>(udata);
+    void* block = static_cast<char*>(pointer) - kBlockHeader;
+    heap.used -= blockSize(block);
+    std::free(block);
+}
+
+void* heapReallocate(void* udata, void* pointer, duk_size_t size) {
+    if (!pointer) return heapAllocate(udata, size);
+    if (size == 0) {
+        heapFree(udata, pointer);
+        return nullptr;
+    }
+    auto& heap = *static_cast<Heap*>(udata);
+    void* block = static_cast<char*>(pointer) - kBlockHeader;
+    const std::size_t old = blockSize(block);
+    if (size > old && heap.used + (size - old) > heap.cap) {
+        heap.outOfMemory = true;
+        return nullptr;
+    }
+    void* grown = std::realloc(block, size + kBlockHeader);
+    if (!grown) return nullptr;
+    blockSize(grown) = size;
+    heap.used = heap.used - old + size;
+    return static_cast<char*>(grown) + kBlockHeader;
+}
+
+// Errors the engine cannot recover from end the program: they are faults of ours, not of pages.
+void heapFatal(void*, const char* message) {
+    fnd::log(std::string("web view: script engine failed: ") + (message ? message : ""));
+    std::abort();
+}
+
+}  // namespace
+
+}  // namespace ui::script
+
+// Asked by the engine every few thousand instructions; true stops the running script. It stays
+// true until the script has unwound to where the engine was entered, so no catch block runs on.
+extern "C" int qv_duktape_timed_out(void* udata) {
+    auto* heap = static_cast<ui::script::Heap*>(udata);
+    if (!heap || heap->depth == 0) return 0;
+    if (!heap->timedOut && ui::script::SteadyClock::now() > heap->deadline) heap->timedOut = true;
+    return heap->timedOut ? 1 : 0;
+}
+
+namespace ui::script {
+
+struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
+    Impl(HtmlPage& p, ScriptHost& h, Limits l)
+        : page(p), host(h), limits(l), dom(p.document(), [&p] { p.documentChanged(); }) {
+        heap.cap = limits.memoryBytes;
+        heap.owner = this;
+        context = duk_create_heap(heapAllocate, heapReallocate, heapFree, &heap, heapFatal);
+    }
+
+    ~Impl() {
+        fnd::RunLoop::main().cancelAll(this);
+        if (context) duk_destroy_heap(context);
+    }
+
+    void start();
+    bool protectedCall(int arguments);
+    std::string resultText();
+    void reportError();
+    std::optional<std::string> fire(const char* kind, double id, std::optional<bool> flag);
+    void runScripts(std::shared_ptr<std::vector<PageScript>> scripts, std::size_t next, std::function<void()> done);
+
+    // Entering the engine from the app or the run loop: the time limit counts from the outermost entry.
+    struct Entry {
+        explicit Entry(Impl& impl) : impl(impl) {
+            if (impl.heap.depth++ == 0) {
+                impl.heap.timedOut = false;
+                impl.heap.outOfMemory = false;
+                impl.heap.deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                             std::chrono::duration<double>(impl.limits.seconds));
+            }
+        }
+        ~Entry() {
+            if (--impl.heap.depth > 0) return;
+            if (impl.heap.timedOut) {
+                fnd::log(std::string(kErrorPrefix) + "a script ran longer than the limit and was stopped");
+            }
+            impl.heap.timedOut = false;
+            impl.dom.restyle();
+        }
+        Impl& impl;
+    };
+
+    HtmlPage& page;
+    ScriptHost& host;
+    Limits limits;
+    PageDom dom;
+    Heap heap;
+    duk_context* context = nullptr;
+    bool started = false;
+    long nextTimer = 0;
+    std::map<long, fnd::TaskId> timers;
+};
+
+namespace {
+
+ScriptEngine::Impl& implOf(duk_context* ctx) {
+    duk_memory_functions functions;
+    duk_get_memory_functions(ctx, &functions);
+    return *static_cast<ScriptEngine::Impl*>(static_cast<Heap*>(functions.udata)->owner);
+}
+
+// Arguments are read without throwing: the engine's errors jump over C++ frames, so a native
+// call must not raise one while it holds objects of its own. What is not an element's number is -1.
+PageDom::Id idArgument(duk_context* ctx, duk_idx_t index) {
+    const double value = duk_get_number_default(ctx, index, -1);
+    return value >= 0 && value < 1e15 ? static_cast<PageDom::Id>(value) : -1;
+}
+
+double numberArgument(duk_context* ctx, duk_idx_t index) {
+    const double value = duk_get_number_default(ctx, index, 0);
+    return std::isfinite(value) ? value : 0;
+}
+
+std::string stringArgument(duk_context* ctx, duk_idx_t index) {
+    duk_size_t length = 0;
+    const char* text = duk_safe_to_lstring(ctx, index, &length);
+    return std::string(text, length);
+}
+
+void pushId(duk_context* ctx, const std::optional<PageDom::Id>& id) {
+    if (id) duk_push_number(ctx, static_cast<double>(*id));
+    else duk_push_null(ctx);
+}
+
+void pushIds(duk_context* ctx, const std::vector<PageDom::Id>& ids) {
+    const duk_idx_t array = duk_push_array(ctx);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        duk_push_number(ctx, static_cast<double>(ids[i]));
+        duk_put_prop_index(ctx, array, static_cast<duk_uarridx_t>(i));
+    }
+}
+
+void pushNumbers(duk_context* ctx, std::initializer_list<double> numbers) {
+    const duk_idx_t array = duk_push_array(ctx);
+    duk_uarridx_t i = 0;
+    for (const double n : numbers) {
+        duk_push_number(ctx, n);
+        duk_put_prop_index(ctx, array, i++);
+    }
+}
+
+void pushOptionalString(duk_context* ctx, const std::optional<std::string>& text) {
+    if (text) duk_push_lstring(ctx, text->data(), text->size());
+    else duk_push_null(ctx);
+}
+
+void pushString(duk_context* ctx, const std::string& text) { duk_push_lstring(ctx, text.data(), text.size()); }
+
+std::string resolved(ScriptEngine::Impl& impl, const std::string& reference) {
+    if (reference.empty()) return impl.page.baseURL().absoluteString();
+    const auto url = impl.page.resolve(reference);
+    return url ? url->absoluteString() : reference;
+}
+
+// Geometry reads see the document as the last change left it.
+void layOut(ScriptEngine::Impl& impl) {
+    impl.dom.restyle();
+    impl.page.layOutIfNeeded();
+}
+
+// ---- The native calls the prelude builds on ----
+
+duk_ret_t nativeStopped(duk_context* ctx) {
+    duk_push_boolean(ctx, implOf(ctx).heap.timedOut);
+    return 1;
+}
+
+duk_ret_t nativeReport(duk_context* ctx) {
+    fnd::log(kErrorPrefix + stringArgument(ctx, 0));
+    return 0;
+}
+
+duk_ret_t nativeTag(duk_context* ctx) {
+    pushString(ctx, implOf(ctx).dom.tagName(idArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeRoot(duk_context* ctx) {
+    pushId(ctx, implOf(ctx).dom.root());
+    return 1;
+}
+
+duk_ret_t nativeFirst(duk_context* ctx) {
+    pushId(ctx, implOf(ctx).dom.first(stringArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeParent(duk_context* ctx) {
+    pushId(ctx, implOf(ctx).dom.parent(idArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeChildren(duk_context* ctx) {
+    pushIds(ctx, implOf(ctx).dom.children(idArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeInDocument(duk_context* ctx) {
+    duk_push_boolean(ctx, implOf(ctx).dom.isInDocument(idArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeGetAttribute(duk_context* ctx) {
+    pushOptionalString(ctx, implOf(ctx).dom.attribute(idArgument(ctx, 0), stringArgument(ctx, 1)));
+    return 1;
+}
+
+duk_ret_t nativeSetAttribute(duk_context* ctx) {
+    implOf(ctx).dom.setAttribute(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2));
+    return 0;
+}
+
+duk_ret_t nativeTextContent(duk_context* ctx) {
+    pushString(ctx, implOf(ctx).dom.textContent(idArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeSetTextContent(duk_context* ctx) {
+    implOf(ctx).dom.setTextContent(idArgument(ctx, 0), stringArgument(ctx, 1));
+    return 0;
+}
+
+duk_ret_t nativeInnerHTML(duk_context* ctx) {
+    pushString(ctx, implOf(ctx).dom.innerHTML(idArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeSetInnerHTML(duk_context* ctx) {
+    implOf(ctx).dom.setInnerHTML(idArgument(ctx, 0), stringArgument(ctx, 1));
+    return 0;
+}
+
+duk_ret_t nativeSelect(duk_context* ctx) {
+    std::optional<PageDom::Id> scope;
+    if (!duk_is_null_or_undefined(ctx, 0)) scope = idArgument(ctx, 0);
+    pushIds(ctx, implOf(ctx).dom.select(scope, stringArgument(ctx, 1)));
+    return 1;
+}
+
+duk_ret_t nativeCreate(duk_context* ctx) {
+    pushId(ctx, implOf(ctx).dom.create(stringArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeAppend(duk_context* ctx) {
+    duk_push_boolean(ctx, implOf(ctx).dom.append(idArgument(ctx, 0), idArgument(ctx, 1)));
+    return 1;
+}
+
+duk_ret_t nativeRemove(duk_context* ctx) {
+    duk_push_boolean(ctx, implOf(ctx).dom.remove(idArgument(ctx, 0), idArgument(ctx, 1)));
+    return 1;
+}
+
+duk_ret_t nativeStyle(duk_context* ctx) {
+    pushString(ctx, implOf(ctx).dom.style(idArgument(ctx, 0), stringArgument(ctx, 1)));
+    return 1;
+}
+
+duk_ret_t nativeSetStyle(duk_context* ctx) {
+    implOf(ctx).dom.setStyle(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2));
+    return 0;
+}
+
+duk_ret_t nativeFrame(duk_context* ctx) {
+    auto& impl = implOf(ctx);
+    layOut(impl);
+    const auto element = impl.dom.element(idArgument(ctx, 0));
+    const gfx::Rect frame = element ? impl.page.frameOf(element) : gfx::Rect{};
+    pushNumbers(ctx, {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height});
+    return 1;
+}
+
+duk_ret_t nativeSize(duk_context* ctx) {
+    auto& impl = implOf(ctx);
+    layOut(impl);
+    const gfx::Size size = impl.page.size();
+    pushNumbers(ctx, {size.width, size.height});
+    return 1;
+}
+
+duk_ret_t nativeScroll(duk_context* ctx) {
+    const gfx::Point offset = implOf(ctx).host.scrollOffset();
+    pushNumbers(ctx, {offset.x, offset.y});
+    return 1;
+}
+
+duk_ret_t nativeViewport(duk_context* ctx) {
+    const gfx::Size size = implOf(ctx).host.viewportSize();
+    pushNumbers(ctx, {size.width, size.height});
+    return 1;
+}
+
+duk_ret_t nativeElementAt(duk_context* ctx) {
+    auto& impl = implOf(ctx);
+    layOut(impl);
+    const gfx::Point offset = impl.host.scrollOffset();
+    const auto element =
+        impl.page.elementAtPoint({numberArgument(ctx, 0) + offset.x, numberArgument(ctx, 1) + offset.y});
+    pushId(ctx, element ? std::optional<PageDom::Id>(impl.dom.idOf(element)) : std::nullopt);
+    return 1;
+}
+
+duk_ret_t nativeResolve(duk_context* ctx) {
+    pushString(ctx, resolved(implOf(ctx), stringArgument(ctx, 0)));
+    return 1;
+}
+
+duk_ret_t nativeTitle(duk_context* ctx) {
+    pushString(ctx, implOf(ctx).page.title());
+    return 1;
+}
+
+duk_ret_t nativeUserAgent(duk_context* ctx) {
+    pushString(ctx, implOf(ctx).host.userAgent());
+    return 1;
+}
+
+duk_ret_t nativeNavigate(duk_context* ctx) {
+    const auto type = duk_get_int_default(ctx, 1, 5) == static_cast<int>(WebViewNavigationType::LinkClicked)
+                          ? WebViewNavigationType::LinkClicked
+                          : WebViewNavigationType::Other;
+    implOf(ctx).host.navigate(stringArgument(ctx, 0), type, duk_to_boolean(ctx, 2) != 0);
+    return 0;
+}
+
+duk_ret_t nativeActivate(duk_context* ctx) {
+    auto& impl = implOf(ctx);
+    if (const auto element = impl.dom.element(idArgument(ctx, 0))) impl.host.activate(element);
+    return 0;
+}
+
+duk_ret_t nativeHistoryGo(duk_context* ctx) {
+    implOf(ctx).host.historyGo(std::clamp(duk_get_int_default(ctx, 0, 0), -100, 100));
+    return 0;
+}
+
+duk_ret_t nativeSetTimer(duk_context* ctx) {
+    auto& impl = implOf(ctx);
+    const double delay = std::max(0.0, numberArgument(ctx, 0)) / 1000.0;
+    const bool repeats = duk_to_boolean(ctx, 1) != 0;
+    const long id = ++impl.nextTimer;
+    std::weak_ptr<ScriptEngine::Impl> weak = impl.shared_from_this();
+    // A repeating timer posts its next turn before it runs, as an interval keeps its pace.
+    auto schedule = std::make_shared<std::function<void()>>();
+    *schedule = [weak, id, delay, repeats, next = std::weak_ptr<std::function<void()>>(schedule)] {
+        auto self = weak.lock();
+        if (!self || !self->timers.count(id)) return;
+        if (repeats) {
+            if (auto again = next.lock()) self->timers[id] = fnd::RunLoop::main().postAfter(delay, [again] { (*again)(); }, self.get());
+        } else {
+            self->timers.erase(id);
+        }
+        self->fire("timer", static_cast<double>(id), std::nullopt);
+    };
+    impl.timers[id] = fnd::RunLoop::main().postAfter(delay, [schedule] { (*schedule)(); }, &impl);
+    duk_push_number(ctx, static_cast<double>(id));
+    return 1;
+}
+
+duk_ret_t nativeClearTimer(duk_context* ctx) {
+    auto& impl = implOf(ctx);
+    const long id = static_cast<long>(numberArgument(ctx, 0));
+    if (const auto found = impl.timers.find(id); found != impl.timers.end()) {
+        fnd::RunLoop::main().cancel(found->second);
+        impl.timers.erase(found);
+    }
+    return 0;
+}
+
+duk_ret_t nativeLoadImage(duk_context* ctx) {
+    auto& impl = implOf(ctx);
+    const std::string address = stringArgument(ctx, 0);
+    const double token = numberArgument(ctx, 1);
+    std::weak_ptr<ScriptEngine::Impl> weak = impl.shared_from_this();
+    auto arrived = [weak, token](bool loaded) {
+        if (auto self = weak.lock()) self->fire("image", token, loaded);
+    };
+    if (address.rfind("data:", 0) == 0) {
+        fnd::RunLoop::main().post([arrived] { arrived(true); });
+    } else {
+        impl.host.load(address, [arrived](std::optional<std::string> body) { arrived(body && !body->empty()); });
+    }
+    return 0;
+}
+
+duk_ret_t nativeVideoPaused(duk_context* ctx) {
+    implOf(ctx).host.setVideoPaused(duk_to_boolean(ctx, 0) != 0);
+    return 0;
+}
+
+struct Native {
+    const char* name;
+    duk_c_function function;
+    duk_idx_t arguments;
+};
+
+constexpr Native kNatives[] = {
+    {"stopped", nativeStopped, 0},         {"report", nativeReport, 1},
+    {"tag", nativeTag, 1},                 {"root", nativeRoot, 0},
+    {"first", nativeFirst, 1},             {"parent", nativeParent, 1},
+    {"children", nativeChildren, 1},       {"inDocument", nativeInDocument, 1},
+    {"getAttribute", nativeGetAttribute, 2}, {"setAttribute", nativeSetAttribute, 3},
+    {"textContent", nativeTextContent, 1}, {"setTextContent", nativeSetTextContent, 2},
+    {"innerHTML", nativeInnerHTML, 1},     {"setInnerHTML", nativeSetInnerHTML, 2},
+    {"select", nativeSelect, 2},           {"create", nativeCreate, 1},
+    {"append", nativeAppend, 2},           {"remove", nativeRemove, 2},
+    {"style", nativeStyle, 2},             {"setStyle", nativeSetStyle, 3},
+    {"frame", nativeFrame, 1},             {"size", nativeSize, 0},
+    {"scroll", nativeScroll, 0},           {"viewport", nativeViewport, 0},
+    {"elementAt", nativeElementAt, 2},     {"resolve", nativeResolve, 1},
+    {"title", nativeTitle, 0},             {"userAgent", nativeUserAgent, 0},
+    {"navigate", nativeNavigate, 3},       {"activate", nativeActivate, 1},
+    {"historyGo", nativeHistoryGo, 1},     {"setTimer", nativeSetTimer, 2},
+    {"clearTimer", nativeClearTimer, 1},   {"loadImage", nativeLoadImage, 2},
+    {"videoPaused", nativeVideoPaused, 1},
+};
+
+constexpr const char* kFireKey = "fire";
+
+}  // namespace
+
+// ---- Impl ----
+
+void ScriptEngine::Impl::start() {
+    if (started || !context) return;
+    started = true;
+    Entry entry(*this);
+    duk_context* ctx = context;
+    if (duk_peval_string(ctx, domPrelude()) != 0) {
+        reportError();
+        return;
+    }
+    duk_push_global_object(ctx);
+    const duk_idx_t natives = duk_push_object(ctx);
+    for (const Native& native : kNatives) {
+        duk_push_c_function(ctx, native.function, native.arguments);
+        duk_put_prop_string(ctx, natives, native.name);
+    }
+    if (duk_pcall(ctx, 2) != 0) {
+        reportError();
+        return;
+    }
+    duk_push_heap_stash(ctx);
+    duk_swap_top(ctx, -2);
+    duk_put_prop_string(ctx, -2, kFireKey);
+    duk_pop(ctx);
+}
+
+void ScriptEngine::Impl::reportError() {
+    // A stopped script says so once, when the engine is left (Entry).
+    if (!heap.timedOut) {
+        std::string message = duk_safe_to_string(context, -1);
+        if (heap.outOfMemory) message += " (the page's scripts reached their memory limit)";
+        fnd::log(kErrorPrefix + message);
+    }
+    duk_pop(context);
+}
+
+bool ScriptEngine::Impl::protectedCall(int arguments) {
+    if (duk_pcall(context, arguments) == 0) return true;
+    reportError();
+    return false;
+}
+
+std::string ScriptEngine::Impl::resultText() {
+    std::string text;
+    if (!duk_is_null_or_undefined(context, -1)) {
+        duk_size_t length = 0;
+        const char* chars = duk_safe_to_lstring(context, -1, &length);
+        text.assign(chars, length);
+    }
+    duk_pop(context);
+    return text;
+}
+
+std::optional<std::string> ScriptEngine::Impl::fire(const char* kind, double id, std::optional<bool> flag) {
+    start();
+    if (!context) return std::nullopt;
+    auto keep = shared_from_this();
+    Entry entry(*this);
+    duk_push_heap_stash(context);
+    duk_get_prop_string(context, -1, kFireKey);
+    duk_remove(context, -2);
+    if (!duk_is_function(context, -1)) {
+        duk_pop(context);
+        return std::nullopt;
+    }
+    duk_push_string(context, kind);
+    duk_push_number(context, id);
+    if (flag) duk_push_boolean(context, *flag);
+    else duk_push_undefined(context);
+    if (!protectedCall(3)) return std::nullopt;
+    return resultText();
+}
+
+void ScriptEngine::Impl::runScripts(std::shared_ptr<std::vector<PageScript>> scripts, std::size_t next,
+                                    std::function<void()> done) {
+    // `done` may drop the engine (its web view gone with the page).
+    auto keep = shared_from_this();
+    for (; next < scripts->size(); ++next) {
+        const PageScript& script = (*scripts)[next];
+        if (script.source.empty()) {
+            Entry entry(*this);
+            if (duk_peval_lstring(context, script.text.data(), script.text.size()) != 0) reportError();
+            else duk_pop(context);
+            continue;
+        }
+        // A script with a source holds the ones after it until it arrived (or failed).
+        std::weak_ptr<Impl> weak = shared_from_this();
+        const std::string address = resolved(*this, script.source);
+        host.load(address, [weak, scripts, next, address, done](std::optional<std::string> body) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!body) {
+                fnd::log(std::string(kErrorPrefix) + "could not load " + address);
+            } else {
+                Entry entry(*self);
+                if (duk_peval_lstring(self->context, body->data(), body->size()) != 0) self->reportError();
+                else duk_pop(self->context);
+            }
+            self->runScripts(scripts, next + 1, done);
+        });
+        return;
+    }
+    fire("ready", 0, std::nullopt);
+    fire("load", 0, std::nullopt);
+    if (done) done();
+}
+
+// ---- ScriptEngine ----
+
+ScriptEngine::ScriptEngine(HtmlPage& page, ScriptHost& host, Limits limits)
+    : impl_(std::make_shared<Impl>(page, host, limits)) {}
+
+ScriptEngine::~ScriptEngine() = default;
+
+void ScriptEngine::runPage(std::vector<PageScript> scripts, std::function<void()> done) {
+    impl_->start();
+    if (!impl_->context) {
+        if (done) done();
+        return;
+    }
+    impl_->runScripts(std::make_shared<std::vector<PageScript>>(std::move(scripts)), 0, std::move(done));
+}
+
+std::string ScriptEngine::evaluate(const std::string& source) {
+    impl_->start();
+    if (!impl_->context) return "";
+    auto keep = impl_;
+    Impl::Entry entry(*impl_);
+    if (duk_peval_lstring(impl_->context, source.data(), source.size()) != 0) {
+        impl_->reportError();
+        return "";
+    }
+    return impl_->resultText();
+}
+
+bool ScriptEngine::click(const std::shared_ptr<litehtml::element>& element) {
+    if (!element) return true;
+    const auto id = impl_->dom.idOf(element);
+    const auto answer = impl_->fire("click", static_cast<double>(id), std::nullopt);
+    return !answer || *answer != "false";
+}
+
+}  // namespace ui::script

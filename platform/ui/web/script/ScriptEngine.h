@@ -1,0 +1,62 @@
+#pragma once
+
+// ui::script::ScriptEngine: runs one page's scripts (Duktape) on a DOM binding of the page's
+// litehtml document. It runs the page's <script> elements in document order, then sends
+// DOMContentLoaded and load; evaluates scripts for the app, answering the result as text; runs
+// timers on the main run loop; and hands clicks to the page's handlers first.
+//
+// Limits keep a bad page from taking the program down: a script that runs longer than
+// Limits::seconds is stopped, one that allocates more than Limits::memoryBytes fails; either
+// writes one line "web view: script error: …" and leaves the page as it is. Main thread only.
+#include "platform/ui/web/script/PageScripts.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace litehtml {
+class element;
+}  // namespace litehtml
+
+namespace ui {
+class HtmlPage;
+}  // namespace ui
+
+namespace ui::script {
+
+class ScriptHost;
+
+class ScriptEngine {
+public:
+    struct Limits {
+        double seconds = 1.0;
+        std::size_t memoryBytes = 64u << 20;
+    };
+
+    // `page` and `host` outlive the engine.
+    ScriptEngine(HtmlPage& page, ScriptHost& host, Limits limits);
+    explicit ScriptEngine(HtmlPage& page, ScriptHost& host) : ScriptEngine(page, host, Limits{}) {}
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    // Runs `scripts` in order (a script with a source is loaded first, relative to the page),
+    // then sends DOMContentLoaded to the document and load to the window, then calls `done`
+    // (at once when no script needed loading).
+    void runPage(std::vector<PageScript> scripts, std::function<void()> done);
+    // Evaluates `source` in the page's global scope; the result as text ("" for undefined,
+    // null, or an error, which is logged).
+    std::string evaluate(const std::string& source);
+    // A user's click on `element`: the page's click handlers run first; true when none of them
+    // prevented the default action.
+    bool click(const std::shared_ptr<litehtml::element>& element);
+
+    // The engine's state (ScriptEngine.cpp; its native calls reach it through the heap).
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace ui::script
