@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using fnd::NetworkStatus;
@@ -121,13 +123,20 @@ TEST_F(NetworkStateTest, CellularStopsARunningHlsVideoToo) {
     SettingValues::shared().downVideo = 0;
     auto& downloads = DownManager::sharedDownloadManager();
     downloads.m3u8VideoDataDownLoadWithURL("http://vod.quorvex.test/slow.m3u8", "慢速回放", "slow");
-    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() > 0; }));
+    // Four segments run at once: the first is answered, so the next four are held at the server
+    // before the turn; whatever is counted after it was asked for after it.
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() >= 4; }));
 
+    // Only segment requests count: the app asks other hosts of its own after a network change.
+    const auto segmentRequests = [&server] {
+        const auto all = server.requests();
+        return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.path.rfind("/slow/", 0) == 0; });
+    };
     report(NetworkStatus::ReachableViaWWAN);
-    const auto asked = server.requestCount();
+    const auto asked = segmentRequests();
     gate.open();
     ASSERT_TRUE(qvtest::waitForLoadsToEnd());
-    EXPECT_EQ(server.requestCount(), asked) << "no segment is asked for after the turn to mobile data";
+    EXPECT_EQ(segmentRequests(), asked) << "no segment is asked for after the turn to mobile data";
     EXPECT_EQ(downloads.getCurrentDownList().front()->itemState, DownStateWaiting);
     EXPECT_FALSE(downloads.currentStateDowning());
     EXPECT_FALSE(downloads.m3u8Downloader()->bDownloading);
