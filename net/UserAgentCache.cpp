@@ -58,14 +58,13 @@ std::string UserAgentCache::userAgent() {
 void UserAgentCache::resetForTesting() {
     // The main loop's tasks go between tests, the asking among them: a background caller still
     // waiting for the answer is woken now and takes the configured base, instead of holding its
-    // worker for the whole wait in the next test.
-    std::shared_ptr<fnd::Semaphore> answered;
-    {
-        const std::lock_guard lock(state_->mutex);
-        answered = state_->answered;
-    }
-    if (answered) answered->signal();
-    state_ = std::make_shared<State>();
+    // worker for the whole wait in the next test. The state is cleared in place, as a worker may
+    // be reading it.
+    const std::lock_guard lock(state_->mutex);
+    if (state_->answered) state_->answered->signal();
+    state_->answered.reset();
+    state_->agent.reset();
+    state_->asked = false;
 }
 
 // Never destroyed: a request built on a worker thread may be waiting here while the process exits.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -152,7 +154,7 @@ TEST_F(QQWebLoginTest, OlderPageTakesOnlyANamedSiteUserAsALogin) {
         setQVLoginOpenID(std::string("EARLIER"));
         answerOAuth(c.body);
         // QQ's page shows again after the reload and waits for the user.
-        auto authorized = std::make_shared<int>(0);
+        auto authorized = std::make_shared<std::atomic<int>>(0);
         secure.route("GET", "/oauth2.0/authorize", [authorized](const qvtest::ReceivedRequest& request) {
             return ++*authorized == 1 ? Reply::redirect(request.param("redirect_uri") + "&code=C0DE&state=test")
                                       : Reply::text("<html>QQ登录</html>");
@@ -235,7 +237,7 @@ TEST_F(QQWebLoginTest, CurrentPageReloadsAfterAFailure) {
         ui::Toast::resetForTesting();
         answerOAuth(c.body, 0, c.status);
         // QQ's page shows again after the reload and waits for the user.
-        auto authorized = std::make_shared<int>(0);
+        auto authorized = std::make_shared<std::atomic<int>>(0);
         secure.route("GET", "/oauth2.0/authorize", [authorized](const qvtest::ReceivedRequest& request) {
             return ++*authorized == 1 ? Reply::redirect(request.param("redirect_uri") + "&code=C0DE&state=test")
                                       : Reply::text("<html>QQ登录</html>");
