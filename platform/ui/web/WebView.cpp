@@ -81,7 +81,7 @@ void WebView::initWithFrame(const gfx::Rect& frame) {
 void WebView::layoutSubviews() {
     View::layoutSubviews();
     scroll_->setFrame(bounds());
-    if (page_) layOutPage();
+    if (page_) layOutPage(true);
 }
 
 // ---- User agent ----
@@ -393,7 +393,7 @@ void WebView::showBlankPageIfNone() {
     showPage(fnd::UrlRequest(*fnd::Url::parse("about:blank")), "", nullptr);
 }
 
-void WebView::layOutPage() {
+void WebView::layOutPage(bool layoutPass) {
     const gfx::Size bounds = this->bounds().size;
     if (!page_->isLaidOut() || page_->layoutWidth() != bounds.width) {
         page_->layOut(bounds.width, bounds.height);
@@ -404,7 +404,9 @@ void WebView::layOutPage() {
     const gfx::Size content{std::max(bounds.width, document.width), std::max(bounds.height, document.height)};
     pageView_->setFrame({{0, 0}, content});
     pageView_->setNeedsDisplay();
-    const bool resized = laidOutBounds_ != bounds;
+    // A layout pass follows a new frame even when the bounds end where they were laid out last
+    // (made small and given their height back before the pass).
+    const bool resized = layoutPass || laidOutBounds_ != bounds;
     laidOutBounds_ = bounds;
     if (scroll_->contentSize() != content) {
         scroll_->setContentSize(content);

@@ -178,7 +178,9 @@ private:
     void showPage(const fnd::UrlRequest& request, const std::string& body, std::function<void()> finished);
     // A blank page for scripts evaluated before any page was shown.
     void showBlankPageIfNone();
-    void layOutPage();
+    // Lays the page out at the view's width. `layoutPass` is true when the view's own layout pass
+    // asks: its frame was set, perhaps several times since the last pass.
+    void layOutPage(bool layoutPass = false);
     // Whether a navigation of `type` may go to `url` (file: addresses only when the app asks).
     bool mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const;
     // A navigation of a page's frame (an iframe's src): asks the delegate, reaches the bridges, loads nothing.

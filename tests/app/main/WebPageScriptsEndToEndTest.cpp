@@ -42,10 +42,7 @@ protected:
     qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
 };
 
-// Disabled: under load the inside page's body stays 10 points high after a picture's
-// "imageFinish" folds it (the content-size answer that unfolds it does not come), so neither the
-// lead nor the picture can be reached. Passes on a quiet machine; to be mended before enabling.
-TEST_F(WebPageScriptsEndToEndTest, DISABLED_TheNightReportIsDarkAndATappedPictureReachesThePageHandler) {
+TEST_F(WebPageScriptsEndToEndTest, TheNightReportIsDarkAndATappedPictureReachesThePageHandler) {
     const auto home = e2e::seededHome("web-night-home");
     const auto preferences = home / "Library" / "Preferences" / "com.quorvex.client.plist";
     auto defaults = fnd::PropertyList::readDictionary(preferences).value_or(fnd::Json::object());

@@ -152,6 +152,27 @@ TEST_F(WebViewTest, ScriptsUserAgentAndContentSize) {
     EXPECT_EQ(web->injectedScripts().size(), 3u);
 }
 
+// A page measures its web view by making it small and taking the content size it is told; the
+// view may be made small again before its next layout pass, and is told once more.
+TEST_F(WebViewTest, AWebViewMadeSmallIsToldItsContentSizeAfterEveryLayoutPass) {
+    auto owner = std::make_shared<int>(0);
+    web->addContentSizeObserver(owner, [&](gfx::Size size) {
+        const gfx::Rect frame = web->frame();
+        web->setFrame({frame.origin, {frame.width(), size.height}});
+    });
+    web->loadHTMLString("<body style='margin:0'><div style='height:900px'>long</div></body>", std::nullopt);
+    ASSERT_TRUE(qvtest::runUntil([&] { return policy->finished == 1; }));
+    web->layoutIfNeeded();
+    ASSERT_EQ(web->frame().height(), 900);
+    const auto fold = [&] { web->setFrame({web->frame().origin, {web->frame().width(), 10}}); };
+    fold();
+    web->layoutIfNeeded();  // told 900: unfolded, but not yet laid out at 900
+    fold();                 // folded again before the next pass
+    web->layoutIfNeeded();
+    web->layoutIfNeeded();
+    EXPECT_EQ(web->frame().height(), 900);
+}
+
 TEST_F(WebViewTest, AContentSizeObserverCanBeRemovedByItsOwner) {
     int first = 0;
     int second = 0;
