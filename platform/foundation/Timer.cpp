@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fnd {
 
