@@ -77,9 +77,12 @@ protected:
     void SetUp() override { MoviePlayerController::setDecodingEnabled(true); }
     void TearDown() override { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
 
-    // Records the player's notifications as "load" and "finished <reason>".
+    // Records the player's notifications as "load" and "finished <reason>". The earlier player's
+    // observations end first: a new player may be made at the freed one's address, and its
+    // notifications would then be seen twice.
     void observe(const std::shared_ptr<MoviePlayerController>& player) {
         auto& center = fnd::NotificationCenter::defaultCenter();
+        center.removeObserver(this);
         center.addObserver(
             this, svc::kMoviePlayerLoadStateDidChangeNotification,
             [this, player = player.get()](const fnd::Notification&) {
@@ -206,7 +209,6 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(player->stateName(), "error");
         EXPECT_EQ(player->playbackState(), svc::MoviePlaybackState::Stopped);
-        fnd::NotificationCenter::defaultCenter().removeObserver(this);
     }
 }
 
