@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
@@ -160,6 +161,32 @@ TEST_F(MoviePlaybackTest, TheClipPlaysItsPicturesOnTheClockPausesSeeksAndEnds) {
         EXPECT_EQ(seen[1], "finished 0");
         EXPECT_EQ(player->stateName(), "ended");
         EXPECT_GT(player->audioFramesWritten(), 9 * svc::AudioOutput::kSampleRate) << "sound to the null output";
+    }
+}
+
+TEST_F(MoviePlaybackTest, PicturesAreConvertedToThePixelsTheViewDrawsThemAt) {
+    const auto player = start(clipFile().string());
+    ASSERT_TRUE(qvtest::runUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(player->naturalSize(), (gfx::Size{640, 360}));
+    // Aspect fit in 200 x 90 points at twice the pixels: the picture covers 320 x 180 pixels
+    // from x = 40, with black beside it.
+    const auto view = player->view();
+    view->setFrame({0, 0, 200, 90});
+    gfx::DrawingContext context({200, 90}, 2, true);
+    view->draw(context, view->bounds());
+    player->play();
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        advance(0.1);
+        return picture(*player).pixelWidth() == 320;
+    }));
+    const gfx::Image shown = picture(*player);
+    EXPECT_EQ(shown.pixelHeight(), 180);
+    view->draw(context, view->bounds());
+    const gfx::Image drawn = context.makeImage();
+    EXPECT_EQ(drawn.pixelAt(20, 90), 0xFF000000u);
+    EXPECT_EQ(drawn.pixelAt(380, 90), 0xFF000000u);
+    for (const auto& [x, y] : {std::pair{0, 0}, {160, 90}, {319, 179}, {77, 150}}) {
+        EXPECT_EQ(drawn.pixelAt(40 + x, y), shown.pixelAt(x, y)) << "copied unscaled at " << x << "," << y;
     }
 }
 
