@@ -31,6 +31,13 @@ std::string openMatchPage(const std::string& row) {
 // The menu takes taps once it has slid in.
 std::string toggleFavourite() { return "tap 355 44\n" + e2e::waitFor({"收藏"}) + "wait 0.5\ntap \"收藏\"\nwait 0.3\n"; }
 
+// The site late in the day with its clock stopped: today's matches have finished.
+std::vector<std::string> finishedDaySite() {
+    auto arguments = e2e::overlay("no-launch-ad");
+    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
+    return arguments;
+}
+
 // Today's date of the local clock as the report's time line writes it ("12-14").
 std::string todayMonthDay() {
     const std::time_t now = std::time(nullptr);
@@ -75,9 +82,7 @@ TEST(MatchFavouriteEndToEndTest, TheMenuKeepsTheMatchAmongTheFavouritesAndTakesI
 }
 
 TEST(MatchFavouriteEndToEndTest, AFinishedMatchShowsItsReport) {
-    auto arguments = e2e::overlay("no-launch-ad");
-    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, finishedDaySite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("report-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -126,9 +131,7 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     const auto match = todaysMatchOf(kTeam);
     ASSERT_TRUE(match);
     const std::string id = std::to_string(match->id);
-    auto arguments = e2e::overlay("no-launch-ad");
-    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, finishedDaySite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("signals-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -276,11 +279,7 @@ std::string parentLineOf(const std::string& dump, const std::string& text) {
 // row (two screenshots a second apart differ there). The list is too short here to move the row
 // out of sight, where the player pauses: DetailInputBarTest covers that.
 TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
-    const auto match = todaysMatchOf(kTeam);
-    ASSERT_TRUE(match);
-    auto arguments = e2e::overlay("no-launch-ad");
-    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, finishedDaySite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("banner-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
