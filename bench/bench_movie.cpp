@@ -1,9 +1,12 @@
 // The movie player on the sample site's 640 x 360, 20 s clip.
 // BM_ClipPlayback plays the clip from disk for its 20 s on the real clock, drawing every picture it
-// shows into a phone-wide view, and reports the process's CPU seconds per second of video, the
-// same for the clip decoded and converted by bare libavformat/libavcodec/libswscale/libswresample
-// in the same run, their ratio ("vs_bare", goal <= 1.3) and the pictures shown later than one
-// frame interval after their time ("late_frames", goal 0).
+// shows into a view at twice its points: phone-wide (375 x 211, the pictures are scaled) and at the
+// clip's own pixels (320 x 180). It reports the process's CPU seconds per second of video (and
+// the main thread's share), the same for the clip decoded and converted by bare
+// libavformat/libavcodec/libswscale/libswresample in the same run, their ratio ("vs_bare", goal
+// <= 1.3), the same bare decoding paced to the clip's time as a player must go ("vs_paced_bare":
+// waiting between pictures costs CPU of its own, in wake-ups and cold caches) and the pictures
+// shown later than one frame interval after their time ("late_frames", goal 0).
 // BM_HlsStart opens the clip's HLS playlist through a loopback server and times the open to the
 // first picture (goal <= 150 ms).
 #include "platform/foundation/NotificationCenter.h"
@@ -36,15 +39,18 @@ const std::filesystem::path kVideoHost =
 constexpr double kClipSeconds = 20;
 constexpr double kFrameInterval = 1.0 / 25;
 
-double processCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+
 // The clip decoded as the player does it, without the player: every picture converted to the
-// drawing format, the sound resampled to the output's.
-void decodeBare(const std::string& path) {
+// drawing format, the sound resampled to the output's. Paced: each picture waits for its time.
+void decodeBare(const std::string& path, bool paced) {
+    const auto began = std::chrono::steady_clock::now();
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return;
     avformat_find_stream_info(format, nullptr);
@@ -67,6 +73,11 @@ void decodeBare(const std::string& path) {
         avcodec_send_packet(codec, packet);
         while (avcodec_receive_frame(codec, frame) >= 0) {
             if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+                if (paced) {
+                    const double time = static_cast<double>(frame->best_effort_timestamp) *
+                                        av_q2d(format->streams[static_cast<unsigned>(packet->stream_index)]->time_base);
+                    std::this_thread::sleep_until(began + std::chrono::duration<double>(time));
+                }
                 scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                               frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
                                               nullptr, nullptr);
@@ -101,16 +112,21 @@ void decodeBare(const std::string& path) {
 void BM_ClipPlayback(benchmark::State& state) {
     svc::MoviePlayerController::setDecodingEnabled(true);
     const std::string clip = (kVideoHost / "media/clip.mp4").string();
+    const bool phoneWide = state.range(0) == 0;
+    const gfx::Size viewSize = phoneWide ? gfx::Size{375, 211} : gfx::Size{320, 180};
     double oursCpu = 0;
+    double mainCpu = 0;
     double bareCpu = 0;
+    double pacedBareCpu = 0;
     int late = 0;
     int shown = 0;
     for (auto _ : state) {
         const double start = processCpuSeconds();
+        const double mainStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const auto player = svc::MoviePlayerController::create();
         const auto view = std::static_pointer_cast<svc::MovieView>(player->view());
-        view->setFrame({0, 0, 375, 211});
-        gfx::DrawingContext context({375, 211}, 2, true);
+        view->setFrame({{0, 0}, viewSize});
+        gfx::DrawingContext context(viewSize, 2, true);
         bool ended = false;
         int owner = 0;
         fnd::NotificationCenter::defaultCenter().addObserver(
@@ -134,18 +150,24 @@ void BM_ClipPlayback(benchmark::State& state) {
             kClipSeconds + 10);
         fnd::NotificationCenter::defaultCenter().removeObserver(&owner);
         oursCpu += processCpuSeconds() - start;
+        mainCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
         const double bareStart = processCpuSeconds();
-        decodeBare(clip);
+        decodeBare(clip, false);
         bareCpu += processCpuSeconds() - bareStart;
+        const double pacedStart = processCpuSeconds();
+        decodeBare(clip, true);
+        pacedBareCpu += processCpuSeconds() - pacedStart;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["cpu_per_video_second"] = oursCpu / runs / kClipSeconds;
+    state.counters["main_thread_cpu_per_video_second"] = mainCpu / runs / kClipSeconds;
     state.counters["bare_cpu_per_video_second"] = bareCpu / runs / kClipSeconds;
     state.counters["vs_bare"] = oursCpu / bareCpu;
+    state.counters["vs_paced_bare"] = oursCpu / pacedBareCpu;
     state.counters["late_frames"] = late / runs;
     state.counters["shown_frames"] = shown / runs;
 }
-BENCHMARK(BM_ClipPlayback)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ClipPlayback)->ArgName("clip_sized")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_HlsStart(benchmark::State& state) {
     svc::MoviePlayerController::setDecodingEnabled(true);

@@ -23,6 +23,7 @@
 #include "platform/foundation/net/Url.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/kits/Analytics.h"
+#include "platform/services/AudioSession.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/app/Screen.h"
@@ -233,6 +234,7 @@ void RootViewController::delayToInitBackground() {
     center.addObserver(this, "ChangeToplineCountNotifition", [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->changeTopLineNotifitionEvent();
     });
+    svc::AudioSession::sharedInstance().setCategory(svc::AudioSession::Category::Playback);
 }
 
 void RootViewController::putTitleButton() {

@@ -4,8 +4,9 @@
 
 namespace svc {
 
-// The app's audio session: its category and whether it is active. Nothing is played here;
-// the values are kept for the program and for tests. Main thread only.
+// The app's audio session: its category and whether it is active, kept for the program and for
+// tests. Its sound is the shared AudioOutput's (movies, the voice, the alarm preview), which plays
+// under every category: a desktop has no silent switch to honour. Main thread only.
 class AudioSession {
 public:
     enum class Category { Ambient, SoloAmbient, Playback, Record, PlayAndRecord };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
@@ -20,8 +21,9 @@ namespace {
 
 std::atomic<bool> decoding{false};
 
-// Pictures are checked this often while playing.
-constexpr double kTickSeconds = 1.0 / 60;
+// While playing, the player wakes when the next queued picture is due, and at least this often
+// (the controls' times, a stall, sound alone).
+constexpr double kTickSeconds = 0.25;
 // A playing stream whose decoder gave no picture for this long is stalled.
 constexpr double kStallSeconds = 0.5;
 
@@ -61,6 +63,7 @@ void MoviePlayerController::setContentURL(const std::string& url) {
     position_ = 0;
     loadState_ = kMovieLoadStateUnknown;
     shownFrameTime_ = -1;
+    naturalSize_ = {};
     decoderEnded_ = failed_ = ended_ = showNextPicture_ = false;
     if (view_) view_->setPicture({});
     ++loadGeneration_;
@@ -89,7 +92,7 @@ void MoviePlayerController::startDecoding() {
     };
     listener.frameQueued = [onMain] {
         onMain([](MoviePlayerController& self) {
-            self.lastDecodedAt_ = fnd::Clock::current().uptime();
+            self.lastPictureAt_ = fnd::Clock::current().uptime();
             self.refreshPicture();
         });
     };
@@ -103,11 +106,13 @@ void MoviePlayerController::startDecoding() {
         onMain([reason](MoviePlayerController& self) { self.decoderFailed(reason); });
     };
     decoder_ = std::make_unique<MovieDecoder>(contentURL_, std::move(listener), audio_);
+    decoder_->setPictureSize(pictureSizeInPixels_.first, pictureSizeInPixels_.second);
     decoder_->start();
 }
 
 void MoviePlayerController::decoderOpened(const MovieStreamInfo& info) {
     duration_ = info.duration;
+    naturalSize_ = {static_cast<double>(info.width), static_cast<double>(info.height)};
     fnd::log("movie player: " + contentURL_ + " duration " + movieSecondsText(duration_));
     // A stream of sound alone is playable once it is open.
     if (info.width == 0) load();
@@ -142,10 +147,7 @@ void MoviePlayerController::refreshPicture() {
         const auto first = decoder_->nextFrameTime();
         if (!first) return;
         showNextPicture_ = false;
-        if (auto frame = decoder_->takeFrameDueBy(*first)) {
-            shownFrameTime_ = frame->time;
-            movieView().setPicture(std::move(frame->image));
-        }
+        if (auto frame = decoder_->takeFrameDueBy(*first)) show(std::move(*frame));
         if (loadState_ == kMovieLoadStateUnknown) {
             load();
             return;
@@ -153,15 +155,12 @@ void MoviePlayerController::refreshPicture() {
     }
     const double now = currentPlaybackTime();
     decoder_->setPlaybackPosition(state_ == MoviePlaybackState::Playing ? now : -1);
-    if (auto frame = decoder_->takeFrameDueBy(now)) {
-        shownFrameTime_ = frame->time;
-        movieView().setPicture(std::move(frame->image));
-    }
+    if (auto frame = decoder_->takeFrameDueBy(now)) show(std::move(*frame));
     if (state_ == MoviePlaybackState::Playing) {
         // Stalled: nothing waits to be shown and the decoder has given nothing for a while (a
         // decoder that only falls behind still plays, showing the pictures it has when they come).
         const bool waiting = !decoderEnded_ && decoder_->queuedFrames() == 0 && now > shownFrameTime_;
-        const bool behind = waiting && fnd::Clock::current().uptime() - lastDecodedAt_ > kStallSeconds;
+        const bool behind = waiting && fnd::Clock::current().uptime() - lastPictureAt_ > kStallSeconds;
         setLoadState(behind ? (kMovieLoadStatePlayable | kMovieLoadStateStalled)
                             : (kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK));
         const double end = duration_ > 0 ? duration_ : shownFrameTime_;
@@ -172,6 +171,23 @@ void MoviePlayerController::refreshPicture() {
         }
     }
     if (view_) view_->refreshControls();
+    scheduleNextTick();
+}
+
+void MoviePlayerController::show(MovieFrame frame) {
+    shownFrameTime_ = frame.time;
+    lastPictureAt_ = fnd::Clock::current().uptime();
+    movieView().setPicture(std::move(frame.image));
+}
+
+void MoviePlayerController::scheduleNextTick() {
+    if (!ticker_ || !ticker_->isValid() || state_ != MoviePlaybackState::Playing) return;
+    const double uptime = fnd::Clock::current().uptime();
+    std::optional<double> next = decoder_ ? decoder_->nextFrameTime() : std::nullopt;
+    if (!next && decoderEnded_ && duration_ > 0) next = duration_;
+    double fireAt = uptime + kTickSeconds;
+    if (next) fireAt = std::min(fireAt, std::max(uptime, playStartedAt_ + (*next - position_)));
+    ticker_->setFireDate(fireAt);
 }
 
 void MoviePlayerController::startTicking() {
@@ -188,6 +204,12 @@ void MoviePlayerController::startTicking() {
 void MoviePlayerController::stopTicking() {
     if (ticker_) ticker_->invalidate();
     ticker_.reset();
+}
+
+void MoviePlayerController::setPictureSizeInPixels(int width, int height) {
+    if (pictureSizeInPixels_ == std::pair{width, height}) return;
+    pictureSizeInPixels_ = {width, height};
+    if (decoder_) decoder_->setPictureSize(width, height);
 }
 
 void MoviePlayerController::setControlStyle(MovieControlStyle style) {
@@ -233,7 +255,7 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
         decoder_->seek(position_);
         decoderEnded_ = false;
         showNextPicture_ = true;
-        lastDecodedAt_ = fnd::Clock::current().uptime();
+        lastPictureAt_ = fnd::Clock::current().uptime();
         if (audio_) audio_->flush();
     }
     if (state_ == MoviePlaybackState::Playing) scheduleEnd();
@@ -249,10 +271,11 @@ void MoviePlayerController::play() {
     }
     state_ = MoviePlaybackState::Playing;
     playStartedAt_ = fnd::Clock::current().uptime();
-    lastDecodedAt_ = playStartedAt_;
+    lastPictureAt_ = playStartedAt_;
     if (audio_) audio_->setPaused(false);
     scheduleEnd();
     startTicking();
+    scheduleNextTick();
     if (view_) view_->refreshControls();
 }
 

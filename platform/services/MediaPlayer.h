@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/graphics/Geometry.h"
 #include "platform/ui/controller/ViewController.h"
 
 namespace fnd {
@@ -20,6 +22,7 @@ namespace svc {
 class AudioStream;
 class MovieDecoder;
 class MovieView;
+struct MovieFrame;
 struct MovieStreamInfo;
 
 // Posted by a movie player (sender = the player) when playback ends; user info
@@ -87,6 +90,10 @@ public:
     void setCurrentPlaybackTime(double seconds);
     // 0 while unknown (a live stream).
     double duration() const { return duration_; }
+    // The movie's picture size in pixels; zero until it is open.
+    gfx::Size naturalSize() const { return naturalSize_; }
+    // The view draws pictures this many pixels large: they are converted to that size from now on.
+    void setPictureSizeInPixels(int width, int height);
     // Every content URL set, in order.
     const std::vector<std::string>& contentURLHistory() const { return history_; }
 
@@ -115,7 +122,11 @@ private:
     // Shows the picture due now, follows stalls and the end; runs on every tick and picture.
     void refreshPicture();
     void setLoadState(int state);
+    void show(MovieFrame frame);
     void startTicking();
+    // Moves the next tick to when the next queued picture is due (or the movie ends), at most
+    // one tick interval away.
+    void scheduleNextTick();
     void stopTicking();
     void scheduleEnd();
     void cancelEnd();
@@ -133,7 +144,7 @@ private:
     std::shared_ptr<AudioStream> audio_;
     std::shared_ptr<fnd::Timer> ticker_;
     double shownFrameTime_ = -1;
-    double lastDecodedAt_ = 0;  // clock uptime of the decoder's last picture
+    double lastPictureAt_ = 0;  // clock uptime of the last picture decoded or shown
     bool decoderEnded_ = false;
     bool failed_ = false;
     bool ended_ = false;
@@ -143,6 +154,8 @@ private:
     double position_ = 0;       // at playStartedAt_ (or now, when not playing)
     double playStartedAt_ = 0;  // clock uptime
     double duration_ = 0;
+    gfx::Size naturalSize_;
+    std::pair<int, int> pictureSizeInPixels_{0, 0};
     std::uint64_t loadGeneration_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/services/MovieDecoder.h"
 
 #include "platform/foundation/WorkQueue.h"
+#include "platform/graphics/PixelPool.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MovieInput.h"
 #include "platform/services/PcmConverter.h"
@@ -9,6 +10,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -16,6 +18,7 @@ extern "C" {
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace svc {
@@ -30,9 +33,11 @@ constexpr double kDiscontinuitySeconds = 1.0;
 constexpr double kLateSeconds = 0.1;
 // How much sound a movie without pictures decodes ahead of the device.
 constexpr double kSoundAheadSeconds = 0.5;
-// Pictures are converted at most this large; the view scales them anyway.
+// Pictures are converted at most this large (either way round); the view scales them anyway.
 constexpr int kMaxShownWidth = 1920;
 constexpr int kMaxShownHeight = 1080;
+// Idle pixel buffers kept for the next pictures: the queue's and the one being converted.
+constexpr std::size_t kPooledPictures = MovieDecoder::kMaxQueuedFrames + 1;
 
 struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -69,8 +74,14 @@ CodecContextPtr openDecoder(const AVStream& stream, std::string& reason) {
     return context;
 }
 
-// The shown size: the picture's, made to fit kMaxShown* keeping its shape.
-std::pair<int, int> shownSize(int width, int height) {
+// The converted size: the one asked for, or else the picture's, made to fit kMaxShown* keeping
+// its shape.
+std::pair<int, int> shownSize(int width, int height, std::pair<int, int> wanted) {
+    const auto [wantedWidth, wantedHeight] = wanted;
+    if (wantedWidth > 0 && wantedHeight > 0 &&
+        static_cast<long long>(wantedWidth) * wantedHeight <= static_cast<long long>(kMaxShownWidth) * kMaxShownHeight) {
+        return wanted;
+    }
     const double factor = std::min({1.0, static_cast<double>(kMaxShownWidth) / width,
                                     static_cast<double>(kMaxShownHeight) / height});
     return {std::max(1, static_cast<int>(width * factor)), std::max(1, static_cast<int>(height * factor))};
@@ -89,6 +100,8 @@ struct MovieDecoder::Work {
     std::optional<double> seekTarget;
     bool stopping = false;
     std::atomic<double> playbackPosition{-1};
+    std::pair<int, int> pictureSize{0, 0};  // asked for; 0 x 0: the movie's own
+    const std::shared_ptr<gfx::PixelPool> pixelPool = gfx::PixelPool::create(kPooledPictures);
     MovieInput* input = nullptr;  // while open, for interrupting its reads
 
     // Decoding state (decoding thread only).
@@ -99,7 +112,9 @@ struct MovieDecoder::Work {
     CodecContextPtr video;
     CodecContextPtr sound;
     std::unique_ptr<PcmConverter> converter;
-    SwsContext* scaler = nullptr;
+    SwsContext* scaler = nullptr;   // to the drawing format, at one size
+    SwsContext* resizer = nullptr;  // to another size, in the movie's own format
+    FramePtr resized;
     double startTime = 0;
     double duration = 0;
     double skipBefore = -1;
@@ -108,7 +123,10 @@ struct MovieDecoder::Work {
     double timeOffset = 0;
     bool anyPicture = false;
 
-    ~Work() { sws_freeContext(scaler); }
+    ~Work() {
+        sws_freeContext(scaler);
+        sws_freeContext(resizer);
+    }
 
     void run();
     bool open(std::string& reason);
@@ -118,6 +136,8 @@ struct MovieDecoder::Work {
     bool applySeek();
     void decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame);
     void takePicture(const AVFrame& frame);
+    // The picture at another size in its own format; none when that cannot be made.
+    const AVFrame* resize(const AVFrame& frame, int width, int height);
     void takeSound(const AVFrame& frame);
     double secondsOf(const AVFrame& frame, int streamIndex) const;
     // After the end: waits for a seek (true) or the stop (false).
@@ -299,23 +319,68 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
     // A picture already more than a frame behind the player's clock would never show: it is
     // not converted.
     if (time < playbackPosition.load() - kLateSeconds) return;
-    const auto [width, height] = shownSize(frame.width, frame.height);
-    scaler = sws_getCachedContext(scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                                  height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    std::pair<int, int> wanted;
+    {
+        const std::lock_guard lock(mutex);
+        wanted = pictureSize;
+    }
+    const std::pair<int, int> shown = shownSize(frame.width, frame.height, wanted);
+    const int width = shown.first;
+    const int height = shown.second;
+    // Resizing in the movie's own (planar, subsampled) format and then converting at one size,
+    // which the converter does on its fastest path, costs less than both in one step.
+    const AVFrame* source = &frame;
+    if (width != frame.width || height != frame.height) {
+        if (const AVFrame* smaller = resize(frame, width, height)) source = smaller;
+    }
+    scaler = sws_getCachedContext(scaler, source->width, source->height, static_cast<AVPixelFormat>(source->format),
+                                  width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
-    for (auto& pixel : pixels) pixel |= 0xFF000000u;  // opaque
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    const bool hasAlpha = !format || (format->flags & AV_PIX_FMT_FLAG_ALPHA);
+    gfx::Image picture = pixelPool->makeImage(width, height, [&](std::uint32_t* pixels) {
+        std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
+        int strides[4] = {width * 4, 0, 0, 0};
+        sws_scale(scaler, source->data, source->linesize, 0, source->height, planes, strides);
+        // The converter fills the alpha of a picture without one; a movie's own alpha is not shown.
+        if (hasAlpha) {
+            const std::size_t count = static_cast<std::size_t>(width) * height;
+            for (std::size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
+        }
+    });
+    bool first = false;
     {
         const std::lock_guard lock(mutex);
         if (seekTarget) return;  // a seek came meanwhile: this picture is stale
         // A seek's pictures before its key frame were skipped above; pictures out of order are not kept.
         if (!frames.empty() && time < frames.back().time) return;
-        frames.push_back({time, gfx::Image::fromPixels(width, height, std::move(pixels))});
+        first = frames.empty();
+        frames.push_back({time, std::move(picture)});
     }
-    if (listener.frameQueued) listener.frameQueued();
+    if (first && listener.frameQueued) listener.frameQueued();
+}
+
+const AVFrame* MovieDecoder::Work::resize(const AVFrame& frame, int width, int height) {
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    if (!resized) resized.reset(av_frame_alloc());
+    if (!resized) return nullptr;
+    if (resized->width != width || resized->height != height || resized->format != frame.format) {
+        av_frame_unref(resized.get());
+        resized->width = width;
+        resized->height = height;
+        resized->format = frame.format;
+        if (av_frame_get_buffer(resized.get(), 0) < 0) {
+            av_frame_unref(resized.get());
+            return nullptr;
+        }
+    }
+    resizer = sws_getCachedContext(resizer, frame.width, frame.height, format, width, height, format, SWS_BILINEAR,
+                                   nullptr, nullptr, nullptr);
+    if (!resizer) return nullptr;
+    if (sws_scale(resizer, frame.data, frame.linesize, 0, frame.height, resized->data, resized->linesize) <= 0) {
+        return nullptr;
+    }
+    return resized.get();
 }
 
 void MovieDecoder::Work::takeSound(const AVFrame& frame) {
@@ -380,6 +445,11 @@ std::optional<double> MovieDecoder::nextFrameTime() const {
 std::size_t MovieDecoder::queuedFrames() const {
     const std::lock_guard lock(work_->mutex);
     return work_->frames.size();
+}
+
+void MovieDecoder::setPictureSize(int width, int height) {
+    const std::lock_guard lock(work_->mutex);
+    work_->pictureSize = {std::max(0, width), std::max(0, height)};
 }
 
 void MovieDecoder::seek(double seconds) {

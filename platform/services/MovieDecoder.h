@@ -30,13 +30,14 @@ struct MovieStreamInfo {
 // Decodes a movie on the decoders' work queue: libavformat reads (MovieInput), libavcodec
 // decodes, libswscale converts each picture to the drawing format and libswresample the sound,
 // which goes to an audio stream. At most kMaxQueuedFrames pictures wait to be shown; decoding
-// pauses while the queue is full. The listener's calls come from the decoding thread.
+// pauses while the queue is full. Pictures reuse the pixel buffers of those already shown. The listener's calls come from the decoding thread.
 class MovieDecoder {
 public:
     static constexpr std::size_t kMaxQueuedFrames = 4;
 
     struct Listener {
         std::function<void(const MovieStreamInfo&)> opened;
+        // A picture was queued while none waited (the player times the others by nextFrameTime).
         std::function<void()> frameQueued;
         // The stream's real end (every picture is queued).
         std::function<void()> ended;
@@ -59,6 +60,10 @@ public:
     void setPlaybackPosition(double seconds);
     // Decoding goes on from the key frame before `seconds`; pictures before it are skipped.
     void seek(double seconds);
+    // Pictures are converted to this size from now on (the size the view draws them at, so that
+    // drawing copies pixels without scaling); 0 x 0, or a size larger than the decoder makes,
+    // gives the movie's own size.
+    void setPictureSize(int width, int height);
 
     struct Work;
 

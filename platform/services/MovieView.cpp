@@ -1,6 +1,8 @@
 #include "platform/services/MovieView.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DrawingContext.h"
@@ -31,6 +33,36 @@ std::string preciseClockText(double seconds) {
     return text;
 }
 
+bool covers(const gfx::Rect& outer, const gfx::Rect& inner) {
+    return outer.minX() <= inner.minX() && outer.minY() <= inner.minY() && outer.maxX() >= inner.maxX() &&
+           outer.maxY() >= inner.maxY();
+}
+
+struct DevicePixels {
+    gfx::Rect rect;  // in the context's user space, on whole device pixels
+    int width = 0;
+    int height = 0;
+};
+
+// `rect` moved out to whole pixels of the context's bitmap, when the context only moves and
+// scales (a turned or mirrored drawing has none).
+std::optional<DevicePixels> devicePixelsOf(const gfx::DrawingContext& context, const gfx::Rect& rect) {
+    const gfx::AffineTransform t = context.transform();
+    const double scale = context.scale();
+    if (t.b != 0 || t.c != 0 || !(t.a > 0) || !(t.d > 0) || !(scale > 0)) return std::nullopt;
+    const double left = std::round((t.a * rect.minX() + t.tx) * scale);
+    const double right = std::round((t.a * rect.maxX() + t.tx) * scale);
+    const double top = std::round((t.d * rect.minY() + t.ty) * scale);
+    const double bottom = std::round((t.d * rect.maxY() + t.ty) * scale);
+    if (!(right - left >= 1 && bottom - top >= 1) || (right - left) * (bottom - top) > 1e8) return std::nullopt;
+    DevicePixels pixels;
+    pixels.rect = gfx::Rect((left / scale - t.tx) / t.a, (top / scale - t.ty) / t.d, (right - left) / scale / t.a,
+                            (bottom - top) / scale / t.d);
+    pixels.width = static_cast<int>(right - left);
+    pixels.height = static_cast<int>(bottom - top);
+    return pixels;
+}
+
 }  // namespace
 
 void MovieView::setPlayer(std::weak_ptr<MoviePlayerController> player) { player_ = std::move(player); }
@@ -41,14 +73,28 @@ void MovieView::setPicture(gfx::Image picture) {
 }
 
 void MovieView::draw(gfx::DrawingContext& context, const gfx::Rect& rect) {
-    context.setFillColor(gfx::Color::black());
-    context.fillRect(rect);
-    if (picture_.isNull()) return;
+    if (picture_.isNull()) {
+        context.setFillColor(gfx::Color::black());
+        context.fillRect(rect);
+        return;
+    }
     const auto player = player_.lock();
     const MovieScalingMode mode = player ? player->scalingMode() : MovieScalingMode::AspectFit;
+    const gfx::Size natural = player && player->naturalSize().width > 0 ? player->naturalSize() : picture_.size();
+    gfx::Rect placed = ui::rectForContentMode(contentModeFor(mode), natural, bounds());
+    // The player converts pictures to the pixels they cover here; one of that size is drawn on
+    // whole pixels, which copies it without scaling.
+    if (const auto pixels = devicePixelsOf(context, placed)) {
+        if (player) player->setPictureSizeInPixels(pixels->width, pixels->height);
+        if (picture_.pixelWidth() == pixels->width && picture_.pixelHeight() == pixels->height) placed = pixels->rect;
+    }
+    if (!covers(placed, bounds())) {
+        context.setFillColor(gfx::Color::black());
+        context.fillRect(rect);
+    }
     context.save();
     context.clipToRect(bounds());
-    context.drawImage(picture_, ui::rectForContentMode(contentModeFor(mode), picture_.size(), bounds()));
+    context.drawImage(picture_, placed);
     context.restore();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/foundation/date/DateFormat.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/graphics/FixedTextMeasurer.h"
+#include "platform/services/AudioSession.h"
 #include "platform/ui/controls/Button.h"
 #include "schedule/KRTMatchViewCell.h"
 #include "schedule/MatchLinkInfo.h"
@@ -124,6 +125,8 @@ TEST_F(HomeScreenTest, TheAllPageListsTodaysMatchesAndTakesNewScoresWithoutATap)
         qvtest::advance(2);
         return showsText(" 1 - 0 ");
     }));
+    EXPECT_EQ(svc::AudioSession::sharedInstance().category(), svc::AudioSession::Category::Playback)
+        << "the delayed set-up asks for playback";
 }
 
 TEST_F(HomeScreenTest, ARefreshEndingUnderAnotherScreenLeavesTheLiveScoresStopped) {

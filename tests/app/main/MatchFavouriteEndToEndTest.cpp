@@ -31,6 +31,13 @@ std::string openMatchPage(const std::string& row) {
 // The menu takes taps once it has slid in.
 std::string toggleFavourite() { return "tap 355 44\n" + e2e::waitFor({"收藏"}) + "wait 0.5\ntap \"收藏\"\nwait 0.3\n"; }
 
+// The site late in the day with its clock stopped: today's matches have finished.
+std::vector<std::string> finishedDaySite() {
+    auto arguments = e2e::overlay("no-launch-ad");
+    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
+    return arguments;
+}
+
 // Today's date of the local clock as the report's time line writes it ("12-14").
 std::string todayMonthDay() {
     const std::time_t now = std::time(nullptr);
@@ -75,9 +82,7 @@ TEST(MatchFavouriteEndToEndTest, TheMenuKeepsTheMatchAmongTheFavouritesAndTakesI
 }
 
 TEST(MatchFavouriteEndToEndTest, AFinishedMatchShowsItsReport) {
-    auto arguments = e2e::overlay("no-launch-ad");
-    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, finishedDaySite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("report-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -126,9 +131,7 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     const auto match = todaysMatchOf(kTeam);
     ASSERT_TRUE(match);
     const std::string id = std::to_string(match->id);
-    auto arguments = e2e::overlay("no-launch-ad");
-    arguments.insert(arguments.end(), {"--start", "23:50", "--speed", "0"});
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, finishedDaySite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("signals-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -224,5 +227,107 @@ TEST(MatchFavouriteEndToEndTest, ARecordedMatchsDownloadSheetListsOnlyOutsideLin
         EXPECT_NE(choices.find("\"" + std::string(outside) + "\""), std::string::npos) << outside << "\n" << shown;
     }
     EXPECT_EQ(choices.find("\"全场录像(本站)\""), std::string::npos) << shown;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+namespace {
+
+// The frame of the widest picture in the dumped row (a button) that shows `text`: the row's
+// thumbnail, which a video banner's row widens.
+std::optional<gfx::Rect> rowThumbnailOf(const std::string& dump, const std::string& text) {
+    std::istringstream lines(dump);
+    std::string line;
+    std::optional<std::size_t> rowDepth;
+    std::optional<gfx::Rect> found;
+    while (std::getline(lines, line)) {
+        const std::size_t depth = line.find_first_not_of(' ');
+        if (depth == std::string::npos) continue;
+        const std::string body = line.substr(depth);
+        if (!rowDepth) {
+            if (body.rfind("UIButton ", 0) == 0 && body.find("\"" + text + "\"") != std::string::npos) rowDepth = depth;
+            continue;
+        }
+        if (depth <= *rowDepth) break;
+        double x = 0, y = 0, w = 0, h = 0;
+        if (body.rfind("UIImageView ", 0) == 0 && std::sscanf(body.c_str() + 12, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4 &&
+            (!found || w > found->size.width)) {
+            found = gfx::Rect{x, y, w, h};
+        }
+    }
+    return found;
+}
+
+// The dump's line of the view holding the view on the line with `text` (indented one step less).
+std::string parentLineOf(const std::string& dump, const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto indent = [](const std::string& line) { return line.find_first_not_of(' '); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(text) == std::string::npos) continue;
+        for (std::size_t j = i; j-- > 0;) {
+            if (indent(lines[j]) + 2 == indent(lines[i])) return lines[j];
+        }
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+// The video slot's banner among the highlights' rows: a tap on its picture plays the clip in the
+// row (two screenshots a second apart differ there). The list is too short here to move the row
+// out of sight, where the player pauses: DetailInputBarTest covers that.
+TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, finishedDaySite());
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("banner-home", "全部");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto row = e2e::topmostRowOf(site, home, "banner", kTeam);
+    ASSERT_FALSE(row.empty());
+    // The highlights' lower rows, where the banner lies; the first run finds its picture.
+    const std::string banner = "冬季杯决赛前瞻短片";
+    const std::string toBanner = openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
+                                 e2e::waitFor({"本周十佳球"}) + "drag 187 500 187 220 1\n" + e2e::waitFor({banner}) +
+                                 "wait 1\n";
+    const auto rows = qvtest::appHome() / "banner-rows.txt";
+    auto run = e2e::runScript(site, home, "banner-rows-script.txt", toBanner + "dump " + rows.string() + "\n");
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    const auto thumbnail = rowThumbnailOf(qvtest::readTextFile(rows), banner);
+    ASSERT_TRUE(thumbnail) << qvtest::readTextFile(rows);
+
+    const auto firstShot = qvtest::appHome() / "banner-movie-1.png";
+    const auto secondShot = qvtest::appHome() / "banner-movie-2.png";
+    const auto playing = qvtest::appHome() / "banner-playing.txt";
+    const gfx::Point centre{thumbnail->midX(), thumbnail->midY()};
+    const std::string script = toBanner + "tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n" +
+                               e2e::waitForMovie() + "screenshot " + firstShot.string() + "\nwait 1\nscreenshot " +
+                               secondShot.string() + "\ndump " + playing.string() + "\n";
+    run = e2e::runScript(site, home, "banner-script.txt", script);
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+
+    // The player lies in the banner's row, playing the clip.
+    const std::string shown = qvtest::readTextFile(playing);
+    const auto playerAt = shown.find("InCellVideoPlayerView ");
+    ASSERT_NE(playerAt, std::string::npos) << shown;
+    EXPECT_NE(shown.find("Movie \"playing ", playerAt), std::string::npos) << shown;
+    const std::string holder = parentLineOf(shown, "InCellVideoPlayerView ");
+    EXPECT_TRUE(holder.find("UIButton ") != std::string::npos && holder.find("\"" + banner + "\"") != std::string::npos)
+        << "the banner's row holds the player\n" << shown;
+    EXPECT_NE(run.errors.find("movie player: http://vod.quorvex.test/media/clip.mp4 duration 20"), std::string::npos)
+        << run.errors;
+    e2e::keepPicture(firstShot);
+    e2e::keepPicture(secondShot);
+    const gfx::Image first = gfx::Image::fromFile(firstShot);
+    const gfx::Image second = gfx::Image::fromFile(secondShot);
+    ASSERT_FALSE(first.isNull() || second.isNull());
+    // The screenshots have two pixels a point.
+    int changed = 0;
+    for (int y = static_cast<int>(thumbnail->minY() * 2); y < static_cast<int>(thumbnail->maxY() * 2); y += 4) {
+        for (int x = static_cast<int>(thumbnail->minX() * 2); x < static_cast<int>(thumbnail->maxX() * 2); x += 4) {
+            changed += first.pixelAt(x, y) != second.pixelAt(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 100) << "the row's pictures a second apart differ";
     EXPECT_EQ(site.stop(), 0);
 }

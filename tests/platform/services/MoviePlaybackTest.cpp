@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
@@ -77,9 +78,12 @@ protected:
     void SetUp() override { MoviePlayerController::setDecodingEnabled(true); }
     void TearDown() override { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
 
-    // Records the player's notifications as "load" and "finished <reason>".
+    // Records the player's notifications as "load" and "finished <reason>". The earlier player's
+    // observations end first: a new player may be made at the freed one's address, and its
+    // notifications would then be seen twice.
     void observe(const std::shared_ptr<MoviePlayerController>& player) {
         auto& center = fnd::NotificationCenter::defaultCenter();
+        center.removeObserver(this);
         center.addObserver(
             this, svc::kMoviePlayerLoadStateDidChangeNotification,
             [this, player = player.get()](const fnd::Notification&) {
@@ -160,6 +164,32 @@ TEST_F(MoviePlaybackTest, TheClipPlaysItsPicturesOnTheClockPausesSeeksAndEnds) {
     }
 }
 
+TEST_F(MoviePlaybackTest, PicturesAreConvertedToThePixelsTheViewDrawsThemAt) {
+    const auto player = start(clipFile().string());
+    ASSERT_TRUE(qvtest::runUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(player->naturalSize(), (gfx::Size{640, 360}));
+    // Aspect fit in 200 x 90 points at twice the pixels: the picture covers 320 x 180 pixels
+    // from x = 40, with black beside it.
+    const auto view = player->view();
+    view->setFrame({0, 0, 200, 90});
+    gfx::DrawingContext context({200, 90}, 2, true);
+    view->draw(context, view->bounds());
+    player->play();
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        advance(0.1);
+        return picture(*player).pixelWidth() == 320;
+    }));
+    const gfx::Image shown = picture(*player);
+    EXPECT_EQ(shown.pixelHeight(), 180);
+    view->draw(context, view->bounds());
+    const gfx::Image drawn = context.makeImage();
+    EXPECT_EQ(drawn.pixelAt(20, 90), 0xFF000000u);
+    EXPECT_EQ(drawn.pixelAt(380, 90), 0xFF000000u);
+    for (const auto& [x, y] : {std::pair{0, 0}, {160, 90}, {319, 179}, {77, 150}}) {
+        EXPECT_EQ(drawn.pixelAt(40 + x, y), shown.pixelAt(x, y)) << "copied unscaled at " << x << "," << y;
+    }
+}
+
 TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
     qvtest::LoopbackServer server;
     server.route("GET", "/gone/index.m3u8", [](const qvtest::ReceivedRequest&) {
@@ -206,7 +236,6 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(player->stateName(), "error");
         EXPECT_EQ(player->playbackState(), svc::MoviePlaybackState::Stopped);
-        fnd::NotificationCenter::defaultCenter().removeObserver(this);
     }
 }
 
