@@ -51,9 +51,17 @@ private:
     bool open_ = false;
 };
 
-struct OpenOnRelease {
-    std::shared_ptr<Gate> gate;
-    ~OpenOnRelease() { gate->open(); }
+// Opens the gate when the last holder lets it go. Made in place and never copied: a copy going
+// away would open the gate early.
+class OpenOnRelease {
+public:
+    explicit OpenOnRelease(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    OpenOnRelease(const OpenOnRelease&) = delete;
+    OpenOnRelease& operator=(const OpenOnRelease&) = delete;
+    ~OpenOnRelease() { gate_->open(); }
+
+private:
+    std::shared_ptr<Gate> gate_;
 };
 
 }  // namespace
@@ -73,7 +81,7 @@ void QVInformationCommonTableViewCell::askDiscussNumber(const std::string& key) 
     const std::weak_ptr<QVInformationCommonTableViewCell> weak = sharedAs<QVInformationCommonTableViewCell>();
     queue.async([weak, key] {
         auto gate = std::make_shared<Gate>();
-        auto release = std::make_shared<OpenOnRelease>(OpenOnRelease{gate});
+        auto release = std::make_shared<OpenOnRelease>(gate);
         fnd::RunLoop::main().post([weak, key, release]() mutable {
             fnd::RunLoop::main().postAfter(kCountDelay, [weak, key, release = std::move(release)] {
                 if (const auto self = weak.lock()) self->fetchDiscussNumber(key);

@@ -5,6 +5,7 @@
 #include "app/main/ProgramClock.h"
 #include "app/main/PushPayload.h"
 #include "app/main/ViewDump.h"
+#include "core/OverlayTags.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
@@ -365,7 +366,22 @@ void Program::settleScreenChange() {
 
 void Program::tap(gfx::Point point) {
     settleScreenChange();
+    // As a user waits for a spinner to go before touching the page under it; after the limit the
+    // finger touches anyway.
+    framesUntil([&] { return !loadingCoverAt(point); }, kTapSettleSeconds);
     if (const auto window = touchWindowAt(point)) window->tap(point);
+}
+
+bool Program::loadingCoverAt(gfx::Point point) {
+    const auto window = touchWindowAt(point);
+    const auto hit = window ? window->hitTest(point, nullptr) : nullptr;
+    if (!hit || hit->tag() != kTouchBlockerTag) return false;
+    // A blocker alone is a screen's lasting "nothing here" state; with a spinner beside it, a load.
+    const auto host = hit->superview();
+    if (!host) return false;
+    const auto& siblings = host->subviews();
+    return std::any_of(siblings.begin(), siblings.end(),
+                       [](const auto& sibling) { return sibling->tag() == kLoadingOverlayTag && !sibling->isHidden(); });
 }
 
 std::shared_ptr<ui::View> Program::visibleViewWithText(const std::string& text) const {
@@ -562,10 +578,12 @@ int Program::openNotification(std::uint64_t identifier, std::string& message) {
 // What a user's back gesture does: the top-most navigation stack with more than one screen, on
 // the top-most presented screen, pops its top screen; when that screen holds no such stack, it
 // is dismissed. Found through the controllers, so a view lying over the window (a first-run
-// guide, say) or a screen drawing its own bar does not get in the way.
+// guide, say) or a screen drawing its own bar does not get in the way. Like a touch, it waits for
+// a push, pop, presentation or dismissal to end: a stack in the middle of one does not pop.
 void Program::goBack() {
     // A sheet or the edit menu goes first; an alert on top ends only by its buttons.
     if (overlays_.cancelTop()) return;
+    settleScreenChange();
     const auto window = ui::Window::keyWindow();
     if (!window) return;
     auto top = std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController());

@@ -113,6 +113,8 @@ private:
     bool touchWouldReach(const ui::View& view, gfx::Point point);
     // Whether any layer on screen runs an animation.
     bool screenAnimating() const;
+    // A screen's loading cover (the touch blocker under its spinner) takes a touch at `point`.
+    bool loadingCoverAt(gfx::Point point);
     // Whether a push, pop, presentation or dismissal runs; script touches wait for it to end
     // (at most 10 s), as a finger does: the device takes no touches meanwhile.
     bool screenChanging() const;

@@ -2,21 +2,28 @@
 // rule, the vote buttons, the boxes' colours and widths, taps deep inside, the plain text, reuse,
 // and which links and pictures of a comment are followed.
 
+#include "app/AppDelegate.h"
+#include "app/RootNAViewController.h"
 #include "comments/CommentMarkup.h"
 #include "comments/NeiyeCommentObj.h"
 #include "comments/QVCommentsTableViewCell.h"
 #include "comments/QVCommentsView.h"
 #include "core/BaseObject.h"
+#include "core/HostTable.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/FixedTextMeasurer.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controls/ImageView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
+#include "platform/ui/imageloader/WebImage.h"
 #include "platform/ui/markup/MarkupLabel.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/theme/ThemePicker.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/QVLabel.h"
+#include "web/WebViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -141,9 +148,61 @@ TEST_F(CommentRowsTest, ABoxWithoutHandlerIgnoresTaps) {
     window->makeKeyAndVisible();
     const auto box = QVCommentsView::create({5, 5, 300, 0}, record(nestedComment(2)), false);
     window->addSubview(box);
-    window->tap(box->subContentViews.front());
+    const auto innermost = box->subContentViews.front()->subContentViews.front();
+    window->tap(innermost);
     qvtest::advance(1);
-    SUCCEED();
+    std::vector<std::shared_ptr<ui::View>> recorded;
+    box->setViewsTapBlock([&](ui::GestureRecognizer& tap) { recorded.push_back(tap.view()); });
+    EXPECT_TRUE(recorded.empty()) << "the tap without a handler is not kept for a later one";
+    window->tap(innermost);
+    qvtest::advance(1);
+    EXPECT_EQ(recorded, std::vector<std::shared_ptr<ui::View>>{innermost}) << "the same tap reaches a handler once set";
+}
+
+TEST_F(CommentRowsTest, TheAvatarComesFromTheUserCentreOrTheAppsOwnPicture) {
+    ui::resetWebImageForTesting();
+    // Written on the web: the user centre's picture of the (encoded) user id.
+    const auto web = laidOutRow(record({{"id", "1"}, {"content", "好球"}, {"userid", "12 34&5"}}));
+    EXPECT_EQ(ui::imageUrlOf(*web->iconImageView),
+              HostTable::shared().host("userCenter") + "/avatar.php?size=small&uid=12%2034%265");
+    // Written in the app: its own picture, or none with the placeholder.
+    const auto app = laidOutRow(record({{"id", "2"}, {"content", "好球"}, {"userid", "1234"}, {"device", "iPhone"},
+                                        {"figureurl", "http://img.qvcdn.quorvex.test/face/1234.png"}}));
+    EXPECT_EQ(ui::imageUrlOf(*app->iconImageView), "http://img.qvcdn.quorvex.test/face/1234.png");
+    const auto bare = laidOutRow(record({{"id", "3"}, {"content", "好球"}, {"userid", "1234"}, {"device", "iPhone"}}));
+    EXPECT_EQ(ui::imageUrlOf(*bare->iconImageView), "");
+    EXPECT_TRUE(bare->iconImageView->image());
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+}
+
+TEST_F(CommentRowsTest, ALinkInARowOrANestedBoxOpensOnlyWebPages) {
+    auto window = ui::Window::create({0, 0, kWidth, 667});
+    auto app = AppDelegate::create();
+    ui::Application::sharedApplication().setDelegate(app);
+    app->rootNAVC = RootNAViewController::create(ui::ViewController::create<ui::ViewController>());
+    window->setRootViewController(app->rootNAVC);
+    window->makeKeyAndVisible();
+    const auto row = laidOutRow(record(nestedComment(1)));
+    const auto box = row->subContentViews.front();
+    const std::vector<std::function<void(const std::string&)>> followers = {
+        [&](const std::string& url) { row->markupLabelDidSelectLinkWithURL(*row->contentTextView, url); },
+        [&](const std::string& url) { box->markupLabelDidSelectLinkWithURL(*box->contentTextView, url); },
+    };
+    for (const auto& follow : followers) {
+        for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "quorvex://pay?amount=100"}) {
+            follow(url);
+            qvtest::advance(1);
+            EXPECT_EQ(app->rootNAVC->viewControllers().size(), 1u) << url;
+        }
+        follow("http://www.qv.quorvex.test/a.htm");
+        qvtest::advance(1);
+        ASSERT_EQ(app->rootNAVC->viewControllers().size(), 2u);
+        EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(app->rootNAVC->topViewController()));
+        app->rootNAVC->popToRootViewControllerAnimated(false);
+    }
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    window.reset();
+    ui::Application::sharedApplication().setDelegate({});
 }
 
 TEST_F(CommentRowsTest, ThePlainTextDropsStrongSpanAndWideCharactersAndTrims) {

@@ -144,6 +144,36 @@ TEST_F(NewsCellTest, CountsAreAskedHalfASecondLaterOnlyForTheItemStillShown) {
     ASSERT_TRUE(settle());
 }
 
+TEST_F(NewsCellTest, FifteenRowsAskingAtOnceHoldAtMostTenPlaces) {
+    const auto countPath = [](int row) { return "/json/news/2026/12/13/" + std::to_string(row) + "_count.json"; };
+    const auto askedOf = [&](int first, int last) {
+        std::size_t asked = 0;
+        for (int row = first; row <= last; ++row) asked += site.count(countPath(row));
+        return asked;
+    };
+    std::vector<std::shared_ptr<QVInformationCommonTableViewCell>> rows;
+    for (int row = 1; row <= 15; ++row) {
+        const std::size_t waiting = fnd::RunLoop::main().scheduledCount();
+        rows.push_back(QVInformationCommonTableViewCell::create());
+        rows.back()->setGather(gather("news", "", "news-2026-12-13-" + std::to_string(row)));
+        // The first ten each take a place at once and wait their half second on the main loop;
+        // the rest find the places taken.
+        if (row <= 10) {
+            ASSERT_TRUE(qvtest::runUntil([&] { return fnd::RunLoop::main().scheduledCount() > waiting; })) << row;
+        }
+    }
+    qvtest::advance(QVInformationCommonTableViewCell::kCountDelay);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(askedOf(1, 10), 10u);
+    EXPECT_EQ(askedOf(11, 15), 0u) << "no more than ten at once";
+    // The last row to ask takes the first free place; the rows between were dropped as it asked.
+    ASSERT_TRUE(advanceUntil([&] { return site.count(countPath(15)) == 1; }));
+    qvtest::advance(1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(askedOf(11, 14), 0u);
+    EXPECT_EQ(askedOf(1, 15), 11u);
+}
+
 TEST_F(NewsCellTest, AnAdVideoPlaysInTheRowPausesWhenItLeavesAndComesBackPaused) {
     auto ad = std::make_shared<KRTBannerContent>();
     ad->videoUrl = "http://v.quorvex.test/ad.mp4";

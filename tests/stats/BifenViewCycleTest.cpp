@@ -114,6 +114,20 @@ TEST_F(BifenViewCycleTest, CodesThatNeverMoveFetchNothingMore) {
     EXPECT_EQ(reports, 3);
 }
 
+TEST_F(BifenViewCycleTest, AFailedCodeCheckWithAHeldCodeFetchesTheDataAgain) {
+    serveAll(3);
+    bind();
+    ASSERT_TRUE(cyclesDone(1));
+    ASSERT_EQ(server.count(MatchDataServer::dataPath("bifen")), 1u);
+    // The failed check counts as 0, which is not the 3 held: the score is fetched again.
+    server.setFile(MatchDataServer::codePath("bifen"), "gone", 404);
+    qvtest::advance(5);
+    ASSERT_TRUE(cyclesDone(2));
+    EXPECT_EQ(server.count(MatchDataServer::dataPath("bifen")), 2u);
+    EXPECT_EQ(dataRequests(), 7u) << "only the score's";
+    EXPECT_TRUE(view->itemBifen);
+}
+
 TEST_F(BifenViewCycleTest, WhatFailsOrCannotBeUsedKeepsWhatIsHeld) {
     struct Case {
         const char* name;

@@ -7,10 +7,12 @@
 #include "platform/graphics/FixedTextMeasurer.h"
 #include "platform/ui/table/TableView.h"
 #include "stats/FootballItem.h"
+#include "stats/FootballTongjiCell.h"
 #include "stats/FootballTimeLineModule.h"
 #include "stats/FootballTongjiModule.h"
 #include "stats/FootballTongjiView.h"
 #include "tests/stats/MatchDataServer.h"
+#include "ui/QVLabel.h"
 #include "ui/QVTableView.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +24,14 @@ using statstest::MatchDataServer;
 
 std::string tongjiPath(const std::string& file) { return std::string("/dc/matchs/data/") + kDay + "/" + file + "_61.htm"; }
 
-std::string infoFile(int status) {
-    return R"({"id":"61","code":4,"data":{"Team1":"江东流星","Team2":"松原铁卫","Team1Id":"101","Team2Id":"102","status":)" +
+std::string infoFile(int status, int code = 4) {
+    return R"({"id":"61","code":)" + std::to_string(code) + R"(,"data":{"Team1":"江东流星","Team2":"松原铁卫","Team1Id":"101","Team2Id":"102","status":)" +
            std::to_string(status) + "}}";
+}
+
+std::string statisticsFile(int code) {
+    return R"({"id":61,"code":)" + std::to_string(code) +
+           R"(,"data":{"102":{"total_scoring_att":"3"},"101":{"total_scoring_att":5}}})";
 }
 
 std::string eventsFile(int count) {
@@ -46,7 +53,7 @@ protected:
         view->setMatchId(statstest::kMatchId);
         view->setTongjiState([this](bool loaded, const std::shared_ptr<ui::TableView>&) { flags.push_back(loaded); });
         server.setFile(tongjiPath("match_high_speed"), infoFile(2));
-        server.setFile(tongjiPath("match_team_statics"), R"({"id":61,"data":{"102":{"total_scoring_att":"3"},"101":{"total_scoring_att":5}}})");
+        server.setFile(tongjiPath("match_team_statics"), statisticsFile(0));
         server.setFile(tongjiPath("match_event"), eventsFile(2));
     }
     void TearDown() override {
@@ -107,6 +114,12 @@ TEST_F(FootballTongjiViewTest, MarksGoOnlyIntoAFreshTimeline) {
     EXPECT_EQ(codes(), (std::vector<std::string>{"begin", "", ""}));
     // The statistics' home side goes left whatever the file's order.
     EXPECT_EQ(view->showItemTongji->infoHostID, 102);
+    auto& rows = *view->tableV();
+    const auto shots = std::dynamic_pointer_cast<FootballTongjiCell>(
+        rows.dataSource()->tableViewCellForRowAtIndexPath(rows, ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(shots);
+    EXPECT_EQ(shots->cellLeftContent->text(), "5") << "the home team's shots";
+    EXPECT_EQ(shots->cellRightContent->text(), "3");
     // A failed events request keeps the timeline and reports 0.
     server.setFile(tongjiPath("match_event"), "gone", 404);
     qvtest::advance(10);
@@ -137,6 +150,37 @@ TEST_F(FootballTongjiViewTest, AnOlderReplyIsDroppedLikeAFailure) {
     ASSERT_TRUE(cyclesDone(2));
     EXPECT_EQ(flags, (std::vector<bool>{true, false}));
     EXPECT_EQ(codes().size(), 5u);  // the newer list, with its start mark
+}
+
+TEST_F(FootballTongjiViewTest, OlderMatchInfoAndStatisticsRepliesAreDropped) {
+    // Each file's first reply is held back until the second cycle's has been taken.
+    struct Case {
+        std::string file;
+        std::function<std::string(int code)> reply;
+        std::function<std::int64_t(const FootballTongjiView&)> shownCode;
+    } cases[] = {
+        {"match_high_speed", [](int code) { return infoFile(2, code); },
+         [](const auto& shown) { return shown.showItemInfo ? shown.showItemInfo->infoCode : 0; }},
+        {"match_team_statics", statisticsFile,
+         [](const auto& shown) { return shown.showItemTongji ? shown.showItemTongji->infoCode : 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        view->timerUpdateStop();
+        view = FootballTongjiView::create();
+        table->setTableHeaderView(view);
+        view->setMatchId(statstest::kMatchId);
+        server.setFile(tongjiPath(c.file), c.reply(5), 200, 1.5);
+        const std::size_t asked = server.count(tongjiPath(c.file));
+        start(fnd::Date::now());
+        ASSERT_TRUE(qvtest::runUntil([&] { return server.count(tongjiPath(c.file)) == asked + 1; }));
+        server.setFile(tongjiPath(c.file), c.reply(6));
+        qvtest::advance(10);
+        ASSERT_TRUE(qvtest::runUntil([&] { return c.shownCode(*view) == 6; }));
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+        qvtest::runUntil([] { return true; });
+        EXPECT_EQ(c.shownCode(*view), 6) << "the older reply came after and was dropped";
+    }
 }
 
 TEST_F(FootballTongjiViewTest, WithoutAnyTimelineTheHeightFollowsThePageTable) {

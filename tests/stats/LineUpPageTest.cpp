@@ -9,6 +9,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/table/TableView.h"
+#include "stats/FootballLiveUpCell.h"
 #include "stats/FootballLiveUpModule.h"
 #include "stats/FootballLiveUpView.h"
 #include "stats/QVCast.h"
@@ -17,6 +18,7 @@
 #include "stats/QVCastViewController.h"
 #include "stats/RequsetManagerCast.h"
 #include "tests/stats/MatchDataServer.h"
+#include "ui/QVLabel.h"
 #include "ui/QVTableView.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,13 @@ std::string lineUpPath(const std::string& file, const std::string& id = "61") {
     return std::string("/dc/matchs/data/") + kDay + "/" + file + "_" + id + ".htm";
 }
 
-const char* const kLineUpInfo = R"({"id":"61","code":9,"data":{"Team1":"江东流星","Team2":"松原铁卫","Team1Id":"101","Team2Id":"102"}})";
+// The match info of the line-up, with the teams' ids.
+std::string lineUpInfo(const std::string& hostId, const std::string& visitId) {
+    return R"({"id":"61","code":9,"data":{"Team1":"江东流星","Team2":"松原铁卫","Team1Id":")" + hostId +
+           R"(","Team2Id":")" + visitId + R"("}})";
+}
+
+const std::string kLineUpInfo = lineUpInfo("101", "102");
 
 std::string lineUpPlayer(const std::string& name, const std::string& x, const std::string& y, bool substitute = false) {
     return R"({"player_name_cn":")" + name + R"(","shirt_number":"7","positionX":")" + x + R"(","positionY":")" + y +
@@ -100,6 +108,30 @@ TEST(LineUpRecordsTest, RequestsAskTheFilesOfTheMatchAsGiven) {
                                                std::string("/dc/matchs/data/") + kDay + "/match_lineup_61_code.htm"}));
 }
 
+TEST(LineUpRecordsTest, AReusedRowGoesFromTheTeamNamesToPlayersAndBack) {
+    const auto cell = FootballLiveUpCell::create(ui::TableViewCellStyle::Default, "line-up");
+    const auto player = BaseObject::create<FootballLiveUpItem>(fnd::Json::parse(lineUpPlayer("甲0", "M", "C")));
+    const auto showsNames = [&](const std::string& host, const std::string& visit) {
+        EXPECT_FALSE(cell->cellLeftTitle->isHidden());
+        EXPECT_FALSE(cell->cellRightTitle->isHidden());
+        EXPECT_EQ(cell->cellLeftTitle->text(), host);
+        EXPECT_EQ(cell->cellRightTitle->text(), visit);
+        for (const auto& label : {cell->cellLeftName, cell->cellLeftNumber, cell->cellRightName, cell->cellRightPos})
+            EXPECT_TRUE(label->isHidden());
+    };
+    cell->creatCellContentWithLeftTitle("江东流星", "松原铁卫");
+    showsNames("江东流星", "松原铁卫");
+    cell->creatCellContentWithLeftItem(player.get(), nullptr);
+    EXPECT_TRUE(cell->cellLeftTitle->isHidden());
+    EXPECT_TRUE(cell->cellRightTitle->isHidden());
+    EXPECT_FALSE(cell->cellLeftName->isHidden());
+    EXPECT_EQ(cell->cellLeftName->text(), "甲0");
+    EXPECT_EQ(cell->cellLeftNumber->text(), "7");
+    EXPECT_EQ(cell->cellRightName->text(), "") << "no player on that side";
+    cell->creatCellContentWithLeftTitle("北林白鹿", "江东流星");
+    showsNames("北林白鹿", "江东流星");
+}
+
 class LineUpViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,10 +146,11 @@ protected:
         EXPECT_TRUE(qvtest::waitForLoadsToEnd());
         gfx::TextMeasurer::install(nullptr);
     }
-    void lineUp(int formation, const std::string& host, const std::string& visit) {
+    void lineUp(int formation, const std::string& host, const std::string& visit, const std::string& hostId = "101",
+                const std::string& visitId = "102") {
         server.setFile(lineUpPath("match_lineup"), R"({"id":61,"code":1,"formation":)" + std::to_string(formation) +
-                                                 R"(,"101":"4-4-2","102":"4-3-3","coach":{"101":"高振华","102":"刘立新"},"data":{"101":)" +
-                                                 host + R"(,"102":)" + visit + "}}");
+                                                 R"(,"101":"4-4-2","102":"4-3-3","coach":{"101":"高振华","102":"刘立新"},"data":{")" +
+                                                 hostId + R"(":)" + host + R"(,")" + visitId + R"(":)" + visit + "}}");
     }
     bool fetched(std::size_t n) { return qvtest::runUntil([&] { return flags.size() >= n; }) && qvtest::waitForLoadsToEnd(); }
 
@@ -201,6 +234,27 @@ TEST_F(LineUpViewTest, WithoutMatchInfoTheShownLineUpSaysWhichListsToTake) {
     EXPECT_EQ(view->rotations(), 1);
     EXPECT_GT(view->castVC->view()->frame().size.height, 0);
     EXPECT_DOUBLE_EQ(view->frame().size.height, view->castVC->view()->frame().size.height);
+}
+
+TEST_F(LineUpViewTest, TeamIdsBeyondThirtyOneBitsStillFindTheirListsWithoutMatchInfo) {
+    const std::string hostId = "3000000001";
+    const std::string visitId = "9000000000000000002";
+    server.setFile(lineUpPath("match_high_speed"), lineUpInfo(hostId, visitId));
+    lineUp(0, lineUpPlayers(11, 0, "甲"), lineUpPlayers(11, 2, "乙"), hostId, visitId);
+    view->setMatchId(statstest::kMatchId);
+    view->creatContentViewWithHostTeam("江东流星", "松原铁卫", kDay, {}, table);
+    ASSERT_TRUE(fetched(1));
+    EXPECT_EQ(view->showItem->infoHostID, 3000000001LL);
+    EXPECT_EQ(view->showItem->infoVisitID, 9000000000000000002LL);
+    server.setFile(lineUpPath("match_high_speed"), "gone", 404);
+    lineUp(0, lineUpPlayers(11, 1, "丙"), lineUpPlayers(11, 0, "丁"), hostId, visitId);
+    view->refreshLiveUpView();
+    ASSERT_TRUE(fetched(2));
+    ASSERT_TRUE(view->showItem->infoHostList);
+    ASSERT_TRUE(view->showItem->infoVisitList);
+    EXPECT_EQ(view->showItem->infoHostList->size(), 12u);
+    EXPECT_EQ(view->showItem->infoVisitList->size(), 11u);
+    EXPECT_EQ(view->showItem->infoHostList->front().itemPlayer_name_cn, "丙0");
 }
 
 class PitchPageTest : public ::testing::Test {

@@ -80,8 +80,12 @@ std::optional<int> ChildProcess::wait(double seconds) {
     }
 }
 
-std::optional<int> ChildProcess::stop(int signal, double seconds) {
+void ChildProcess::signal(int signal) {
     if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
+}
+
+std::optional<int> ChildProcess::stop(int signal, double seconds) {
+    this->signal(signal);
     return wait(seconds);
 }
 

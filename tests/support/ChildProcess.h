@@ -21,6 +21,8 @@ public:
     bool started() const { return pid_ > 0; }
     // The exit status, none when it did not end within `seconds` (or was ended by a signal).
     std::optional<int> wait(double seconds);
+    // Sends `signal` to the running process.
+    void signal(int signal);
     // Sends `signal` and waits for the end; the exit status.
     std::optional<int> stop(int signal, double seconds = 30);
     std::string output() const;

@@ -67,4 +67,6 @@ bool SampleSiteProcess::waitForLog(const std::function<bool(const std::vector<st
 
 std::optional<int> SampleSiteProcess::stop() { return process_->stop(SIGTERM); }
 
+void SampleSiteProcess::jumpClock() const { process_->signal(SIGUSR1); }
+
 }  // namespace qvtest

@@ -33,6 +33,8 @@ public:
     // handles the request, which can be after the client that sent it has gone on or ended.
     bool waitForLog(const std::function<bool(const std::vector<std::string>&)>& holds, double seconds = 30) const;
     std::optional<int> stop();
+    // Makes the site's clock jump to the time its --jump option gives.
+    void jumpClock() const;
 
     std::filesystem::path envFile() const { return folder_ / "site.env"; }
     std::filesystem::path logFile() const { return folder_ / "requests.log"; }

@@ -9,6 +9,7 @@
 #include "app/ShellScreens.h"
 #include "core/Common.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/net/HttpFileServer.h"
 #include "platform/kits/Analytics.h"
 #include "platform/services/MediaPlayer.h"
@@ -449,6 +450,31 @@ TEST_F(DownViewTest, ARecordWithoutAPlainFileNameRemovesOnlyItself) {
     EXPECT_EQ(fileBytes(videos() / "20261213110001.mp4"), std::string(1000, 'v'));
     EXPECT_TRUE(std::filesystem::exists(videos() / "20261213110002" / "id0"));
     EXPECT_EQ(storedStates(), std::vector<std::string>{"whole=down_finish"});
+}
+
+TEST_F(DownViewTest, ASupersededRowLoadLeavesTheNewerRows) {
+    // A load of many finished videos takes longer than one of a single video: started first, it
+    // tends to answer last, after the newer load has shown its rows.
+    for (int video = 0; video < 100; ++video) {
+        const std::string name = "20261213" + std::to_string(120000 + video);
+        writeBytes(videos() / (name + ".mp4"), 10);
+        addRecord("回放" + std::to_string(video), "replay" + std::to_string(video), name, DownStateFinished, "mp4");
+    }
+    open();
+    ASSERT_EQ(page->arrVideo.size(), 100u);
+    auto& records = queue().getCurrentDownList();
+    const auto all = records;
+    for (int round = 0; round < 10; ++round) {
+        records = all;
+        page->initTableData();
+        records.resize(1);
+        page->initTableData();
+        reloaded();
+        fnd::WorkQueue::global().waitUntilIdle();
+        fnd::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(page->arrVideo.size(), 1u) << "round " << round;
+        EXPECT_FALSE(page->isLoading());
+    }
 }
 
 TEST_F(DownViewTest, ClearingAllEmptiesTheQueueAndTheFolderAndShowsBothNotices) {

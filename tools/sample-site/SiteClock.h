@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace site {
@@ -18,11 +19,15 @@ public:
 
     // The site's time, in seconds since 1970.
     std::time_t now() const;
+    // Sets the clock to that local time of today; it runs on from there at its speed.
+    void jumpTo(int minuteOfDay);
 
 private:
     static RealNow defaultRealNow();
+    double secondsOfToday(int minuteOfDay) const;
 
     RealNow realNow_;
+    mutable std::mutex mutex_;
     std::chrono::system_clock::time_point realStart_;
     double siteStart_ = 0;
     double speed_ = 1;

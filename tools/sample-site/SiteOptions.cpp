@@ -85,6 +85,9 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
         } else if (argument == "--start") {
             options.startMinuteOfDay = minuteOfDay(value);
             if (!options.startMinuteOfDay) return {std::nullopt, "--start needs a local time HH:MM"};
+        } else if (argument == "--jump") {
+            options.jumpMinuteOfDay = minuteOfDay(value);
+            if (!options.jumpMinuteOfDay) return {std::nullopt, "--jump needs a local time HH:MM"};
         } else if (argument == "--speed") {
             const auto speed = speedFactor(value);
             if (!speed) return {std::nullopt, "--speed needs a number from 0 to 100000"};
@@ -114,6 +117,7 @@ std::string usage() {
            "  --log FILE        appends one JSON line per request\n"
            "  --start HH:MM     the live match day's clock starts at this local time of today (default: now)\n"
            "  --speed N         the clock runs N times faster than real time; 0 stops it (default 1)\n"
+           "  --jump HH:MM      on SIGUSR1 the clock jumps to this local time of today and runs on from there\n"
            "  --comment-step S  every newest page of a live-day comment room moves its time S seconds on (default 0)\n"
            "It serves until SIGINT or SIGTERM.\n";
 }

@@ -21,6 +21,8 @@ struct Options {
     // and how many times faster than real time it runs (0 stands still).
     std::optional<int> startMinuteOfDay;
     double speed = 1;
+    // The local time of today the clock jumps to on SIGUSR1 (none: the signal is ignored).
+    std::optional<int> jumpMinuteOfDay;
     // Seconds by which every newest page served of a live-day comment room moves that room's
     // time on (0: the rooms follow the clock only), so that a test's pull finds newer comments.
     double commentStep = 0;

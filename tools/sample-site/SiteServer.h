@@ -30,6 +30,8 @@ public:
     void stop();
 
     int httpPort() const { return httpPort_; }
+    // Sets the live match day's clock to that local time of today.
+    void jumpClock(int minuteOfDay) { clock_->jumpTo(minuteOfDay); }
     int httpsPort() const { return httpsPort_; }
     int textLivePort() const { return textLive_.port(); }
     const SiteCertificates& certificates() const { return certificates_; }
@@ -45,7 +47,7 @@ private:
     Options options_;
     SiteContent content_;
     RequestLog log_;
-    std::shared_ptr<const SiteClock> clock_;
+    std::shared_ptr<SiteClock> clock_;
     SiteCertificates certificates_;
     std::vector<DynamicRoute> routes_;
     std::unique_ptr<httplib::Server> http_;

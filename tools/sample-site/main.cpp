@@ -1,5 +1,5 @@
 // quorvex-sample-site: serves content/<host>/<path> over http and https on 127.0.0.1 until
-// SIGINT or SIGTERM.
+// SIGINT or SIGTERM; SIGUSR1 makes its clock jump to the time --jump gives.
 
 #include "SiteOptions.h"
 #include "SiteServer.h"
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
               << server.httpsPort() << ", text-live ws on 127.0.0.1:" << server.textLivePort() << " (" << server.certificates().hostCount() << " host certificates; CA "
               << server.certificates().caFile().string() << ")\n";
     int received = 0;
-    sigwait(&stopSignals, &received);
+    while (sigwait(&stopSignals, &received) == 0 && received == SIGUSR1) {
+        if (parsed.options->jumpMinuteOfDay) server.jumpClock(*parsed.options->jumpMinuteOfDay);
+    }
     server.stop();
     return 0;
 }

@@ -14,16 +14,12 @@ namespace {
 // shows the presenter; the room buttons show before.
 const std::string kPageLoaded = e2e::waitFor({"江东流星球迷房", "主播小林"});
 
-// The page's comment list loads under a cover that takes every touch, a moment after the text
-// live shows and without a text of its own on screen; two seconds cover it.
-const std::string kPageTakesTouches = "wait 2\n";
-
 // A new user's first match page lies under its first-run guide, a picture over the window that a
 // tap anywhere takes away.
 const std::string kGuideTappedAway = "tap 187.5 400\nwait 0.5\n";
 
 // A comment written through the band's write button (right, just above the band) comes back in
-// the room's barrage files and rolls in.
+// the room's barrage files and rolls in. (A tap waits for the page's loading spinner to go.)
 const std::string kWrittenRollsIn =
     "tap 350 543\ntype \"看台上写的一条弹幕\"\ntap \"发送\"\n" + e2e::waitFor({"发表成功"}) + e2e::waitFor({"看台上写的一条弹幕"});
 
@@ -43,7 +39,7 @@ TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
     const auto page = qvtest::appHome() / "barrage-page.txt";
     const auto run = e2e::runScript(site, home, "barrage-script.txt",
                                     e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
-                                        "tap \"江东流星\"\n" + kPageLoaded + kPageTakesTouches + kGuideTappedAway + "tap \"江东流星球迷房\"\n" +
+                                        "tap \"江东流星\"\n" + kPageLoaded + kGuideTappedAway + "tap \"江东流星球迷房\"\n" +
                                         kTipRolledIn + "dump " + page.string() + "\n" + kWrittenRollsIn,
                                     // The program's clock agrees with the site's on what has begun.
                                     {"--clock", "19:57"});

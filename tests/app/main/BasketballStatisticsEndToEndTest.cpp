@@ -45,9 +45,9 @@ site::PlannedMatch firstMatch() {
 }
 
 TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAPlayer) {
-    // At thirty times real speed the match is in its second quarter when the page opens; its
-    // last substitute comes on in the third, which a later poll brings without a tap.
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "20:20", "--speed", "30"});
+    // The site's clock stands in the match's second quarter until the test moves it on to the
+    // third, where the last substitute has come on: a later poll brings him without a tap.
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "20:20", "--speed", "0", "--jump", "20:49"});
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("statistics-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -70,19 +70,27 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     const auto program = e2e::startScript(
         site, home, "statistics-script.txt",
         toRow + "tap " + row + "\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
-            e2e::waitFor({"比赛统计", "全场", "总计"}) + "dump " + first.string() + "\nwaitfor " +
-            fnd::Json(substitute).dump() + " 120\ndump " + later.string() + "\ntap " + fnd::Json(starter).dump() +
-            "\nwait 120\n");
-    // The later dump comes after the next polls; a script that failed ends the program first.
-    bool dumped = false;
-    for (int second = 0; second < 200 && !dumped && !program->wait(0); ++second) dumped = qvtest::waitForFile(later, 1);
+            e2e::waitFor({"比赛统计", "全场", "总计"}) + "dump " + first.string() + "\n" + e2e::waitFor({substitute}) +
+            "dump " + later.string() + "\ntap " + fnd::Json(starter).dump() + "\nwait 120\n");
+    const std::string id = std::to_string(match.id);
+    const auto rosterAsked = [&](const std::vector<std::string>& log, const char* suffix) {
+        return logLinesWith(log, "/roster_oncourt_" + id + suffix).size();
+    };
+    ASSERT_TRUE(e2e::writtenWhileRunning(*program, first)) << program->errors();
+    // A poll after the players' file came found their code unchanged: then the clock moves on.
+    ASSERT_TRUE(site.waitForLog([&](const auto& log) {
+        const auto files = rosterAsked(log, ".htm");
+        return files >= 1 && rosterAsked(log, "_code.htm") > files;
+    }));
+    site.jumpClock();
+    ASSERT_TRUE(e2e::writtenWhileRunning(*program, later)) << program->errors();
     const auto playerPage = [](const std::vector<std::string>& log) {
         return !logLinesWith(log, "/m_basketball/player.html").empty();
     };
     const bool opened = site.waitForLog(playerPage, e2e::kScreenSeconds);
-    const auto stopped = program->stop(SIGTERM);
-    ASSERT_TRUE(dumped) << program->errors();
-    EXPECT_EQ(stopped, 1) << "ended by the test\n" << program->errors();
+    // The players on court come again once their moved code is seen, in the same poll.
+    EXPECT_TRUE(site.waitForLog([&](const auto& log) { return rosterAsked(log, ".htm") >= 2; }));
+    EXPECT_EQ(program->stop(SIGTERM), 1) << "ended by the test\n" << program->errors();
 
     const std::string shown = qvtest::readTextFile(first);
     for (const std::string text : {"比赛统计", "球队", "第1节", "第2节", "第3节", "第4节", "全场", "总计", "球员"}) {
@@ -96,7 +104,6 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
 
     // Every tick asks the six change codes; data files only come for kinds whose code moved.
     const auto log = site.logLines();
-    const std::string id = std::to_string(match.id);
     std::map<std::string, std::size_t> codes;
     std::map<std::string, std::size_t> files;
     for (const char* kind : {"bifen", "player", "score_team", "score_rank", "stats_team", "roster_oncourt"}) {
@@ -106,8 +113,8 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     }
     EXPECT_GE(codes["bifen"], 2u);
     for (const auto& [kind, count] : codes) EXPECT_LE(codes["bifen"] - count, 1u) << kind;
-    // The players on court change once in the match: their file came at most twice.
-    EXPECT_LE(files["roster_oncourt"], 2u);
+    // The players on court changed once while the page was open: their file came twice.
+    EXPECT_EQ(files["roster_oncourt"], 2u);
     EXPECT_LT(files["roster_oncourt"], codes["roster_oncourt"]);
 
     ASSERT_TRUE(opened);

@@ -89,6 +89,11 @@ TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
     EXPECT_EQ(site.stop(), 0);
 }
 
+// A reply row opens its news item, which goes on to the item's comment page to find the reply
+// there (its hot comments at the top); each page goes back in turn, the item's by its body.
+const std::string kReplyOpensItsItemAndItsComments = e2e::waitFor({"热门评论"}) + "key back\n" +
+                                                     e2e::waitFor({"海城飞鲨客场险胜云岭雪豹，终结三连败。"}) + "key back\n";
+
 TEST(CommentMenusEndToEndTest, TheUsersCommentPagesFansAndAMembersPage) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -99,8 +104,7 @@ TEST(CommentMenusEndToEndTest, TheUsersCommentPagesFansAndAMembersPage) {
         e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "wait 0.5\ntap \"个人中心\"\n" +
         e2e::waitFor({"粉丝：8"}) + "wait 1\ntap \"评论\"\n" + e2e::waitFor({"来自手机客户端", "来自Quorvex"}) + "wait 0.5\n" +
         pullUp + pullUp + pullUp + e2e::waitFor({"门将今天状态爆棚，扑出了三个必进球（8）"}) + "tap \"回复\"\n" + e2e::waitFor({"对\"今天这场打得真精彩（1）\"的回复"}) +
-        "wait 1\ntap \"同意楼主的看法，1号说得对\"\n" + e2e::waitFor({"海城飞鲨客场险胜云岭雪豹，终结三连败"}) +
-        "wait 0.5\nkey back\n" + e2e::waitFor({"粉丝：8"}) + "wait 0.5\ntap \"粉丝：8\"\n" + e2e::waitFor({"江边看球", "老李说球"}) +
+        "wait 1\ntap \"同意楼主的看法，1号说得对\"\n" + kReplyOpensItsItemAndItsComments + e2e::waitFor({"粉丝：8"}) + "wait 0.5\ntap \"粉丝：8\"\n" + e2e::waitFor({"江边看球", "老李说球"}) +
         "wait 1\ntap \"江边看球\"\n" + e2e::waitFor({"粉丝：3"}) + "wait 1\ntap \"粉丝：3\"\n" + e2e::waitFor({"老李说球"}) +
         "wait 1\ntap \"老李说球\"\n" + e2e::waitFor({"粉丝：36"}) + "screenshot " + file("-member.png").string() + "\n";
     const auto run = e2e::runScript(site, home, std::string(testName()) + "-script.txt", script);

@@ -148,6 +148,16 @@ inline std::unique_ptr<qvtest::ChildProcess> startScript(const qvtest::SampleSit
     return std::make_unique<qvtest::ChildProcess>(QV_PROGRAM_PATH, arguments, programEnvironment(site, home));
 }
 
+// Waits for a file that the program started by startScript writes (a dump): false when the
+// program ended first (its script failed) or nothing came within twice the screen time.
+inline bool writtenWhileRunning(qvtest::ChildProcess& program, const std::filesystem::path& file) {
+    for (int second = 0; second < kScreenSeconds * 2; ++second) {
+        if (qvtest::waitForFile(file, 1)) return true;
+        if (program.wait(0)) return false;
+    }
+    return false;
+}
+
 // The site logged a request to `path` whose decoded form fields hold `field` = `value`.
 inline bool loggedFormField(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& field,
                             const std::string& value) {

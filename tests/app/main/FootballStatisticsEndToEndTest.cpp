@@ -31,9 +31,9 @@ site::PlannedMatch footballEveningMatch() {
 
 
 TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAndOpenAPlayer) {
-    // At thirty times real speed the match is in its first half when the page opens; the
-    // yellow card comes a little later, brought by a later poll.
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
+    // The site's clock stands in the match's first half until the test moves it on past the
+    // yellow card, which a later poll brings without a tap.
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "0", "--jump", "20:10"});
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("football-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -58,17 +58,18 @@ TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAnd
         // The "全部" page begins with today: the team's first row is today's match.
         e2e::scheduleReady() + e2e::waitFor({team}) + e2e::scheduleTakesTouches() + "tap " + e2e::quoted(team) + "\n" +
             e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
-            e2e::waitFor({"时间轴", "比赛统计", "射门"}) + "dump " + statistics.string() + "\nwaitfor " +
-            e2e::quoted(site::football_data::cardEventText(match)) + " 120\ndump " + later.string() + "\ntap \"首发\"\n" +
+            e2e::waitFor({"时间轴", "比赛统计", "射门"}) + "dump " + statistics.string() + "\n" +
+            e2e::waitFor({site::football_data::cardEventText(match)}) + "dump " + later.string() + "\ntap \"首发\"\n" +
             e2e::waitFor({team + "（主）", "4-4-2", starter}) + "dump " + lineUp.string() + "\ntap " +
-            e2e::quoted(starter) + "\nwait 2\nkey back\nwait 1\n" +
+            e2e::quoted(starter) + "\n" + e2e::waitFor({team + " · 银河超级联赛"}) + "key back\n" +
             // The rest of the pitch and the list under it come up from under the barrage band.
             "drag 187.5 500 187.5 60 1\n" + e2e::waitFor({match.visit + "（客）", "4-3-3", substitute}) + "dump " +
             bench.string() + "\nwait 120\n",
         // The program's clock agrees with the site's on what has begun.
         {"--clock", "19:57"});
-    bool dumped = false;
-    for (int second = 0; second < 240 && !dumped && !program->wait(0); ++second) dumped = qvtest::waitForFile(bench, 1);
+    ASSERT_TRUE(e2e::writtenWhileRunning(*program, statistics)) << program->errors();
+    site.jumpClock();
+    const bool dumped = e2e::writtenWhileRunning(*program, bench);
     const auto playerPage = [](const std::vector<std::string>& log) {
         for (const auto& line : log) {
             if (line.find("/html/mobile/player.html") != std::string::npos) return true;

@@ -121,7 +121,9 @@ TEST(LaunchAdEndToEndTest, AFreshFolderShowsTheAdThenTheTeamChooser) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = qvtest::appHome() / "fresh";
     // The skip button counts the ad's three seconds down, a second each.
-    const auto dumps = runDumps(site, home, {e2e::waitFor({"跳过广告3"}), "peek", e2e::waitFor({kChooserTitle}), "peek"});
+    // The chooser lists the catalogue's groups once it has arrived.
+    const auto dumps =
+        runDumps(site, home, {e2e::waitFor({"跳过广告3"}), "peek", e2e::waitFor({kChooserTitle, "篮球"}), "peek"});
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_TRUE(showsSkipCountdown(dumps[0])) << dumps[0];
     EXPECT_TRUE(showsFirstRunChooser(dumps[1])) << dumps[1];

@@ -66,12 +66,18 @@ std::string pollVote() {
            e2e::waitFor({"已投票", "海城飞鲨(一共200人投票，支持为31，占16%)"});
 }
 
+// On the news item's inside page: the menu left of the comment field keeps the item in "我的收藏".
+std::string keepAsFavourite() {
+    return "tap 22 645\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({kReadingNewsItem + "\n收藏成功"});
+}
+
 TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
     qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("news-reading-home");
     const auto searched = qvtest::appHome() / "searched.txt";
     const auto searchedPicture = qvtest::appHome() / "searched.png";
+    const auto reopened = qvtest::appHome() / "reopened.txt";
     const std::string topic = yesterdaysTopic();
     // The news tab's NBA page narrowed to the league brings the topic row near the top.
     std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n" + e2e::waitFor({"未关注球队"}) +
@@ -79,7 +85,7 @@ TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
                          e2e::waitFor({topic}) + "drag 187 500 187 300 1\nwait 1\ntap " + e2e::quoted(topic) + "\n" +
                          e2e::waitFor({"专题页", "星河联赛半程回顾"}) +
                          // The topic's first row: below the 16:9 header.
-                         "tap 187 322\n" + e2e::waitFor({kReadingNewsItem}) + pollVote() + "key back\n" +
+                         "tap 187 322\n" + e2e::waitFor({kReadingNewsItem}) + pollVote() + keepAsFavourite() + "key back\n" +
                          e2e::waitFor({"专题页"}) + "key back\n" + e2e::waitFor({"发现"}) + "wait 1\n";
     // The home tab's search button, left of the bar's right item.
     script += "tap 37 642\n" + e2e::waitFor({"完赛"}) + "tap 306 42\n" + e2e::waitFor({"直播频道搜索"}) +
@@ -89,9 +95,18 @@ TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
     script += "tap 31 42\n" + e2e::waitFor({"观看历史"}) + "wait 1\ntap \"观看历史\"\n" + e2e::waitFor({"直播"}) +
               "wait 1\ntap 312 82\n" + e2e::waitFor({kReadingNewsItem}) + "tap \"编辑\"\n" + e2e::waitFor({"清 除"}) +
               "tap \"清 除\"\ntap \"确定\"\n" + e2e::waitFor({"全部清除成功"});
+    // Back in the drawer, its favourites' news tab reopens the item kept there: its inside page
+    // with the comment field.
+    script += "key back\n" + e2e::waitFor({"我的收藏"}) + "tap \"我的收藏\"\n" + e2e::waitFor({"新闻"}) +
+              "tap \"新闻\"\n" + e2e::waitFor({kReadingNewsItem}) + "tap " + e2e::quoted(kReadingNewsItem) + "\n" +
+              e2e::waitFor({"文明观赛，理性发言"}) + "dump " + reopened.string() + "\n";
     const auto run = e2e::runScript(site, home, "news-reading.txt", script);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string page = qvtest::readTextFile(reopened);
+    EXPECT_NE(page.find("WebText"), std::string::npos) << "the reopened item shows its body\n" << page;
+    EXPECT_NE(page.find(e2e::quoted(kReadingNewsItem)), std::string::npos) << page;
 
     const std::string results = qvtest::readTextFile(searched);
     // A read item's title is light grey (about 0.67); an unread one's is dark.

@@ -43,6 +43,21 @@ TEST(SiteClockTest, RunsFromItsStartAtItsSpeed) {
     EXPECT_EQ(plain.now(), todayAt(9, 0) + 10);
 }
 
+TEST(SiteClockTest, AJumpSetsTheTimeAndTheClockRunsOnFromThere) {
+    auto real = std::chrono::system_clock::from_time_t(todayAt(9, 0));
+    const auto realNow = [&real] { return real; };
+    site::SiteClock fast(19 * 60 + 40, 60, realNow);
+    site::SiteClock still(20 * 60 + 20, 0, realNow);
+    real += std::chrono::seconds(10);
+    fast.jumpTo(20 * 60 + 49);
+    still.jumpTo(20 * 60 + 49);
+    EXPECT_EQ(fast.now(), todayAt(20, 49));
+    EXPECT_EQ(still.now(), todayAt(20, 49));
+    real += std::chrono::seconds(1);
+    EXPECT_EQ(fast.now(), todayAt(20, 50));
+    EXPECT_EQ(still.now(), todayAt(20, 49));
+}
+
 TEST(LiveDayTest, TheListCodeMovesExactlyWhenTheLiveListChanges) {
     std::string previousList;
     std::int64_t previousCode = 0;

@@ -1,4 +1,5 @@
 #include "platform/foundation/Error.h"
+#include "platform/foundation/net/BoundedHttpServer.h"
 #include "platform/foundation/net/HttpFileServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -67,6 +69,18 @@ public:
         char byte = 0;
         while (text.find("\r\n") == std::string::npos && ::recv(sock_, &byte, 1, 0) == 1) text += byte;
         return text.substr(0, text.find("\r\n"));
+    }
+    // Sends a GET of `path` and reads the whole answer, so that the connection can take the
+    // next request: its status line ("" when none came).
+    std::string get(const std::string& path) {
+        send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        std::string head;
+        char byte = 0;
+        while (head.find("\r\n\r\n") == std::string::npos && ::recv(sock_, &byte, 1, 0) == 1) head += byte;
+        const auto length = head.find("Content-Length: ");
+        std::size_t left = length == std::string::npos ? 0 : std::stoul(head.substr(length + 16));
+        while (left > 0 && ::recv(sock_, &byte, 1, 0) == 1) --left;
+        return head.substr(0, head.find("\r\n"));
     }
 
 private:
@@ -165,6 +179,32 @@ TEST_F(HttpFileServerTest, HalfSentRequestsDoNotHoldUpAComplete) {
     EXPECT_EQ(reply->status, 200);
     // An unfinished request is turned away after its short deadline.
     EXPECT_EQ(slow.front()->statusLine(), "HTTP/1.1 400 Bad Request");
+}
+
+// With every connection the server takes busy, the answer of one more connected at that time
+// (nullopt when a busy one was let go meanwhile, as its idle deadline can pass on a loaded machine).
+std::optional<std::string> answerBeyondTheBound(int port) {
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (std::size_t i = 0; i < fnd::BoundedHttpServer::kMaxConnections; ++i) {
+        held.push_back(std::make_unique<RawConnection>(port));
+        // Served, and then kept open for the next request.
+        if (held.back()->get("/abc/0.ts") != "HTTP/1.1 200 OK") return std::nullopt;
+    }
+    RawConnection extra(port);
+    const std::string answer = extra.statusLine();
+    for (const auto& connection : held) {
+        if (connection->get("/abc/0.ts") != "HTTP/1.1 200 OK") return std::nullopt;
+    }
+    return answer;
+}
+
+TEST_F(HttpFileServerTest, AConnectionBeyondTheBoundIsRefusedAtOnce) {
+    std::optional<std::string> answer;
+    // A try spoilt by a busy connection let go starts again (the server may still hold the
+    // connections of the try before for a moment: a try that meets a refusal first is spoilt too).
+    for (int attempt = 0; attempt < 5 && !answer; ++attempt) answer = answerBeyondTheBound(server.listeningPort());
+    ASSERT_TRUE(answer) << "every connection held throughout one try";
+    EXPECT_EQ(*answer, "HTTP/1.1 503 Service Unavailable");
 }
 
 TEST_F(HttpFileServerTest, TooManyRangesAndLargeBodiesAreRefused) {
