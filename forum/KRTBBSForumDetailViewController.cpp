@@ -217,6 +217,7 @@ void KRTBBSForumDetailViewController::initTableViewHeadView() {
     bannerView_->clickFavoriteButtonBlock = [weak](const std::shared_ptr<ui::Button>& button) {
         if (const auto self = weak.lock()) self->favoriteTapped(button);
     };
+    bannerView_->layoutIfNeeded();  // the table takes the banner's own height
     forumListTableView_->setTableHeaderView(bannerView_);
     sendButton_->setHidden(false);
 }
