@@ -19,6 +19,7 @@
 #include "ui/ToastExtensions.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -98,11 +99,9 @@ void LunTangVController::webRefresh() {
     webView_->reload();
 }
 
-void LunTangVController::webViewProgressUpdateProgress(ui::WebViewProgress&, double progress) {
+// The bar grows to `width` in 0.1 s at an even pace; `done` runs at the end.
+void LunTangVController::growProgress(double width, std::function<void()> done) {
     const auto bar = progressView_;
-    bar->setAlpha(1);
-    const double width = std::max(bar->frame().size.width, progress * view()->bounds().size.width);
-    const std::weak_ptr<LunTangVController> weak = weakAs<LunTangVController>();
     ui::View::animate(
         0.1, 0, ui::AnimationOption::CurveLinear,
         [bar, width] {
@@ -110,20 +109,22 @@ void LunTangVController::webViewProgressUpdateProgress(ui::WebViewProgress&, dou
             frame.size.width = width;
             bar->setFrame(frame);
         },
-        [bar, progress](bool) {
-            if (progress != 1) return;
-            ui::View::animate(0.3, 0.2, ui::AnimationOption::CurveEaseInOut, [bar] { bar->setAlpha(0); });
+        [done = std::move(done)](bool) {
+            if (done) done();
         });
 }
 
-void LunTangVController::webViewDidFinishLoad(ui::WebView& webView) {
+void LunTangVController::webViewProgressUpdateProgress(ui::WebViewProgress&, double progress) {
     const auto bar = progressView_;
-    const double full = view()->bounds().size.width;
-    ui::View::animate(0.1, 0, ui::AnimationOption::CurveLinear, [bar, full] {
-        gfx::Rect frame = bar->frame();
-        frame.size.width = full;
-        bar->setFrame(frame);
+    bar->setAlpha(1);
+    // The bar never shrinks during a load; once complete it fades away.
+    growProgress(std::max(bar->frame().size.width, progress * view()->bounds().size.width), [bar, progress] {
+        if (progress == 1) ui::View::animate(0.3, 0.2, ui::AnimationOption::CurveEaseInOut, [bar] { bar->setAlpha(0); });
     });
+}
+
+void LunTangVController::webViewDidFinishLoad(ui::WebView& webView) {
+    growProgress(view()->bounds().size.width, nullptr);
     if (!onPad() && !showBackButton) webView.stringByEvaluatingJavaScriptFromString(kHideBackElementScript);
 }
 

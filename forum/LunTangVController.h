@@ -3,6 +3,7 @@
 #include "platform/ui/web/WebViewProgress.h"
 #include "ui/BaseViewController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,7 @@ protected:
 
 private:
     bool isForumHome(const std::string& address) const;
+    void growProgress(double width, std::function<void()> done);
 
     std::shared_ptr<ui::WebView> webView_;
     std::shared_ptr<ui::View> progressView_;

@@ -7,12 +7,9 @@
 #include "core/AppConfig.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/FixedTextMeasurer.h"
-#include "platform/ui/controls/Label.h"
-#include "platform/ui/render/Render.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/ScreenReadings.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,29 +43,8 @@ inline Json topicPage(long page, long maxPage, long firstTid, int count, const s
               {"list", list}}}};
 }
 
-inline void collectTexts(const ui::View& view, std::vector<std::string>& texts) {
-    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !view.isHidden()) texts.push_back(label->text());
-    for (const auto& child : view.subviews())
-        if (!child->isHidden()) collectTexts(*child, texts);
-}
-
-inline bool showsText(const ui::View& view, const std::string& text) {
-    std::vector<std::string> texts;
-    collectTexts(view, texts);
-    for (const auto& each : texts)
-        if (each == text) return true;
-    return false;
-}
-
-// A picture for the closing note: in the case's app folder, and in $QV_TEST_PNG_DIR when set.
-inline void renderPicture(const std::shared_ptr<ui::View>& view, const std::string& name) {
-    EXPECT_TRUE(ui::renderToPNG(view, qvtest::appHome() / name, 2)) << name;
-    if (const char* keep = std::getenv("QV_TEST_PNG_DIR"); keep && *keep) {
-        std::filesystem::create_directories(keep);
-        std::filesystem::copy_file(qvtest::appHome() / name, std::filesystem::path(keep) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-}
+using qvtest::renderPicture;
+using qvtest::showsText;
 
 // The shell on a 375 x 667 phone with the fixed measurer; the forum host answers on `plain`.
 class ForumTest : public accounttest::ShellTest {
