@@ -11,3 +11,10 @@ void KRTPhotoBrowser::showImageWithUrl(const std::string& url, const std::shared
                                        long /*showIndex*/) {
     shownUrl_ = url;
 }
+
+void KRTPhotoBrowser::showImagesWithUrls(const std::vector<std::string>& urls,
+                                         const std::shared_ptr<ui::View>& animatedFromView, long showIndex) {
+    shownUrls_ = urls;
+    shownIndex_ = showIndex;
+    shownFromView_ = animatedFromView;
+}

@@ -154,6 +154,7 @@ std::shared_ptr<ui::ViewController> MoreOptionVController::screenForItem(const F
         if (item.name == "论坛") {
             auto forum = ui::ViewController::create<LunTangVController>();
             forum->url = item.web_url;
+            forum->setHidesBottomBarWhenPushed(true);
             return forum;
         }
         auto web = ui::ViewController::create<WebViewController>();
@@ -170,6 +171,7 @@ std::shared_ptr<ui::ViewController> MoreOptionVController::screenForItem(const F
         record->name = "发现频道-论坛";
         QVStatisServiceHelper::submitToServerWithStatisModel(*record);
         boards->setStatisModel(record);
+        boards->setHidesBottomBarWhenPushed(true);
         return boards;
     }
     if (item.name == "竞猜") {

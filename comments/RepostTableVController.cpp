@@ -5,7 +5,7 @@
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/DateFormatter.h"
-#include "forum/HttpClientReport.h"
+#include "forum/HttpClientBBS.h"
 #include "forum/KRTBBSPostModel.h"
 #include "net/RequestResultObj.h"
 #include "net/RequsetManager.h"
@@ -203,7 +203,7 @@ void RepostTableVController::handleCommentReply(const std::shared_ptr<RequestRes
 
 void RepostTableVController::sendPostReport(const std::string& reason) {
     const std::weak_ptr<RepostTableVController> weak = sharedAs<RepostTableVController>();
-    HttpClientReport::requestBBSUserReportByPid(bbsPostModel->pid, bbsPostModel->posttableid, reason,
+    HttpClientBBS::requestBBSUserReportByPid(bbsPostModel->pid, bbsPostModel->posttableid, reason,
                                                 [weak](int state, HttpClient& client) {
                                                     if (const auto self = weak.lock()) self->handlePostReply(state, client);
                                                 });

@@ -13,6 +13,8 @@
 #include "follow/AttentionTeamManager.h"
 #include "follow/SubmitTeamServiceHelper.h"
 #include "forum/KRTBBSViewController.h"
+#include "forum/LunTangVController.h"
+#include "net/QVStatisModel.h"
 #include "mall/QVMallViewController.h"
 #include "news/SearchViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -300,24 +302,43 @@ void RootViewController::initScrollViewWithFrame(const gfx::Rect& frame) {
     }
 }
 
+// The forum's page: the forum web site when the configuration chooses it, else the board list,
+// made once.
+std::shared_ptr<ui::View> RootViewController::forumPage() {
+    const auto& bbs = AppConfig::sharedManager().bbs;
+    const auto text = [&bbs](const char* key) {
+        const auto found = bbs.is_object() ? bbs.find(key) : bbs.end();
+        return bbs.is_object() && found != bbs.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    if (text("type") == "web") {
+        auto web = ui::ViewController::create<LunTangVController>();
+        web->showBackButton = true;
+        web->url = text("web_url");
+        addChildViewController(web);
+        const gfx::Rect screen = realBounds(ui::Screen::mainScreen());
+        web->view()->setFrame({0, 0, screen.size.width, screen.size.height - barHeight});
+        return web->view();
+    }
+    if (!forumVC) {
+        auto layout = ui::CollectionViewFlowLayout::create();
+        layout->setScrollDirection(ui::CollectionViewScrollDirection::Vertical);
+        forumVC = KRTBBSViewController::initWithCollectionViewLayout(layout);
+        forumVC->setIsHomePage(true);
+        auto record = std::make_shared<QVStatisModel>();
+        record->name = "首页界面-论坛";
+        forumVC->setStatisModel(record);
+        addChildViewController(forumVC);
+    }
+    return forumVC->view();
+}
+
 std::vector<std::shared_ptr<ui::View>> RootViewController::createScrollViewContentVs() {
     std::vector<std::shared_ptr<ui::View>> pages;
     if (!switchBtn) return pages;
     const std::string forum = forumTitle();
     for (const auto& title : switchBtn->btnTitleArr) {
         if (title == forum) {
-            if (!forumVC) {
-                auto layout = ui::CollectionViewFlowLayout::create();
-                forumVC = KRTBBSViewController::initWithCollectionViewLayout(layout);
-                forumVC->setStatisName(std::string("首页界面-论坛"));
-                addChildViewController(forumVC);
-            }
-            forumVC->view();
-            if (const auto& grid = forumVC->collectionView()) {
-                pages.push_back(grid);
-            } else {
-                pages.push_back(forumVC->view());
-            }
+            pages.push_back(forumPage());
             continue;
         }
         auto table = PullTableView::create();
@@ -422,7 +443,10 @@ void RootViewController::setShowDataDefault() {
     if (title == forumTitle()) {
         analytics.event("live_forum");
         currentShow = 0;
-        if (!hasLoadTime) pullDateDic[title] = Common::getNowDate();
+        if (!hasLoadTime) {
+            pullDateDic[title] = Common::getNowDate();
+            if (forumVC) forumVC->beginRefreshing();
+        }
     } else {
         if (pullTablev) pullTablev->setPullLastRefreshDate(hasLoadTime ? std::optional(loaded->second) : std::nullopt);
         static const std::map<std::string, std::pair<std::int64_t, std::string>> kPages = {

@@ -61,6 +61,7 @@ public:
     void settingAction();
     void initScrollViewWithFrame(const gfx::Rect& frame) override;
     std::vector<std::shared_ptr<ui::View>> createScrollViewContentVs();
+    std::shared_ptr<ui::View> forumPage();
     void scrollPageEventIndex(std::int64_t index);
     void openAppointViewAtIndex(std::int64_t index) override;
     void btnSelectIndexAction(long index) override;

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/render/Render.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/ScreenReadings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,33 +63,10 @@ inline Json guessReply(bool signedIn, Json topics = Json::array({openTopic(), se
     return {{"userinfo", userLine(signedIn)}, {"guess", std::move(topics)}};
 }
 
-// Every view below `view` that is a label, in tree order.
-inline void collectTexts(const ui::View& view, std::vector<std::string>& texts) {
-    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !view.isHidden()) texts.push_back(label->text());
-    for (const auto& child : view.subviews()) collectTexts(*child, texts);
-}
-
-inline std::vector<std::string> textsIn(const ui::View& view) {
-    std::vector<std::string> texts;
-    collectTexts(view, texts);
-    return texts;
-}
-
-inline bool showsText(const ui::View& view, const std::string& text) {
-    for (const auto& each : textsIn(view))
-        if (each == text) return true;
-    return false;
-}
-
-// A picture for the closing note: in the case's app folder, and in $QV_TEST_PNG_DIR when set.
-inline void renderPicture(const std::shared_ptr<ui::View>& view, const std::string& name) {
-    EXPECT_TRUE(ui::renderToPNG(view, qvtest::appHome() / name, 2)) << name;
-    if (const char* keep = std::getenv("QV_TEST_PNG_DIR"); keep && *keep) {
-        std::filesystem::create_directories(keep);
-        std::filesystem::copy_file(qvtest::appHome() / name, std::filesystem::path(keep) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-}
+using qvtest::collectTexts;
+using qvtest::renderPicture;
+using qvtest::showsText;
+using qvtest::textsIn;
 
 // The shell on a 320 x 568 phone with the fixed measurer; the guess host answers on `plain`.
 class CoinsTest : public accounttest::ShellTest {

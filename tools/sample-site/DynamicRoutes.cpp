@@ -4,6 +4,7 @@
 #include "CoinRoutes.h"
 #include "CommentPostRoute.h"
 #include "FeedbackRoutes.h"
+#include "ForumRoutes.h"
 #include "LiveBarrage.h"
 #include "LiveChannelRoutes.h"
 #include "LiveComments.h"
@@ -64,6 +65,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveBarrageRoutes(clock, posted)) routes.push_back(std::move(route));
     for (auto& route : tvRoutes()) routes.push_back(std::move(route));
+    for (auto& route : forumRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
