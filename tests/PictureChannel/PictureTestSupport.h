@@ -1,0 +1,54 @@
+#pragma once
+
+// What the picture tests share: every host's port 80 sent to one loopback server, which
+// answers the mobile picture host's paths and serves small pictures of the picture file host.
+
+#include "platform/foundation/Json.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace picturetest {
+
+class PictureServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string entry = ":80:127.0.0.1:" + std::to_string(server.port());
+        setenv("QUORVEX_CONNECT_TO", entry.c_str(), 1);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+        unsetenv("QUORVEX_CONNECT_TO");
+    }
+
+    void serveJson(const std::string& path, const fnd::Json& answer, int status = 200) {
+        server.route("GET", path, [body = answer.dump(), status](const qvtest::ReceivedRequest&) {
+            return qvtest::Reply::json(body, status);
+        });
+    }
+    void serveBytes(const std::string& path, const std::string& bytes, const std::string& type = "image/png",
+                    double delaySeconds = 0) {
+        server.route("GET", path, [bytes, type, delaySeconds](const qvtest::ReceivedRequest&) {
+            qvtest::Reply reply;
+            reply.body = bytes;
+            reply.contentType = type;
+            reply.delaySeconds = delaySeconds;
+            return reply;
+        });
+    }
+    // A small picture of one colour, as PNG bytes.
+    static std::string pngBytes(const gfx::Color& color, int width = 8, int height = 6) {
+        const auto data = gfx::Image::filled(color, gfx::Size{static_cast<double>(width), static_cast<double>(height)}).pngData();
+        return std::string(data.begin(), data.end());
+    }
+
+    qvtest::LoopbackServer server;
+};
+
+}  // namespace picturetest
