@@ -12,9 +12,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace picturetest {
+
+// Copies a drawn screen to the folder QV_E2E_PICTURES names, when it is set, to be looked at
+// after the run.
+inline void keepPicture(const std::filesystem::path& picture) {
+    const char* folder = std::getenv("QV_E2E_PICTURES");
+    if (!folder) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::copy_file(picture, std::filesystem::path(folder) / picture.filename(),
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+}
 
 class PictureServerTest : public ::testing::Test {
 protected:
