@@ -171,6 +171,13 @@ void BM_BareLibjpegDecode(benchmark::State& state) {
     }
 }
 
+// The platform's decode of the same bytes, the part of the page's time spent decoding.
+void BM_PlatformDecode(benchmark::State& state) {
+    const std::string& bytes = host().large();
+    for (auto _ : state) benchmark::DoNotOptimize(gfx::Image::decode(bytes));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 void BM_LongAlbumPageTurn(benchmark::State& state) {
     host();
     Screen screen;
@@ -188,7 +195,7 @@ void BM_LongAlbumPageTurn(benchmark::State& state) {
     long index = kLongAlbum - 1;
     long step = -1;
     for (auto _ : state) {
-        if (index == 0 || index == kLongAlbum - 1) step = -step;
+        if (index + step < 0 || index + step >= kLongAlbum) step = -step;
         index += step;
         page->_channelBrowser->setContentOffset({static_cast<double>(index) * width, 0});
         fnd::RunLoop::main().runUntilIdle();
@@ -204,6 +211,7 @@ void BM_LongAlbumPageTurn(benchmark::State& state) {
 
 BENCHMARK(BM_AlbumPageShowsLargeJpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BareLibjpegDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlatformDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LongAlbumPageTurn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
