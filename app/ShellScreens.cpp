@@ -16,6 +16,7 @@
 #include "follow/PushSettingVController.h"
 #include "news/CollectViewController.h"
 #include "news/HistoryVideoNewsVC.h"
+#include "PictureChannel/PhotoAblumVCtrl.h"
 #include "PictureChannel/PictureChannelViewController.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
@@ -42,8 +43,7 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 3> kPendingScreens{{
-    {"PhotoAblumVCtrl", "我的图片"},
+constexpr std::array<PendingScreen, 2> kPendingScreens{{
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
 }};
@@ -83,6 +83,7 @@ void registerShellScreens() {
     registerShellScreen<DownViewController>(registry, "DownViewController", "BaseViewController");
     registerShellScreen<PictureChannelViewController>(registry, "PictureChannelViewController",
                                                       "SettingBaseViewController");
+    registerShellScreen<PhotoAblumVCtrl>(registry, "PhotoAblumVCtrl", "BaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;
