@@ -9,6 +9,8 @@
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/controller/BarButtonItem.h"
+#include "platform/ui/controller/NavigationBar.h"
+#include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
@@ -52,6 +54,12 @@ PhotoAblumVCtrl::GridMetrics PhotoAblumVCtrl::gridMetricsForWidth(double width) 
 void PhotoAblumVCtrl::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setStatisName("我的图片");
+}
+
+void PhotoAblumVCtrl::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // The bar may have been built from this page's items before it loaded its view.
+    if (const auto navigation = navigationController()) navigation->navigationBar()->reloadItems();
 }
 
 void PhotoAblumVCtrl::setupView() {

@@ -21,6 +21,7 @@ public:
 
     std::string className() const override { return "PhotoAblumVCtrl"; }
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void setupView() override;
     // Reads the folder off the main thread, then shows the new list and its grid.
     void setupData() override;
