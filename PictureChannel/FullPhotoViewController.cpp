@@ -51,13 +51,8 @@ void FullPhotoViewController::showOnViewController(const std::shared_ptr<ui::Vie
 
 void FullPhotoViewController::loadView() {
     ui::Application::sharedApplication().setStatusBarHidden(true, ui::StatusBarAnimation::Fade);
-    const std::weak_ptr<FullPhotoViewController> weak = sharedAs<FullPhotoViewController>();
-    auto root = LayoutPassView::create(ui::Screen::mainScreen().bounds(), [weak] {
-        if (const auto self = weak.lock()) self->viewWillLayoutSubviews();
-    });
-    root->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    root->setBackgroundColor(gfx::Color::black());
-    setView(root);
+    LayoutPassView::installAsRootOf(*this, &FullPhotoViewController::viewWillLayoutSubviews);
+    view()->setBackgroundColor(gfx::Color::black());
 }
 
 void FullPhotoViewController::viewDidLoad() {

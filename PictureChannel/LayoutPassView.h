@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controller/ViewController.h"
 #include "platform/ui/core/View.h"
 
 #include <functional>
@@ -13,6 +15,17 @@ public:
         auto view = make<LayoutPassView>(frame);
         view->willLayout_ = std::move(willLayout);
         return view;
+    }
+    // Makes one the root view of `controller` (the main screen's bounds, resizing with its
+    // parent), telling the controller's `willLayout` at each layout pass while it lives.
+    template <class Controller>
+    static void installAsRootOf(Controller& controller, void (Controller::*willLayout)()) {
+        const std::weak_ptr<Controller> weak = controller.template sharedAs<Controller>();
+        auto root = create(ui::Screen::mainScreen().bounds(), [weak, willLayout] {
+            if (const auto owner = weak.lock()) ((*owner).*willLayout)();
+        });
+        root->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+        controller.setView(root);
     }
     void layoutSubviews() override {
         if (willLayout_) willLayout_();

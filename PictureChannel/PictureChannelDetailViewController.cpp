@@ -35,14 +35,7 @@ constexpr double kBarAndStatusHeight = 64;
 
 }  // namespace
 
-void PictureChannelDetailViewController::loadView() {
-    const std::weak_ptr<PictureChannelDetailViewController> weak = sharedAs<PictureChannelDetailViewController>();
-    auto root = LayoutPassView::create(ui::Screen::mainScreen().bounds(), [weak] {
-        if (const auto self = weak.lock()) self->viewWillLayoutSubviews();
-    });
-    root->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    setView(root);
-}
+void PictureChannelDetailViewController::loadView() { LayoutPassView::installAsRootOf(*this, &PictureChannelDetailViewController::viewWillLayoutSubviews); }
 
 void PictureChannelDetailViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

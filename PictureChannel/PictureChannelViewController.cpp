@@ -46,14 +46,7 @@ PictureChannelViewController::Category PictureChannelViewController::category(lo
     }
 }
 
-void PictureChannelViewController::loadView() {
-    const std::weak_ptr<PictureChannelViewController> weak = sharedAs<PictureChannelViewController>();
-    auto root = LayoutPassView::create(ui::Screen::mainScreen().bounds(), [weak] {
-        if (const auto self = weak.lock()) self->viewWillLayoutSubviews();
-    });
-    root->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    setView(root);
-}
+void PictureChannelViewController::loadView() { LayoutPassView::installAsRootOf(*this, &PictureChannelViewController::viewWillLayoutSubviews); }
 
 void PictureChannelViewController::viewDidLoad() {
     SettingBaseViewController::viewDidLoad();

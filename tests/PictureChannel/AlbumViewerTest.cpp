@@ -191,14 +191,7 @@ TEST_F(AlbumViewerTest, ASingleTapTogglesTheThreeCaptionsAndTheBar) {
 
 TEST_F(AlbumViewerTest, ASlowPictureShowsItsProgressAndAFailedOneSaysSo) {
     serveAlbum(11, 2);
-    server.route("GET", "/pic/p0.png", [](const qvtest::ReceivedRequest&) {
-        qvtest::Reply reply;
-        reply.body = std::string(40000, 'x');
-        reply.contentType = "image/png";
-        reply.truncateAfter = 10000;
-        reply.stallSeconds = 1.5;
-        return reply;
-    });
+    serveStalledPicture("/pic/p0.png", 1.5);
     auto page = ui::ViewController::create<PictureChannelDetailViewController>();
     page->channelDetailID = 11;
     nav->pushViewController(page, false);

@@ -35,6 +35,12 @@ protected:
         }
         fnd::RunLoop::main().runUntilIdle();
     }
+    void TearDown() override {
+        // A viewer keeps the screen that presents it: close the one still shown.
+        if (screen->presentedViewController()) screen->dismissViewControllerAnimated(false);
+        fnd::RunLoop::main().runUntilIdle();
+        PictureServerTest::TearDown();
+    }
     std::shared_ptr<FullPhotoViewController> show(std::optional<std::vector<ImgUrl>> urls, std::uint64_t index,
                                                   FullPhotoViewController::PhotoBlock share = nullptr,
                                                   FullPhotoViewController::PhotoBlock save = nullptr) {
@@ -92,14 +98,7 @@ TEST_F(PhotoPagerTest, PagesShowWhatTheirEntryAndThumbnailGive) {
 }
 
 TEST_F(PhotoPagerTest, TheBarFollowsAKnownExpectedSize) {
-    server.route("GET", "/slow.png", [](const qvtest::ReceivedRequest&) {
-        qvtest::Reply reply;
-        reply.body = std::string(40000, 'x');
-        reply.contentType = "image/png";
-        reply.truncateAfter = 10000;
-        reply.stallSeconds = 1.0;
-        return reply;
-    });
+    serveStalledPicture("/slow.png", 1.0);
     auto viewer = FullPhotoViewController::create(thumbnails, std::vector<ImgUrl>{server.url("/slow.png")}, 0, nullptr,
                                                   nullptr);
     viewer->showOnViewController(screen);

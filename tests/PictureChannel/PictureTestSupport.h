@@ -54,6 +54,17 @@ protected:
             return reply;
         });
     }
+    // A picture of 40,000 bytes of which a quarter comes, then the transfer stalls and fails.
+    void serveStalledPicture(const std::string& path, double stallSeconds) {
+        server.route("GET", path, [stallSeconds](const qvtest::ReceivedRequest&) {
+            qvtest::Reply reply;
+            reply.body = std::string(40000, 'x');
+            reply.contentType = "image/png";
+            reply.truncateAfter = 10000;
+            reply.stallSeconds = stallSeconds;
+            return reply;
+        });
+    }
     // A small picture of one colour, as PNG bytes.
     static std::string pngBytes(const gfx::Color& color, int width = 8, int height = 6) {
         const auto data = gfx::Image::filled(color, gfx::Size{static_cast<double>(width), static_cast<double>(height)}).pngData();
