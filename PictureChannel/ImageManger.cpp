@@ -4,23 +4,40 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/text/CharacterSet.h"
+#include "platform/foundation/text/PercentEncoding.h"
 
 #include <system_error>
 
 namespace {
 
 constexpr const char* kPictureStoreFolder = "imgCache";
+constexpr const char* kAlbumFolder = "imgAlbum";
 
 bool isPlainPictureFileName(std::string_view name) {
     return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
            name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+std::filesystem::path albumFolder() { return fnd::AppFolders::documents() / kAlbumFolder; }
+
 }  // namespace
+
+ImageManger::ImageManger() { makeFolders(); }
 
 ImageManger& ImageManger::sharedManager() {
     static ImageManger manager;
     return manager;
+}
+
+void ImageManger::makeFolders() const {
+    fnd::FileSystem::createDirectory(fnd::AppFolders::documents() / kPictureStoreFolder);
+    fnd::FileSystem::createDirectory(albumFolder());
+}
+
+void ImageManger::resetForTesting() {
+    _isDowning = false;
+    ++generation_;
 }
 
 std::filesystem::path ImageManger::pathForImageName(std::string_view name) {
@@ -43,4 +60,45 @@ bool ImageManger::imageSaveToPathWithImageName(std::string_view name, const gfx:
     const auto path = pathForImageName(name);
     if (!fnd::FileSystem::createDirectory(path.parent_path())) return false;
     return fnd::AtomicFile::write(path, image.pngData());
+}
+
+std::filesystem::path ImageManger::imageAblumPathWithImageName(std::string_view name) const {
+    return albumFolder() / std::string(name);
+}
+
+bool ImageManger::imageAblumExitAtPathWithImageName(std::string_view name) const {
+    if (name.empty()) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(imageAblumPathWithImageName(name), error);
+}
+
+bool ImageManger::imageAblumSaveToPathWithImageName(std::string_view name, const fnd::Bytes& data) const {
+    if (data.empty() || name.empty()) return false;
+    if (!fnd::FileSystem::createDirectory(albumFolder())) return false;
+    return fnd::AtomicFile::write(imageAblumPathWithImageName(name), data);
+}
+
+gfx::Image ImageManger::imageAblumReadFromPathWithImageName(std::string_view name) const {
+    if (!imageAblumExitAtPathWithImageName(name)) return {};
+    return gfx::Image::fromFile(imageAblumPathWithImageName(name), 1);
+}
+
+std::string ImageManger::imageAblumURLWithImageName(std::string_view name) const {
+    static const auto pathCharacters = fnd::CharacterSet::characters(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/!$&'()*+,;=:@");
+    return "file://" + fnd::percentEncode(imageAblumPathWithImageName(name).string(), pathCharacters);
+}
+
+std::vector<std::string> ImageManger::imageAblumALlImageNames() const {
+    std::vector<std::string> names;
+    for (const auto& relative : fnd::FileSystem::listRecursive(albumFolder())) {
+        const std::string name = relative.generic_string();
+        if (!name.empty() && name.front() != '.') names.push_back(name);
+    }
+    return names;
+}
+
+void ImageManger::imageDeleteAtPath(const std::filesystem::path& path) const {
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored)) std::filesystem::remove(path, ignored);
 }

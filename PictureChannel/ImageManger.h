@@ -1,52 +1,92 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+#include "platform/foundation/files/Bytes.h"
 #include "platform/graphics/Image.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 class View;
 }
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <vector>
-#include <string>
-#include <string_view>
-
-// The picture store: PNG files in the Documents folder's "imgCache" folder, one per name.
-// Main thread.
+// The app's picture files in the Documents folder: "imgCache", named pictures stored as PNG
+// (the drawer's team icons), and "imgAlbum", the user's downloaded pictures with the bytes as
+// they were served. A download saves into "imgAlbum" and the saved-photos album, one at a
+// time, with a progress HUD. Main thread, but for the fetch and write of a download.
 class ImageManger {
 public:
+    // (saved, the failure): the album took the picture, or why not.
+    using SaveStateBlock = std::function<void(bool success, const std::optional<fnd::Error>& error)>;
+
+    // The domain of the refusals of a download (busy, already saved).
+    static constexpr const char* kRefusalErrorDomain = "ImageMangerErrorDomain";
+    static constexpr long kRefusalBusy = 1;
+    static constexpr long kRefusalAlreadySaved = 2;
+
     static ImageManger& sharedManager();
 
+    // ---- "imgCache" ----
     // Whether a picture is stored under the name.
     bool imageExitAtPathWithImageName(std::string_view name) const;
     // The stored picture, or a null image.
     gfx::Image imageReadFromPathWithImageName(std::string_view name) const;
     // Stores the picture as PNG under the name (replacing an earlier one); false on failure.
     bool imageSaveToPathWithImageName(std::string_view name, const gfx::Image& image) const;
-
     // The file a name is stored in. Names are often picture URLs: a name that is not a plain
     // file name (a separator, a leading dot, empty) is stored under its MD5 digest, so that no
     // name can reach outside the folder.
     static std::filesystem::path pathForImageName(std::string_view name);
 
-    // Downloads the picture once and saves it to the user's pictures and the photo album,
-    // with progress messages on `view`; the block hears whether it was saved. (So far the
-    // requests are recorded.)
-    using SaveStateBlock = std::function<void(bool saved)>;
-    void imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view, SaveStateBlock block) {
-        downRequests_.push_back({url, view, std::move(block)});
-    }
-    struct DownRequest {
-        std::string url;
-        std::weak_ptr<ui::View> view;
-        SaveStateBlock block;
-    };
-    const std::vector<DownRequest>& downRequests() const { return downRequests_; }
-    void resetForTesting() { downRequests_.clear(); }
+    // ---- "imgAlbum" ----
+    bool imageAblumExitAtPathWithImageName(std::string_view name) const;
+    // Writes the bytes unchanged, atomically; no bytes write nothing. False when nothing was written.
+    bool imageAblumSaveToPathWithImageName(std::string_view name, const fnd::Bytes& data) const;
+    gfx::Image imageAblumReadFromPathWithImageName(std::string_view name) const;
+    // "file://" and the escaped path.
+    std::string imageAblumURLWithImageName(std::string_view name) const;
+    std::filesystem::path imageAblumPathWithImageName(std::string_view name) const;
+    // The saved pictures, relative to the folder, as the file system lists them; names that
+    // begin with "." are left out.
+    std::vector<std::string> imageAblumALlImageNames() const;
+    // Removes the file when it exists; errors are ignored.
+    void imageDeleteAtPath(const std::filesystem::path& path) const;
+
+    // The file name a picture address is saved under: its last path part without query and
+    // fragment, or, when that is no safe file name, the MD5 of the address with a short
+    // extension of it kept.
+    static std::string albumNameForURL(std::string_view url);
+
+    // Downloads the picture at the address (http or https) into "imgAlbum" and the saved-photos
+    // album, with messages on `view`. A second download while one runs and a picture saved
+    // before are refused with a toast and the block gets NO with the refusal.
+    void imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view, SaveStateBlock block);
+    // Saves a picture in memory (PNG, else JPEG) under the name, without the busy and
+    // existence checks.
+    void imageDownWithImage(const gfx::Image& image, const std::shared_ptr<ui::View>& view,
+                            const std::string& imageName, SaveStateBlock block);
+    // The album's answers: the busy flag is cleared and the HUD dismissed.
+    void image(const std::optional<fnd::Error>& error);
+    void video(const std::optional<fnd::Error>& error);
+
+    // Whether a download or save runs.
+    bool isDowning() const { return _isDowning; }
+    void resetForTesting();
 
 private:
-    ImageManger() = default;
-    std::vector<DownRequest> downRequests_;
+    ImageManger();
+    void makeFolders() const;
+    // Hands the bytes to the saved-photos album and reports its answer.
+    void saveToPhotoAlbum(const fnd::Bytes& data, SaveStateBlock block);
+    void refuse(const std::shared_ptr<ui::View>& view, const char* message, long code, const SaveStateBlock& block);
+
+    bool _isDowning = false;
+    // Ends the answers of downloads started before a reset (tests).
+    std::uint64_t generation_ = 0;
 };

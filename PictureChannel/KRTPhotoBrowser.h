@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/photos/PhotoBrowser.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,33 +11,36 @@ namespace ui {
 class View;
 }  // namespace ui
 
-// The app-wide full-screen picture viewer. This form records the pictures it was asked to show.
-class KRTPhotoBrowser {
+// The app-wide way to show pictures by address full screen: the photo browser over the root
+// navigation stack, its action button sharing the current picture and its "Save" button saving
+// it to the user's pictures. One shared instance, the delegate of every browser it shows.
+class KRTPhotoBrowser : public ui::PhotoBrowserDelegate, public std::enable_shared_from_this<KRTPhotoBrowser> {
 public:
     static KRTPhotoBrowser& sharedInstance();
 
     void showImageWithUrl(const std::string& url);
     void showImageWithUrl(const std::string& url, const std::shared_ptr<ui::View>& animatedFromView, long showIndex);
-    // Shows the pictures from the one at `showIndex`, growing out of `animatedFromView`.
+    void showImagesWithUrls(const std::vector<std::string>& urls);
     void showImagesWithUrls(const std::vector<std::string>& urls, const std::shared_ptr<ui::View>& animatedFromView,
                             long showIndex);
 
-    // The address of the picture shown last.
+    // Share: the page's loaded picture (none before it loaded) with the picture share text.
+    void photoBrowserActionButtonPressedForPhotoAtIndex(ui::PhotoBrowser& browser, long index) override;
+    // Save: the page's address through the picture files' download.
+    void photoBrowserDoneButtonPressedForPhotoAtIndex(ui::PhotoBrowser& browser, long index) override;
+
+    // The address of the first picture of the browser shown last, and that browser.
     const std::optional<std::string>& shownUrl() const { return shownUrl_; }
-    // The pictures and start index of the last showImagesWithUrls.
-    const std::vector<std::string>& shownUrls() const { return shownUrls_; }
-    long shownIndex() const { return shownIndex_; }
-    std::shared_ptr<ui::View> shownFromView() const { return shownFromView_.lock(); }
+    std::shared_ptr<ui::PhotoBrowser> shownBrowser() const { return shownBrowser_.lock(); }
     void reset() {
         shownUrl_.reset();
-        shownUrls_.clear();
-        shownIndex_ = -1;
-        shownFromView_.reset();
+        shownBrowser_.reset();
     }
 
 private:
+    KRTPhotoBrowser() = default;
+    friend struct KRTPhotoBrowserMaker;
+
     std::optional<std::string> shownUrl_;
-    std::vector<std::string> shownUrls_;
-    long shownIndex_ = -1;
-    std::weak_ptr<ui::View> shownFromView_;
+    std::weak_ptr<ui::PhotoBrowser> shownBrowser_;
 };

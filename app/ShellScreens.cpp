@@ -16,6 +16,8 @@
 #include "follow/PushSettingVController.h"
 #include "news/CollectViewController.h"
 #include "news/HistoryVideoNewsVC.h"
+#include "PictureChannel/PhotoAblumVCtrl.h"
+#include "PictureChannel/PictureChannelViewController.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "ui/BaseViewController.h"
 #include "video/DownViewController.h"
@@ -41,9 +43,7 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 4> kPendingScreens{{
-    {"PhotoAblumVCtrl", "我的图片"},
-    {"PictureChannelViewController", "图片频道"},
+constexpr std::array<PendingScreen, 2> kPendingScreens{{
     {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
 }};
@@ -81,6 +81,9 @@ void registerShellScreens() {
     registerShellScreen<KRTTvListViewController>(registry, "KRTTvListViewController", "SettingBaseViewController");
     registerShellScreen<MyDownViewController>(registry, "MyDownViewController", "SettingBaseViewController");
     registerShellScreen<DownViewController>(registry, "DownViewController", "BaseViewController");
+    registerShellScreen<PictureChannelViewController>(registry, "PictureChannelViewController",
+                                                      "SettingBaseViewController");
+    registerShellScreen<PhotoAblumVCtrl>(registry, "PhotoAblumVCtrl", "BaseViewController");
     for (const auto& pending : kPendingScreens) {
         if (registry.isRegistered(pending.className)) continue;
         const std::string title = pending.title;

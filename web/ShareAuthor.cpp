@@ -12,3 +12,7 @@ constexpr const char* kShareAuthorMain = "@Quorvex体育";
 std::string shareAuthorForFileName(std::string_view filename) {
     return fnd::contains(filename, "/nba/") ? kShareAuthorBasketball : kShareAuthorMain;
 }
+
+std::string shareAuthorMain() { return kShareAuthorMain; }
+
+std::string shareAuthorBasketball() { return kShareAuthorBasketball; }

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/hud/Toast.h"
+#include "platform/ui/photos/PhotoBrowser.h"
 #include "platform/ui/refresh/RefreshAutoFooter.h"
 #include "platform/ui/refresh/ScrollViewRefresh.h"
 #include "tests/forum/ForumTestSupport.h"
@@ -244,12 +245,15 @@ TEST_F(ForumBoardPageTest, RowsVoteShowPicturesAndOpenTheirTopic) {
     const auto views = pictured->contentImageViews();
     ASSERT_EQ(views.size(), 3u);
     pictured->imgTap(views[2]);
-    auto& browser = KRTPhotoBrowser::sharedInstance();
-    EXPECT_EQ(browser.shownIndex(), 2);
-    EXPECT_EQ(browser.shownFromView(), views[2]);
-    EXPECT_EQ(browser.shownUrls(), (std::vector<std::string>{"http://img.qvcdn.quorvex.test/forum/p1.png",
-                                                             "http://img.qvcdn.quorvex.test/forum/p2.png",
-                                                             "http://img.qvcdn.quorvex.test/forum/p3.png"}));
+    const auto browser = KRTPhotoBrowser::sharedInstance().shownBrowser();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->initialPageIndex(), 2);
+    EXPECT_EQ(browser->animatedFromView(), views[2]);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < browser->numberOfPhotos(); ++i) shown.push_back(browser->photoAtIndex(static_cast<long>(i))->url());
+    EXPECT_EQ(shown, (std::vector<std::string>{"http://img.qvcdn.quorvex.test/forum/p1.png",
+                                               "http://img.qvcdn.quorvex.test/forum/p2.png",
+                                               "http://img.qvcdn.quorvex.test/forum/p3.png"}));
 
     board->tableViewDidSelectRowAtIndexPath(*board->forumListTableView(), ui::IndexPath::forRow(2, 0));
     settle();

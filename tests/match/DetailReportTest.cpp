@@ -8,6 +8,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/date/Date.h"
 #include "platform/foundation/date/DateFormat.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/alert/ActionSheet.h"
@@ -139,13 +141,17 @@ TEST_F(DetailPageTest, TheLongPressMenuSavesLoadedPicturesOnly) {
     page->openContextualMenuAt({30, 40});
     EXPECT_EQ(toastText(*page->view()), "图片未加载完成");
     EXPECT_FALSE(ui::ActionSheet::topSheet());
-    source = "http://img.qvcdn.quorvex.test/r1.jpg";
+    server.route("GET", "/r1.jpg", [](const auto&) { return qvtest::Reply{200, "JPEG bytes", "image/jpeg"}; });
+    source = server.url("/r1.jpg");
     page->openContextualMenuAt({30, 40});
     const auto sheet = ui::ActionSheet::topSheet();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(sheet->tapButtonWithTitle("保存图片"));
-    ASSERT_EQ(ImageManger::sharedManager().downRequests().size(), 1u);
-    EXPECT_EQ(ImageManger::sharedManager().downRequests()[0].url, "http://img.qvcdn.quorvex.test/r1.jpg");
+    const auto saved = fnd::AppFolders::documents() / "imgAlbum" / "r1.jpg";
+    ASSERT_TRUE(qvtest::runUntil([&] { return !ImageManger::sharedManager().isDowning(); }));
+    const auto bytes = fnd::FileSystem::readFile(saved);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "JPEG bytes");
     fnd::RunLoop::main().advance(5);
 }
 

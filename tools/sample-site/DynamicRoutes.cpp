@@ -17,6 +17,7 @@
 #include "NewsRoutes.h"
 #include "ProfileRoutes.h"
 #include "SignalRoutes.h"
+#include "PictureRoutes.h"
 #include "PostedComments.h"
 #include "SiteClock.h"
 #include "StatisticsPages.h"
@@ -67,6 +68,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : tvRoutes()) routes.push_back(std::move(route));
     for (auto& route : forumRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : pictureRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

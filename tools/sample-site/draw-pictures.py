@@ -1,9 +1,10 @@
-#!/usr/bin/env python3
-"""Draws the sample site's small pictures (standard library only).
+#!/usr/bin/python3
+"""Draws the sample site's small pictures (the PNGs with the standard library only).
 
 The activity pictures are banners of two colour bands with a ball-like disc, the ads' pictures
 diagonal stripes with a disc, the live day's team logos round crests in the club's two colours;
-all written as 8-bit PNG (RGB, the crests RGBA). Run again after changing one.
+all written as 8-bit PNG (RGB, the crests RGBA). The picture channel's album covers and pictures
+are drawn with Debian's python3-pil (JPEG and the animated GIF). Run again after changing one.
 """
 
 import os
@@ -126,6 +127,63 @@ def main():
             png(os.path.join(LOGO_OUT, sport, name + ".png"), 64, 64, crest(main_colour, second_colour, 64), alpha=True)
     draw_avatars()
     draw_smileys()
+    draw_album_pictures()
+
+
+ALBUM_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "pic")
+
+# The picture channel's files: covers (4:3) and album pictures (480 x 320): name, sky, ground, ball.
+ALBUM_COVERS = [
+    ("cover-nba-1.jpg", (16, 58, 112), (200, 120, 60), (250, 120, 40)),
+    ("cover-nba-2.jpg", (60, 40, 120), (190, 110, 60), (250, 210, 60)),
+    ("cover-nba-3.jpg", (120, 40, 40), (180, 100, 50), (250, 250, 250)),
+    ("cover-zuqiu-1.jpg", (28, 92, 170), (40, 130, 80), (250, 250, 250)),
+    ("cover-zuqiu-2.jpg", (90, 96, 104), (30, 110, 60), (250, 214, 90)),
+    ("cover-other-1.png", (40, 150, 120), (230, 230, 220), (214, 64, 52)),
+]
+ALBUM_PHOTOS = [
+    ("court-1.jpg", (16, 58, 112), (200, 120, 60), (250, 120, 40)),
+    ("court-2.png", (60, 40, 120), (190, 110, 60), (250, 210, 60)),
+    ("court-3.jpg", (120, 40, 40), (180, 100, 50), (250, 250, 250)),
+    ("court-4.jpg", (30, 30, 60), (170, 90, 40), (250, 160, 40)),
+    ("pitch-1.jpg", (28, 92, 170), (40, 130, 80), (250, 250, 250)),
+    ("pitch-2.png", (90, 96, 104), (30, 110, 60), (250, 214, 90)),
+    ("track-1.jpg", (40, 150, 120), (190, 70, 50), (250, 250, 250)),
+]
+
+
+def scene(size, sky, ground, ball, ball_x):
+    """A sky over a field with a line and a ball, drawn with the imaging library."""
+    from PIL import Image, ImageDraw
+    width, height = size
+    picture = Image.new("RGB", size, sky)
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle([0, height * 3 // 5, width, height], fill=ground)
+    draw.line([0, height * 3 // 5, width, height * 3 // 5], fill=(250, 250, 250), width=max(2, height // 80))
+    radius = height // 8
+    centre = (ball_x, height * 3 // 5 - radius)
+    draw.ellipse([centre[0] - radius, centre[1] - radius, centre[0] + radius, centre[1] + radius], fill=ball,
+                 outline=(20, 20, 20))
+    return picture
+
+
+def save_scene(picture, path):
+    if path.endswith(".png"):
+        picture.save(path, "PNG", optimize=True)
+    else:
+        picture.save(path, "JPEG", quality=80)
+
+
+def draw_album_pictures():
+    os.makedirs(ALBUM_OUT, exist_ok=True)
+    for name, sky, ground, ball in ALBUM_COVERS:
+        save_scene(scene((160, 120), sky, ground, ball, 100), os.path.join(ALBUM_OUT, name))
+    for name, sky, ground, ball in ALBUM_PHOTOS:
+        save_scene(scene((480, 320), sky, ground, ball, 300), os.path.join(ALBUM_OUT, name))
+    # The animated picture: three frames of a ball rolling across the court.
+    frames = [scene((480, 320), (16, 58, 112), (200, 120, 60), (250, 120, 40), x) for x in (120, 240, 360)]
+    frames[0].save(os.path.join(ALBUM_OUT, "rolling.gif"), save_all=True, append_images=frames[1:], duration=300,
+                   loop=0)
 
 
 SMILEY_OUT = os.path.join(HERE, "content", "cimg.qvcdn.quorvex.test", "smilies", "smile")

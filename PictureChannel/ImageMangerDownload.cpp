@@ -1,0 +1,115 @@
+#include "PictureChannel/ImageManger.h"
+
+#include "core/TextDigests.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
+#include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/net/UrlSession.h"
+#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/services/PhotoAlbum.h"
+#include "platform/ui/hud/ProgressHUD.h"
+#include "platform/ui/hud/Toast.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kRefusalToastSeconds = 1;
+constexpr std::size_t kLongestFileName = 255;
+constexpr std::size_t kLongestKeptExtension = 5;
+
+bool isSafeFileName(std::string_view name) {
+    if (name.empty() || name.size() > kLongestFileName || name.front() == '.') return false;
+    return std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == '/' || c == '\\'; });
+}
+
+// ".jpg" of "x.jpg": letters and digits only, a few of them; "" otherwise.
+std::string safeExtension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return "";
+    const auto extension = name.substr(dot + 1);
+    const bool plain = !extension.empty() && extension.size() <= kLongestKeptExtension &&
+                       std::all_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isalnum(c); });
+    return plain ? "." + std::string(extension) : "";
+}
+
+bool isFetchable(const std::string& url) {
+    const auto parsed = fnd::Url::parse(url);
+    return parsed && (parsed->scheme() == "http" || parsed->scheme() == "https");
+}
+
+// The body of a 2xx answer, none otherwise.
+fnd::Bytes fetchPicture(const std::string& url) {
+    if (!isFetchable(url)) return {};
+    const auto result = fnd::UrlSession::sendSynchronousRequest(fnd::UrlRequest(*fnd::Url::parse(url)));
+    if (result.error || result.response.statusCode < 200 || result.response.statusCode > 299) return {};
+    return fnd::Bytes(result.data.begin(), result.data.end());
+}
+
+}  // namespace
+
+std::string ImageManger::albumNameForURL(std::string_view url) {
+    std::string_view name = url.substr(url.rfind('/') == std::string_view::npos ? 0 : url.rfind('/') + 1);
+    name = name.substr(0, name.find_first_of("?#"));
+    // A name that reads differently once its escapes are decoded ("%2e%2e") is judged as decoded too.
+    const auto decoded = fnd::percentDecode(name);
+    if (isSafeFileName(name) && decoded && isSafeFileName(*decoded)) return std::string(name);
+    return md5(url) + safeExtension(name);
+}
+
+void ImageManger::refuse(const std::shared_ptr<ui::View>& view, const char* message, long code,
+                         const SaveStateBlock& block) {
+    if (view) ui::Toast::show(view, message, kRefusalToastSeconds);
+    if (block) block(false, fnd::Error{kRefusalErrorDomain, code, message, {}});
+}
+
+void ImageManger::imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view,
+                                   SaveStateBlock block) {
+    const std::string name = albumNameForURL(url);
+    if (_isDowning) return refuse(view, "正在下载请等待", kRefusalBusy, block);
+    if (imageAblumExitAtPathWithImageName(name)) return refuse(view, "图片已下载过", kRefusalAlreadySaved, block);
+    _isDowning = true;
+    ui::ProgressHUD::showWithStatus("正在下载图片", false);
+    makeFolders();
+    const auto target = imageAblumPathWithImageName(name);
+    const auto generation = generation_;
+    fnd::WorkQueue::global().async([url, target, generation, block = std::move(block)]() mutable {
+        fnd::Bytes data = fetchPicture(url);
+        if (!data.empty()) fnd::AtomicFile::write(target, data);
+        fnd::RunLoop::main().post([generation, data = std::move(data), block = std::move(block)]() mutable {
+            auto& manager = sharedManager();
+            if (generation != manager.generation_) return;
+            ui::ProgressHUD::showWithStatus("正在保存", false);
+            manager.saveToPhotoAlbum(data, std::move(block));
+        });
+    });
+}
+
+void ImageManger::imageDownWithImage(const gfx::Image& image, const std::shared_ptr<ui::View>&,
+                                     const std::string& imageName, SaveStateBlock block) {
+    fnd::Bytes data = image.pngData();
+    if (data.empty()) data = image.jpegData(1.0);
+    imageAblumSaveToPathWithImageName(albumNameForURL(imageName), data);
+    ui::ProgressHUD::showWithStatus("正在保存", false);
+    saveToPhotoAlbum(data, std::move(block));
+}
+
+void ImageManger::saveToPhotoAlbum(const fnd::Bytes& data, SaveStateBlock block) {
+    const auto generation = generation_;
+    svc::PhotoAlbum::shared().writeImageDataToSavedPhotosAlbum(
+        data, fnd::Json::object(),
+        [generation, block = std::move(block)](const std::string&, const std::optional<fnd::Error>& error) {
+            auto& manager = sharedManager();
+            if (generation != manager.generation_) return;
+            manager.image(error);
+            if (block) block(!error, error);
+        });
+}
+
+void ImageManger::image(const std::optional<fnd::Error>&) {
+    _isDowning = false;
+    ui::ProgressHUD::dismiss();
+}
+
+void ImageManger::video(const std::optional<fnd::Error>& error) { image(error); }

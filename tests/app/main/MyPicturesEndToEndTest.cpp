@@ -1,0 +1,65 @@
+// My pictures as a user meets them: an app folder whose "imgAlbum" holds two of the sample
+// site's pictures and a hidden file; the drawer's "我的下载", then "我的图片", shows two thumbnails;
+// one opens the pager and a tap closes it; in edit mode one ticked picture is deleted.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MyPicturesEndToEndTest, TheDownloadsMenuShowsSavedPicturesAndDeletesATickedOne) {
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("my-pictures-home");
+    const auto album = home / "Documents" / "imgAlbum";
+    fs::create_directories(album);
+    const auto pictures = fs::path(QV_SAMPLE_SITE_CONTENT_DIR) / "img.qvcdn.quorvex.test" / "pic";
+    fs::copy_file(pictures / "court-1.jpg", album / "court-1.jpg");
+    fs::copy_file(pictures / "pitch-2.png", album / "pitch-2.png");
+    std::ofstream(album / ".hidden") << "not a picture";
+    const auto grid = qvtest::appHome() / "my-pictures-grid.txt";
+    const auto pager = qvtest::appHome() / "my-pictures-pager.txt";
+    const auto closed = qvtest::appHome() / "my-pictures-closed.txt";
+    const auto deleted = qvtest::appHome() / "my-pictures-deleted.txt";
+    const auto shot = qvtest::appHome() / "my-pictures.png";
+    // The pager's flights take a quarter of a second and show no text, nor do the thumbnails,
+    // which come a moment after the page from the folder read off the main thread: a second
+    // covers each.
+    // The grid's first thumbnail lies 15 points in, below the bar (375 points wide: 75-point cells).
+    const std::string script =
+        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"我的下载"}) + "tap \"我的下载\"\n" +
+        e2e::waitFor({"我的图片"}) + "tap \"我的图片\"\n" + e2e::waitFor({"编辑"}) +
+        "wait 1\ndump " + grid.string() + "\nscreenshot " + shot.string() + "\ntap 52 116\n" +
+        "wait 1\ndump " + pager.string() + "\ntap 187 333\nwait 1\n" +
+        e2e::waitFor({"编辑"}) + "dump " + closed.string() + "\ntap \"编辑\"\n" + e2e::waitFor({"完成", "清 除"}) +
+        "tap 142 116\ntap \"清 除\"\n" + e2e::waitFor({"完成"}) + "dump " + deleted.string() + "\n";
+    const auto run = e2e::runScript(site, home, "my-pictures-script.txt", script);
+    ASSERT_TRUE(run.status);
+    EXPECT_EQ(*run.status, 0) << run.errors;
+    e2e::keepPicture(shot);
+
+    const std::string shown = qvtest::readTextFile(grid);
+    // Two thumbnails of 75 points, 15 in (window points: below the bar).
+    EXPECT_NE(shown.find("UIButton 15,79,75,75"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("UIButton 105,79,75,75"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"我的图片\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"编辑\""), std::string::npos) << shown;
+    // The pager covers the window: its pages and its share button at the bottom right, no grid.
+    const std::string paging = qvtest::readTextFile(pager);
+    EXPECT_NE(paging.find("UIButton 317,609,50,50"), std::string::npos) << paging;
+    EXPECT_EQ(paging.find("\"编辑\""), std::string::npos) << paging;
+    EXPECT_EQ(qvtest::readTextFile(closed).find("UIButton 317,609,50,50"), std::string::npos);
+    EXPECT_NE(qvtest::readTextFile(deleted).find("\"完成\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(album / "court-1.jpg"));
+    EXPECT_FALSE(fs::exists(album / "pitch-2.png"));
+    EXPECT_TRUE(fs::exists(album / ".hidden"));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
