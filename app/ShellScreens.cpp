@@ -8,6 +8,7 @@
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
+#include "coins/QVRewardListViewController.h"
 #include "coins/UserCoinViewController.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessHomeVController.h"
@@ -41,10 +42,9 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 4> kPendingScreens{{
+constexpr std::array<PendingScreen, 3> kPendingScreens{{
     {"PhotoAblumVCtrl", "我的图片"},
     {"PictureChannelViewController", "图片频道"},
-    {"QVRewardListViewController", "打赏列表"},
     {"QVTopUpListViewController", "充值列表"},
 }};
 
@@ -68,6 +68,7 @@ void registerShellScreens() {
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
     registerShellScreen<QVUserViewController>(registry, "QVUserViewController", "QVViewController");
     registerShellScreen<UserCoinViewController>(registry, "UserCoinViewController", "SettingBaseViewController");
+    registerShellScreen<QVRewardListViewController>(registry, "QVRewardListViewController", "QVViewController");
     registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "SettingBaseViewController");
     registerShellScreen<GuessBillboardViewController>(registry, "GuessBillboardViewController", "BaseViewController");
     registerShellScreen<GuessHomeVController>(registry, "GuessHomeVController", "BaseViewController");

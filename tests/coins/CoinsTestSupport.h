@@ -102,6 +102,18 @@ protected:
         const std::string text = body.dump();
         plain.route(method, path, [text](const auto&) { return qvtest::Reply::json(text); });
     }
+    // The toast over the root stack's view (a screen's), else over the window ("" when none).
+    std::string shownToast() const {
+        const auto onScreen = ui::Toast::currentToast(*shell->rootNAVC->view());
+        return onScreen ? onScreen->text() : toast();
+    }
+    // The last request for the path (none: empty).
+    qvtest::ReceivedRequest lastRequestFor(const std::string& path) const {
+        qvtest::ReceivedRequest found;
+        for (const auto& request : plain.requests())
+            if (request.path == path) found = request;
+        return found;
+    }
     std::size_t requestsFor(const std::string& path) const {
         std::size_t found = 0;
         for (const auto& request : plain.requests()) found += request.path == path;
