@@ -78,6 +78,7 @@ TEST_F(RewardHistoryTest, ShortPagesEndTheListAndAPullReplacesTheRows) {
     ASSERT_TRUE(list->tableView());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 5);
     EXPECT_FALSE(isNoMoreData(*list->tableView()));
+    coinstest::renderPicture(shell->window, "reward-history.png");
     list->fetchRewardDownMore();
     waitForRequests("/api/reward/downmore", 1);
     EXPECT_EQ(lastRequestFor("/api/reward/downmore").param("last_id"), "16");
@@ -184,6 +185,7 @@ TEST_F(RewardHistoryTest, ARowOpensItsDetailWithItsRowsAndHeights) {
     EXPECT_EQ(head->contentLabel->attributedText()->string(), "打赏主播：解说阿杰");
     EXPECT_EQ(table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1))->textLabel()->text(), "比赛：江城竞技 vs 东港联");
     EXPECT_EQ(table.cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1))->textLabel()->text(), "打赏时间：2026-12-14 21:05:12");
+    coinstest::renderPicture(shell->window, "reward-detail.png");
 }
 
 TEST_F(RewardHistoryTest, ARefusedOrUnreadableDetailShowsItsMessage) {

@@ -91,6 +91,7 @@ TEST_F(RewardPanelTest, AmountsAndTheExtraCellFillTheGridAndTheSelectionMoves) {
     EXPECT_EQ(gridCell(*view, 2)->titleLabel()->textColor(), gfx::Color::rgb255(255, 70, 70));
     EXPECT_EQ(gridCell(*view, 2)->titleLabel()->layer()->borderColor(), gfx::Color::rgb255(255, 70, 70));
     EXPECT_EQ(gridCell(*view, 0)->titleLabel()->textColor(), gfx::Color::rgb255(207, 207, 207));
+    coinstest::renderPicture(shell->window, "reward-panel.png");
     // A new model keeps the selection; only the balance figure changes after a tip.
     view->setRewardModel(modelWith(5));
     EXPECT_EQ(view->selectedIndex(), 2);

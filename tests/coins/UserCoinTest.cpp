@@ -94,6 +94,7 @@ TEST_F(UserCoinTest, TheHeaderTasksAndMallRowAfterLoading) {
     const auto mall = page->_tableV->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0));
     EXPECT_EQ(mall->textLabel()->text(), "积分商城");
     EXPECT_EQ(page->_tableV->rectForRowAtIndexPath(ui::IndexPath::forRow(3, 0)).size.height, 40);
+    coinstest::renderPicture(shell->window, "user-coins.png");
     // The mall row opens the points mall's page.
     page->tableViewDidSelectRowAtIndexPath(*page->_tableV, ui::IndexPath::forRow(3, 0));
     settle();
