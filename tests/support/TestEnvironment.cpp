@@ -94,6 +94,7 @@
 #include "PictureChannel/ImageManger.h"
 #include "coins/QVAPIHelperReward.h"
 #include "coins/QVPaymentManager.h"
+#include "coins/QVPaymentRequest.h"
 
 #include <gmock/gmock.h>
 
@@ -165,6 +166,7 @@ void resetAppStateForTesting() {
     KRTPhotoBrowser::sharedInstance().reset();
     QVAPIHelperReward::resetForTesting();
     QVPaymentManager::resetForTesting();
+    QVPaymentRequest::resetForTesting();
 }
 
 // Ends the background jobs a case left, so that none of them hands a result to a later case:
