@@ -23,7 +23,7 @@ class CoinLedger;
 //   "user_gold" and the topic's new "title", "gold", "num" and "items". A stake outside the
 //   topic's limits, above the balance, or on a closed topic gets an "info" only.
 // - guess host "/guess/rank.php" and "/guess/guessOrder.php": see guessBoardRoutes.
-// - the tipping host: see tippingRoutes; the coin tasks: see coinTaskRoutes.
+// - the tipping host: see tippingRoutes and topUpRoutes; the coin tasks: see coinTaskRoutes.
 std::vector<DynamicRoute> coinRoutes(const std::shared_ptr<const SiteClock>& clock,
                                      const std::shared_ptr<CoinLedger>& ledger);
 

@@ -83,7 +83,7 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
         e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage + kRewardButton +
         e2e::waitFor({"10金币", "50金币", "100金币", "200金币", "500金币", "充值", "剩余金币：", "1000"}) +
         "wait 1\ntap \"50金币\"\n" + screenshot(panelPicture) + "tap \"打赏\"\n" +
-        e2e::waitFor({"打赏成功，谢谢支持", "950"}) + "wait 0.6\ntap \"充值\"\n" + e2e::waitFor({"充值中心"}) +
+        e2e::waitFor({"打赏成功，谢谢支持", "950"}) + "wait 0.6\ntap \"充值\"\n" + e2e::waitFor({"充值账号：", "球迷小王", "950金币", "60金币", "立即支付"}) +
         "wait 0.5\nkey back\nwait 1\nkey back\n" + fromDrawer("打赏列表") + e2e::waitFor({"打赏了主播：解说阿杰"}) +
         "dump " + list.string() + "\n";
     const auto run = e2e::runScript(site, home, "tip-script.txt", script, {"--clock", "19:57"});
