@@ -470,6 +470,9 @@ def draw_coin_images():
     red = (255, 70, 70, 255)
     write_png("icon_shang", render(30, 30, [(arc(15, 15, 7, 14, 0, 360), red), (arc(15, 15, 6, 1.6, 0, 360), WHITE),
                                              (capsule(15, 11.5, 15, 18.5, 1.8), WHITE)]))
+    # The top-up success page (120 x 120): a blue ring around a check mark.
+    write_png("topUpSucess", render(120, 120, [(arc(60, 60, 52, 6, 0, 360), BLUE),
+                                               (polyline([(34, 62), (53, 80), (88, 42)], 8), BLUE)]))
 
 
 if __name__ == "__main__":
