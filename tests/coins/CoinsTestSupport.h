@@ -107,6 +107,13 @@ protected:
         const auto onScreen = ui::Toast::currentToast(*shell->rootNAVC->view());
         return onScreen ? onScreen->text() : toast();
     }
+    // Waits until the path was asked `count` times in all and every answer has been handled.
+    void waitForAnswers(const std::string& path, std::size_t count) {
+        EXPECT_TRUE(qvtest::runUntil([&] { return requestsFor(path) >= count; }, 20.0)) << path;
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+        fnd::RunLoop::main().runUntilIdle();
+        shell->window->layoutIfNeeded();
+    }
     // The last request for the path (none: empty).
     qvtest::ReceivedRequest lastRequestFor(const std::string& path) const {
         qvtest::ReceivedRequest found;

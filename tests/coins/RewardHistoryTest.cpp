@@ -58,15 +58,8 @@ protected:
     std::shared_ptr<QVRewardListViewController> openList() {
         auto list = ui::ViewController::create<QVRewardListViewController>();
         push(list);
-        waitForRequests("/api/reward/list", 1);
+        waitForAnswers("/api/reward/list", 1);
         return list;
-    }
-    // Waits until the path was asked `count` times and every answer has been handled.
-    void waitForRequests(const std::string& path, std::size_t count) {
-        EXPECT_TRUE(qvtest::runUntil([&] { return requestsFor(path) >= count; }, 20.0)) << path;
-        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
-        fnd::RunLoop::main().runUntilIdle();
-        shell->window->layoutIfNeeded();
     }
     std::map<std::string, Json> replies;
 };
@@ -80,14 +73,14 @@ TEST_F(RewardHistoryTest, ShortPagesEndTheListAndAPullReplacesTheRows) {
     EXPECT_FALSE(isNoMoreData(*list->tableView()));
     coinstest::renderPicture(shell->window, "reward-history.png");
     list->fetchRewardDownMore();
-    waitForRequests("/api/reward/downmore", 1);
+    waitForAnswers("/api/reward/downmore", 1);
     EXPECT_EQ(lastRequestFor("/api/reward/downmore").param("last_id"), "16");
     EXPECT_EQ(list->rewardListArray.size(), 9u);
     EXPECT_TRUE(isNoMoreData(*list->tableView()));
     // A pull brings a new first page in place of both pages.
     replies["/api/reward/list"] = page(30, 3);
     list->fetchRewardList();
-    waitForRequests("/api/reward/list", 2);
+    waitForAnswers("/api/reward/list", 2);
     ASSERT_EQ(list->rewardListArray.size(), 3u);
     EXPECT_EQ(list->rewardListArray[0].modelId, "30");
     EXPECT_TRUE(isNoMoreData(*list->tableView()));
@@ -112,10 +105,10 @@ TEST_F(RewardHistoryTest, AFailedPullKeepsTheRowsAndTheNextPage) {
     const auto list = openList();
     replies["/api/reward/list"] = "fail";
     list->fetchRewardList();
-    waitForRequests("/api/reward/list", 2);
+    waitForAnswers("/api/reward/list", 2);
     EXPECT_EQ(list->rewardListArray.size(), 5u);
     list->fetchRewardDownMore();
-    waitForRequests("/api/reward/downmore", 1);
+    waitForAnswers("/api/reward/downmore", 1);
     EXPECT_EQ(lastRequestFor("/api/reward/downmore").param("last_id"), "16");
     EXPECT_EQ(list->rewardListArray.size(), 10u);
     EXPECT_NE(shownToast(), "没有更多数据了");
@@ -136,7 +129,7 @@ TEST_F(RewardHistoryTest, FailuresKeepTheRowsOrEmptyTheList) {
     for (const auto& c : cases) {
         replies["/api/reward/list"] = c.reply;
         list->fetchRewardList();
-        waitForRequests("/api/reward/list", ++sent);
+        waitForAnswers("/api/reward/list", ++sent);
         EXPECT_EQ(list->rewardListArray.size(), c.rows) << c.reply.dump();
         if (!c.toast.empty()) EXPECT_EQ(shownToast(), c.toast);
     }
@@ -151,7 +144,7 @@ TEST_F(RewardHistoryTest, FailuresKeepTheRowsOrEmptyTheList) {
     // Without a network the client's own message; the rows stay.
     replies["/api/reward/list"] = page(20, 2);
     list->fetchRewardList();
-    waitForRequests("/api/reward/list", ++sent);
+    waitForAnswers("/api/reward/list", ++sent);
     fnd::Reachability::simulateStatus(fnd::NetworkStatus::NotReachable);
     qvtest::advance(4);
     list->fetchRewardList();
@@ -169,7 +162,7 @@ TEST_F(RewardHistoryTest, ARowOpensItsDetailWithItsRowsAndHeights) {
     const auto detail = std::dynamic_pointer_cast<QVRewardDetailViewController>(top());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->detailId(), "10");
-    waitForRequests("/api/reward/detail", 1);
+    waitForAnswers("/api/reward/detail", 1);
     EXPECT_EQ(lastRequestFor("/api/reward/detail").param("record_id"), "10");
     ASSERT_TRUE(detail->tableView());
     auto& table = *detail->tableView();
@@ -202,7 +195,7 @@ TEST_F(RewardHistoryTest, ARefusedOrUnreadableDetailShowsItsMessage) {
         auto detail = ui::ViewController::create<QVRewardDetailViewController>();
         detail->setDetailId("99");
         push(detail);
-        waitForRequests("/api/reward/detail", ++sent);
+        waitForAnswers("/api/reward/detail", ++sent);
         EXPECT_EQ(shownToast(), c.toast);
         EXPECT_FALSE(detail->tableView());
         shell->rootNAVC->popViewControllerAnimated(false);

@@ -46,14 +46,8 @@ protected:
     std::shared_ptr<QVTopUpCenterViewController> open() {
         auto centre = ui::ViewController::create<QVTopUpCenterViewController>();
         push(centre);
-        waitFor("/api/user/rechargelists", 1);
+        waitForAnswers("/api/user/rechargelists", 1);
         return centre;
-    }
-    void waitFor(const std::string& path, std::size_t count) {
-        EXPECT_TRUE(qvtest::runUntil([&] { return requestsFor(path) >= count; }, 20.0)) << path;
-        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
-        fnd::RunLoop::main().runUntilIdle();
-        shell->window->layoutIfNeeded();
     }
     static std::shared_ptr<QVTopUpMainCollectionViewCell> packageCell(QVTopUpCenterViewController& centre, long item) {
         centre.collectionView->layoutIfNeeded();
@@ -106,7 +100,7 @@ TEST_F(TopUpCenterTest, FailuresCoverOnlyAnEmptyGridAndATimeOutWarns) {
     // With packages shown a failure lays no overlay.
     list = priceList(Json::array({package(60, 6)}));
     centre->requestGoldCoinList();
-    waitFor("/api/user/rechargelists", 2);
+    waitForAnswers("/api/user/rechargelists", 2);
     EXPECT_FALSE(coinstest::showsText(*centre->collectionView, "请求超时"));
     centre->requestFailWithError(timedOut);
     EXPECT_FALSE(coinstest::showsText(*centre->collectionView, "请求超时"));
@@ -118,18 +112,18 @@ TEST_F(TopUpCenterTest, EveryTopUpsEndReloadsAndPayingNeedsAPackage) {
     centre->selectedIndex = 2;
     list = priceList(Json::array({package(60, 6)}));
     fnd::NotificationCenter::defaultCenter().post(QVPaymentRequest::kFinishedNotification);
-    waitFor("/api/user/rechargelists", 2);
+    waitForAnswers("/api/user/rechargelists", 2);
     EXPECT_EQ(centre->goldCoinArray.size(), 1u);
     EXPECT_EQ(centre->selectedIndex, 0) << "the choice stays on a package that is there";
     shell->window->tap(centre->payBtn);
-    waitFor("/api/order/add", 1);
+    waitForAnswers("/api/order/add", 1);
     EXPECT_EQ(lastRequestFor("/api/order/add").param("sum"), "60");
     EXPECT_EQ(lastRequestFor("/api/order/add").param("user_id"), "u7");
     EXPECT_EQ(shownToast(), QVPaymentRequest::kServerDataMessage);
     // No packages: the button orders nothing.
     list = priceList(Json::array());
     centre->requestGoldCoinList();
-    waitFor("/api/user/rechargelists", 4);
+    waitForAnswers("/api/user/rechargelists", 4);
     shell->window->tap(centre->payBtn);
     EXPECT_TRUE(qvtest::waitForLoadsToEnd());
     EXPECT_EQ(requestsFor("/api/order/add"), 1u);

@@ -34,15 +34,8 @@ protected:
         auto page = std::dynamic_pointer_cast<UserCoinViewController>(
             ui::ControllerRegistry::shared().create("UserCoinViewController"));
         push(page);
-        wait("/guess/ajax/encourageInfo.php", loads);
+        waitForAnswers("/guess/ajax/encourageInfo.php", loads);
         return page;
-    }
-    // Waits until the path was asked `count` times and every answer has been handled.
-    void wait(const std::string& path, std::size_t count) {
-        EXPECT_TRUE(qvtest::runUntil([&] { return requestsFor(path) >= count; }, 20.0)) << path;
-        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
-        fnd::RunLoop::main().runUntilIdle();
-        shell->window->layoutIfNeeded();
     }
     std::shared_ptr<CoinInfoCell> cellAt(UserCoinViewController& page, long row) {
         return std::dynamic_pointer_cast<CoinInfoCell>(page._tableV->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
@@ -104,7 +97,7 @@ TEST_F(UserCoinTest, TheHeaderTasksAndMallRowAfterLoading) {
 TEST_F(UserCoinTest, AClaimUpdatesTheBalanceAndTheTask) {
     const auto page = open();
     shell->window->tap(cellAt(*page, 0)->cellAlipayBtn);
-    wait("/guess/ajax/doEncourage.php", 1);
+    waitForAnswers("/guess/ajax/doEncourage.php", 1);
     EXPECT_EQ(lastRequestFor("/guess/ajax/doEncourage.php").param("name"), "daily_sign");
     EXPECT_EQ(shownToast(), "领取成功");
     EXPECT_EQ(page->_userName->text(), "球迷小王\n金币1010");
@@ -132,7 +125,7 @@ TEST_F(UserCoinTest, RefusedAndUnreadableClaimsLeaveTheTask) {
         claim = c.reply;
         qvtest::advance(4);
         page->btnAlipayEvent(*cellAt(*page, 0)->cellAlipayBtn);
-        wait("/guess/ajax/doEncourage.php", ++sent);
+        waitForAnswers("/guess/ajax/doEncourage.php", ++sent);
         EXPECT_EQ(shownToast(), c.toast);
         EXPECT_FALSE(cellAt(*page, 0)->cellAlipayBtn->isSelected());
         EXPECT_EQ(page->_userName->text(), "球迷小王\n金币:1000");
