@@ -8,6 +8,7 @@
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
+#include "coins/QVRewardListViewController.h"
 #include "coins/UserCoinViewController.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessHomeVController.h"
@@ -43,8 +44,7 @@ struct PendingScreen {
     const char* title;
 };
 
-constexpr std::array<PendingScreen, 2> kPendingScreens{{
-    {"QVRewardListViewController", "打赏列表"},
+constexpr std::array<PendingScreen, 1> kPendingScreens{{
     {"QVTopUpListViewController", "充值列表"},
 }};
 
@@ -68,6 +68,7 @@ void registerShellScreens() {
     registerShellScreen<UserLoginViewController>(registry, "UserLoginViewController", "SettingBaseViewController");
     registerShellScreen<QVUserViewController>(registry, "QVUserViewController", "QVViewController");
     registerShellScreen<UserCoinViewController>(registry, "UserCoinViewController", "SettingBaseViewController");
+    registerShellScreen<QVRewardListViewController>(registry, "QVRewardListViewController", "QVViewController");
     registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "SettingBaseViewController");
     registerShellScreen<GuessBillboardViewController>(registry, "GuessBillboardViewController", "BaseViewController");
     registerShellScreen<GuessHomeVController>(registry, "GuessHomeVController", "BaseViewController");

@@ -1,14 +1,19 @@
 #include "coins/QVPopRewardView.h"
 
+#include "coins/QVPopRewardViewCell.h"
 #include "coins/QVPopRewardViewDelegate.h"
+#include "coins/RewardColours.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Font.h"
+#include "platform/ui/app/ApplicationNotifications.h"
+#include "platform/ui/collection/CollectionView.h"
+#include "platform/ui/collection/CollectionViewFlowLayout.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/core/Window.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/ui/app/ApplicationNotifications.h"
+#include "ui/QVLabel.h"
 #include "ui/QVPopAnimation.h"
 
 namespace {
@@ -19,19 +24,11 @@ constexpr double kPanelButtonHeight = 30;
 constexpr double kPanelEdge = 10;
 constexpr double kButtonGap = 15;
 constexpr double kBottomMargin = 5;
+// The grid's height before the first model.
+constexpr double kFirstGridHeight = 100;
 // The two buttons take no touches for this long after a tap.
 constexpr double kButtonGuard = 0.5;
 constexpr double kLinkGap = 6;
-
-const gfx::Color& selectedRed() {
-    static const gfx::Color red = gfx::Color::rgb255(255, 70, 70);
-    return red;
-}
-
-const gfx::Color& lineGrey() {
-    static const gfx::Color grey = gfx::Color::rgb255(207, 207, 207);
-    return grey;
-}
 
 }  // namespace
 
@@ -39,122 +36,142 @@ void QVPopRewardView::initWithFrame(const gfx::Rect& frame) {
     ui::View::initWithFrame(frame);
     setBackgroundColor(gfx::Color::white(1));
     const std::weak_ptr<QVPopRewardView> weakSelf = sharedAs<QVPopRewardView>();
+    makeGrid();
     rewardButton = ui::Button::create(gfx::Rect{0, 0, kPanelButtonWidth, kPanelButtonHeight});
     rewardButton->setTitle("打赏", ui::ControlStates::Normal);
-    rewardButton->setBackgroundColor(selectedRed());
+    rewardButton->titleLabel()->setFont(gfx::Font::systemFont(15));
+    rewardButton->setBackgroundColor(rewardRed());
     rewardButton->layer()->setCornerRadius(6);
     rewardButton->addTarget(weakSelf, [weakSelf] {
         if (const auto self = weakSelf.lock()) self->guardedTap(self->rewardButton, &QVPopRewardView::rewardButtonTapped);
     }, ui::ControlEvent::TouchUpInside);
     rankButton = ui::Button::create(gfx::Rect{0, 0, kPanelButtonWidth, kPanelButtonHeight});
     rankButton->setTitle("排行", ui::ControlStates::Normal);
-    rankButton->setTitleColor(lineGrey(), ui::ControlStates::Normal);
+    rankButton->setTitleColor(rewardGrey(), ui::ControlStates::Normal);
+    rankButton->titleLabel()->setFont(gfx::Font::systemFont(15));
     rankButton->layer()->setCornerRadius(6);
     rankButton->layer()->setBorderWidth(0.5);
-    rankButton->layer()->setBorderColor(lineGrey());
+    rankButton->layer()->setBorderColor(rewardGrey());
     rankButton->addTarget(weakSelf, [weakSelf] {
         if (const auto self = weakSelf.lock()) self->guardedTap(self->rankButton, &QVPopRewardView::rankButtonTapped);
     }, ui::ControlEvent::TouchUpInside);
-    sumWordLabel = ui::Label::create();
-    sumWordLabel->setFont(gfx::Font::systemFont(15));
-    sumWordLabel->setTextColor(selectedRed());
-    sumLabel = ui::Label::create();
-    sumLabel->setFont(gfx::Font::systemFont(15));
-    sumLabel->setTextColor(gfx::Color::white(0.2));
     linkView = ui::View::create();
-    linkView->setBackgroundColor(lineGrey());
+    linkView->setBackgroundColor(rewardGrey());
     addSubview(linkView);
     for (const auto& part : {rewardButton, rankButton}) addSubview(part);
     // The grid follows the width the interface turns to.
     fnd::NotificationCenter::defaultCenter().addObserver(
         this, ui::kApplicationDidChangeStatusBarOrientationNotification, [weakSelf](const fnd::Notification&) {
-            if (const auto self = weakSelf.lock()) {
-                self->rebuildGrid();
-                self->placeControls();
-            }
+            if (const auto self = weakSelf.lock()) self->collectionView->reloadData();
         });
+    placeControls();
+}
+
+void QVPopRewardView::makeGrid() {
+    auto layout = ui::CollectionViewFlowLayout::create();
+    layout->setScrollDirection(ui::CollectionViewScrollDirection::Vertical);
+    layout->setMinimumLineSpacing(0);
+    layout->setMinimumInteritemSpacing(0);
+    layout->setSectionInset({kGridTopInset, 0, 0, 0});
+    collectionView = ui::CollectionView::create({0, 0, bounds().size.width, kFirstGridHeight}, layout);
+    collectionView->setBackgroundColor(gfx::Color::clear());
+    collectionView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    collectionView->registerCellClass<QVPopRewardViewCell>(QVPopRewardViewCell::kReuseIdentifier);
+    const auto self = sharedAs<QVPopRewardView>();
+    collectionView->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    collectionView->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(
+        std::static_pointer_cast<ui::CollectionViewDelegateFlowLayout>(self)));
+    addSubview(collectionView);
+}
+
+void QVPopRewardView::makeBalanceLabels() {
+    if (sumWordLabel) return;
+    sumWordLabel = ui::Label::create();
+    sumWordLabel->setFont(gfx::Font::systemFont(15));
+    sumWordLabel->setTextColor(rewardRed());
+    sumLabel = QVLabel::create();
+    sumLabel->setFont(gfx::Font::systemFont(15));
+    sumLabel->setTextColor(gfx::Color::white(0.2));
     addSubview(sumWordLabel);
     addSubview(sumLabel);
-    placeControls();
 }
 
 QVPopRewardView::~QVPopRewardView() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
 
 void QVPopRewardView::setRewardModel(QVRewardModel model, const Completed& completed) {
     rewardModel_ = std::move(model);
+    modelSet_ = true;
     // A kept selection beyond the new amounts would tip nothing: back to the first amount.
     if (selectedIndex_ >= static_cast<long>(rewardModel_.reward_list.size())) selectedIndex_ = 0;
+    collectionView->reloadData();
+    placeControls();
+    makeBalanceLabels();
     sumWordLabel->setText(rewardModel_.remain_sum_word);
     sumLabel->setText(rewardModel_.remain_sum);
-    rebuildGrid();
     placeControls();
     if (completed) {
         const gfx::Rect now = frame();
-        const double height = kGridTopInset + gridHeight() + kButtonGap + kPanelButtonHeight + kBottomMargin;
-        completed(*this, {now.origin.x, now.origin.y, now.size.width, height});
+        completed(*this, {now.origin.x, now.origin.y, now.size.width, rewardButton->frame().maxY() + kBottomMargin});
     }
 }
 
 void QVPopRewardView::resetRemainSum(const std::string& sum) {
+    if (!sumLabel) return;
     sumLabel->setText(sum);
     placeControls();
 }
 
 double QVPopRewardView::gridHeight() const {
-    const auto rows = (static_cast<long>(cells_.size()) + kRewardColumns - 1) / kRewardColumns;
-    return static_cast<double>(rows) * kCellHeight;
+    if (!modelSet_) return kFirstGridHeight;
+    const long cells = static_cast<long>(rewardModel_.reward_list.size()) + 1;
+    const long rows = (cells + kRewardColumns - 1) / kRewardColumns;
+    return kGridTopInset + static_cast<double>(rows) * kCellHeight;
 }
 
-void QVPopRewardView::rebuildGrid() {
-    for (const auto& cell : cells_) cell->removeFromSuperview();
-    cells_.clear();
-    std::vector<std::string> titles;
-    for (const auto& amount : rewardModel_.reward_list) titles.push_back(amount.name);
-    titles.push_back(rewardModel_.custom);
-    const double cellWidth = bounds().size.width / kRewardColumns;
-    const std::weak_ptr<QVPopRewardView> weakSelf = sharedAs<QVPopRewardView>();
-    for (std::size_t index = 0; index < titles.size(); ++index) {
-        const double x = static_cast<double>(index % kRewardColumns) * cellWidth;
-        const double y = kGridTopInset + static_cast<double>(index / kRewardColumns) * kCellHeight;
-        auto cell = ui::Button::create(gfx::Rect{x + 5, y + 5, cellWidth - 10, kCellHeight - 10});
-        cell->setTitle(titles[index], ui::ControlStates::Normal);
-        cell->titleLabel()->setFont(gfx::Font::systemFont(14));
-        cell->layer()->setBorderWidth(0.5);
-        cell->layer()->setCornerRadius(15);
-        const long tapped = static_cast<long>(index);
-        cell->addTarget(weakSelf, [weakSelf, tapped] {
-            if (const auto self = weakSelf.lock()) self->cellTapped(tapped);
-        }, ui::ControlEvent::TouchUpInside);
-        addSubview(cell);
-        cells_.push_back(std::move(cell));
-    }
-    paintSelection();
+long QVPopRewardView::collectionViewNumberOfItemsInSection(ui::CollectionView&, long) {
+    return static_cast<long>(rewardModel_.reward_list.size()) + 1;
 }
 
-void QVPopRewardView::paintSelection() {
-    for (std::size_t index = 0; index < cells_.size(); ++index) {
-        const auto& colour = static_cast<long>(index) == selectedIndex_ ? selectedRed() : lineGrey();
-        cells_[index]->setTitleColor(colour, ui::ControlStates::Normal);
-        cells_[index]->layer()->setBorderColor(colour);
-    }
+std::shared_ptr<ui::CollectionViewCell> QVPopRewardView::collectionViewCellForItemAtIndexPath(
+    ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<QVPopRewardViewCell>(
+        view.dequeueReusableCellWithReuseIdentifier(QVPopRewardViewCell::kReuseIdentifier, indexPath));
+    if (!cell) return cell;
+    const auto index = static_cast<std::size_t>(indexPath.item());
+    const std::string& title = index < rewardModel_.reward_list.size() ? rewardModel_.reward_list[index].name
+                                                                       : rewardModel_.custom;
+    cell->setTitle(title, indexPath.item() == selectedIndex_);
+    return cell;
+}
+
+void QVPopRewardView::collectionViewDidSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath) {
+    cellTapped(indexPath.item());
+}
+
+gfx::Size QVPopRewardView::collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView& view,
+                                                                     ui::CollectionViewFlowLayout&, const ui::IndexPath&) {
+    return {view.bounds().size.width / kRewardColumns, kCellHeight};
 }
 
 void QVPopRewardView::placeControls() {
     const double width = bounds().size.width;
-    const double top = kGridTopInset + gridHeight() + kButtonGap;
+    const double grid = gridHeight();
+    collectionView->setFrame({0, 0, width, grid});
+    const double top = grid + kButtonGap;
     rewardButton->setFrame({width - kPanelEdge - kPanelButtonWidth, top, kPanelButtonWidth, kPanelButtonHeight});
     rankButton->setFrame({width - 2 * kPanelEdge - 2 * kPanelButtonWidth, top, kPanelButtonWidth, kPanelButtonHeight});
+    linkView->setFrame({0, grid + kLinkGap - 0.5, width, 0.5});
+    if (!sumWordLabel) return;
     const gfx::Size word = sumWordLabel->sizeThatFits({width, kPanelButtonHeight});
     sumWordLabel->setFrame({kPanelEdge, top, word.width, kPanelButtonHeight});
     sumLabel->setFrame({kPanelEdge + word.width, top, width / 2, kPanelButtonHeight});
-    linkView->setFrame({0, kGridTopInset + gridHeight() + kLinkGap - 0.5, width, 0.5});
 }
 
 void QVPopRewardView::cellTapped(long index) {
     // Only amounts can be selected; the extra cell only reports its tap.
     if (index < static_cast<long>(rewardModel_.reward_list.size())) {
         selectedIndex_ = index;
-        paintSelection();
+        collectionView->reloadData();
     }
     const auto delegate = delegate_.lock();
     if (delegate && delegate->responds(QVPopRewardViewDelegate::Op::DidClickedButtonAtIndex))

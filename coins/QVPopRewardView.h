@@ -1,6 +1,8 @@
 #pragma once
 
 #include "coins/QVRewardModel.h"
+#include "platform/ui/collection/CollectionViewDataSource.h"
+#include "platform/ui/collection/CollectionViewDelegate.h"
 #include "platform/ui/core/View.h"
 
 #include <functional>
@@ -8,9 +10,11 @@
 #include <string>
 #include <vector>
 
+class QVLabel;
 class QVPopRewardViewDelegate;
 namespace ui {
 class Button;
+class CollectionView;
 class Label;
 }  // namespace ui
 
@@ -19,7 +23,9 @@ class Label;
 // buttons (each takes no touches for 0.5 s after a tap). It sends nothing itself: its delegate
 // answers the taps. `show` puts it into the key window the first time and slides it up from
 // the bottom; `dismiss` (or a tap outside it) slides it down again.
-class QVPopRewardView : public ui::View {
+class QVPopRewardView : public ui::View,
+                        public ui::CollectionViewDataSource,
+                        public ui::CollectionViewDelegateFlowLayout {
 public:
     static constexpr double kCellHeight = 40;
     static constexpr double kGridTopInset = 5;
@@ -45,16 +51,27 @@ public:
     bool isShown() const { return shown_; }
     int dismissCount() const { return dismissCount_; }
 
-    // The grid's cells (amounts, then the extra cell) and the panel's parts.
-    const std::vector<std::shared_ptr<ui::Button>>& gridCells() const { return cells_; }
+    // The grid (amounts, then the extra cell) and the panel's parts; the two balance labels
+    // come with the first model.
+    std::shared_ptr<ui::CollectionView> collectionView;
     std::shared_ptr<ui::Button> rewardButton;
     std::shared_ptr<ui::Button> rankButton;
     std::shared_ptr<ui::Label> sumWordLabel;
-    std::shared_ptr<ui::Label> sumLabel;
+    std::shared_ptr<QVLabel> sumLabel;
     // The thin line under the grid.
     std::shared_ptr<ui::View> linkView;
     // Set once the panel is in the key window.
     bool isAdd = false;
+
+    // The grid's height: the inset above the rows and 40 for each row of three cells.
+    double gridHeight() const;
+
+    long collectionViewNumberOfItemsInSection(ui::CollectionView& view, long section) override;
+    std::shared_ptr<ui::CollectionViewCell> collectionViewCellForItemAtIndexPath(ui::CollectionView& view,
+                                                                                const ui::IndexPath& indexPath) override;
+    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    gfx::Size collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView& view, ui::CollectionViewFlowLayout& layout,
+                                                         const ui::IndexPath& indexPath) override;
 
     // The cell taps and the two buttons.
     void cellTapped(long index);
@@ -67,18 +84,17 @@ protected:
     void initWithFrame(const gfx::Rect& frame) override;
 
 private:
-    void rebuildGrid();
-    void paintSelection();
-    // The height of the grid's rows for the model's cells.
-    double gridHeight() const;
+    void makeGrid();
+    void makeBalanceLabels();
     void placeControls();
     // Runs a button's action and keeps the button from taking touches for a moment.
     void guardedTap(const std::shared_ptr<ui::Button>& button, void (QVPopRewardView::*action)());
 
     std::weak_ptr<QVPopRewardViewDelegate> delegate_;
     QVRewardModel rewardModel_;
-    std::vector<std::shared_ptr<ui::Button>> cells_;
     long selectedIndex_ = 0;
+    // The grid keeps its first height until a model is set.
+    bool modelSet_ = false;
     bool shown_ = false;
     int dismissCount_ = 0;
 };

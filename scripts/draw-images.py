@@ -185,6 +185,7 @@ def main():
     draw_comment_images()
     draw_video_player_images()
     draw_download_menu_images()
+    draw_coin_images()
 
 
 def write_gif(path, width, height, frames):
@@ -456,6 +457,22 @@ def draw_download_menu_images():
     grey = (216, 216, 216, 255)
     frame = polyline([(2.5, 4), (17.5, 4), (17.5, 16), (2.5, 16), (2.5, 4)], 1.6)
     write_png("setLeft_video", render(20, 20, [(frame, grey), (polygon([(8, 7), (13.5, 10), (8, 13)]), grey)]))
+
+
+
+def draw_coin_images():
+    # The tipping pages' coin (20 x 25): a gold disc with a lighter rim and a raised bar.
+    gold = (246, 178, 38, 255)
+    light = (255, 222, 120, 255)
+    write_png("icon_coin", render(20, 25, [(arc(10, 12.5, 4.5, 9, 0, 360), gold), (arc(10, 12.5, 7.5, 1.2, 0, 360), light),
+                                            (capsule(10, 9, 10, 16, 1.8), light)]))
+    # A tip row's mark (30 x 30): a red round badge holding a white coin.
+    red = (255, 70, 70, 255)
+    write_png("icon_shang", render(30, 30, [(arc(15, 15, 7, 14, 0, 360), red), (arc(15, 15, 6, 1.6, 0, 360), WHITE),
+                                             (capsule(15, 11.5, 15, 18.5, 1.8), WHITE)]))
+    # The top-up success page (120 x 120): a blue ring around a check mark.
+    write_png("topUpSucess", render(120, 120, [(arc(60, 60, 52, 6, 0, 360), BLUE),
+                                               (polyline([(34, 62), (53, 80), (88, 42)], 8), BLUE)]))
 
 
 if __name__ == "__main__":

@@ -80,6 +80,25 @@ protected:
         const std::string text = body.dump();
         plain.route(method, path, [text](const auto&) { return qvtest::Reply::json(text); });
     }
+    // The toast over the root stack's view (a screen's), else over the window ("" when none).
+    std::string shownToast() const {
+        const auto onScreen = ui::Toast::currentToast(*shell->rootNAVC->view());
+        return onScreen ? onScreen->text() : toast();
+    }
+    // Waits until the path was asked `count` times in all and every answer has been handled.
+    void waitForAnswers(const std::string& path, std::size_t count) {
+        EXPECT_TRUE(qvtest::runUntil([&] { return requestsFor(path) >= count; }, 20.0)) << path;
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+        fnd::RunLoop::main().runUntilIdle();
+        shell->window->layoutIfNeeded();
+    }
+    // The last request for the path (none: empty).
+    qvtest::ReceivedRequest lastRequestFor(const std::string& path) const {
+        qvtest::ReceivedRequest found;
+        for (const auto& request : plain.requests())
+            if (request.path == path) found = request;
+        return found;
+    }
     std::size_t requestsFor(const std::string& path) const {
         std::size_t found = 0;
         for (const auto& request : plain.requests()) found += request.path == path;

@@ -2,12 +2,15 @@
 // buttons, the grid on rotation, which delegates are told, and models with fewer amounts.
 
 #include "coins/QVPopRewardView.h"
+#include "coins/QVPopRewardViewCell.h"
 #include "coins/QVPopRewardViewDelegate.h"
 #include "coins/QVRewardModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/app/ApplicationNotifications.h"
+#include "platform/ui/collection/CollectionView.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/coins/CoinsTestSupport.h"
+#include "ui/QVLabel.h"
 
 namespace {
 
@@ -19,6 +22,15 @@ QVRewardModel modelWith(int amounts) {
     model.remain_sum = "1000";
     return model;
 }
+
+// The grid's cell at the index, laid out.
+std::shared_ptr<QVPopRewardViewCell> gridCell(QVPopRewardView& view, long index) {
+    view.collectionView->layoutIfNeeded();
+    return std::dynamic_pointer_cast<QVPopRewardViewCell>(
+        view.collectionView->cellForItemAtIndexPath(ui::IndexPath::forItem(index, 0)));
+}
+
+long gridCount(QVPopRewardView& view) { return view.collectionView->numberOfItemsInSection(0); }
 
 // Records what the panel tells it; `conforms` false answers no operation.
 class RecordingDelegate : public QVPopRewardViewDelegate {
@@ -53,21 +65,33 @@ protected:
 
 TEST_F(RewardPanelTest, AmountsAndTheExtraCellFillTheGridAndTheSelectionMoves) {
     const auto view = panel(4);
-    ASSERT_EQ(view->gridCells().size(), 5u);
-    EXPECT_EQ(view->gridCells()[0]->currentTitle(), "10金币");
-    EXPECT_EQ(view->gridCells()[4]->currentTitle(), "充值");
+    ASSERT_EQ(gridCount(*view), 5);
+    EXPECT_EQ(gridCell(*view, 0)->titleLabel()->text(), "10金币");
+    EXPECT_EQ(gridCell(*view, 4)->titleLabel()->text(), "充值");
     // Two rows of three under a 5-point inset: 85; the panel ends 5 below the buttons.
+    EXPECT_EQ(view->collectionView->frame().size.height, 85);
+    const gfx::Rect extra = gridCell(*view, 4)->frame();
+    EXPECT_NEAR(extra.origin.x, 320.0 / 3, 1e-9);
+    EXPECT_EQ(extra.origin.y, 45);
+    EXPECT_NEAR(extra.size.width, 320.0 / 3, 1e-9);
+    EXPECT_EQ(extra.size.height, 40);
     EXPECT_EQ(asked, (gfx::Rect{0, 300, 320, 85 + 50}));
     EXPECT_EQ(view->rewardButton->frame(), (gfx::Rect{320 - 10 - 60, 85 + 15, 60, 30}));
     EXPECT_EQ(view->rankButton->frame().origin.x, 320 - 10 - 60 - 10 - 60);
     EXPECT_EQ(view->selectedIndex(), 0);
-    view->cellTapped(2);
+    // Cells are tapped in the window.
+    view->setFrame(asked);
+    view->show();
+    qvtest::advance(1);
+    shell->window->tap(gridCell(*view, 2));
     EXPECT_EQ(view->selectedIndex(), 2);
-    view->cellTapped(4);
+    shell->window->tap(gridCell(*view, 4));
     EXPECT_EQ(view->selectedIndex(), 2);
     EXPECT_EQ(delegate->cells, (std::vector<long>{2, 4}));
-    EXPECT_EQ(view->gridCells()[2]->currentTitleColor(), gfx::Color::rgb255(255, 70, 70));
-    EXPECT_EQ(view->gridCells()[0]->currentTitleColor(), gfx::Color::rgb255(207, 207, 207));
+    EXPECT_EQ(gridCell(*view, 2)->titleLabel()->textColor(), gfx::Color::rgb255(255, 70, 70));
+    EXPECT_EQ(gridCell(*view, 2)->titleLabel()->layer()->borderColor(), gfx::Color::rgb255(255, 70, 70));
+    EXPECT_EQ(gridCell(*view, 0)->titleLabel()->textColor(), gfx::Color::rgb255(207, 207, 207));
+    coinstest::renderPicture(shell->window, "reward-panel.png");
     // A new model keeps the selection; only the balance figure changes after a tip.
     view->setRewardModel(modelWith(5));
     EXPECT_EQ(view->selectedIndex(), 2);
@@ -84,7 +108,7 @@ TEST_F(RewardPanelTest, FewerAmountsResetTheSelectionAndNoAmountsTipNothing) {
     view->rewardButtonTapped();
     EXPECT_EQ(delegate->tips, (std::vector<long>{0}));
     view->setRewardModel(modelWith(0));
-    ASSERT_EQ(view->gridCells().size(), 1u);
+    ASSERT_EQ(gridCount(*view), 1);
     view->rewardButtonTapped();
     EXPECT_EQ(delegate->tips.size(), 1u);
 }
@@ -129,7 +153,8 @@ TEST_F(RewardPanelTest, TheGridFollowsARotationAndOnlyAConformingDelegateIsTold)
     const auto view = panel(4);
     view->setFrame({0, 0, 480, 135});
     fnd::NotificationCenter::defaultCenter().post(ui::kApplicationDidChangeStatusBarOrientationNotification);
-    EXPECT_EQ(view->gridCells()[1]->frame().origin.x, 160 + 5);
+    EXPECT_EQ(gridCell(*view, 1)->frame().origin.x, 160);
+    EXPECT_EQ(gridCell(*view, 1)->frame().size.width, 160);
     const auto silent = std::make_shared<RecordingDelegate>(false);
     view->setDelegate(silent);
     view->cellTapped(1);

@@ -15,6 +15,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "tests/comments/CommentTestSupport.h"
 #include "tests/match/DetailPageFixture.h"
+#include "ui/QVLabel.h"
 #include "web/SubWebViewController.h"
 #include "web/WebViewController.h"
 
@@ -205,7 +206,8 @@ TEST_F(DetailGuessTest, OpeningTheTippingPanel) {
         EXPECT_EQ(std::dynamic_pointer_cast<UserLoginViewController>(nav->topViewController()) != nullptr, c.login) << c.name;
         if (*c.toast) EXPECT_EQ(pageToast(), c.toast) << c.name;
         if (c.panel) {
-            EXPECT_EQ(page->popRewardView->gridCells().size(), 3u);
+            const auto& panel = *page->popRewardView;
+            EXPECT_EQ(page->popRewardView->collectionViewNumberOfItemsInSection(*panel.collectionView, 0), 3);
             EXPECT_EQ(page->popRewardView->sumLabel->text(), "80");
             page->popRewardView->dismiss();
         }

@@ -93,6 +93,8 @@
 #include "video/QVHTTPFilterHelper.h"
 #include "PictureChannel/ImageManger.h"
 #include "coins/QVAPIHelperReward.h"
+#include "coins/QVPaymentManager.h"
+#include "coins/QVPaymentRequest.h"
 
 #include <gmock/gmock.h>
 
@@ -163,6 +165,8 @@ void resetAppStateForTesting() {
     ImageManger::sharedManager().resetForTesting();
     KRTPhotoBrowser::sharedInstance().reset();
     QVAPIHelperReward::resetForTesting();
+    QVPaymentManager::resetForTesting();
+    QVPaymentRequest::resetForTesting();
 }
 
 // Ends the background jobs a case left, so that none of them hands a result to a later case:

@@ -1,7 +1,10 @@
 #include "CoinRoutes.h"
 
 #include "CoinLedger.h"
+#include "CoinTaskRoutes.h"
 #include "GuessBoardRoutes.h"
+#include "TippingRoutes.h"
+#include "TopUpRoutes.h"
 
 #include "SiteClock.h"
 #include "SiteSigning.h"
@@ -23,8 +26,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kGuessHost = "guess.qv.quorvex.test";
-constexpr const char* kTippingHost = "coin.qv.quorvex.test";
-constexpr long long kLoginNeeded = 10000;
 constexpr long long kShanghaiOffset = 8 * 3600;
 constexpr long long kBettingSeconds = 3 * 3600;
 
@@ -78,6 +79,8 @@ std::optional<Topic> findTopic(const std::string& guessId) {
     return std::nullopt;
 }
 
+}  // namespace
+
 std::string shanghaiTime(std::time_t at) {
     const std::time_t local = at + kShanghaiOffset;
     std::tm parts{};
@@ -86,6 +89,8 @@ std::string shanghaiTime(std::time_t at) {
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;
 }
+
+namespace {
 
 std::string answerIdOf(const Topic& topic, std::size_t index) { return topic.id + std::to_string(index + 1); }
 
@@ -154,78 +159,6 @@ void answerBet(const httplib::Request& request, httplib::Response& response, Coi
     replyJson(response, Json{{"info", "投注成功"}, {"data", std::move(data)}}.dump());
 }
 
-struct RewardAmount {
-    long long sum;
-    const char* productId;
-};
-
-const std::vector<RewardAmount>& rewardAmounts() {
-    static const std::vector<RewardAmount> list{
-        {10, "qv.reward.10"}, {50, "qv.reward.50"}, {100, "qv.reward.100"}, {200, "qv.reward.200"}, {500, "qv.reward.500"}};
-    return list;
-}
-
-void refuseReward(httplib::Response& response, long long code, const std::string& message) {
-    replyJson(response, Json{{"status", false}, {"code", code}, {"msg", message}, {"data", nullptr}}.dump());
-}
-
-// The request is signed as the client signs: MD5 of the "pubkey" header followed by the signed
-// fields and the private pair, in key order, each written key=value.
-bool rewardSignatureValid(const httplib::Request& request, std::initializer_list<const char*> fields) {
-    const std::string publicKey = request.get_header_value("pubkey");
-    if (publicKey.empty()) return false;
-    std::map<std::string, std::string> pairs;
-    for (const char* field : fields) pairs[field] = requestParam(request, field);
-    pairs["priKey"] = clientServiceKey("rewardSigningKey");
-    std::string text = publicKey;
-    for (const auto& [key, value] : pairs) text += key + "=" + value;
-    return siteMd5Hex(text) == requestParam(request, "signature");
-}
-
-void answerRewardList(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
-    if (!rewardSignatureValid(request, {"match_id", "type"})) return refuseReward(response, 4, "签名错误");
-    const std::string user = signedInUser(request);
-    if (user.empty()) return refuseReward(response, kLoginNeeded, "请先登录");
-    if (requestParam(request, "match_id").empty()) return refuseReward(response, 1, "比赛不存在");
-    Json amounts = Json::array();
-    for (const auto& amount : rewardAmounts()) {
-        amounts.push_back({{"sum", std::to_string(amount.sum)}, {"name", std::to_string(amount.sum) + "金币"},
-                           {"status", "1"}, {"product_id", amount.productId}});
-    }
-    const std::string left = std::to_string(ledger.balance(user));
-    replyJson(response, Json{{"status", true},
-                             {"code", 0},
-                             {"msg", ""},
-                             {"data",
-                              {{"user_id", siteMd5Hex(user).substr(0, 8)},
-                               {"username", user},
-                               {"remain_sum", left},
-                               {"remain_sum_word", "剩余金币："},
-                               {"remain_sum_cn", left + "金币"},
-                               {"reward_list", std::move(amounts)},
-                               {"custom", "充值"}}}}
-                            .dump());
-}
-
-void answerReward(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
-    if (!rewardSignatureValid(request, {"match_id", "product_id", "reward_sum", "type"}))
-        return refuseReward(response, 4, "签名错误");
-    const std::string user = signedInUser(request);
-    if (user.empty()) return refuseReward(response, kLoginNeeded, "请先登录");
-    const long long sum = std::atoll(requestParam(request, "reward_sum").c_str());
-    const std::string product = requestParam(request, "product_id");
-    bool offered = false;
-    for (const auto& amount : rewardAmounts()) offered = offered || (amount.sum == sum && product == amount.productId);
-    if (!offered || requestParam(request, "match_id").empty()) return refuseReward(response, 2, "打赏金额不存在");
-    const long long left = ledger.spend(user, sum);
-    if (left < 0) return refuseReward(response, 3, "金币不足，请先充值");
-    replyJson(response, Json{{"status", true},
-                             {"code", 0},
-                             {"msg", ""},
-                             {"data", {{"msg", "打赏成功，谢谢支持"}, {"remain_sum", std::to_string(left)}}}}
-                            .dump());
-}
-
 }  // namespace
 
 Json coinUserLine(const std::string& user, CoinLedger& ledger) {
@@ -246,12 +179,11 @@ std::vector<DynamicRoute> coinRoutes(const std::shared_ptr<const SiteClock>& clo
          [ledger, clock](const auto& request, auto& response, const auto&) {
              answerBet(request, response, *ledger, *clock);
          }},
-        {kTippingHost, "/api/user/rewardlist",
-         [ledger](const auto& request, auto& response, const auto&) { answerRewardList(request, response, *ledger); }},
-        {kTippingHost, "/api/user/reward",
-         [ledger](const auto& request, auto& response, const auto&) { answerReward(request, response, *ledger); }},
     };
     routes.insert(routes.end(), own.begin(), own.end());
+    for (auto& route : tippingRoutes(clock, ledger)) routes.push_back(std::move(route));
+    for (auto& route : coinTaskRoutes(ledger)) routes.push_back(std::move(route));
+    for (auto& route : topUpRoutes(ledger)) routes.push_back(std::move(route));
     return routes;
 }
 

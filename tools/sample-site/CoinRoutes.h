@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +23,15 @@ class CoinLedger;
 //   "user_gold" and the topic's new "title", "gold", "num" and "items". A stake outside the
 //   topic's limits, above the balance, or on a closed topic gets an "info" only.
 // - guess host "/guess/rank.php" and "/guess/guessOrder.php": see guessBoardRoutes.
-// - tipping host "/api/user/rewardlist" (`match_id`, `type`): the panel data, or "code" 10000
-//   without a sign-in; "/api/user/reward" (`match_id`, `reward_sum`, `product_id`, `type`): "data"
-//   with "msg" and "remain_sum".
+// - the tipping host: see tippingRoutes and topUpRoutes; the coin tasks: see coinTaskRoutes.
 std::vector<DynamicRoute> coinRoutes(const std::shared_ptr<const SiteClock>& clock,
                                      const std::shared_ptr<CoinLedger>& ledger);
 
 // The user line of the guess pages ("username", "gold", "figureurl"; empty when signed out).
 nlohmann::ordered_json coinUserLine(const std::string& user, CoinLedger& ledger);
+
+// A time as "yyyy-MM-dd HH:mm:ss" in the site's zone (UTC+8).
+std::string shanghaiTime(std::time_t at);
 
 inline constexpr long long kLeastStake = 10;
 inline constexpr long long kMostStake = 500;

@@ -166,6 +166,67 @@ TEST_F(CoinAndPostSiteTest, TippingNeedsASignInAndSpendsCoins) {
     EXPECT_FALSE(wrong.value("msg", "").empty());
 }
 
+// The tip history: this run's tips first, then the seven every user has, in pages of 5 by the
+// last record's id; the detail of a record with its captions.
+TEST_F(CoinAndPostSiteTest, TheTipHistoryPagesAndDetails) {
+    const std::string base = "http://coin.qv.quorvex.test";
+    const std::string user = "江东球迷";
+    EXPECT_EQ(signedPost(base + "/api/reward/list", {{"type", "2"}})["code"], 10000);
+    EXPECT_EQ(post(base + "/api/reward/list", {{"type", "2"}}, user)["msg"], "签名错误");
+    const auto before = signedPost(base + "/api/reward/list", {{"type", "2"}}, user);
+    ASSERT_EQ(before["status"], true);
+    ASSERT_EQ(before["data"]["list"].size(), 5u);
+    EXPECT_EQ(before["data"]["list"][0]["anchor_name"], "解说阿杰");
+    EXPECT_EQ(before["data"]["list"][0]["sum"], "50");
+    ASSERT_EQ(signedPost(base + "/api/user/reward",
+                         {{"match_id", "2080206"}, {"reward_sum", "100"}, {"product_id", "qv.reward.100"}, {"type", "2"}},
+                         user)["status"],
+              true);
+    const auto first = signedPost(base + "/api/reward/list", {{"type", "2"}}, user);
+    const auto& newest = first["data"]["list"][0];
+    EXPECT_EQ(newest["sum"], "100");
+    EXPECT_EQ(newest["anchor_name"], "解说阿杰");
+    const std::string lastId = first["data"]["last_id"];
+    EXPECT_EQ(lastId, "30004");
+    const auto more = signedPost(base + "/api/reward/downmore", {{"last_id", lastId}, {"type", "2"}}, user);
+    ASSERT_EQ(more["data"]["list"].size(), 3u) << "eight tips in all";
+    EXPECT_EQ(more["data"]["list"][0]["record_id"], "30003");
+    const std::string recordId = newest["record_id"];
+    const auto detail = signedPost(base + "/api/reward/detail", {{"record_id", recordId}, {"type", "2"}}, user);
+    ASSERT_EQ(detail["status"], true);
+    EXPECT_EQ(detail["data"]["sum"], "100");
+    EXPECT_EQ(detail["data"]["anchor_name_word"], "打赏主播：");
+    EXPECT_EQ(detail["data"]["match_info_word"], "比赛：");
+    EXPECT_EQ(detail["data"]["add_time_word"], "打赏时间：");
+    EXPECT_EQ(signedPost(base + "/api/reward/detail", {{"record_id", "1"}, {"type", "2"}}, user)["status"], false);
+}
+
+// The coin tasks: signing in daily can be claimed once (10 coins), a bet in the run makes the
+// guess task claimable, sharing is claimed already.
+TEST_F(CoinAndPostSiteTest, CoinTasksAreClaimedOnce) {
+    const std::string base = "http://guess.qv.quorvex.test/guess/ajax/";
+    const std::string user = "北岸老炮";
+    const auto info = get(base + "encourageInfo.php", user);
+    EXPECT_EQ(info["userinfo"]["username"], user);
+    ASSERT_EQ(info["tasks"].size(), 3u);
+    EXPECT_EQ(info["tasks"][0]["status"], "未领");
+    EXPECT_EQ(info["tasks"][0]["enable"], "enable");
+    EXPECT_EQ(info["tasks"][1]["enable"], "disable");
+    EXPECT_EQ(info["tasks"][1]["completed"], "0");
+    EXPECT_EQ(info["tasks"][2]["status"], "已领");
+    const auto claimed = post(base + "doEncourage.php", {{"name", "daily_sign"}}, user);
+    EXPECT_EQ(claimed["status"], "success");
+    EXPECT_EQ(claimed["info"], "领取成功");
+    EXPECT_EQ(claimed["usergold"], "1010");
+    EXPECT_NE(post(base + "doEncourage.php", {{"name", "daily_sign"}}, user)["status"], "success");
+    EXPECT_EQ(post(base + "doEncourage.php", {{"name", "bet_once"}}, user)["info"], "任务未完成");
+    EXPECT_EQ(post(base + "doEncourage.php", {{"name", "share_match"}}, user)["info"], "奖励已领取");
+    EXPECT_EQ(post(base + "doEncourage.php", {{"name", "daily_sign"}})["info"], "请先登录");
+    EXPECT_EQ(get(base + "encourageInfo.php", user)["tasks"][0]["status"], "已领");
+    const auto mall = qvtest::load(qvtest::requestFor("http://guess.qv.quorvex.test/guess/mall/"));
+    EXPECT_NE(mall.data.find("积分商城"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,174 @@
+#include "coins/QVPaymentManager.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/crypto/Base64.h"
+#include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/format/NumberText.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<QVPaymentManager>& instance() {
+    static std::shared_ptr<QVPaymentManager> manager;
+    return manager;
+}
+
+// The price as the store's number prints ("6", "0.99").
+std::string priceText(double price) { return fnd::numberText(price); }
+
+}  // namespace
+
+const std::shared_ptr<QVPaymentManager>& QVPaymentManager::sharedInstance() {
+    auto& manager = instance();
+    if (!manager) {
+        manager = std::shared_ptr<QVPaymentManager>(new QVPaymentManager());
+        svc::PaymentQueue::defaultQueue().addTransactionObserver(manager);
+    }
+    return manager;
+}
+
+QVPaymentManager::~QVPaymentManager() { svc::PaymentQueue::defaultQueue().removeTransactionObserver(this); }
+
+void QVPaymentManager::resetForTesting() { instance().reset(); }
+
+void QVPaymentManager::startWithProductIdentifier(const std::string& productIdentifier,
+                                                  CompletionHandler completionHandler) {
+    // A start replaces the one before: its products request adds no payment any more.
+    if (productsRequest_) productsRequest_->cancel();
+    completionHandler_ = std::move(completionHandler);
+    productIdentifier_ = productIdentifier;
+    if (!svc::PaymentQueue::canMakePayments()) {
+        report(false, "很抱歉，您无法购买该产品，请联系客服", "");
+        return;
+    }
+    // A paid purchase of this product left unfinished (by an earlier run, or a receipt that could
+    // not be read) completes this one: nothing is charged twice.
+    const auto& waiting = svc::PaymentQueue::defaultQueue().transactions();
+    const auto paid = std::find_if(waiting.begin(), waiting.end(), [&](const svc::PaymentTransaction& transaction) {
+        return transaction.transactionState == svc::PaymentTransactionState::Purchased &&
+               transaction.payment.productIdentifier == productIdentifier;
+    });
+    if (paid != waiting.end()) {
+        completeTransaction(svc::PaymentTransaction(*paid));
+        return;
+    }
+    productsRequest_ = svc::ProductsRequest::create({productIdentifier});
+    productsRequest_->setDelegate(weak_from_this());
+    productsRequest_->start();
+}
+
+void QVPaymentManager::productsRequestDidReceiveResponse(svc::ProductsRequest&, const svc::ProductsResponse& response) {
+    // The product bought is the one asked for, whatever else the list holds.
+    const auto product = std::find_if(response.products.begin(), response.products.end(),
+                                      [&](const svc::StoreProduct& each) { return each.productIdentifier == productIdentifier_; });
+    if (product == response.products.end()) {
+        report(false, "产品数据为空", "");
+        return;
+    }
+    fnd::log(product->localizedDescription);
+    fnd::log(product->localizedTitle);
+    fnd::log(priceText(product->price));
+    fnd::log(product->priceLocale);
+    fnd::log(product->productIdentifier);
+    addPayment(*product);
+}
+
+void QVPaymentManager::addPayment(const svc::StoreProduct& product) {
+    svc::PaymentQueue::defaultQueue().addPayment(svc::Payment::withProduct(product));
+}
+
+void QVPaymentManager::requestDidFinish(svc::ProductsRequest&) { fnd::log("requestDidFinish:(SKRequest *)reques"); }
+
+void QVPaymentManager::requestDidFailWithError(svc::ProductsRequest&, const fnd::Error& error) {
+    fnd::log("request:(SKRequest *)request didFailWithError:(NSError *)error");
+    // Without products there is no purchase: it ends here instead of keeping its caller busy.
+    report(false, error.localizedDescription.empty() ? "付款失败" : error.localizedDescription, "");
+}
+
+bool QVPaymentManager::isRunningPurchase(const svc::PaymentTransaction& transaction) const {
+    return completionHandler_ && !productIdentifier_.empty() && transaction.payment.productIdentifier == productIdentifier_;
+}
+
+void QVPaymentManager::paymentQueueUpdatedTransactions(svc::PaymentQueue&,
+                                                       const std::vector<svc::PaymentTransaction>& transactions) {
+    fnd::log("Sent when the transaction array has changed (additions or state changes).  Client should check state "
+             "of transactions and finish as appropriate.");
+    for (const auto& transaction : transactions) {
+        switch (transaction.transactionState) {
+        case svc::PaymentTransactionState::Purchasing:
+            break;
+        case svc::PaymentTransactionState::Purchased:
+        case svc::PaymentTransactionState::Failed:
+            if (!isRunningPurchase(transaction)) {
+                // Not this purchase's: left in the queue for the purchase of its product.
+                fnd::log("a transaction of " + transaction.payment.productIdentifier + " no purchase waits for stays in the queue");
+            } else if (transaction.transactionState == svc::PaymentTransactionState::Purchased) {
+                completeTransaction(transaction);
+            } else {
+                failedTransaction(transaction);
+            }
+            break;
+        case svc::PaymentTransactionState::Restored:
+            fnd::log("已经购买过该产品");
+            break;
+        case svc::PaymentTransactionState::Deferred:
+            fnd::log("SKPaymentTransactionStateDeferred");
+            break;
+        }
+    }
+}
+
+void QVPaymentManager::completeTransaction(const svc::PaymentTransaction& transaction) {
+    const auto receipt = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
+    if (!receipt || receipt->empty()) {
+        // No receipt, no proof of the payment: the transaction stays for a later try.
+        report(false, kReceiptUnreadable, "");
+        return;
+    }
+    const std::string encoded =
+        fnd::base64Encode(std::string_view(reinterpret_cast<const char*>(receipt->data()), receipt->size()));
+    // The callback keeps the receipt with its order before the transaction is finished.
+    report(true, "付款成功", encoded);
+    svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+}
+
+void QVPaymentManager::failedTransaction(const svc::PaymentTransaction& transaction) {
+    std::string message = "付款失败";
+    if (transaction.error) {
+        if (transaction.error->code == svc::kStoreErrorPaymentCancelled) {
+            message = "用户取消交易";
+        } else if (!transaction.error->localizedDescription.empty()) {
+            message = transaction.error->localizedDescription;
+        }
+    }
+    svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+    report(false, message, "");
+}
+
+void QVPaymentManager::restoreTransaction(const svc::PaymentTransaction& transaction) {
+    svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+}
+
+void QVPaymentManager::report(bool success, const std::string& message, const std::string& receipt) {
+    const CompletionHandler handler = std::move(completionHandler_);
+    completionHandler_ = nullptr;
+    productIdentifier_.clear();
+    productsRequest_.reset();
+    if (handler) handler(success, message, receipt);
+}
+
+void QVPaymentManager::paymentQueueRemovedTransactions(svc::PaymentQueue&, const std::vector<svc::PaymentTransaction>&) {
+    fnd::log("Sent when transactions are removed from the queue (via finishTransaction:).");
+}
+
+void QVPaymentManager::paymentQueueRestoreCompletedTransactionsFailedWithError(svc::PaymentQueue&, const fnd::Error&) {
+    fnd::log("Sent when an error is encountered while adding transactions from the user's purchase history back to the "
+             "queue.");
+}
+
+void QVPaymentManager::paymentQueueRestoreCompletedTransactionsFinished(svc::PaymentQueue&) {
+    fnd::log("Sent when all transactions from the user's purchase history have successfully been added back to the queue.");
+}
+
+void QVPaymentManager::paymentQueueUpdatedDownloads(svc::PaymentQueue&) { fnd::log("Sent when the download state has changed"); }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/services/Store.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Buys one App Store coin product by its identifier and reports once: success, a message for
+// the user and, after a purchase, the app's store receipt as one line of Base64. The callback
+// of a purchase saves the receipt before the transaction is finished, so a stop in between
+// loses no paid purchase; a purchase whose receipt cannot be read stays unfinished. One purchase
+// at a time: transactions reported while none runs, or of another product, stay in the queue.
+class QVPaymentManager : public svc::PaymentTransactionObserver,
+                         public svc::ProductsRequestDelegate,
+                         public std::enable_shared_from_this<QVPaymentManager> {
+public:
+    using CompletionHandler = std::function<void(bool success, const std::string& message, const std::string& receipt)>;
+
+    static constexpr const char* kReceiptUnreadable = "支付凭证读取失败，请稍后在充值列表中继续支付";
+
+    // The one manager, the payment queue's observer from its creation on.
+    static const std::shared_ptr<QVPaymentManager>& sharedInstance();
+    ~QVPaymentManager() override;
+
+    void startWithProductIdentifier(const std::string& productIdentifier, CompletionHandler completionHandler);
+    void completeTransaction(const svc::PaymentTransaction& transaction);
+    void failedTransaction(const svc::PaymentTransaction& transaction);
+    // Finishes the transaction and reports nothing.
+    void restoreTransaction(const svc::PaymentTransaction& transaction);
+    // The product of the purchase running, empty when none runs.
+    const std::string& purchasingProductIdentifier() const { return productIdentifier_; }
+
+    void productsRequestDidReceiveResponse(svc::ProductsRequest& request, const svc::ProductsResponse& response) override;
+    void requestDidFinish(svc::ProductsRequest& request) override;
+    void requestDidFailWithError(svc::ProductsRequest& request, const fnd::Error& error) override;
+    void paymentQueueUpdatedTransactions(svc::PaymentQueue& queue,
+                                         const std::vector<svc::PaymentTransaction>& transactions) override;
+    void paymentQueueRemovedTransactions(svc::PaymentQueue& queue,
+                                         const std::vector<svc::PaymentTransaction>& transactions) override;
+    void paymentQueueRestoreCompletedTransactionsFailedWithError(svc::PaymentQueue& queue, const fnd::Error& error) override;
+    void paymentQueueRestoreCompletedTransactionsFinished(svc::PaymentQueue& queue) override;
+    void paymentQueueUpdatedDownloads(svc::PaymentQueue& queue) override;
+
+    // Drops the manager; the next use makes a new one.
+    static void resetForTesting();
+
+private:
+    QVPaymentManager() = default;
+    // Ends the running purchase with the outcome; its callback is dropped after this one call.
+    void report(bool success, const std::string& message, const std::string& receipt);
+    // Whether the transaction belongs to the purchase running.
+    bool isRunningPurchase(const svc::PaymentTransaction& transaction) const;
+    void addPayment(const svc::StoreProduct& product);
+
+    CompletionHandler completionHandler_;
+    std::string productIdentifier_;
+    std::shared_ptr<svc::ProductsRequest> productsRequest_;
+};

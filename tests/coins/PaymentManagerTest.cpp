@@ -1,0 +1,167 @@
+// Buying a coin product through the store stand-in: the refusals, the product asked for, the
+// failures, the receipt as Base64 saved before the transaction is finished, an unreadable
+// receipt, silent restored and deferred transactions, a paid leftover completing a purchase
+// without a second payment, and transactions no purchase waits for left in the queue.
+
+#include "coins/QVPaymentManager.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/crypto/Base64.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct Outcome {
+    bool success = false;
+    std::string message;
+    std::string receipt;
+    // Whether the purchase's transaction was still unfinished when the callback ran.
+    bool unfinishedDuringCallback = false;
+};
+
+svc::StoreProduct product(const std::string& id) { return {id, id + " title", id + " description", 6, "zh_CN@currency=CNY"}; }
+
+class PaymentManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store().addProductForTesting(product("com.quorvex.coins.60"));
+        store().addProductForTesting(product("com.quorvex.coins.300"));
+        store().setReceiptForTesting(fnd::Bytes{'r', 'e', '+', '/', '='});
+    }
+    static svc::Store& store() { return svc::Store::shared(); }
+    static svc::PaymentQueue& queue() { return svc::PaymentQueue::defaultQueue(); }
+    // Starts a purchase and runs the loop until it has reported (or nothing more happens).
+    std::vector<Outcome> buy(const std::string& id) {
+        auto outcomes = std::make_shared<std::vector<Outcome>>();
+        QVPaymentManager::sharedInstance()->startWithProductIdentifier(
+            id, [outcomes, id](bool success, const std::string& message, const std::string& receipt) {
+                bool unfinished = false;
+                for (const auto& transaction : queue().transactions())
+                    unfinished = unfinished || transaction.payment.productIdentifier == id;
+                outcomes->push_back({success, message, receipt, unfinished});
+            });
+        fnd::RunLoop::main().runUntilIdle();
+        return *outcomes;
+    }
+    static svc::PaymentTransaction leftover(const std::string& id, svc::PaymentTransactionState state) {
+        svc::PaymentTransaction transaction;
+        transaction.payment.productIdentifier = id;
+        transaction.transactionState = state;
+        return transaction;
+    }
+};
+
+TEST_F(PaymentManagerTest, APurchaseReportsTheReceiptOnceAndFinishesAfterTheCallback) {
+    const auto outcomes = buy("com.quorvex.coins.300");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].success);
+    EXPECT_EQ(outcomes[0].message, "付款成功");
+    EXPECT_EQ(outcomes[0].receipt, fnd::base64Encode("re+/="));
+    EXPECT_TRUE(outcomes[0].unfinishedDuringCallback) << "the receipt is saved before the finish";
+    ASSERT_EQ(queue().addedPayments().size(), 1u);
+    EXPECT_EQ(queue().addedPayments()[0].productIdentifier, "com.quorvex.coins.300");
+    EXPECT_TRUE(queue().transactions().empty());
+    EXPECT_EQ(queue().finishedTransactionIdentifiers().size(), 1u);
+}
+
+TEST_F(PaymentManagerTest, RefusalsAndFailuresTellTheirMessage) {
+    const struct Case {
+        const char* name;
+        std::function<void()> script;
+        const char* product;
+        const char* message;
+        bool paymentAdded;
+    } cases[] = {
+        {"no payments", [] { store().setCanMakePaymentsForTesting(false); }, "com.quorvex.coins.60",
+         "很抱歉，您无法购买该产品，请联系客服", false},
+        {"unknown product", [] {}, "com.quorvex.coins.980", "产品数据为空", false},
+        {"products request failed",
+         [] { store().setProductsRequestErrorForTesting(fnd::Error{svc::kStoreErrorDomain, 0, "无法连接到 App Store", nullptr}); },
+         "com.quorvex.coins.60", "无法连接到 App Store", false},
+        {"products request failed silently",
+         [] { store().setProductsRequestErrorForTesting(fnd::Error{svc::kStoreErrorDomain, 0, "", nullptr}); },
+         "com.quorvex.coins.60", "付款失败", false},
+        {"cancelled",
+         [] {
+             store().setPaymentOutcomeForTesting(
+                 "com.quorvex.coins.60", {svc::PaymentTransactionState::Failed,
+                                          fnd::Error{svc::kStoreErrorDomain, svc::kStoreErrorPaymentCancelled, "Cancelled", nullptr}});
+         },
+         "com.quorvex.coins.60", "用户取消交易", true},
+        {"failed with a description",
+         [] {
+             store().setPaymentOutcomeForTesting(
+                 "com.quorvex.coins.60", {svc::PaymentTransactionState::Failed, fnd::Error{svc::kStoreErrorDomain, 0, "无法连接", nullptr}});
+         },
+         "com.quorvex.coins.60", "无法连接", true},
+        {"failed without one",
+         [] { store().setPaymentOutcomeForTesting("com.quorvex.coins.60", {svc::PaymentTransactionState::Failed, std::nullopt}); },
+         "com.quorvex.coins.60", "付款失败", true},
+    };
+    for (const auto& c : cases) {
+        store().resetForTesting();
+        QVPaymentManager::resetForTesting();
+        SetUp();
+        c.script();
+        const auto outcomes = buy(c.product);
+        ASSERT_EQ(outcomes.size(), 1u) << c.name;
+        EXPECT_FALSE(outcomes[0].success) << c.name;
+        EXPECT_EQ(outcomes[0].message, c.message) << c.name;
+        EXPECT_EQ(queue().addedPayments().size(), c.paymentAdded ? 1u : 0u) << c.name;
+        EXPECT_TRUE(queue().transactions().empty()) << c.name << ": a failed payment is finished";
+    }
+}
+
+TEST_F(PaymentManagerTest, AnUnreadableReceiptLeavesThePaidTransactionForTheNextTry) {
+    store().setReceiptForTesting(std::nullopt);
+    const auto first = buy("com.quorvex.coins.60");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(first[0].success);
+    EXPECT_EQ(first[0].message, QVPaymentManager::kReceiptUnreadable);
+    ASSERT_EQ(queue().transactions().size(), 1u);
+    // Once the receipt is there, buying the product again completes the paid one: no second payment.
+    store().setReceiptForTesting(fnd::Bytes{'o', 'k'});
+    const auto second = buy("com.quorvex.coins.60");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(second[0].success);
+    EXPECT_EQ(second[0].receipt, fnd::base64Encode("ok"));
+    EXPECT_EQ(queue().addedPayments().size(), 1u);
+    EXPECT_TRUE(queue().transactions().empty());
+}
+
+TEST_F(PaymentManagerTest, TransactionsNoPurchaseWaitsForStayAndRestoredOrDeferredOnesAreSilent) {
+    // An earlier run's paid transaction reaches the manager as it registers, while nothing runs.
+    queue().addUnfinishedTransactionForTesting(leftover("com.quorvex.coins.300", svc::PaymentTransactionState::Purchased));
+    QVPaymentManager::sharedInstance();
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(queue().transactions().size(), 1u);
+    // A purchase of another product leaves it too; restored and deferred ones only log.
+    store().setPaymentOutcomeForTesting("com.quorvex.coins.60", {svc::PaymentTransactionState::Deferred, std::nullopt});
+    const auto deferred = buy("com.quorvex.coins.60");
+    EXPECT_TRUE(deferred.empty());
+    EXPECT_EQ(QVPaymentManager::sharedInstance()->purchasingProductIdentifier(), "com.quorvex.coins.60");
+    QVPaymentManager::sharedInstance()->paymentQueueUpdatedTransactions(
+        queue(), {leftover("com.quorvex.coins.60", svc::PaymentTransactionState::Restored),
+                  leftover("com.quorvex.coins.300", svc::PaymentTransactionState::Purchased)});
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(queue().transactions().size(), 2u);
+    EXPECT_TRUE(queue().finishedTransactionIdentifiers().empty());
+}
+
+TEST_F(PaymentManagerTest, TheCallbackIsToldOnceAndAReplacedOneNotAtAll) {
+    std::vector<std::string> told;
+    QVPaymentManager::sharedInstance()->startWithProductIdentifier(
+        "com.quorvex.coins.60", [&](bool, const std::string& message, const std::string&) { told.push_back("first " + message); });
+    QVPaymentManager::sharedInstance()->startWithProductIdentifier(
+        "com.quorvex.coins.60", [&](bool, const std::string& message, const std::string&) { told.push_back("second " + message); });
+    fnd::RunLoop::main().runUntilIdle();
+    // Only the second start buys, and its callback hears it once.
+    EXPECT_EQ(told, std::vector<std::string>{"second 付款成功"});
+    EXPECT_EQ(queue().addedPayments().size(), 1u);
+    EXPECT_TRUE(queue().transactions().empty());
+}
+
+}  // namespace

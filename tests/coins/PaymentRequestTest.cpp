@@ -1,0 +1,176 @@
+// A coin top-up as a state machine against a loopback coin service and the scripted store: the
+// whole road with the receipt saved and sent, the busy guard, the order, change-pay and check
+// answers, resuming an order with its stored receipt, and the pending orders kept on disk.
+
+#include "coins/QVAPIHelperTopUp.h"
+#include "coins/QVPaymentRequest.h"
+#include "core/AppConfig.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/crypto/Base64.h"
+#include "platform/foundation/files/PropertyList.h"
+#include "platform/foundation/files/UserDefaults.h"
+#include "platform/services/Store.h"
+#include "tests/coins/CoinsTestSupport.h"
+
+namespace {
+
+using coinstest::Json;
+
+// Bytes whose Base64 holds "+", "/" and "=" ("++++////AQ==").
+constexpr const char* kReceiptBytes = "\xfb\xef\xbe\xff\xff\xff\x01";
+
+class PaymentRequestTest : public coinstest::CoinsTest {
+protected:
+    void SetUp() override {
+        CoinsTest::SetUp();
+        AppConfig::sharedManager().encourage = {{"enable", "enable"}, {"domain", "coin.qv.quorvex.test"}};
+        svc::Store::shared().addProductForTesting({"com.quorvex.coins.60", "60金币", "60 coins", 6, "zh_CN@currency=CNY"});
+        const std::string bytes = kReceiptBytes;
+        svc::Store::shared().setReceiptForTesting(fnd::Bytes(bytes.begin(), bytes.end()));
+        plain.route("GET", "/api/order/add", [this](const auto&) { return qvtest::Reply::json(order.dump()); });
+        plain.route("GET", "/api/order/changepay", [this](const auto&) { return qvtest::Reply::json(changepay.dump()); });
+        plain.route("POST", "/api/alipay/checksign", [this](const auto&) { return qvtest::Reply::json(checksign.dump()); });
+        fnd::NotificationCenter::defaultCenter().addObserver(this, QVPaymentRequest::kFinishedNotification,
+                                                             [this](const fnd::Notification&) { ++notifications; });
+    }
+    void TearDown() override {
+        fnd::NotificationCenter::defaultCenter().removeObserver(this);
+        CoinsTest::TearDown();
+    }
+    QVPaymentRequest::CompletionHandler recorder() {
+        return [this](bool status, const std::string& message) { ends.emplace_back(status, message); };
+    }
+    // Runs until the top-up has ended (or the limit).
+    void waitForEnd(std::size_t count = 1) {
+        EXPECT_TRUE(qvtest::runUntil([&] { return ends.size() >= count; }, 20.0));
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+        fnd::RunLoop::main().runUntilIdle();
+    }
+    static std::string receipt() { return fnd::base64Encode(kReceiptBytes); }
+
+    Json order = {{"status", true}, {"data", Json::array({{{"order_no", "QV9001"}, {"product_no", "com.quorvex.coins.60"}}})}};
+    Json changepay = {{"status", true}, {"msg", ""}};
+    Json checksign = {{"status", true}, {"msg", "充值成功"}};
+    std::vector<std::pair<bool, std::string>> ends;
+    int notifications = 0;
+};
+
+TEST_F(PaymentRequestTest, ATopUpOrdersBuysSavesTheReceiptAndHasItChecked) {
+    auto& request = QVPaymentRequest::sharedInstance();
+    request.addOrderWithUserId("u 1", "60", "7", recorder());
+    EXPECT_TRUE(request.isBusy());
+    // A second top-up is told at once and changes nothing.
+    std::vector<std::string> second;
+    request.addOrderWithUserId("u", "300", "8", [&](bool, const std::string& message) { second.push_back(message); });
+    EXPECT_EQ(second, std::vector<std::string>{QVPaymentRequest::kBusyMessage});
+    waitForEnd();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], std::make_pair(true, std::string("充值成功")));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_FALSE(request.isBusy());
+    const auto add = lastRequestFor("/api/order/add");
+    EXPECT_EQ(add.param("user_id"), "u 1");
+    EXPECT_EQ(add.param("type"), "2");
+    EXPECT_EQ(add.param("product_id"), "7");
+    EXPECT_EQ(lastRequestFor("/api/order/changepay").param("order_no"), "QV9001");
+    const auto check = lastRequestFor("/api/alipay/checksign");
+    EXPECT_EQ(check.param("order_no"), "QV9001");
+    EXPECT_EQ(check.param("sign"), receipt()) << "the receipt arrives as it was";
+    EXPECT_EQ(receipt(), "++++////AQ==");
+    EXPECT_EQ(svc::PaymentQueue::defaultQueue().addedPayments().size(), 1u);
+    // The order keeps its receipt, on disk too.
+    EXPECT_TRUE(request.isReceiptValidForOrderNo("QV9001"));
+    const auto stored = fnd::PropertyList::readDictionary(fnd::UserDefaults::filePath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)[QVPaymentRequest::kPaymentProductsKey]["QV9001"], receipt());
+}
+
+TEST_F(PaymentRequestTest, OrderAnswersWithoutAnOrderOrProductEndBeforeAnyPurchase) {
+    const Json cases[] = {
+        Json::array({1}),
+        {{"status", true}},
+        {{"data", Json::array()}},
+        {{"data", Json::array({{{"product_no", "com.quorvex.coins.60"}}})}},
+        {{"data", Json::array({{{"order_no", "QV9002"}}})}},
+    };
+    std::size_t count = 0;
+    for (const auto& answer : cases) {
+        order = answer;
+        QVPaymentRequest::sharedInstance().addOrderWithUserId("u", "60", "7", recorder());
+        waitForEnd(++count);
+        EXPECT_EQ(ends.back(), std::make_pair(false, std::string(QVPaymentRequest::kServerDataMessage))) << answer.dump();
+    }
+    EXPECT_EQ(notifications, static_cast<int>(count));
+    EXPECT_TRUE(svc::PaymentQueue::defaultQueue().addedPayments().empty());
+    EXPECT_TRUE(QVPaymentRequest::sharedInstance().paymentProducts().empty());
+}
+
+TEST_F(PaymentRequestTest, ChangePayAndCheckAnswersDecideTheEnd) {
+    QVPaymentRequest::sharedInstance().saveWithReceipt("stored", "QV7");
+    const struct Case {
+        Json changepay;
+        Json checksign;
+        bool status;
+        std::string message;
+        bool checked;
+    } cases[] = {
+        {{{"status", true}}, {{"status", true}, {"msg", "充值成功"}}, true, "充值成功", true},
+        {{{"status", 1}}, {{"status", "1"}}, true, "", true},
+        {{{"status", "1"}}, {{"status", false}, {"msg", "支付凭证无效"}}, false, "支付凭证无效", true},
+        {{{"status", "1"}}, "[]", false, QVPaymentRequest::kServerDataMessage, true},
+        {{{"status", 0}, {"msg", "订单已关闭"}}, nullptr, false, "订单已关闭", false},
+        {{{"status", "0"}}, nullptr, false, QVPaymentRequest::kServerDataMessage, false},
+        {{{"msg", "x"}}, nullptr, false, "x", false},
+        {Json::array(), nullptr, false, QVPaymentRequest::kServerDataMessage, false},
+    };
+    std::size_t count = 0;
+    std::size_t checks = 0;
+    for (const auto& c : cases) {
+        changepay = c.changepay;
+        checksign = c.checksign.is_string() ? Json::array() : c.checksign;
+        EXPECT_TRUE(QVPaymentRequest::sharedInstance().isReceiptValidForOrderNo("QV7"));
+        QVPaymentRequest::sharedInstance().requestProductStatusWithOrderNo("QV7", recorder());
+        waitForEnd(++count);
+        EXPECT_EQ(ends.back(), std::make_pair(c.status, c.message)) << c.changepay.dump();
+        checks += c.checked;
+        EXPECT_EQ(requestsFor("/api/alipay/checksign"), checks) << c.changepay.dump();
+    }
+    EXPECT_EQ(lastRequestFor("/api/alipay/checksign").param("sign"), "stored");
+    // Resuming with the stored receipt buys nothing.
+    EXPECT_TRUE(svc::PaymentQueue::defaultQueue().addedPayments().empty());
+    EXPECT_EQ(notifications, static_cast<int>(count));
+}
+
+TEST_F(PaymentRequestTest, ResumingBuysAgainAndAnUnknownOrderIsRefused) {
+    auto& request = QVPaymentRequest::sharedInstance();
+    request.requestProductStatusWithOrderNo("QV404", recorder());
+    waitForEnd(1);
+    EXPECT_EQ(ends.back(), std::make_pair(false, std::string("订单不存在，如有疑问，请联系客服")));
+    // A cancelled purchase keeps the order's empty entry; the next try buys and sends its receipt.
+    request.saveWithOrderNo("QV8");
+    svc::Store::shared().setPaymentOutcomeForTesting(
+        "com.quorvex.coins.60", {svc::PaymentTransactionState::Failed, fnd::Error{svc::kStoreErrorDomain, 2, "", nullptr}});
+    request.startTransactionWithProductIdentifier("com.quorvex.coins.60", "QV8", recorder());
+    waitForEnd(2);
+    EXPECT_EQ(ends.back(), std::make_pair(false, std::string("用户取消交易")));
+    EXPECT_EQ(request.paymentProducts()["QV8"], "");
+    svc::Store::shared().setPaymentOutcomeForTesting("com.quorvex.coins.60", {});
+    request.startTransactionWithProductIdentifier("com.quorvex.coins.60", "QV8", recorder());
+    waitForEnd(3);
+    EXPECT_EQ(ends.back(), std::make_pair(true, std::string("充值成功")));
+    EXPECT_EQ(request.paymentProducts()["QV8"], receipt());
+    EXPECT_EQ(request.paymentProducts().size(), 1u) << "the refused order was never recorded";
+    EXPECT_EQ(notifications, 3);
+}
+
+TEST_F(PaymentRequestTest, ThePromiseClientsCalls) {
+    auto& helper = QVAPIHelper::sharedInstance();
+    plain.route("GET", "/api/user/rechargelists", [](const auto&) { return qvtest::Reply::json("{}"); });
+    EXPECT_TRUE(settled(QVAPIHelperTopUp::fetchUserRechargeLists(helper)));
+    EXPECT_TRUE(settled(QVAPIHelperTopUp::fetchTopUpOrderAddWithUserId(helper, "u", "60", "7")));
+    EXPECT_EQ(lastRequestFor("/api/order/add").param("type"), "2");
+    EXPECT_TRUE(settled(QVAPIHelperTopUp::fetchTopUpOrderPayChecksignWithOrderNo(helper, "QV1", receipt())));
+    EXPECT_EQ(lastRequestFor("/api/alipay/checksign").param("sign"), receipt());
+}
+
+}  // namespace
