@@ -4,6 +4,7 @@
 #include "CoinRoutes.h"
 #include "CommentPostRoute.h"
 #include "FeedbackRoutes.h"
+#include "MallRoutes.h"
 #include "LiveBarrage.h"
 #include "LiveChannelRoutes.h"
 #include "LiveComments.h"
@@ -65,6 +66,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : liveBarrageRoutes(clock, posted)) routes.push_back(std::move(route));
     for (auto& route : tvRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : mallRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);
