@@ -97,6 +97,7 @@ private:
     void showPopBanners(const fnd::Json& list);
     bool showsHistory() const { return searchList.empty() && isCanDisplaySearchHistory; }
     std::string searchText() const;
+    void storeHistory();
     void openResult(const QVCommodityModel& result);
 
     long showIndex_ = 0;

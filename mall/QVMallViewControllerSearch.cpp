@@ -73,6 +73,13 @@ void QVMallViewController::setupResultsTable(ui::TableView& table) {
     setFooterRefreshHidden(table, true);
 }
 
+// Saved at once: the history outlives an app that ends right after a search.
+void QVMallViewController::storeHistory() {
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setObject(fnd::Json(historyList), kSearchHistoryKey);
+    defaults.synchronize();
+}
+
 std::string QVMallViewController::searchText() const { return searchBar_ ? searchBar_->text() : std::string(); }
 
 void QVMallViewController::searchBarSearchButtonClicked(ui::SearchBar&) {
@@ -82,7 +89,7 @@ void QVMallViewController::searchBarSearchButtonClicked(ui::SearchBar&) {
     isCanDisplaySearchHistory = false;
     if (std::find(historyList.begin(), historyList.end(), keyword) == historyList.end()) {
         historyList.insert(historyList.begin(), keyword);
-        fnd::UserDefaults::standard().setObject(fnd::Json(historyList), kSearchHistoryKey);
+        storeHistory();
     }
     page = 1;
     searchWithKeyword(keyword, 1);
@@ -147,7 +154,7 @@ void QVMallViewController::searchDisplayControllerDidHideSearchResultsTableView(
 
 void QVMallViewController::clearHistory() {
     historyList.clear();
-    fnd::UserDefaults::standard().setObject(fnd::Json::array(), kSearchHistoryKey);
+    storeHistory();
     if (displayController) displayController->searchResultsTableView()->reloadData();
 }
 
