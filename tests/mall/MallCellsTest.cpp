@@ -8,17 +8,10 @@
 #include "tests/mall/MallTestSupport.h"
 #include "ui/QVLabel.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using malltest::fileText;
 
 class MallCellsTest : public malltest::MallServerTest {
 protected:

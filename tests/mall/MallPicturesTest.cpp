@@ -12,19 +12,12 @@
 #include "tests/mall/MallTestSupport.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 const std::filesystem::path kSite = std::filesystem::path(QV_RESOURCES_DIR).parent_path() / "tools" / "sample-site" / "content";
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using malltest::fileText;
 
 void keep(const std::filesystem::path& picture) {
     const char* folder = std::getenv("QV_E2E_PICTURES");
