@@ -1,6 +1,7 @@
 #include "mall/MallListSupport.h"
 
 #include "mall/QVALiTradeHelper.h"
+#include "mall/QVCommodityViewCell.h"
 #include "mall/QVMallModel.h"
 #include "mall/QVMallTopicViewController.h"
 #include "net/QVAPIHelper.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/table/TableView.h"
 #include "ui/AppEmptyDataSet.h"
 #include "ui/AppRefreshControl.h"
+#include "ui/QVTableView.h"
 #include "web/Router.h"
 
 namespace mall {
@@ -97,6 +99,20 @@ void installRefresh(ui::TableView& table, std::function<void()> refresh, std::fu
     headerRefreshingWithBlock(table, std::move(refresh));
     footerRefreshingWithBlock(table, std::move(more));
     setTitle(table, kNoMoreProducts, ui::RefreshState::NoMoreData);
+}
+
+std::shared_ptr<QVTableView> makeListTable(ui::View& host, std::weak_ptr<ui::TableViewDataSource> dataSource,
+                                           std::weak_ptr<ui::TableViewDelegate> delegate,
+                                           std::function<void(bool isRefresh)> fetch) {
+    auto table = QVTableView::create(host.bounds(), ui::TableViewStyle::Grouped);
+    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    table->registerCellClass<QVCommodityViewCell>(kCommodityCellIdentifier);
+    table->setDataSource(std::move(dataSource));
+    table->setDelegate(std::move(delegate));
+    installRefresh(
+        *table, [fetch] { fetch(true); }, [fetch] { fetch(false); });
+    host.addSubview(table);
+    return table;
 }
 
 void push(const std::shared_ptr<ui::ViewController>& page, const std::shared_ptr<ui::ViewController>& next) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonFwd.h"
+#include "platform/foundation/net/Promise.h"
 
 #include <functional>
 #include <memory>
@@ -13,9 +14,12 @@ struct Error;
 namespace ui {
 class ImageCarousel;
 class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 class View;
 class ViewController;
 }  // namespace ui
+class QVTableView;
 struct QVMallFocusItem;
 struct QVMallModel;
 template <class Item>
@@ -51,6 +55,43 @@ void showListFailure(ui::ViewController& page, ui::TableView& table, bool nothin
 void showListSuccess(ui::ViewController& page, ui::TableView& table);
 // The pull-down (refresh) and pull-up (next page) actions and the no-more-data text.
 void installRefresh(ui::TableView& table, std::function<void()> refresh, std::function<void()> more);
+
+// The grouped list filling `host`, fed by `dataSource` and `delegate`; a pull-down runs
+// fetch(true), a pull-up fetch(false).
+std::shared_ptr<QVTableView> makeListTable(ui::View& host, std::weak_ptr<ui::TableViewDataSource> dataSource,
+                                           std::weak_ptr<ui::TableViewDelegate> delegate,
+                                           std::function<void(bool isRefresh)> fetch);
+template <class Page>
+std::shared_ptr<QVTableView> makeListTable(const std::shared_ptr<Page>& page, void (Page::*fetch)(bool)) {
+    const std::weak_ptr<Page> weak = page;
+    return makeListTable(*page->view(), page, page, [weak, fetch](bool isRefresh) {
+        if (const auto self = weak.lock()) ((*self).*fetch)(isRefresh);
+    });
+}
+
+// The page's carousel; a tap goes to its cycleScrollViewDidSelectItemAtIndex.
+template <class Page>
+std::shared_ptr<ui::ImageCarousel> makeCarousel(const std::shared_ptr<Page>& page, double width) {
+    const std::weak_ptr<Page> weak = page;
+    return makeCarousel(width, [weak](long index) {
+        if (const auto self = weak.lock()) self->cycleScrollViewDidSelectItemAtIndex(index);
+    });
+}
+
+// Hands the reply (or the error) of a page request to `handle` with the refresh flag, while the
+// page still exists.
+template <class Page>
+void whenPageArrives(const std::shared_ptr<Page>& page, const fnd::Promise<fnd::Json>& request, bool isRefresh,
+                     void (Page::*handle)(const fnd::Json&, const fnd::Error*, bool)) {
+    const std::weak_ptr<Page> weak = page;
+    request.then(
+        [weak, handle, isRefresh](const fnd::Json& reply) {
+            if (const auto self = weak.lock()) ((*self).*handle)(reply, nullptr, isRefresh);
+        },
+        [weak, handle, isRefresh](const fnd::Error& error) {
+            if (const auto self = weak.lock()) ((*self).*handle)(fnd::Json(), &error, isRefresh);
+        });
+}
 
 // A carousel picture's tap: a mall topic, a trade-kit page titled "活动" or a link.
 void openFocusItem(const QVMallFocusItem& item, const std::shared_ptr<ui::ViewController>& page);

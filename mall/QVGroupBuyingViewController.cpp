@@ -27,46 +27,24 @@ void QVGroupBuyingViewController::viewDidLoad() {
 }
 
 const std::shared_ptr<QVTableView>& QVGroupBuyingViewController::tableView() {
-    if (tableView_) return tableView_;
-    tableView_ = QVTableView::create(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    tableView_->registerCellClass<QVCommodityViewCell>(mall::kCommodityCellIdentifier);
-    const auto self = sharedAs<QVGroupBuyingViewController>();
-    tableView_->setDataSource(self);
-    tableView_->setDelegate(self);
-    const std::weak_ptr<QVGroupBuyingViewController> weak = self;
-    mall::installRefresh(
-        *tableView_,
-        [weak] {
-            if (const auto page = weak.lock()) page->fetchGroupBuyWithIsRefresh(true);
-        },
-        [weak] {
-            if (const auto page = weak.lock()) page->fetchGroupBuyWithIsRefresh(false);
-        });
-    view()->addSubview(tableView_);
+    if (!tableView_)
+        tableView_ = mall::makeListTable(sharedAs<QVGroupBuyingViewController>(),
+                                         &QVGroupBuyingViewController::fetchGroupBuyWithIsRefresh);
     return tableView_;
 }
 
 const std::shared_ptr<ui::ImageCarousel>& QVGroupBuyingViewController::cycleScrollView() {
     if (cycleScrollView_) return cycleScrollView_;
-    const std::weak_ptr<QVGroupBuyingViewController> weak = sharedAs<QVGroupBuyingViewController>();
-    cycleScrollView_ = mall::makeCarousel(view()->bounds().size.width, [weak](long index) {
-        if (const auto page = weak.lock()) page->cycleScrollViewDidSelectItemAtIndex(index);
-    });
+    cycleScrollView_ = mall::makeCarousel(sharedAs<QVGroupBuyingViewController>(), view()->bounds().size.width);
     tableView()->setTableHeaderView(cycleScrollView_);
     return cycleScrollView_;
 }
 
 void QVGroupBuyingViewController::fetchGroupBuyWithIsRefresh(bool isRefresh) {
-    const std::weak_ptr<QVGroupBuyingViewController> weak = sharedAs<QVGroupBuyingViewController>();
-    QVAPIHelperMall::fetchMallGruopBuyingWithNextId(QVAPIHelper::sharedInstance(), isRefresh ? std::string() : nextId)
-        .then(
-            [weak, isRefresh](const fnd::Json& reply) {
-                if (const auto page = weak.lock()) page->handleReply(reply, nullptr, isRefresh);
-            },
-            [weak, isRefresh](const fnd::Error& error) {
-                if (const auto page = weak.lock()) page->handleReply(nullptr, &error, isRefresh);
-            });
+    mall::whenPageArrives(sharedAs<QVGroupBuyingViewController>(),
+                          QVAPIHelperMall::fetchMallGruopBuyingWithNextId(QVAPIHelper::sharedInstance(),
+                                                                          isRefresh ? std::string() : nextId),
+                          isRefresh, &QVGroupBuyingViewController::handleReply);
 }
 
 void QVGroupBuyingViewController::handleReply(const fnd::Json& reply, const fnd::Error* error, bool isRefresh) {

@@ -44,48 +44,26 @@ void QVMallHomeViewController::viewDidLoad() {
 
 const std::shared_ptr<QVTableView>& QVMallHomeViewController::tableView() {
     if (tableView_) return tableView_;
-    tableView_ = QVTableView::create(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    tableView_ = mall::makeListTable(sharedAs<QVMallHomeViewController>(),
+                                     &QVMallHomeViewController::fetchMallHomePageWithIsRefresh);
     tableView_->registerCellClass<QVMallActivityViewCell>(kActivityCellIdentifier);
-    tableView_->registerCellClass<QVCommodityViewCell>(mall::kCommodityCellIdentifier);
     tableView_->registerCellClass<QVTableViewCell>(kAdCellIdentifier);
     tableView_->registerCellClass<QVTableViewCell>(kTopicCellIdentifier);
-    const auto self = sharedAs<QVMallHomeViewController>();
-    tableView_->setDataSource(self);
-    tableView_->setDelegate(self);
-    const std::weak_ptr<QVMallHomeViewController> weak = self;
-    mall::installRefresh(
-        *tableView_,
-        [weak] {
-            if (const auto page = weak.lock()) page->fetchMallHomePageWithIsRefresh(true);
-        },
-        [weak] {
-            if (const auto page = weak.lock()) page->fetchMallHomePageWithIsRefresh(false);
-        });
-    view()->addSubview(tableView_);
     return tableView_;
 }
 
 const std::shared_ptr<ui::ImageCarousel>& QVMallHomeViewController::cycleScrollView() {
     if (cycleScrollView_) return cycleScrollView_;
-    const std::weak_ptr<QVMallHomeViewController> weak = sharedAs<QVMallHomeViewController>();
-    cycleScrollView_ = mall::makeCarousel(view()->bounds().size.width, [weak](long index) {
-        if (const auto page = weak.lock()) page->cycleScrollViewDidSelectItemAtIndex(index);
-    });
+    cycleScrollView_ = mall::makeCarousel(sharedAs<QVMallHomeViewController>(), view()->bounds().size.width);
     tableView()->setTableHeaderView(cycleScrollView_);
     return cycleScrollView_;
 }
 
 void QVMallHomeViewController::fetchMallHomePageWithIsRefresh(bool isRefresh) {
-    const std::weak_ptr<QVMallHomeViewController> weak = sharedAs<QVMallHomeViewController>();
-    QVAPIHelperMall::fetchMallHomePageWithNextId(QVAPIHelper::sharedInstance(), isRefresh ? std::string() : nextId)
-        .then(
-            [weak, isRefresh](const fnd::Json& reply) {
-                if (const auto page = weak.lock()) page->finishWithValue(reply, nullptr, isRefresh);
-            },
-            [weak, isRefresh](const fnd::Error& error) {
-                if (const auto page = weak.lock()) page->finishWithValue(nullptr, &error, isRefresh);
-            });
+    mall::whenPageArrives(sharedAs<QVMallHomeViewController>(),
+                          QVAPIHelperMall::fetchMallHomePageWithNextId(QVAPIHelper::sharedInstance(),
+                                                                       isRefresh ? std::string() : nextId),
+                          isRefresh, &QVMallHomeViewController::finishWithValue);
 }
 
 void QVMallHomeViewController::finishWithValue(const fnd::Json& value, const fnd::Error* error, bool isRefresh) {

@@ -7,7 +7,9 @@
 #include "mall/QVGroupBuyingViewController.h"
 #include "mall/QVMallHomeViewController.h"
 #include "mall/QVMallViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/ui/controls/Keyboard.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/SearchBar.h"
@@ -249,6 +251,17 @@ TEST_F(MallContainerTest, TheFloatingButtonsOpenOrdersAndCart) {
     for (const auto& child : floating->subviews())
         if (auto button = std::dynamic_pointer_cast<ui::Button>(child)) window->tap(button);
     EXPECT_EQ(QVALiTradeHelper::recordedCalls(), (std::vector<std::string>{"orders", "cart"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MallContainerTest, AHiddenKeyboardLeavesRoomUnderTheResults) {
+    const auto mall = open();
+    fnd::NotificationCenter::defaultCenter().post(ui::kKeyboardWillHideNotification);
+    const auto& table = *mall->displayController->searchResultsTableView();
+    EXPECT_EQ(table.contentInset(), (gfx::EdgeInsets{0, 0, 300, 0}));
 }
 
 }  // namespace
