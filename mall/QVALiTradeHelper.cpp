@@ -57,6 +57,23 @@ void QVALiTradeHelper::openSharePageURLWithString(const std::string& urlString, 
     showInHost(host, kit::TradePage::url(urlString), viewController);
 }
 
+namespace {
+std::vector<std::string>& recorded() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+}  // namespace
+
 void QVALiTradeHelper::openMyOrdersWithMyWebViewController(const std::shared_ptr<ui::ViewController>&) {
+    recorded().push_back("orders");
     fnd::log("shopping orders: not available in this build");
 }
+
+void QVALiTradeHelper::openShopCarWithViewController(const std::shared_ptr<ui::ViewController>&) {
+    recorded().push_back("cart");
+    fnd::log("shopping cart: not available in this build");
+}
+
+const std::vector<std::string>& QVALiTradeHelper::recordedCalls() { return recorded(); }
+
+void QVALiTradeHelper::resetForTesting() { recorded().clear(); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class ViewController;
@@ -31,8 +32,14 @@ public:
     // A URL returning from the partner platform's app; true when the kit took it.
     static bool handleOpenURL(const std::string& url);
     // Shows the user's orders of the partner shopping platform from the screen (not built yet:
-    // only logged).
+    // logged and recorded).
     static void openMyOrdersWithMyWebViewController(const std::shared_ptr<ui::ViewController>& viewController);
+    // Shows the user's shopping cart of the partner shopping platform from the screen (not built
+    // yet: logged and recorded).
+    static void openShopCarWithViewController(const std::shared_ptr<ui::ViewController>& viewController);
+    // The orders and cart calls so far ("orders", "cart"), for the callers' tests.
+    static const std::vector<std::string>& recordedCalls();
+    static void resetForTesting();
     // Whether the user is logged in at the partner shopping platform, and the account's nick.
     static bool isLogin();
     static std::string userName();

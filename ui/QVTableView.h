@@ -10,6 +10,11 @@ class QVTableView : public ui::TableView {
 public:
     // The plain style (the one the lists use).
     static std::shared_ptr<QVTableView> create(const gfx::Rect& frame = {}) { return make<QVTableView>(frame); }
+    static std::shared_ptr<QVTableView> create(const gfx::Rect& frame, ui::TableViewStyle style) {
+        auto table = make<QVTableView>(frame);
+        table->applyStyle(style);
+        return table;
+    }
 
     void awakeFromNib();
     void fitDisplayMode();

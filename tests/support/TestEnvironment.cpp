@@ -3,6 +3,7 @@
 #include "tests/support/net/LoadHelpers.h"
 
 #include "app/QVPopBannerView.h"
+#include "mall/QVALiTradeHelper.h"
 #include "app/SettingValues.h"
 #include "comments/IFlyMSCManager.h"
 #include "core/CoreTesting.h"
@@ -153,6 +154,7 @@ void resetAppStateForTesting() {
     SettingValues::resetForTesting();
     resetNetworkStateForTesting();
     QVPopBannerView::resetForTesting();
+    QVALiTradeHelper::resetForTesting();
     DownManager::resetSharedForTesting();
     SessionDownload::sharedManager().resetForTesting();
     AuthorizeManager::sharedManager().resetForTesting();

@@ -5,6 +5,7 @@
 #include "CommentPostRoute.h"
 #include "FeedbackRoutes.h"
 #include "ForumRoutes.h"
+#include "MallRoutes.h"
 #include "LiveBarrage.h"
 #include "LiveChannelRoutes.h"
 #include "LiveComments.h"
@@ -69,6 +70,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : forumRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : pictureRoutes()) routes.push_back(std::move(route));
+    for (auto& route : mallRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

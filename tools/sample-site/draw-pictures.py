@@ -17,6 +17,7 @@ AD_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "ad")
 LOGO_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "logo")
 NEWS_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "news")
 AVATAR_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "avatar")
+MALL_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "mall")
 
 # The news pictures: list pictures per sport, the top sliders' pictures (16:9) and body pictures.
 NEWS_PICTURES = [
@@ -128,6 +129,7 @@ def main():
     draw_avatars()
     draw_smileys()
     draw_album_pictures()
+    draw_mall()
 
 
 ALBUM_OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "pic")
@@ -184,6 +186,24 @@ def draw_album_pictures():
     frames = [scene((480, 320), (16, 58, 112), (200, 120, 60), (250, 120, 40), x) for x in (120, 240, 360)]
     frames[0].save(os.path.join(ALBUM_OUT, "rolling.gif"), save_all=True, append_images=frames[1:], duration=300,
                    loop=0)
+
+
+def draw_mall():
+    """The mall's carousel, promotion, product, banner and mark pictures."""
+    os.makedirs(MALL_OUT, exist_ok=True)
+    blue, navy, red, gold, white = (28, 92, 170), (16, 58, 112), (214, 64, 52), (250, 214, 90), (245, 245, 245)
+    for name, colours, disc in (("focus-1.png", [blue, navy], gold), ("focus-2.png", [red, (150, 36, 30)], white),
+                                ("focus-3.png", [(40, 130, 80), (20, 90, 50)], gold)):
+        png(os.path.join(MALL_OUT, name), 220, 90, stripes(colours, disc, (160, 45), 26, 30))
+    png(os.path.join(MALL_OUT, "promo-1.png"), 160, 80, banner(red, (150, 36, 30), gold, (120, 40)))
+    png(os.path.join(MALL_OUT, "promo-2.png"), 160, 80, banner((250, 120, 40), (200, 80, 20), white, (40, 40)))
+    for index, (colour, disc) in enumerate(((blue, gold), (red, white), ((40, 130, 80), gold), ((90, 96, 104), red))):
+        png(os.path.join(MALL_OUT, "product-%d.png" % (index + 1)), 80, 80, stripes([colour, white], disc, (40, 40), 18, 14))
+    png(os.path.join(MALL_OUT, "ad-tuan.png"), 320, 54, stripes([(250, 120, 40), (240, 90, 30)], white, (280, 27), 18, 20))
+    png(os.path.join(MALL_OUT, "topic-banner.png"), 300, 100, stripes([navy, blue], gold, (60, 50), 30, 26))
+    png(os.path.join(MALL_OUT, "pop-mall.png"), 200, 200, stripes([red, white], navy, (100, 100), 40, 25))
+    png(os.path.join(MALL_OUT, "source-icon.png"), 30, 30, crest((250, 120, 40), white, 30), alpha=True)
+    png(os.path.join(MALL_OUT, "search-mark.png"), 24, 24, crest(red, white, 24), alpha=True)
 
 
 SMILEY_OUT = os.path.join(HERE, "content", "cimg.qvcdn.quorvex.test", "smilies", "smile")

@@ -243,7 +243,10 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     transition_ = t;
     // As on the platform, a screen shown on screen has loaded its view before the delegate
     // hears that it will show (its viewDidLoad may change the bars the delegate then sets).
-    if (to && t->visible) to->view();
+    if (to && t->visible && !to->isViewLoaded()) {
+        to->view();
+        syncBarItems();  // the bar shows the items the screen set up as it loaded
+    }
     auto d = delegate();
     if (to && d && d->responds(NavOp::NavigationControllerWillShowViewControllerAnimated))
         d->navigationControllerWillShowViewControllerAnimated(*this, *to, t->animated);

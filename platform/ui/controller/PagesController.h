@@ -11,9 +11,9 @@ class Button;
 class ScrollView;
 class ScrollViewDelegate;
 
-// The paging container: a top bar (topBarHeight high: one title button per controller, or a
-// custom header view in its place) over a horizontal paging scroll view with one page per
-// controller. The selected page's controller gets the appearance calls (a change sends, without
+// The paging container: a top bar (topBarHeight high: one title button per controller; or a
+// custom header view in its place, as high as the header's own frame) over a horizontal
+// paging scroll view with one page per controller. The selected page's controller gets the appearance calls (a change sends, without
 // animation: old viewWillDisappear, new viewWillAppear, old viewDidDisappear, new
 // viewDidAppear). setSelectedIndex(i, animated) and a tap on a title call the virtual
 // scrollToIndex(i, controller), whose default scrolls the pages there (animated as asked);

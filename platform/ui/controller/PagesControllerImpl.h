@@ -155,14 +155,16 @@ template <class Base>
 void PagesControllerOn<Base>::layoutContent() {
     if (!this->isViewLoaded() || !scroll_) return;
     const gfx::Rect b = this->view()->bounds();
-    titleBar_->setFrame({0, 0, b.width(), topBarHeight_});
+    // A custom header keeps its own height above the pages; the title bar is topBarHeight high.
+    const double barHeight = customHeader_ ? customHeader_->frame().height() : topBarHeight_;
+    titleBar_->setFrame({0, 0, b.width(), barHeight});
     if (customHeader_) customHeader_->setFrame(titleBar_->bounds());
     const double w = titles_.empty() ? 0 : b.width() / static_cast<double>(titles_.size());
     for (std::size_t i = 0; i < titles_.size(); ++i) {
         titles_[i]->setFrame({w * static_cast<double>(i), 0, w, topBarHeight_});
         titles_[i]->setSelected(static_cast<long>(i) == selected_);
     }
-    const gfx::Rect pages{0, topBarHeight_, b.width(), std::max(0.0, b.height() - topBarHeight_)};
+    const gfx::Rect pages{0, barHeight, b.width(), std::max(0.0, b.height() - barHeight)};
     if (scroll_->frame() != pages) scroll_->setFrame(pages);
     const auto& list = this->childViewControllers();
     scroll_->setContentSize({pages.width() * static_cast<double>(list.size()), pages.height()});

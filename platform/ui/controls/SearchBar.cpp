@@ -39,7 +39,9 @@ public:
             return d.searchBarShouldChangeTextInRangeReplacementText(b, range, text);
         });
     }
-    bool textFieldShouldReturn(TextField&) override {
+    bool textFieldShouldReturn(TextField& field) override {
+        // The search key is disabled while the field is empty, as the platform's keyboard does.
+        if (field.text().empty()) return false;
         tell([](SearchBarDelegate& d, SearchBar& b) { d.searchBarSearchButtonClicked(b); });
         return true;
     }

@@ -22,13 +22,17 @@ double TableViewDelegate::tableViewHeightForFooterInSection(TableView& table, lo
 
 std::shared_ptr<TableView> TableView::create(const gfx::Rect& frame, TableViewStyle style) {
     std::shared_ptr<TableView> table(new TableView());
-    table->style_ = style;
-    if (style == TableViewStyle::Grouped) {
-        table->sectionHeaderHeight_ = 10;
-        table->sectionFooterHeight_ = 10;
-    }
+    table->applyStyle(style);
     table->initWithFrame(frame);
     return table;
+}
+
+void TableView::applyStyle(TableViewStyle style) {
+    style_ = style;
+    if (style == TableViewStyle::Grouped) {
+        sectionHeaderHeight_ = 10;
+        sectionFooterHeight_ = 10;
+    }
 }
 
 

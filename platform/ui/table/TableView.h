@@ -197,6 +197,8 @@ protected:
     // Stores the table delegate (what setDelegate does, overridable); a subclass that routes
     // its delegate stores what it routes through with TableView::assignTableDelegate.
     virtual void assignTableDelegate(std::weak_ptr<TableViewDelegate> delegate);
+    // The style and its section header and footer heights, for subclasses made with make<T>.
+    void applyStyle(TableViewStyle style);
     void assignDelegate(std::weak_ptr<ScrollViewDelegate> delegate) override;
     friend class View;
     TableView();

@@ -65,15 +65,18 @@ TEST(ShellEndToEndTest, TheFollowedPageOpensTheTeamChooserOnAFreshStart) {
     const auto home = e2e::seededHome("program-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const std::string button = "点我开始去关注您喜欢的球队";
+    const auto chooser = qvtest::appHome() / "chooser.txt";
     // The first tap takes away the schedule's first-run guide if it lies over the window; the
     // channel bar's "关注" then opens the followed page, which follows no team yet.
     const auto run = e2e::runScript(site, home, "focus.txt",
                                     e2e::waitFor({"完赛"}) + "tap 187.5 10\n" + e2e::scheduleTakesTouches() +
                                         "tap \"关注\"\n" + e2e::waitFor({button}) + "tap " + fnd::Json(button).dump() +
-                                        "\n" + e2e::waitFor({"选择您关注的球队"}));
+                                        "\n" + e2e::waitFor({"完 成"}) + "dump " + chooser.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
     EXPECT_EQ(run.errors.find("no controller class"), std::string::npos) << run.errors;
+    // The chooser's bar shows its segmented title ("关注球队", "已选球队") in place of the title.
+    EXPECT_NE(qvtest::readTextFile(chooser).find("UISegmentedControl"), std::string::npos);
     EXPECT_EQ(site.stop(), 0);
 }
 

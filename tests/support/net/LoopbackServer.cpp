@@ -100,6 +100,7 @@ ReceivedRequest record(const httplib::Request& request) {
     ReceivedRequest received;
     received.method = request.method;
     received.path = request.path;
+    received.target = request.target;
     received.body = request.body;
     std::string multipartType;
     for (const auto& [name, value] : request.headers) {

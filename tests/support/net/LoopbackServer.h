@@ -23,6 +23,8 @@ struct ReceivedRequest {
 
     std::string method;
     std::string path;
+    // The request target as sent: the path and the query, still escaped.
+    std::string target;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     // Query parameters and form fields (url-encoded or multipart text parts), decoded.

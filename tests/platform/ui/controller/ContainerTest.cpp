@@ -286,3 +286,30 @@ TEST_F(ContainerTest, EdgePanPopsAndContentPansStillScroll) {
     EXPECT_EQ(nav->topViewController(), root);
     EXPECT_TRUE(weak.expired());
 }
+
+namespace {
+
+// A screen that sets its bar items as its view loads.
+class ItemsOnLoad : public ViewController {
+public:
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        navigationItem().setTitleView(titleView);
+        navigationItem().setRightBarButtonItem(right);
+    }
+    std::shared_ptr<View> titleView = View::create({0, 0, 160, 30});
+    std::shared_ptr<BarButtonItem> right = BarButtonItem::withTitle("反馈");
+};
+
+}  // namespace
+
+TEST_F(ContainerTest, APushedScreenShowsTheBarItemsItSetAsItLoaded) {
+    auto nav = NavigationController::create(titled("比赛"));
+    show(nav);
+    auto pushed = ViewController::create<ItemsOnLoad>();
+    nav->pushViewController(pushed, true);
+    advance(1);
+    window->layoutIfNeeded();
+    EXPECT_EQ(pushed->titleView->superview(), nav->navigationBar());
+    EXPECT_TRUE(nav->navigationBar()->viewForItem(*pushed->right));
+}

@@ -137,6 +137,9 @@ TEST_F(DrawerAndPagesTest, PagesSelectByCodeByTitleAndBySwipe) {
     advance(1);
     EXPECT_EQ(pages->selectedIndex(), 2);
     EXPECT_EQ(pages->selected, (std::vector<long>{1, 2}));
-    pages->setCustomHeaderView(View::create());
+    pages->setCustomHeaderView(View::create({0, 0, 320, 44}));
     EXPECT_EQ(pages->titleButton(0), nullptr);
+    // A custom header keeps its own height above the pages.
+    pages->setTopBarHeight(0);
+    EXPECT_EQ(pages->scrollView()->frame(), (gfx::Rect{0, 44, 320, 436}));
 }

@@ -297,3 +297,21 @@ TEST_F(TextInputTest, SearchBarReportsTextSearchAndCancel) {
     EXPECT_TRUE(bar->resignFirstResponder());
     EXPECT_FALSE(bar->isFirstResponder());
 }
+
+TEST_F(TextInputTest, SearchBarSearchKeyDoesNothingWhileEmpty) {
+    class Recorder : public ui::SearchBarDelegate {
+    public:
+        void searchBarSearchButtonClicked(ui::SearchBar&) override { ++searches; }
+        int searches = 0;
+    };
+    auto bar = ui::SearchBar::create({0, 64, 375, 44});
+    window->addSubview(bar);
+    auto delegate = std::make_shared<Recorder>();
+    bar->setDelegate(delegate);
+    EXPECT_TRUE(bar->becomeFirstResponder());
+    bar->searchField()->pressReturn();
+    EXPECT_EQ(delegate->searches, 0);
+    bar->searchField()->typeText("a");
+    bar->searchField()->pressReturn();
+    EXPECT_EQ(delegate->searches, 1);
+}

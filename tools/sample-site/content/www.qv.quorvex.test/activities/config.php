@@ -43,8 +43,8 @@
   },
   {
     "name": "商城弹窗",
-    "enable": false,
-    "url": "http://ad.qv.quorvex.test/list/pop-home.htm",
+    "enable": true,
+    "url": "http://ad.qv.quorvex.test/list/pop-mall.htm",
     "content": []
   },
   {
