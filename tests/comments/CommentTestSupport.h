@@ -1,11 +1,7 @@
 #pragma once
 
 #include "tests/support/net/LoopbackServer.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "tests/support/net/RefusingPort.h"
 
 #include <cstdlib>
 #include <string>
@@ -25,18 +21,11 @@ public:
     SiteRouting& operator=(const SiteRouting&) = delete;
 };
 
-// A loopback port on which nothing listens: bound, then closed.
+// A loopback port that refuses connections for the whole test run (bound, never listened on,
+// so no server of a test running beside this one can take it).
 inline int closedLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    const int port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
+    static const qvtest::RefusingPort refusing;
+    return refusing.port();
 }
 
 // The test clock's reading in whole seconds, as the comment addresses write it.

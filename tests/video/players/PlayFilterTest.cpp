@@ -11,6 +11,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/RefusingPort.h"
 #include "tests/support/net/ReplyGate.h"
 
 #include <gtest/gtest.h>
@@ -196,9 +197,8 @@ TEST_F(PlayFilterTest, RequestsThatDoNotMatchGoToTheServerUntouched) {
 }
 
 TEST_F(PlayFilterTest, AFailedOwnFetchLetsTheHeldRequestsGoOnToTheNetwork) {
-    qvtest::LoopbackServer closed;
+    const qvtest::RefusingPort closed;
     const std::string address = closed.url("/playinfo/a.json");
-    closed.stop();
     useRules({rule("dianbo", "127.0.0.1", "/playinfo/")});
     start();
     const auto results = loads(address, 1);

@@ -5,6 +5,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/RefusingPort.h"
 
 #include <thread>
 
@@ -290,9 +291,8 @@ TEST_F(UrlSessionTest, TransportErrorsCarryThePlatformCodesAndTexts) {
         reply.truncateAfter = 100;
         return reply;
     });
-    LoopbackServer closed;
+    const qvtest::RefusingPort closed;
     const std::string refusedUrl = closed.url("/x");
-    closed.stop();
 
     const std::pair<fnd::UrlRequest, ErrorCase> cases[] = {
         {qvtest::requestFor(server.url("/stall"), 0.3), {"time-out", fnd::kUrlErrorTimedOut, "请求超时"}},
