@@ -6,14 +6,14 @@ and the board list's fold marks.
 Run again after changing one.
 """
 
-import importlib.util
 import math
 import os
+import runpy
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("bar_icons", os.path.join(HERE, "draw-bar-icons.py"))
-icons = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(icons)
+# The bar icons' drawing helpers (their file name is no module name).
+icons = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "draw-bar-icons.py")))
 strokes, arc, render = icons.strokes, icons.arc, icons.render
 
 GREY = (150, 150, 150)

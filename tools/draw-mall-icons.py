@@ -7,14 +7,14 @@ buttons and the feedback button.
 Run again after changing one.
 """
 
-import importlib.util
 import math
 import os
+import runpy
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("bar_icons", os.path.join(HERE, "draw-bar-icons.py"))
-icons = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(icons)
+# The bar icons' drawing helpers (their file name is no module name).
+icons = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "draw-bar-icons.py")))
 
 
 def rounded_box(x0, y0, x1, y1, radius):

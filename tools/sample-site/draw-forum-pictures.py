@@ -6,14 +6,14 @@ full size and as "small" thumbnails. Plain coloured grounds with a white mark ea
 Run again after changing one.
 """
 
-import importlib.util
 import math
 import os
+import runpy
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("bar_icons", os.path.join(HERE, "..", "draw-bar-icons.py"))
-icons = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(icons)
+# The bar icons' drawing helpers (their file name is no module name).
+icons = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "draw-bar-icons.py")))
 OUT = os.path.join(HERE, "content", "img.qvcdn.quorvex.test", "forum")
 
 BOARDS = {12: (232, 120, 40), 13: (200, 90, 60), 14: (170, 110, 50),
