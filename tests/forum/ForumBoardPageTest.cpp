@@ -100,8 +100,13 @@ protected:
 
 TEST_F(ForumBoardPageTest, PagesFollowTheLastTopicAndStickyRowsComeFirst) {
     gateSticky = true;
+    gatedPage = 1;
     const auto board = openBoard();
+    // Until the first page is in, there is no board to write in.
+    ASSERT_TRUE(qvtest::runUntil([&] { return pageGate.held() == 1; }));
+    settle();
     EXPECT_TRUE(board->sendButton()->isHidden());
+    pageGate.open();
     ASSERT_TRUE(qvtest::runUntil([&] { return board->model().has_value(); }));
     settle();
     const auto first = requestsTo("/forum/forum_thread_list").front();
