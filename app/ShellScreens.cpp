@@ -9,6 +9,7 @@
 #include "app/MoreOptionVController.h"
 #include "app/SettingViewController.h"
 #include "coins/QVRewardListViewController.h"
+#include "coins/QVTopUpListViewController.h"
 #include "coins/UserCoinViewController.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessHomeVController.h"
@@ -20,33 +21,13 @@
 #include "PictureChannel/PhotoAblumVCtrl.h"
 #include "PictureChannel/PictureChannelViewController.h"
 #include "platform/ui/controller/ControllerRegistry.h"
-#include "ui/BaseViewController.h"
 #include "video/DownViewController.h"
 #include "video/KRTTvListViewController.h"
 #include "video/MyDownViewController.h"
 #include "web/CaiPiaoViewController.h"
 #include "web/UMSocialLoginViewController.h"
 
-#include <array>
-
 namespace {
-
-// A screen of a subsystem not built yet: its title over an empty page. The registry gives it
-// the class name it was made by.
-class ShellPendingScreen : public BaseViewController {
-protected:
-    ShellPendingScreen() = default;
-    friend class ui::ViewController;
-};
-
-struct PendingScreen {
-    const char* className;
-    const char* title;
-};
-
-constexpr std::array<PendingScreen, 1> kPendingScreens{{
-    {"QVTopUpListViewController", "充值列表"},
-}};
 
 template <class T>
 void registerShellScreen(ui::ControllerRegistry& registry, const std::string& name, const std::string& superclass) {
@@ -69,6 +50,7 @@ void registerShellScreens() {
     registerShellScreen<QVUserViewController>(registry, "QVUserViewController", "QVViewController");
     registerShellScreen<UserCoinViewController>(registry, "UserCoinViewController", "SettingBaseViewController");
     registerShellScreen<QVRewardListViewController>(registry, "QVRewardListViewController", "QVViewController");
+    registerShellScreen<QVTopUpListViewController>(registry, "QVTopUpListViewController", "QVViewController");
     registerShellScreen<UserGuessViewController>(registry, "UserGuessViewController", "SettingBaseViewController");
     registerShellScreen<GuessBillboardViewController>(registry, "GuessBillboardViewController", "BaseViewController");
     registerShellScreen<GuessHomeVController>(registry, "GuessHomeVController", "BaseViewController");
@@ -85,18 +67,6 @@ void registerShellScreens() {
     registerShellScreen<PictureChannelViewController>(registry, "PictureChannelViewController",
                                                       "SettingBaseViewController");
     registerShellScreen<PhotoAblumVCtrl>(registry, "PhotoAblumVCtrl", "BaseViewController");
-    for (const auto& pending : kPendingScreens) {
-        if (registry.isRegistered(pending.className)) continue;
-        const std::string title = pending.title;
-        registry.registerClass(
-            pending.className,
-            [title] {
-                auto screen = ui::ViewController::create<ShellPendingScreen>();
-                screen->setTitle(title);
-                return std::static_pointer_cast<ui::ViewController>(screen);
-            },
-            "BaseViewController");
-    }
 }
 
 std::shared_ptr<ui::ViewController> shellScreenNamed(const std::string& className) {

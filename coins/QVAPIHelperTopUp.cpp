@@ -28,3 +28,15 @@ fnd::Promise<fnd::Json> QVAPIHelperTopUp::fetchTopUpOrderPayChecksignWithOrderNo
                                                                                 const std::string& receipt) {
     return send(helper, "POST", "/api/alipay/checksign", nullptr, {{"order_no", orderNo}, {"sign", receipt}});
 }
+
+fnd::Promise<fnd::Json> QVAPIHelperTopUp::fetchTopUpOrderLists(QVAPIHelper& helper) {
+    return send(helper, "GET", "/api/order/lists", nullptr, nullptr);
+}
+
+fnd::Promise<fnd::Json> QVAPIHelperTopUp::fetchTopUpOrderDownMoresWithLastId(QVAPIHelper& helper, const std::string& lastId) {
+    return send(helper, "GET", "/api/order/downmores", {{"last_id", lastId}}, nullptr);
+}
+
+fnd::Promise<fnd::Json> QVAPIHelperTopUp::fetchTopUpOrderDetailWithOrderNo(QVAPIHelper& helper, const std::string& orderNo) {
+    return send(helper, "GET", "/api/order/detail", {{"order_no", orderNo}}, nullptr);
+}

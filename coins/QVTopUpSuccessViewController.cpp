@@ -1,8 +1,8 @@
 #include "coins/QVTopUpSuccessViewController.h"
 
+#include "coins/QVTopUpListViewController.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
-#include "platform/ui/controller/ControllerRegistry.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
@@ -70,9 +70,7 @@ void QVTopUpSuccessViewController::btnAction(ui::Control& button) {
     const auto navigation = navigationController();
     if (!navigation) return;
     if (button.tag() == kHistoryTag) {
-        // The order history by its name: the shell registers its screen.
-        if (auto history = ui::ControllerRegistry::shared().create("QVTopUpListViewController"))
-            navigation->pushViewController(history, true);
+        navigation->pushViewController(ui::ViewController::create<QVTopUpListViewController>(), true);
         return;
     }
     navigation->dismissViewControllerAnimated(true);

@@ -473,6 +473,17 @@ def draw_coin_images():
     # The top-up success page (120 x 120): a blue ring around a check mark.
     write_png("topUpSucess", render(120, 120, [(arc(60, 60, 52, 6, 0, 360), BLUE),
                                                (polyline([(34, 62), (53, 80), (88, 42)], 8), BLUE)]))
+    draw_top_up_order_images()
+
+
+def draw_top_up_order_images():
+    # A top-up order's state (20 x 20): unpaid an orange disc with "!", being paid a blue disc
+    # with clock hands, done a green disc with a check mark.
+    disc = arc(10, 10, 4.75, 9.5, 0, 360)
+    write_png("icon_issue", render(20, 20, [(disc, (245, 166, 35, 255)), (capsule(10, 5, 10, 11.5, 2), WHITE),
+                                             (capsule(10, 14.8, 10, 14.8, 2.2), WHITE)]))
+    write_png("icon_wait", render(20, 20, [(disc, (103, 178, 250, 255)), (polyline([(10, 5), (10, 10.5), (14, 12.5)], 1.8), WHITE)]))
+    write_png("icon_correct", render(20, 20, [(disc, (76, 175, 80, 255)), (polyline([(5.5, 10.5), (8.8, 13.6), (14.5, 7)], 2), WHITE)]))
 
 
 if __name__ == "__main__":

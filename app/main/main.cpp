@@ -12,6 +12,7 @@
 #include "platform/kits/SpeechKit.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
+#include "platform/services/Store.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
         std::cerr << "quorvex: " << error << "\n";
         return ExitStatus::kFailure;
     }
+    // The store sells what the app folder's store description lists (nothing without one).
+    if (!svc::Store::shared().loadStoreFile(error)) std::cerr << "quorvex: " << error << " (the store sells nothing)\n";
     const DeviceProfile& device = *findDeviceProfile(options.device);
     auto clock = std::make_shared<ProgramClock>();
     if (options.clockStartMinute) clock->startAt(todayAtLocalMinute(*options.clockStartMinute));

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/crypto/SecureRandom.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
@@ -106,6 +111,8 @@ void PaymentQueue::update(const std::string& transactionIdentifier, PaymentTrans
     if (state == PaymentTransactionState::Failed) {
         it->error = error ? error : fnd::Error{kStoreErrorDomain, kStoreErrorUnknown, "", nullptr};
     }
+    // The receipt holds the purchase before anyone hears of it.
+    if (state == PaymentTransactionState::Purchased) Store::shared().recordPurchase(*it);
     report({*it}, false);
 }
 
@@ -130,6 +137,84 @@ void PaymentQueue::addUnfinishedTransactionForTesting(PaymentTransaction transac
 Store& Store::shared() {
     static Store instance;
     return instance;
+}
+
+namespace {
+
+std::optional<PaymentOutcome> outcomeNamed(const fnd::Json& product) {
+    const std::string name = product.value("outcome", std::string("purchased"));
+    const std::string description = product.value("error", std::string());
+    if (name == "purchased") return PaymentOutcome{};
+    if (name == "deferred") return PaymentOutcome{PaymentTransactionState::Deferred, std::nullopt};
+    if (name == "cancelled") {
+        return PaymentOutcome{PaymentTransactionState::Failed,
+                              fnd::Error{kStoreErrorDomain, kStoreErrorPaymentCancelled, description, nullptr}};
+    }
+    if (name == "failed") {
+        return PaymentOutcome{PaymentTransactionState::Failed,
+                              fnd::Error{kStoreErrorDomain, kStoreErrorUnknown, description, nullptr}};
+    }
+    return std::nullopt;
+}
+
+// The receipt file's JSON, or an empty receipt of the app when there is none (or not ours).
+fnd::Json currentReceipt() {
+    const auto bytes = fnd::FileSystem::readFile(Store::appStoreReceiptPath());
+    fnd::Json receipt = bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
+    const bool ours = receipt.is_object() && receipt.value("bundle_id", fnd::Json()) == Store::kAppBundleIdentifier &&
+                      receipt.contains("in_app") && receipt["in_app"].is_array();
+    if (!ours) receipt = {{"bundle_id", Store::kAppBundleIdentifier}, {"in_app", fnd::Json::array()}};
+    receipt.erase("signature");
+    return receipt;
+}
+
+}  // namespace
+
+std::filesystem::path Store::storeFilePath() { return fnd::AppFolders::home() / "StoreKit" / "store.json"; }
+
+bool Store::loadStoreFile(std::string& error) {
+    *this = Store();
+    const auto path = storeFilePath();
+    if (!fnd::FileSystem::exists(path)) return true;
+    const auto bytes = fnd::FileSystem::readFile(path);
+    const fnd::Json file = bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
+    const auto products = file.is_object() ? file.find("products") : file.end();
+    if (!file.is_object() || (products != file.end() && !products->is_array())) {
+        error = path.string() + " is not a store description";
+        return false;
+    }
+    Store loaded;
+    loaded.canMakePayments_ = file.value("canMakePayments", true);
+    loaded.receiptKey_ = file.value("receiptKey", std::string());
+    for (const auto& product : products != file.end() ? *products : fnd::Json::array()) {
+        const auto outcome = product.is_object() ? outcomeNamed(product) : std::nullopt;
+        const std::string identifier = product.is_object() ? product.value("identifier", std::string()) : std::string();
+        if (!outcome || identifier.empty() || !product.value("price", fnd::Json()).is_number()) {
+            error = path.string() + ": a product without an identifier, a price or a known outcome";
+            return false;
+        }
+        loaded.products_.push_back({identifier, product.value("title", std::string()),
+                                    product.value("description", std::string()), product.value("price", 0.0),
+                                    product.value("locale", std::string())});
+        loaded.outcomes_[identifier] = *outcome;
+    }
+    *this = std::move(loaded);
+    // Transaction identifiers of this run differ from those of earlier runs and other devices.
+    PaymentQueue::defaultQueue().setNextTransactionNumber(1 + 100000LL * fnd::secureRandomUniform(900000000));
+    return true;
+}
+
+void Store::recordPurchase(const PaymentTransaction& transaction) {
+    if (receiptKey_.empty()) return;
+    fnd::Json receipt = currentReceipt();
+    receipt["in_app"].push_back({{"product_id", transaction.payment.productIdentifier},
+                                 {"transaction_id", transaction.transactionIdentifier},
+                                 {"purchase_date_ms", static_cast<long long>(fnd::Clock::current().now() * 1000)}});
+    const std::string signature = fnd::hmacSha256Hex(receiptKey_, receipt.dump());
+    receipt["signature"] = signature;
+    const auto path = appStoreReceiptPath();
+    if (!fnd::FileSystem::createDirectory(path.parent_path()) || !fnd::AtomicFile::write(path, receipt.dump()))
+        fnd::log("the store receipt could not be written");
 }
 
 PaymentOutcome Store::outcomeFor(const std::string& productIdentifier) const {

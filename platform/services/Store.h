@@ -117,6 +117,8 @@ public:
 
     // A transaction left unfinished by an earlier run.
     void addUnfinishedTransactionForTesting(PaymentTransaction transaction);
+    // The number the next transaction identifier is made of (identifiers stay unique across runs).
+    void setNextTransactionNumber(long long number) { nextTransaction_ = number; }
 
     void resetForTesting() { *this = PaymentQueue(); }
 
@@ -130,7 +132,7 @@ private:
     std::vector<PaymentTransaction> transactions_;
     std::vector<Payment> payments_;
     std::vector<std::string> finished_;
-    long nextTransaction_ = 1;
+    long long nextTransaction_ = 1;
 };
 
 // How a payment for a product ends.
@@ -139,10 +141,26 @@ struct PaymentOutcome {
     std::optional<fnd::Error> error;
 };
 
-// The store's scripted side, and the app's receipt.
+// The store's scripted side, and the app's receipt. The program reads it from the app folder's
+// "StoreKit/store.json":
+//   {"canMakePayments": true, "receiptKey": "...",
+//    "products": [{"identifier", "title", "description", "price", "locale",
+//                  "outcome": "purchased" (the default), "cancelled", "failed" (with "error",
+//                             the failure's description) or "deferred"}, ...]}
+// With a receipt key, every purchased transaction is added to the receipt file, which is then
+// rewritten as {"bundle_id", "in_app": [{"product_id", "transaction_id", "purchase_date_ms"}...],
+// "signature"}: the signature is the HMAC-SHA256 (hex) under the key of that JSON without it,
+// written compactly, keys in that order. Without a key the receipt file is left as it is.
 class Store {
 public:
+    static constexpr const char* kAppBundleIdentifier = "com.quorvex.client";
+
     static Store& shared();
+
+    // Reads "StoreKit/store.json" of the app folder, replacing what the store knew. A missing file
+    // leaves the store empty; an unreadable one too, and answers false with the reason.
+    bool loadStoreFile(std::string& error);
+    static std::filesystem::path storeFilePath();
 
     bool canMakePayments() const { return canMakePayments_; }
     // Known products, in the order added.
@@ -151,8 +169,11 @@ public:
     // Purchased unless scripted otherwise.
     PaymentOutcome outcomeFor(const std::string& productIdentifier) const;
 
-    // The app's store receipt file (read by the program; absent until a test writes it).
+    // The app's store receipt file (read by the program; absent until a purchase or a test
+    // writes it).
     static std::filesystem::path appStoreReceiptPath();
+    // A transaction became purchased: the receipt records it (with a receipt key).
+    void recordPurchase(const PaymentTransaction& transaction);
 
     // The store's product page (see StoreProductViewController): an item loads when it is a
     // non-empty run of digits, unless an error is scripted.
@@ -169,6 +190,7 @@ public:
     // Writes (or, with none, removes) the receipt file.
     bool setReceiptForTesting(const std::optional<fnd::Bytes>& receipt);
     void setProductPageErrorForTesting(std::optional<fnd::Error> error) { productPageError_ = std::move(error); }
+    void setReceiptKeyForTesting(std::string key) { receiptKey_ = std::move(key); }
 
     // Also resets the default payment queue.
     void resetForTesting();
@@ -182,6 +204,7 @@ private:
     std::map<std::string, PaymentOutcome> outcomes_;
     std::optional<fnd::Error> productPageError_;
     std::vector<std::string> productPageLoads_;
+    std::string receiptKey_;
 };
 
 }  // namespace svc

@@ -1,7 +1,6 @@
 // The top-up success page in its modal stack: "查看充值记录" pushes the order history on that
 // stack, "返回充值界面" closes the whole stack.
 
-#include "app/ShellScreens.h"
 #include "coins/QVTopUpSuccessViewController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
@@ -12,7 +11,6 @@ namespace {
 using TopUpSuccessTest = coinstest::CoinsTest;
 
 TEST_F(TopUpSuccessTest, TheSuccessPagesTwoButtons) {
-    registerShellScreens();
     auto page = ui::ViewController::create<QVTopUpSuccessViewController>();
     auto modal = ui::NavigationController::create(page);
     shell->rootNAVC->presentViewController(modal, false);

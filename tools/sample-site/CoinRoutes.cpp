@@ -183,7 +183,7 @@ std::vector<DynamicRoute> coinRoutes(const std::shared_ptr<const SiteClock>& clo
     routes.insert(routes.end(), own.begin(), own.end());
     for (auto& route : tippingRoutes(clock, ledger)) routes.push_back(std::move(route));
     for (auto& route : coinTaskRoutes(ledger)) routes.push_back(std::move(route));
-    for (auto& route : topUpRoutes(ledger)) routes.push_back(std::move(route));
+    for (auto& route : topUpRoutes(clock, ledger)) routes.push_back(std::move(route));
     return routes;
 }
 

@@ -1,11 +1,18 @@
 #include "TopUpRoutes.h"
 
 #include "CoinLedger.h"
+#include "CoinRoutes.h"
+#include "SiteClock.h"
 #include "SiteSigning.h"
+#include "TopUpOrders.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 
 namespace site {
@@ -15,6 +22,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kCoinHost = "coin.qv.quorvex.test";
+constexpr std::size_t kOrderPage = 5;
 
 struct Package {
     const char* id;
@@ -25,6 +33,25 @@ struct Package {
 const std::vector<Package>& packages() {
     static const std::vector<Package> list{{"1", 60, 6}, {"2", 300, 30}, {"3", 980, 98}};
     return list;
+}
+
+std::string productNoOf(long long coins) { return "com.quorvex.coins." + std::to_string(coins); }
+
+void refuse(httplib::Response& response, const std::string& message) {
+    replyJson(response, Json{{"status", false}, {"code", 1}, {"msg", message}, {"data", nullptr}}.dump());
+}
+
+void answerData(httplib::Response& response, Json data, const std::string& message = "") {
+    replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", message}, {"data", std::move(data)}}.dump());
+}
+
+// The signed-in user, or empty after answering the refusal.
+std::string signedInOrRefuse(const httplib::Request& request, httplib::Response& response) {
+    std::string user = signedInUser(request);
+    if (user.empty()) {
+        replyJson(response, Json{{"status", false}, {"code", 10000}, {"msg", "请先登录"}, {"data", nullptr}}.dump());
+    }
+    return user;
 }
 
 void answerRechargeLists(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
@@ -41,7 +68,7 @@ void answerRechargeLists(const httplib::Request& request, httplib::Response& res
                         {"price_cn", "¥" + std::to_string(package.yuan) + ".00"},
                         {"name", coins + "金币"},
                         {"sum", package.coins},
-                        {"product_no", "com.quorvex.coins." + coins},
+                        {"product_no", productNoOf(package.coins)},
                         {"product_id", package.id},
                         {"status", "1"}});
     }
@@ -63,11 +90,189 @@ void answerRechargeLists(const httplib::Request& request, httplib::Response& res
                             .dump());
 }
 
+void answerOrderAdd(const httplib::Request& request, httplib::Response& response, TopUpOrders& orders,
+                    const SiteClock& clock) {
+    const std::string user = signedInOrRefuse(request, response);
+    if (user.empty()) return;
+    const std::string productId = requestParam(request, "product_id");
+    const std::string sum = requestParam(request, "sum");
+    for (const auto& package : packages()) {
+        if (productId != package.id || sum != std::to_string(package.coins)) continue;
+        const auto order = orders.add(user, productNoOf(package.coins), package.coins, package.yuan, shanghaiTime(clock.now()));
+        answerData(response, Json::array({{{"order_no", order.orderNo}, {"product_no", order.productNo}}}));
+        return;
+    }
+    refuse(response, "充值套餐不存在");
+}
+
+void answerChangePay(const httplib::Request& request, httplib::Response& response, TopUpOrders& orders) {
+    const std::string user = signedInOrRefuse(request, response);
+    if (user.empty()) return;
+    if (!orders.markPaying(user, requestParam(request, "order_no"))) return refuse(response, "订单不存在");
+    replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", ""}, {"data", nullptr}}.dump());
+}
+
+// The key the store signs its receipts with (the store description's "receiptKey").
+const std::string& receiptKey() {
+    static const std::string key = [] {
+        std::ifstream file(QV_SAMPLE_SITE_STORE);
+        const auto store = Json::parse(file, nullptr, false);
+        return store.is_object() ? store.value("receiptKey", std::string()) : std::string();
+    }();
+    return key;
+}
+
+std::optional<std::string> base64Decoded(const std::string& text) {
+    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                       reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (length < 0) return std::nullopt;
+    const std::size_t padding = text.size() - text.find_last_not_of('=') - 1;
+    bytes.resize(static_cast<std::size_t>(length) - std::min<std::size_t>(padding, 2));
+    return bytes;
+}
+
+std::string hmacSha256Hex(const std::string& key, const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
+              text.size(), digest, &size))
+        return {};
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
+// The receipt's purchases when the store signed it for the client: Base64 of
+// {"bundle_id", "in_app", "signature"}, the signature the HMAC of the rest written compactly.
+std::optional<Json> signedPurchases(const std::string& sign) {
+    const auto bytes = base64Decoded(sign);
+    Json receipt = bytes ? Json::parse(*bytes, nullptr, false) : Json();
+    if (!receipt.is_object() || receiptKey().empty()) return std::nullopt;
+    const Json signature = receipt.value("signature", Json());
+    receipt.erase("signature");
+    if (!signature.is_string() || signature != hmacSha256Hex(receiptKey(), receipt.dump())) return std::nullopt;
+    if (receipt.value("bundle_id", Json()) != "com.quorvex.client" || !receipt.contains("in_app") ||
+        !receipt["in_app"].is_array())
+        return std::nullopt;
+    return receipt["in_app"];
+}
+
+void answerCheckSign(const httplib::Request& request, httplib::Response& response, TopUpOrders& orders,
+                     CoinLedger& ledger, const SiteClock& clock) {
+    const std::string user = signedInOrRefuse(request, response);
+    if (user.empty()) return;
+    const std::string orderNo = requestParam(request, "order_no");
+    const auto order = orders.find(user, orderNo);
+    if (!order) return refuse(response, "订单不存在");
+    if (order->status == "3") return replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", "订单已完成"}}.dump());
+    const auto purchases = signedPurchases(requestParam(request, "sign"));
+    for (const auto& purchase : purchases ? *purchases : Json::array()) {
+        if (!purchase.is_object() || purchase.value("product_id", Json()) != order->productNo) continue;
+        const Json transaction = purchase.value("transaction_id", Json());
+        if (!transaction.is_string() || !orders.complete(user, orderNo, transaction, shanghaiTime(clock.now()))) continue;
+        ledger.earn(user, order->coins);
+        return replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", "充值成功"}}.dump());
+    }
+    refuse(response, "支付凭证无效");
+}
+
+std::string statusText(const std::string& status) {
+    if (status == "1") return "未支付";
+    if (status == "2") return "待确认";
+    return "已完成";
+}
+
+std::string yuanText(long long yuan) { return std::to_string(yuan) + ".00元"; }
+
+Json orderRow(const TopUpOrders::Order& order) {
+    return {{"order_no", order.orderNo},
+            {"status", order.status},
+            {"status_cn", statusText(order.status)},
+            {"date", order.addTime.substr(0, 10)},
+            {"time", order.addTime.substr(11, 5)},
+            {"sum", std::to_string(order.coins)},
+            {"product_no", order.productNo}};
+}
+
+// The order's number without its letters: the paging cursor.
+std::string cursorOf(const TopUpOrders::Order& order) { return order.orderNo.substr(2); }
+
+// A page of 5 orders after the one of `last_id` (from the newest without).
+void answerOrderPage(const httplib::Request& request, httplib::Response& response, TopUpOrders& orders, bool more) {
+    const std::string user = signedInOrRefuse(request, response);
+    if (user.empty()) return;
+    const std::string lastId = more ? requestParam(request, "last_id") : std::string();
+    const auto list = orders.orders(user);
+    std::size_t from = 0;
+    if (more) {
+        from = list.size();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (cursorOf(list[i]) == lastId) from = i + 1;
+    }
+    Json rows = Json::array();
+    std::string last = lastId;
+    for (std::size_t i = from; i < list.size() && rows.size() < kOrderPage; ++i) {
+        rows.push_back(orderRow(list[i]));
+        last = cursorOf(list[i]);
+    }
+    answerData(response, {{"last_id", last}, {"list", std::move(rows)}});
+}
+
+void answerOrderDetail(const httplib::Request& request, httplib::Response& response, TopUpOrders& orders) {
+    const std::string user = signedInOrRefuse(request, response);
+    if (user.empty()) return;
+    const auto order = orders.find(user, requestParam(request, "order_no"));
+    if (!order) return refuse(response, "订单不存在");
+    Json detail = orderRow(*order);
+    detail.update(Json{{"order_no_word", "订单编号："},
+                       {"trade_no", order->tradeNo},
+                       {"trade_no_word", "交易编号："},
+                       {"type", "应用内购买"},
+                       {"type_word", "支付方式："},
+                       {"add_time", order->addTime},
+                       {"add_time_word", "下单时间："},
+                       {"transfer_time", order->transferTime},
+                       {"transfer_time_word", "到账时间："},
+                       {"sum_word", "支付金额："},
+                       {"pay_price", yuanText(order->yuan)},
+                       {"admin_id", "0"},
+                       {"remark", ""},
+                       {"update_time", order->transferTime.empty() ? order->addTime : order->transferTime},
+                       {"user_id", siteMd5Hex(user).substr(0, 8)}});
+    answerData(response, std::move(detail));
+}
+
 }  // namespace
 
-std::vector<DynamicRoute> topUpRoutes(const std::shared_ptr<CoinLedger>& ledger) {
-    return {{kCoinHost, "/api/user/rechargelists",
-             [ledger](const auto& request, auto& response, const auto&) { answerRechargeLists(request, response, *ledger); }}};
+std::vector<DynamicRoute> topUpRoutes(const std::shared_ptr<const SiteClock>& clock,
+                                      const std::shared_ptr<CoinLedger>& ledger) {
+    const auto orders = std::make_shared<TopUpOrders>();
+    return {
+        {kCoinHost, "/api/user/rechargelists",
+         [ledger](const auto& request, auto& response, const auto&) { answerRechargeLists(request, response, *ledger); }},
+        {kCoinHost, "/api/order/add",
+         [orders, clock](const auto& request, auto& response, const auto&) {
+             answerOrderAdd(request, response, *orders, *clock);
+         }},
+        {kCoinHost, "/api/order/changepay",
+         [orders](const auto& request, auto& response, const auto&) { answerChangePay(request, response, *orders); }},
+        {kCoinHost, "/api/alipay/checksign",
+         [orders, ledger, clock](const auto& request, auto& response, const auto&) {
+             answerCheckSign(request, response, *orders, *ledger, *clock);
+         }},
+        {kCoinHost, "/api/order/lists",
+         [orders](const auto& request, auto& response, const auto&) { answerOrderPage(request, response, *orders, false); }},
+        {kCoinHost, "/api/order/downmores",
+         [orders](const auto& request, auto& response, const auto&) { answerOrderPage(request, response, *orders, true); }},
+        {kCoinHost, "/api/order/detail",
+         [orders](const auto& request, auto& response, const auto&) { answerOrderDetail(request, response, *orders); }},
+    };
 }
 
 }  // namespace site

@@ -4,6 +4,7 @@
 #include "platform/foundation/crypto/Hex.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace fnd {
 
@@ -26,5 +27,15 @@ std::string sha1(std::string_view bytes) { return digest(bytes, EVP_sha1); }
 std::string md5Hex(std::string_view bytes) { return hexString(md5(bytes)); }
 
 std::string sha1Hex(std::string_view bytes) { return hexString(sha1(bytes)); }
+
+std::string hmacSha256Hex(std::string_view key, std::string_view bytes) {
+    ensureCryptoProviders();
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(bytes.data()),
+              bytes.size(), out, &length))
+        return {};
+    return hexString(std::string_view(reinterpret_cast<const char*>(out), length));
+}
 
 }  // namespace fnd

@@ -15,4 +15,7 @@ std::string sha1(std::string_view bytes);
 std::string md5Hex(std::string_view bytes);
 std::string sha1Hex(std::string_view bytes);
 
+// The HMAC-SHA256 of the bytes under the key, as 64 lower-case hex digits.
+std::string hmacSha256Hex(std::string_view key, std::string_view bytes);
+
 }  // namespace fnd

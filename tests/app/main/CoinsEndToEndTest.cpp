@@ -1,14 +1,19 @@
 // Coins as a signed-in user meets them: the my-coins page from the drawer with a task claimed,
 // the tipping history with a tip's detail in a new run, and a tip on a live match's page from
 // the barrage band's reward button, which then heads the history; the panel's extra cell opens
-// the top-up centre.
+// the top-up centre. With the store selling the site's packages: the unpaid order of the top-up
+// history finished from its pay button, and a package bought in the centre opened from the panel.
 
 #include "tests/app/main/EndToEnd.h"
+#include "platform/foundation/files/PropertyList.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,82 @@ constexpr double kFirstRowBottom = 124;
 
 // Copies a picture of the run next to the test's pictures when asked (QV_E2E_PICTURES).
 std::string screenshot(const std::filesystem::path& picture) { return "screenshot " + picture.string() + "\n"; }
+
+// A fresh app folder with `user` signed in and the store selling the site's coin packages.
+std::filesystem::path storeHome(const std::string& name, const std::string& user) {
+    const auto home = qvtest::appHome() / name;
+    const auto seed = qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder",
+                                         {home.string(), "--signed-in", user, "--store"});
+    EXPECT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    return home;
+}
+
+// The site logged a request to `path` whose query holds `text`.
+bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& text) {
+    return site.waitForLog([&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            if (entry.is_object() && entry.value("path", "") == path && entry.value("query", "").find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    });
+}
+
+// The labels of the dump's line of the label showing `text` (its top), "" when none.
+std::vector<std::string> labelsInRowOf(const std::string& dump, const std::string& text) {
+    const auto topOf = [](const std::string& line) {
+        double x = 0, y = 0;
+        const auto at = line.find("UILabel ");
+        return at != std::string::npos && std::sscanf(line.c_str() + at + 8, "%lf,%lf", &x, &y) == 2 ? y : -1;
+    };
+    double rowTop = -1;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("UILabel ") != std::string::npos && line.find(e2e::quoted(text)) != std::string::npos) rowTop = topOf(line);
+    std::vector<std::string> row;
+    std::istringstream again(dump);
+    for (std::string line; std::getline(again, line);) {
+        const double top = topOf(line);
+        if (rowTop >= 0 && top >= 0 && std::abs(top - rowTop) < 35) row.push_back(line);
+    }
+    return row;
+}
+
+bool anyLineHolds(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& line : lines)
+        if (line.find(e2e::quoted(text)) != std::string::npos) return true;
+    return false;
+}
+
+TEST(CoinsEndToEndTest, TheUnpaidOrderOfTheTopUpHistoryIsFinishedFromItsPayButton) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = storeHome("top-up-home", "球迷小王");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto historyPicture = qvtest::appHome() / "e2e-top-up-history.png";
+    const auto list = qvtest::appHome() / "top-up-list.txt";
+    // The reload after the top-up is one more answer of the local site: a second covers it.
+    const auto run = e2e::runScript(
+        site, home, "top-up-script.txt",
+        fromDrawer("充值列表") + e2e::waitFor({"QV8801", "未支付", "完成"}) + screenshot(historyPicture) +
+            "wait 0.5\ntap \"完成\"\n" + e2e::waitFor({"正在提交订单数据,请稍等", "充值成功"}) + "wait 2\ndump " +
+            list.string() + "\n");
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    e2e::keepPicture(historyPicture);
+    const auto row = labelsInRowOf(qvtest::readTextFile(list), "QV8801");
+    EXPECT_TRUE(anyLineHolds(row, "已完成")) << qvtest::readTextFile(list);
+    EXPECT_FALSE(anyLineHolds(row, "未支付"));
+    EXPECT_FALSE(anyLineHolds(row, "完成")) << "no pay button";
+    // The order keeps the receipt the store wrote, which the site was sent to check.
+    const auto defaults = fnd::PropertyList::readDictionary(home / "Library" / "Preferences" / "com.quorvex.client.plist");
+    ASSERT_TRUE(defaults);
+    const fnd::Json receipt = (*defaults)["com.quorvex.client.payment_product"].value("QV8801", fnd::Json());
+    ASSERT_TRUE(receipt.is_string() && !receipt.get<std::string>().empty()) << defaults->dump();
+    EXPECT_TRUE(loggedQuery(site, "/api/order/changepay", "order_no=QV8801"));
+    EXPECT_TRUE(e2e::loggedFormField(site, "/api/alipay/checksign", "sign", receipt.get<std::string>()));
+    EXPECT_EQ(site.stop(), 0);
+}
 
 TEST(CoinsEndToEndTest, ATaskIsClaimedAndTheTippingHistoryOpensATip) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
@@ -98,6 +179,25 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
     ASSERT_FALSE(earlier.empty()) << shown;
     EXPECT_GT(std::stod(earlier.substr(earlier.find(' ') + 1)), kFirstRowBottom) << shown;
     EXPECT_EQ(labelsShowing(shown, "50"), 2u) << shown;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(CoinsEndToEndTest, APackageIsBoughtInTheTopUpCentreOpenedFromTheTippingPanel) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = storeHome("buy-home", "球迷小王");
+    ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
+                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    const auto centrePicture = qvtest::appHome() / "e2e-top-up-centre.png";
+    const std::string script =
+        e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage + kRewardButton +
+        e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6\ntap \"充值\"\n" +
+        e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
+        screenshot(centrePicture) + "tap \"立即支付\"\n" + e2e::waitFor({"充值成功", "1300金币"});
+    const auto run = e2e::runScript(site, home, "buy-script.txt", script, {"--clock", "19:57"});
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    e2e::keepPicture(centrePicture);
+    EXPECT_TRUE(loggedQuery(site, "/api/order/add", "product_id=2"));
     EXPECT_EQ(site.stop(), 0);
 }
 

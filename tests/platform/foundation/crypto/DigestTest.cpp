@@ -31,6 +31,14 @@ TEST(DigestTest, DigestsCoverBytesPastAZero) {
     EXPECT_EQ(fnd::hexString(fnd::md5("abc")), fnd::md5Hex("abc"));
 }
 
+TEST(DigestTest, PublishedHmacSha256Vectors) {
+    // RFC 4231, cases 1 and 2.
+    EXPECT_EQ(fnd::hmacSha256Hex(std::string(20, '\x0b'), "Hi There"),
+              "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+    EXPECT_EQ(fnd::hmacSha256Hex("Jefe", "what do ya want for nothing?"),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
 TEST(DigestTest, HexStringIsLowerCaseTwoDigitsPerByte) {
     EXPECT_EQ(fnd::hexString(""), "");
     EXPECT_EQ(fnd::hexString("\x00\xff"s), "00ff");

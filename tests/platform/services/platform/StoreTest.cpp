@@ -1,4 +1,8 @@
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/services/Store.h"
 #include "platform/services/StoreProductViewController.h"
@@ -25,12 +29,15 @@ struct Buyer : ProductsRequestDelegate, PaymentTransactionObserver {
             events.push_back("state " + std::to_string(static_cast<int>(t.transactionState)) +
                              (t.error ? " code " + std::to_string(t.error->code) : ""));
             last = t;
+            if (t.transactionState == PaymentTransactionState::Purchased)
+                receiptOnPurchase.push_back(fnd::FileSystem::exists(Store::appStoreReceiptPath()));
         }
     }
     void paymentQueueRemovedTransactions(PaymentQueue&, const std::vector<PaymentTransaction>& list) override {
         events.push_back("removed " + std::to_string(list.size()));
     }
     PaymentTransaction last;
+    std::vector<bool> receiptOnPurchase;
 };
 
 struct PageDelegate : StoreProductViewControllerDelegate {
@@ -97,6 +104,91 @@ TEST(StoreTest, ReceiptFileIsWrittenAndRemoved) {
     EXPECT_EQ(fnd::FileSystem::readFile(path), (fnd::Bytes{1, 2, 3}));
     ASSERT_TRUE(Store::shared().setReceiptForTesting(std::nullopt));
     EXPECT_FALSE(fnd::FileSystem::exists(path));
+}
+
+namespace {
+
+bool writeStoreFile(const std::string& text) {
+    return fnd::FileSystem::createDirectory(Store::storeFilePath().parent_path()) &&
+           fnd::AtomicFile::write(Store::storeFilePath(), text);
+}
+
+fnd::Json receiptFile() {
+    const auto bytes = fnd::FileSystem::readFile(Store::appStoreReceiptPath());
+    return bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
+}
+
+}  // namespace
+
+TEST(StoreTest, TheStoreFileGivesProductsOutcomesAndPermission) {
+    std::string error;
+    EXPECT_TRUE(Store::shared().loadStoreFile(error)) << "no file: an empty store";
+    EXPECT_TRUE(Store::shared().products().empty());
+    ASSERT_TRUE(writeStoreFile(fnd::Json{
+        {"canMakePayments", false},
+        {"receiptKey", "k"},
+        {"products",
+         {{{"identifier", "coin.6"}, {"title", "60金币"}, {"description", "d"}, {"price", 6}, {"locale", "zh_CN@currency=CNY"}},
+          {{"identifier", "coin.30"}, {"price", 30}, {"outcome", "cancelled"}},
+          {{"identifier", "coin.98"}, {"price", 98}, {"outcome", "failed"}, {"error", "无法连接"}},
+          {{"identifier", "coin.198"}, {"price", 198}, {"outcome", "deferred"}}}}}.dump()));
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    const auto& store = Store::shared();
+    EXPECT_FALSE(store.canMakePayments());
+    ASSERT_EQ(store.products().size(), 4u);
+    EXPECT_EQ(store.products()[0].localizedTitle, "60金币");
+    EXPECT_EQ(store.products()[0].price, 6);
+    EXPECT_EQ(store.products()[0].priceLocale, "zh_CN@currency=CNY");
+    EXPECT_EQ(store.outcomeFor("coin.6").state, PaymentTransactionState::Purchased);
+    EXPECT_EQ(store.outcomeFor("coin.30").error->code, kStoreErrorPaymentCancelled);
+    EXPECT_EQ(store.outcomeFor("coin.98").error->localizedDescription, "无法连接");
+    EXPECT_EQ(store.outcomeFor("coin.198").state, PaymentTransactionState::Deferred);
+    // A file that says nothing readable leaves an empty store and says why.
+    for (const char* bad : {"[1]", "{\"products\": [{\"identifier\": \"x\", \"price\": 1, \"outcome\": \"won\"}]}",
+                            "{\"products\": [{\"price\": 1}]}", "not json"}) {
+        ASSERT_TRUE(writeStoreFile(bad));
+        error.clear();
+        EXPECT_FALSE(Store::shared().loadStoreFile(error)) << bad;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(Store::shared().products().empty());
+        EXPECT_TRUE(Store::shared().canMakePayments());
+    }
+}
+
+TEST(StoreTest, APurchaseIsAddedToTheSignedReceiptBeforeItIsReported) {
+    ASSERT_TRUE(writeStoreFile(fnd::Json{{"receiptKey", "site key"},
+                                         {"products", {{{"identifier", "coin.6"}, {"price", 6}},
+                                                       {{"identifier", "coin.30"}, {"price", 30}}}}}
+                                   .dump()));
+    std::string error;
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    auto buyer = std::make_shared<Buyer>();
+    auto& queue = PaymentQueue::defaultQueue();
+    queue.addTransactionObserver(buyer);
+    queue.addPayment({"coin.6"});
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(buyer->last.transactionState, PaymentTransactionState::Purchased);
+    EXPECT_EQ(buyer->receiptOnPurchase, std::vector<bool>{true});
+    queue.addPayment({"coin.30"});
+    fnd::RunLoop::main().runUntilIdle();
+    const fnd::Json receipt = receiptFile();
+    ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+    EXPECT_EQ(receipt["bundle_id"], Store::kAppBundleIdentifier);
+    ASSERT_EQ(receipt["in_app"].size(), 2u);
+    EXPECT_EQ(receipt["in_app"][0]["product_id"], "coin.6");
+    EXPECT_EQ(receipt["in_app"][1]["transaction_id"], buyer->last.transactionIdentifier);
+    EXPECT_EQ(receipt["in_app"][1]["purchase_date_ms"], static_cast<long long>(fnd::Clock::current().now() * 1000));
+    EXPECT_NE(receipt["in_app"][0]["transaction_id"], receipt["in_app"][1]["transaction_id"]);
+    fnd::Json unsigned_ = receipt;
+    unsigned_.erase("signature");
+    EXPECT_EQ(receipt["signature"], fnd::hmacSha256Hex("site key", unsigned_.dump()));
+    EXPECT_EQ(unsigned_.dump().rfind("{\"bundle_id\":", 0), 0u);
+    // Without a key (a test's own receipt) the file stays as written.
+    Store::shared().setReceiptKeyForTesting("");
+    ASSERT_TRUE(Store::shared().setReceiptForTesting(fnd::Bytes{1, 2, 3}));
+    queue.addPayment({"coin.6"});
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(fnd::FileSystem::readFile(Store::appStoreReceiptPath()), (fnd::Bytes{1, 2, 3}));
 }
 
 TEST(StoreTest, ProductPageLoadsNumericItemsAndReportsItsFinish) {
