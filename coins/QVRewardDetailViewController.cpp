@@ -1,16 +1,14 @@
 #include "coins/QVRewardDetailViewController.h"
 
+#include "coins/CoinDetailScreen.h"
 #include "coins/QVAPIHelperReward.h"
 #include "coins/QVRewardDetailViewCell.h"
-#include "coins/RewardStatus.h"
-#include "net/QVAPIHelper.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/ModelMap.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/table/TableView.h"
-#include "ui/ToastExtensions.h"
 
 void QVRewardDetailViewController::viewDidLoad() {
     QVViewController::viewDidLoad();
@@ -20,33 +18,15 @@ void QVRewardDetailViewController::viewDidLoad() {
 
 ui::TableView& QVRewardDetailViewController::table() {
     if (tableView_) return *tableView_;
-    tableView_ = ui::TableView::create(view()->bounds(), ui::TableViewStyle::Grouped);
-    tableView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    tableView_->setSeparatorInset({});
-    tableView_->setTableFooterView(ui::View::create());
-    tableView_->registerCellClass<QVRewardDetailViewCell>(QVRewardDetailViewCell::kReuseIdentifier);
-    tableView_->registerCellClass<ui::TableViewCell>(kPlainCellIdentifier);
     const auto self = sharedAs<QVRewardDetailViewController>();
-    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    view()->addSubview(tableView_);
+    tableView_ = makeCoinDetailTable(*view(), self, self, kPlainCellIdentifier);
+    tableView_->registerCellClass<QVRewardDetailViewCell>(QVRewardDetailViewCell::kReuseIdentifier);
     return *tableView_;
 }
 
 void QVRewardDetailViewController::fetchRewardDetail() {
-    const std::weak_ptr<QVRewardDetailViewController> weakSelf = sharedAs<QVRewardDetailViewController>();
-    QVAPIHelperReward::fetchRewardDetailWithId(QVAPIHelper::sharedInstance(), detailId_)
-        .then(
-            [weakSelf](const fnd::Json& reply) {
-                const auto self = weakSelf.lock();
-                if (!self) return;
-                if (!reply.is_object()) return self->failed(nullptr);
-                if (rewardStatusOf(reply)) return self->succeed(reply);
-                QVAPIHelper::sharedInstance().handleApiMsg(reply.value("msg", fnd::Json()));
-            },
-            [weakSelf](const fnd::Error& error) {
-                if (const auto self = weakSelf.lock()) self->failed(&error);
-            });
+    answerCoinDetail(sharedAs<QVRewardDetailViewController>(),
+                     QVAPIHelperReward::fetchRewardDetailWithId(QVAPIHelper::sharedInstance(), detailId_));
 }
 
 void QVRewardDetailViewController::succeed(const fnd::Json& reply) {
@@ -55,13 +35,7 @@ void QVRewardDetailViewController::succeed(const fnd::Json& reply) {
     setReward(reward.value_or(QVReward{}));
 }
 
-void QVRewardDetailViewController::failed(const fnd::Error* error) {
-    if (error) {
-        QVAPIHelper::sharedInstance().handleApiError(*error);
-    } else {
-        showToast(*this, "数据格式无法解析");
-    }
-}
+void QVRewardDetailViewController::failed(const fnd::Error* error) { showCoinDetailFailure(*this, error); }
 
 void QVRewardDetailViewController::setReward(const QVReward& reward) {
     reward_ = reward;

@@ -5,15 +5,15 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <fstream>
 
 namespace site {
 
-std::string siteMd5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+namespace {
+
+std::string hexOfDigest(const unsigned char* digest, unsigned int size) {
     static const char digits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < size; ++i) {
@@ -21,6 +21,24 @@ std::string siteMd5Hex(const std::string& text) {
         hex += digits[digest[i] & 15];
     }
     return hex;
+}
+
+}  // namespace
+
+std::string siteMd5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+    return hexOfDigest(digest, size);
+}
+
+std::string siteHmacSha256Hex(const std::string& key, const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
+              text.size(), digest, &size))
+        return {};
+    return hexOfDigest(digest, size);
 }
 
 std::string clientServiceKey(const std::string& name) {

@@ -10,6 +10,8 @@ namespace site {
 
 // The MD5 digest of a text as 32 lower-case hex digits.
 std::string siteMd5Hex(const std::string& text);
+// The HMAC-SHA256 of a text under the key as 64 lower-case hex digits.
+std::string siteHmacSha256Hex(const std::string& key, const std::string& text);
 // A salt the client signs with, from the client's own settings file ("" when absent).
 std::string clientServiceKey(const std::string& name);
 // The user named by the request's "Example_auth" cookie, "" when it carries none the site issued.

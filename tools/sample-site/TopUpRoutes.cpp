@@ -9,7 +9,6 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <fstream>
 #include <optional>
@@ -133,21 +132,6 @@ std::optional<std::string> base64Decoded(const std::string& text) {
     return bytes;
 }
 
-std::string hmacSha256Hex(const std::string& key, const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-              text.size(), digest, &size))
-        return {};
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
-}
-
 // The receipt's purchases when the store signed it for the client: Base64 of
 // {"bundle_id", "in_app", "signature"}, the signature the HMAC of the rest written compactly.
 std::optional<Json> signedPurchases(const std::string& sign) {
@@ -156,7 +140,7 @@ std::optional<Json> signedPurchases(const std::string& sign) {
     if (!receipt.is_object() || receiptKey().empty()) return std::nullopt;
     const Json signature = receipt.value("signature", Json());
     receipt.erase("signature");
-    if (!signature.is_string() || signature != hmacSha256Hex(receiptKey(), receipt.dump())) return std::nullopt;
+    if (!signature.is_string() || signature != siteHmacSha256Hex(receiptKey(), receipt.dump())) return std::nullopt;
     if (receipt.value("bundle_id", Json()) != "com.quorvex.client" || !receipt.contains("in_app") ||
         !receipt["in_app"].is_array())
         return std::nullopt;

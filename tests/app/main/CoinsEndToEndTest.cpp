@@ -46,19 +46,7 @@ std::filesystem::path storeHome(const std::string& name, const std::string& user
     return home;
 }
 
-// The site logged a request to `path` whose query holds `text`.
-bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& text) {
-    return site.waitForLog([&](const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            const auto entry = fnd::Json::parse(line, nullptr, false);
-            if (entry.is_object() && entry.value("path", "") == path && entry.value("query", "").find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    });
-}
-
-// The labels of the dump's line of the label showing `text` (its top), "" when none.
+// The dump's label lines of the row of the label showing `text` (none when no label shows it).
 std::vector<std::string> labelsInRowOf(const std::string& dump, const std::string& text) {
     const auto topOf = [](const std::string& line) {
         double x = 0, y = 0;
@@ -108,7 +96,7 @@ TEST(CoinsEndToEndTest, TheUnpaidOrderOfTheTopUpHistoryIsFinishedFromItsPayButto
     ASSERT_TRUE(defaults);
     const fnd::Json receipt = (*defaults)["com.quorvex.client.payment_product"].value("QV8801", fnd::Json());
     ASSERT_TRUE(receipt.is_string() && !receipt.get<std::string>().empty()) << defaults->dump();
-    EXPECT_TRUE(loggedQuery(site, "/api/order/changepay", "order_no=QV8801"));
+    EXPECT_TRUE(e2e::loggedQuery(site, "/api/order/changepay", "order_no=QV8801"));
     EXPECT_TRUE(e2e::loggedFormField(site, "/api/alipay/checksign", "sign", receipt.get<std::string>()));
     EXPECT_EQ(site.stop(), 0);
 }
@@ -197,7 +185,7 @@ TEST(CoinsEndToEndTest, APackageIsBoughtInTheTopUpCentreOpenedFromTheTippingPane
     const auto run = e2e::runScript(site, home, "buy-script.txt", script, {"--clock", "19:57"});
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     e2e::keepPicture(centrePicture);
-    EXPECT_TRUE(loggedQuery(site, "/api/order/add", "product_id=2"));
+    EXPECT_TRUE(e2e::loggedQuery(site, "/api/order/add", "product_id=2"));
     EXPECT_EQ(site.stop(), 0);
 }
 

@@ -172,6 +172,18 @@ inline bool loggedFormField(const qvtest::SampleSiteProcess& site, const std::st
     });
 }
 
+// The site logged a request to `path` whose query holds `part`.
+inline bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& part) {
+    return site.waitForLog([&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            if (entry.is_object() && entry.value("path", "") == path && entry.value("query", "").find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    });
+}
+
 // The centre of the topmost label on screen showing `text` ("x y"), "" when none. Several days
 // of the list can show a team: the topmost row is the running match of today.
 inline std::string topmostLabelCentre(const std::string& dump, const std::string& text) {
