@@ -167,7 +167,8 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
             pump(n[0]);
             return ExitStatus::kDone;
         case ScriptCommandKind::WaitFor:
-            return waitForText(command.text, n[0], message);
+        case ScriptCommandKind::WaitGone:
+            return waitForText(command.text, command.kind == ScriptCommandKind::WaitFor, n[0], message);
         case ScriptCommandKind::TapPoint:
             tap({n[0], n[1]});
             return ExitStatus::kDone;
@@ -434,20 +435,22 @@ int Program::tapText(const std::string& text, std::string& message) {
     return ExitStatus::kDone;
 }
 
-int Program::waitForText(const std::string& text, double seconds, std::string& message) {
+bool Program::screenShowsText(const std::string& text) {
+    // Texts drawn by text layers (a rolling barrage), movies and web pages count too.
+    return visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text) ||
+           visibleMovieShows(screenRoots(), screenSize(), text) || findVisibleWebText(screenRoots(), screenSize(), text);
+}
+
+int Program::waitForText(const std::string& text, const bool shown, double seconds, std::string& message) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!stopRequested_ && !signalledStop) {
         // A frame lays the screen out, so the text is looked for as it would be drawn.
         frame();
-        // Texts drawn by text layers (a rolling barrage) count too.
-        if (visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text) ||
-            visibleMovieShows(screenRoots(), screenSize(), text) ||
-            findVisibleWebText(screenRoots(), screenSize(), text)) {
-            return ExitStatus::kDone;
-        }
+        if (screenShowsText(text) == shown) return ExitStatus::kDone;
         const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) {
-            message = "no visible view showed the text \"" + text + "\" within " + dumpNumber(seconds) + " s";
+            message = (shown ? "no visible view showed the text \"" : "a visible view still showed the text \"") + text +
+                      "\" within " + dumpNumber(seconds) + " s";
             return ExitStatus::kTextNotFound;
         }
         fnd::RunLoop::main().runUntil([] { return false; }, std::min(left, kFrameSeconds));

@@ -75,7 +75,9 @@ public:
     int tapText(const std::string& text, std::string& message);
     // Frames until a visible view shows exactly `text` (as tapText finds it), for at most
     // `seconds` of real time.
-    int waitForText(const std::string& text, double seconds, std::string& message);
+    // Frames until a visible view shows the text (`shown`) or none does, for at most `seconds`.
+    int waitForText(const std::string& text, bool shown, double seconds, std::string& message);
+    bool screenShowsText(const std::string& text);
     void drag(gfx::Point from, gfx::Point to, double seconds);
     void longPress(gfx::Point point);
     void typeText(const std::string& text);

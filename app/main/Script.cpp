@@ -113,11 +113,11 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         if (!numbersOf(rest, 2)) return std::string("expected \"tap X Y\" or \"tap TEXT\"");
         return command;
     }
-    if (name == "waitfor") {
+    if (name == "waitfor" || name == "waitgone") {
         const auto text = leadingJsonText(rest);
-        if (!text || !numbersOf(text->second, 1)) return std::string("expected \"waitfor TEXT S\" with TEXT a JSON string");
+        if (!text || !numbersOf(text->second, 1)) return "expected \"" + name + " TEXT S\" with TEXT a JSON string";
         if (command.numbers.back() < 0) return std::string("seconds must not be negative");
-        command.kind = ScriptCommandKind::WaitFor;
+        command.kind = name == "waitfor" ? ScriptCommandKind::WaitFor : ScriptCommandKind::WaitGone;
         command.text = text->first;
         return command;
     }

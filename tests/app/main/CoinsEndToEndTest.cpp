@@ -79,11 +79,11 @@ TEST(CoinsEndToEndTest, TheUnpaidOrderOfTheTopUpHistoryIsFinishedFromItsPayButto
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto historyPicture = qvtest::appHome() / "e2e-top-up-history.png";
     const auto list = qvtest::appHome() / "top-up-list.txt";
-    // The reload after the top-up is one more answer of the local site: a second covers it.
+    // The list reloads after the top-up: the only unpaid order's state goes.
     const auto run = e2e::runScript(
         site, home, "top-up-script.txt",
         fromDrawer("充值列表") + e2e::waitFor({"QV8801", "未支付", "完成"}) + screenshot(historyPicture) +
-            "wait 0.5\ntap \"完成\"\n" + e2e::waitFor({"正在提交订单数据,请稍等", "充值成功"}) + "wait 2\ndump " +
+            "wait 0.5\ntap \"完成\"\n" + e2e::waitFor({"正在提交订单数据,请稍等", "充值成功"}) + "waitgone \"未支付\" 20\ndump " +
             list.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     e2e::keepPicture(historyPicture);

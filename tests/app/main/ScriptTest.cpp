@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"waitfor \"主页\" soon", 1, "waitfor TEXT S"},
                       BadLine{"waitfor \"主页\"5", 1, "waitfor TEXT S"},
                       BadLine{"waitfor \"主页\" -1", 1, "negative"},
+                      BadLine{"waitgone \"主页\"", 1, "waitgone TEXT S"},
                       BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
                       BadLine{"longpress 5", 1, "longpress X Y"},
                       BadLine{"type hello", 1, "type TEXT"},
@@ -80,9 +81,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "push pushes/news.json\n"
         "waitfor \"第 \\\"1\\\" 节\"\t2.5\n"
         "notification 12\n"
-        "quit\n");
+        "quit\n"
+        "waitgone \"加载中\" 3\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 14u);
+    ASSERT_EQ(result.commands.size(), 15u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -113,6 +115,9 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_DOUBLE_EQ(c[12].numbers[0], 12);
     EXPECT_EQ(c[13].kind, ScriptCommandKind::Quit);
     EXPECT_EQ(c[13].line, 16);
+    EXPECT_EQ(c[14].kind, ScriptCommandKind::WaitGone);
+    EXPECT_EQ(c[14].text, "加载中");
+    EXPECT_DOUBLE_EQ(c[14].numbers[0], 3);
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
