@@ -48,8 +48,9 @@ public:
     const std::shared_ptr<ui::View>& bottomBar();
     const std::shared_ptr<ui::Button>& commentBtn();
     const std::shared_ptr<ui::Button>& btn();
-    // Whether the bar exists yet (reading the accessors makes it).
+    // Whether the parts exist yet (reading the accessors makes them).
     bool hasBottomBar() const { return bottomBar_ != nullptr; }
+    bool hasCommentTool() const { return commentTool_ != nullptr; }
 
 protected:
     QVActivityDetailWebViewController() = default;

@@ -61,9 +61,9 @@ public:
     const std::shared_ptr<ui::Label>& soldLabel();
     const std::shared_ptr<ui::Button>& commentBtn();
     const std::shared_ptr<ui::Button>& btn();
-    // Whether the bar's controls exist yet (reading the accessors makes them).
-    bool hasActionButton() const { return btn_ != nullptr; }
-    bool hasCommentButton() const { return commentBtn_ != nullptr; }
+    // Whether the parts exist yet (reading the accessors makes them).
+    bool hasBottomBar() const { return bottomBar_ != nullptr; }
+    bool hasCommentTool() const { return commentTool_ != nullptr; }
 
 protected:
     QVGoodesDetailWebViewController() = default;
