@@ -64,9 +64,10 @@ def main():
                  lambda x, y: icons.strokes(cart, 1.6)(x, y) or icons.dots([(9.5, 19), (17.5, 19)], 1.6)(x, y),
                  colour=white)
     bubble = icons.arc(11, 10, 7, 0, 2 * math.pi) + [(6, 15, 4, 19), (4, 19, 9, 16.5)]
+    # Dark grey: the navigation bar shows it in its tint, the orders page's menu as it is.
     icons.render("icon_feedback_access", (22, 22),
                  lambda x, y: icons.strokes(bubble, 1.8)(x, y) or icons.dots([(8, 10), (11, 10), (14, 10)], 1.1)(x, y),
-                 colour=white)
+                 colour=(90, 90, 90))
     # The product page's bar: the shop mark kept when a product names no shop icon, and the
     # comment button's bubble.
     icons.render("icon_ticket", (20, 20), lambda x, y: ticket(x * 1.25, y * 1.25), colour=(255, 113, 36))
