@@ -2,21 +2,16 @@
 
 #include "comments/CommentTool.h"
 #include "core/RemoteImages.h"
-#include "mall/MallDetailPage.h"
 #include "mall/MallListSupport.h"
 #include "mall/QVALiTradeHelper.h"
 #include "mall/QVAPIHelperMall.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
-#include "platform/ui/controller/BarButtonItem.h"
-#include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/gesture/SwipeGestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/ToastExtensions.h"
@@ -34,34 +29,9 @@ constexpr const char* kBuyTitle = "立即购买";
 
 void QVGoodesDetailWebViewController::viewDidLoad() {
     QVWebViewController::viewDidLoad();
-    setTitle("商品详情");
-    const std::weak_ptr<QVGoodesDetailWebViewController> weak = sharedAs<QVGoodesDetailWebViewController>();
-    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withImage(
-        gfx::ImageLibrary::shared().imageNamed("btn_navigationbar_more"), ui::BarButtonItemStyle::Plain, weak,
-        [weak](ui::BarButtonItem&) {
-            if (const auto self = weak.lock()) self->shareEvent();
-        }));
-    loadData();
     // A trade page has no product, hence no comments to open.
-    if (!isOpenAli()) {
-        auto swipe = ui::SwipeGestureRecognizer::create(weak, [weak](ui::GestureRecognizer& recognizer) {
-            if (const auto self = weak.lock()) self->swipeGesture(recognizer);
-        });
-        swipe->setDirection(ui::SwipeDirections::Left);
-        webView()->addGestureRecognizer(swipe);
-    }
+    setUpPage("商品详情", !isOpenAli());
     logWithName("商城-商品详情");
-}
-
-void QVGoodesDetailWebViewController::viewWillAppear(bool animated) {
-    QVWebViewController::viewWillAppear(animated);
-    if (commentTool_) getCommentCount();
-}
-
-void QVGoodesDetailWebViewController::setFloor(std::int64_t floor, std::int64_t showId) {
-    floor_ = floor;
-    showId_ = showId;
-    scrollToAssignCommentPosition_ = true;
 }
 
 void QVGoodesDetailWebViewController::loadData() {
@@ -102,51 +72,25 @@ void QVGoodesDetailWebViewController::setProductsDetail(const QVMallProductsItem
     } else {
         malldetail::setAction(*btn(), "领券抢购", "#ff7124");
     }
-    if (scrollToAssignCommentPosition_) {
-        malldetail::armPositionedOpening(*this, *commentTool(), floor_);
-        fnd::RunLoop::main().postAfter(malldetail::kPositionedOpeningDelay,
-                                       [self = sharedAs<QVGoodesDetailWebViewController>()] { self->commentBtnAction(); });
-    }
-    getCommentCount();
+    itemArrived();
     // Without an icon address the view keeps its built-in ticket mark.
     if (!item.mall_icon.empty()) imageWithUrlStr(fromImageView(), item.mall_icon, gfx::Image());
 }
 
-void QVGoodesDetailWebViewController::getCommentCount() {
-    commentTool()->requestCommentNewsNumFeedback(
-        [self = sharedAs<QVGoodesDetailWebViewController>()](const std::optional<std::string>& count) {
-            malldetail::setCommentCount(*self->commentBtn(), count);
-        },
-        CommentTool::kCommentTypeJijin);
-}
-
 void QVGoodesDetailWebViewController::btnAction() {
-    if (!productsDetail_ || !btn_) return;
-    const bool buy = btn_->titleForState(ui::ControlStates::Normal) == std::optional<std::string>(kBuyTitle);
+    if (!productsDetail_) return;
+    const bool buy = btn()->titleForState(ui::ControlStates::Normal) == std::optional<std::string>(kBuyTitle);
     logWithName(buy ? "商城-商品购买页" : "商城-优惠券");
     const auto& item = *productsDetail_;
     QVALiTradeHelper::openSharePageURLWithString(buy ? item.product_url : item.coupon_url, item.title, item.pict_url,
                                                  sharedAs<ui::ViewController>());
 }
 
-void QVGoodesDetailWebViewController::commentBtnAction() {
-    // The comment engine takes the product's comment file when it is made: not before it came.
-    if (!productsDetail_) return;
+std::optional<malldetail::CommentPageItem> QVGoodesDetailWebViewController::commentPageItem() const {
+    if (!productsDetail_) return std::nullopt;
     const auto& item = *productsDetail_;
-    std::optional<std::int64_t> positioned;
-    if (scrollToAssignCommentPosition_) {
-        scrollToAssignCommentPosition_ = false;
-        positioned = showId_;
-    }
-    malldetail::pushCommentPage(*this, commentTool(),
-                                {item.filename, item.title, CommentTool::kOptionJijin,
-                                 isProduct() ? item.product_url : item.coupon_url, item.pict_url},
-                                positioned);
-}
-
-void QVGoodesDetailWebViewController::swipeGesture(ui::GestureRecognizer& recognizer) {
-    const auto* swipe = dynamic_cast<ui::SwipeGestureRecognizer*>(&recognizer);
-    if (swipe && swipe->direction() == ui::SwipeDirections::Left) commentBtnAction();
+    return malldetail::CommentPageItem{item.filename, item.title, CommentTool::kOptionJijin,
+                                       item.type == "product" ? item.product_url : item.coupon_url, item.pict_url};
 }
 
 void QVGoodesDetailWebViewController::shareEvent() {
@@ -162,36 +106,9 @@ void QVGoodesDetailWebViewController::shareEvent() {
                                   QVUMengShareModel(item.title, malldetail::sharedFrom(), item.pict_url, item.product_url));
 }
 
-void QVGoodesDetailWebViewController::webViewDidFinishLoad(ui::WebView& view) {
-    QVWebViewController::webViewDidFinishLoad(view);
-    if (&view == webView().get()) malldetail::pageLoadFinished(view);
-}
-
-void QVGoodesDetailWebViewController::webViewDidFailLoadWithError(ui::WebView& view, const fnd::Error& error) {
-    QVWebViewController::webViewDidFailLoadWithError(view, error);
-    if (&view != webView().get()) return;
-    const std::weak_ptr<QVGoodesDetailWebViewController> weak = sharedAs<QVGoodesDetailWebViewController>();
-    malldetail::pageLoadFailed(view, [weak] {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->loadData();
-        if (self->isOpenAli()) self->loadWebViewWithURL(self->webURL());
-    });
-}
-
-bool QVGoodesDetailWebViewController::isProduct() const { return productsDetail_ && productsDetail_->type == "product"; }
-
-const std::shared_ptr<CommentTool>& QVGoodesDetailWebViewController::commentTool() {
-    if (!commentTool_) {
-        commentTool_ = CommentTool::create();
-        commentTool_->setCommentFilenameJijin(productsDetail_ ? productsDetail_->filename : std::string());
-    }
-    return commentTool_;
-}
-
-const std::shared_ptr<ui::View>& QVGoodesDetailWebViewController::bottomBar() {
-    if (!bottomBar_) bottomBar_ = malldetail::makeBottomBar(*view());
-    return bottomBar_;
+void QVGoodesDetailWebViewController::retryLoad() {
+    loadData();
+    if (isOpenAli()) loadWebViewWithURL(webURL());
 }
 
 const std::shared_ptr<ui::ImageView>& QVGoodesDetailWebViewController::fromImageView() {
@@ -214,22 +131,4 @@ const std::shared_ptr<ui::Label>& QVGoodesDetailWebViewController::soldLabel() {
     soldLabel_->setFont(gfx::Font::systemFont(12));
     bottomBar()->addSubview(soldLabel_);
     return soldLabel_;
-}
-
-const std::shared_ptr<ui::Button>& QVGoodesDetailWebViewController::commentBtn() {
-    if (commentBtn_) return commentBtn_;
-    const std::weak_ptr<QVGoodesDetailWebViewController> weak = sharedAs<QVGoodesDetailWebViewController>();
-    commentBtn_ = malldetail::makeCommentButton(*bottomBar(), std::nullopt, [weak] {
-        if (const auto self = weak.lock()) self->commentBtnAction();
-    });
-    return commentBtn_;
-}
-
-const std::shared_ptr<ui::Button>& QVGoodesDetailWebViewController::btn() {
-    if (btn_) return btn_;
-    const std::weak_ptr<QVGoodesDetailWebViewController> weak = sharedAs<QVGoodesDetailWebViewController>();
-    btn_ = malldetail::makeActionButton(*bottomBar(), [weak] {
-        if (const auto self = weak.lock()) self->btnAction();
-    });
-    return btn_;
 }
