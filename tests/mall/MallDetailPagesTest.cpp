@@ -29,7 +29,6 @@
 #include "web/QVMallSharingManager.h"
 #include "web/ShareAuthor.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -59,12 +58,10 @@ fnd::Json promotion() {
               {"promotion_type", ""}}}};
 }
 
-class MallDetailTest : public malltest::MallScreenTest {
+class MallDetailTest : public malltest::MallHostsTest {
 protected:
     void SetUp() override {
-        MallScreenTest::SetUp();
-        const std::string entries = ":80:127.0.0.1:" + std::to_string(server.port());
-        setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
+        MallHostsTest::SetUp();
         AppConfig::sharedManager().mall = fnd::Json{{"enable", "enable"}, {"domain", kMallDomain}};
         serveJson("/api/products/detail/9001", product("9001", "product", true));
         serveJson("/api/products/detail/8801", product("8801", "tuan", false));
@@ -79,7 +76,6 @@ protected:
         serveCount("daogou_product_9001", 12);
         serveCount("daogou_promotion_501", 3);
     }
-    void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
     // The feedback service accepts the device's report.
     void answerFeedback() {
         server.route("*", "/api/feedback/userinfo",

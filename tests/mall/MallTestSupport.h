@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +93,18 @@ protected:
     std::shared_ptr<ui::Window> window = ui::Window::create({0, 0, 375, 667});
     std::shared_ptr<BaseViewController> root = ui::ViewController::create<BaseViewController>();
     std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::create(root);
+};
+
+// The same, with every host name on port 80 (mall, statistics, comment counts, feedback)
+// reaching the test's server.
+class MallHostsTest : public MallScreenTest {
+protected:
+    void SetUp() override {
+        MallScreenTest::SetUp();
+        const std::string entries = ":80:127.0.0.1:" + std::to_string(server.port());
+        setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
 };
 
 }  // namespace malltest

@@ -13,7 +13,6 @@
 #include "ui/QVTableView.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -36,15 +35,12 @@ fnd::Json topic(bool titled) {
     return {{"status", "success"}, {"data", data}};
 }
 
-class MallTopicTest : public malltest::MallScreenTest {
+class MallTopicTest : public malltest::MallHostsTest {
 protected:
     void SetUp() override {
-        MallScreenTest::SetUp();
-        const std::string entries = ":80:127.0.0.1:" + std::to_string(server.port());
-        setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
+        MallHostsTest::SetUp();
         server.route("POST", "/api/statis/add", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::json("{}"); });
     }
-    void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
     std::shared_ptr<QVMallTopicViewController> open(const std::string& id) {
         auto page = ui::ViewController::create<QVMallTopicViewController>();
         page->setTopicId(id);
