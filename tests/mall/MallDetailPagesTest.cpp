@@ -29,6 +29,7 @@
 #include "web/QVMallSharingManager.h"
 #include "web/ShareAuthor.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -425,8 +426,14 @@ protected:
 }  // namespace
 
 TEST_F(OrdersPageTest, TheMenuOffersFeedbackAndCancelsTheAuthorisation) {
+    QVALiTradeHelper::openShopCarWithViewController(root);
+    settle();
+    navigation->popToRootViewControllerAnimated(false);
     auto page = openMenu();
     ASSERT_TRUE(page);
+    const auto names = loggedNames();
+    for (const char* name : {"商城-购物车", "商城-订单"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     EXPECT_EQ(page->navigationItem().rightBarButtonItem()->customView(), page->navButton());
     auto menu = shownPopover(window);
     ASSERT_TRUE(menu);

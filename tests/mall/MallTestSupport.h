@@ -24,6 +24,7 @@
 #include <sstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace malltest {
 
@@ -103,8 +104,17 @@ protected:
         MallScreenTest::SetUp();
         const std::string entries = ":80:127.0.0.1:" + std::to_string(server.port());
         setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
+        server.route("POST", "/api/statis/add", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::json("{}"); });
     }
     void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
+    // The page names logged to the statistics host so far, in order.
+    std::vector<std::string> loggedNames() {
+        qvtest::waitForLoadsToEnd();
+        std::vector<std::string> names;
+        for (const auto& request : server.requests())
+            if (request.path == "/api/statis/add") names.push_back(request.param("name"));
+        return names;
+    }
 };
 
 }  // namespace malltest

@@ -37,10 +37,6 @@ fnd::Json topic(bool titled) {
 
 class MallTopicTest : public malltest::MallHostsTest {
 protected:
-    void SetUp() override {
-        MallHostsTest::SetUp();
-        server.route("POST", "/api/statis/add", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::json("{}"); });
-    }
     std::shared_ptr<QVMallTopicViewController> open(const std::string& id) {
         auto page = ui::ViewController::create<QVMallTopicViewController>();
         page->setTopicId(id);
@@ -48,14 +44,6 @@ protected:
         EXPECT_TRUE(waitForRequests("/api/topic/list/" + id, 1));
         settle();
         return page;
-    }
-    // The page names logged so far, in order.
-    std::vector<std::string> loggedNames() {
-        qvtest::waitForLoadsToEnd();
-        std::vector<std::string> names;
-        for (const auto& request : server.requests())
-            if (request.path == "/api/statis/add") names.push_back(request.param("name"));
-        return names;
     }
 };
 
