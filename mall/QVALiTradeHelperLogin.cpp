@@ -15,11 +15,12 @@ std::string QVALiTradeHelper::userName() { return kit::TradeLoginKit::shared().u
 
 void QVALiTradeHelper::loginFromViewController(const std::shared_ptr<ui::ViewController>& viewController,
                                                std::function<void(bool)> completionHandler) {
-    AuthorizeManager::sharedManager().setAuthType(kTradeLoginAuthType);
     auto shared = std::make_shared<std::function<void(bool)>>(std::move(completionHandler));
     kit::TradeLoginKit::shared().authorize(
         viewController, [shared] { if (*shared) (*shared)(true); },
         [shared](const fnd::Error&) { if (*shared) (*shared)(false); });
+    // The platform's login return then reaches the bridge.
+    AuthorizeManager::sharedManager().setAuthType(kTradeLoginAuthType);
 }
 
 void QVALiTradeHelper::logout() { kit::TradeLoginKit::shared().logout(); }

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kMargin = 8;
+constexpr double kActivityMargin = 8;
 }  // namespace
 
 void QVMallActivityViewCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -31,10 +31,10 @@ void QVMallActivityViewCell::setMallActivityModel(const QVMallActivityModel& mod
 void QVMallActivityViewCell::layoutSubviews() {
     QVTableViewCell::layoutSubviews();
     const auto size = contentView()->bounds().size;
-    const double pictureHeight = std::max(0.0, size.height - 2 * kMargin);
-    activityImageView_->setFrame({kMargin, kMargin, pictureHeight * 2, pictureHeight});
-    const double left = kMargin + pictureHeight * 2 + kMargin;
-    const double width = std::max(0.0, size.width - kMargin - left);
+    const double pictureHeight = std::max(0.0, size.height - 2 * kActivityMargin);
+    activityImageView_->setFrame({kActivityMargin, kActivityMargin, pictureHeight * 2, pictureHeight});
+    const double left = kActivityMargin + pictureHeight * 2 + kActivityMargin;
+    const double width = std::max(0.0, size.width - kActivityMargin - left);
     const double height = activityNameLabel_->sizeThatFits({width, 0}).height;
-    activityNameLabel_->setFrame({left, kMargin, width, std::min(height, std::max(0.0, size.height - 2 * kMargin))});
+    activityNameLabel_->setFrame({left, kActivityMargin, width, std::min(height, std::max(0.0, size.height - 2 * kActivityMargin))});
 }

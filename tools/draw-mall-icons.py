@@ -2,7 +2,8 @@
 """Draws the mall's small pictures into resources/images with the bar-icon helpers of
 draw-bar-icons.py (standard library only): the corner badge, the ticket mark and its text
 ground (day and night), the sort arrow, the history's clear button, the floating order and cart
-buttons and the feedback button.
+buttons and the feedback button, the product page's shop mark and comment bubble, and the orders
+page's menu button and switch-account mark.
 
 Run again after changing one.
 """
@@ -63,9 +64,20 @@ def main():
                  lambda x, y: icons.strokes(cart, 1.6)(x, y) or icons.dots([(9.5, 19), (17.5, 19)], 1.6)(x, y),
                  colour=white)
     bubble = icons.arc(11, 10, 7, 0, 2 * math.pi) + [(6, 15, 4, 19), (4, 19, 9, 16.5)]
+    # Dark grey: the navigation bar shows it in its tint, the orders page's menu as it is.
     icons.render("icon_feedback_access", (22, 22),
                  lambda x, y: icons.strokes(bubble, 1.8)(x, y) or icons.dots([(8, 10), (11, 10), (14, 10)], 1.1)(x, y),
-                 colour=white)
+                 colour=(90, 90, 90))
+    # The product page's bar: the shop mark kept when a product names no shop icon, and the
+    # comment button's bubble.
+    icons.render("icon_ticket", (20, 20), lambda x, y: ticket(x * 1.25, y * 1.25), colour=(255, 113, 36))
+    comment = icons.arc(10, 9, 6.5, 0, 2 * math.pi) + [(6, 14, 4, 17.5), (4, 17.5, 9, 15.3)]
+    icons.render("icon_pinglun", (20, 20), icons.strokes(comment, 1.4), colour=(120, 120, 120))
+    # The orders page: its menu button and the menu's switch-account mark.
+    icons.render("icon_plus_white", (22, 22), icons.strokes([(11, 4, 11, 18), (4, 11, 18, 11)], 2), colour=white)
+    person = icons.arc(9, 7, 3.5, 0, 2 * math.pi) + icons.arc(9, 19, 7, math.pi, 2 * math.pi)
+    arrows = [(15, 6, 20, 6), (18, 4, 20, 6), (20, 10, 15, 10), (17, 12, 15, 10)]
+    icons.render("icon_user_switch", (22, 22), icons.strokes(person + arrows, 1.4), colour=(90, 90, 90))
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ class WebView;
 // pages (`isOpenAli`), in which case the page loads nothing itself.
 class QVWebViewController : public QVViewController, public ui::WebViewDelegate {
 public:
+    std::string className() const override { return "QVWebViewController"; }
     void viewDidLoad() override;
 
     const std::shared_ptr<ui::WebView>& webView() const { return webView_; }

@@ -9,6 +9,7 @@
 #include "mall/QVMallViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/kits/TradeKit.h"
 #include "platform/ui/controls/Keyboard.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
@@ -248,9 +249,21 @@ TEST_F(MallContainerTest, TheFloatingButtonsOpenOrdersAndCart) {
     const auto mall = open();
     const auto& floating = mall->suspensionView();
     EXPECT_EQ(floating->frame(), gfx::Rect(16, mall->view()->bounds().height() - 56, 100, 40));
-    for (const auto& child : floating->subviews())
-        if (auto button = std::dynamic_pointer_cast<ui::Button>(child)) window->tap(button);
-    EXPECT_EQ(QVALiTradeHelper::recordedCalls(), (std::vector<std::string>{"orders", "cart"}));
+    std::vector<std::string> titles;
+    for (const auto& child : floating->subviews()) {
+        const auto button = std::dynamic_pointer_cast<ui::Button>(child);
+        if (!button) continue;
+        window->tap(button);
+        settle();
+        titles.push_back(navigation->topViewController()->title());
+        navigation->popToViewController(mall, false);
+        settle();
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"我的订单", "我的购物车"}));
+    const auto& shows = kit::TradeKit::shared().showCalls();
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[0].page.kind, kit::TradePage::Kind::MyOrders);
+    EXPECT_EQ(shows[1].page.kind, kit::TradePage::Kind::MyCart);
 }
 
 }  // namespace

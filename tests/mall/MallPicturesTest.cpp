@@ -10,6 +10,7 @@
 #include "platform/ui/render/Render.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "tests/mall/MallTestSupport.h"
+#include "ui/QVTableView.h"
 
 #include <cstdlib>
 

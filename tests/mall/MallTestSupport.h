@@ -17,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace malltest {
 
@@ -92,6 +94,27 @@ protected:
     std::shared_ptr<ui::Window> window = ui::Window::create({0, 0, 375, 667});
     std::shared_ptr<BaseViewController> root = ui::ViewController::create<BaseViewController>();
     std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::create(root);
+};
+
+// The same, with every host name on port 80 (mall, statistics, comment counts, feedback)
+// reaching the test's server.
+class MallHostsTest : public MallScreenTest {
+protected:
+    void SetUp() override {
+        MallScreenTest::SetUp();
+        const std::string entries = ":80:127.0.0.1:" + std::to_string(server.port());
+        setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
+        server.route("POST", "/api/statis/add", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::json("{}"); });
+    }
+    void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
+    // The page names logged to the statistics host so far, in order.
+    std::vector<std::string> loggedNames() {
+        qvtest::waitForLoadsToEnd();
+        std::vector<std::string> names;
+        for (const auto& request : server.requests())
+            if (request.path == "/api/statis/add") names.push_back(request.param("name"));
+        return names;
+    }
 };
 
 }  // namespace malltest

@@ -1,5 +1,6 @@
 // The mall as a user finds it from the discovery tab: the container with its segmented title and
-// search bar over the home page's rows, then a search for "球衣" sorted by price both ways.
+// search bar over the home page's rows, a search for "球衣" sorted by price both ways, and the
+// product, promotion and orders pages with the purchase handed to the trade kit.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -8,6 +9,9 @@
 #include <string>
 
 namespace {
+
+// The middle of the mall's floating orders button, in window points.
+constexpr int kOrdersButtonY = 631;
 
 // A logged request to `path` whose query holds `part`.
 bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& part) {
@@ -51,6 +55,46 @@ TEST(MallEndToEndTest, TheMallOpensFromDiscoveryAndSearchesAndSorts) {
     const auto defaults = fnd::PropertyList::readDictionary(home / "Library" / "Preferences" / "com.quorvex.client.plist");
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->value("com.quorvex.searchHistoryList", fnd::Json()), fnd::Json({"球衣"}));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// A logged request for `path`.
+bool logged(const qvtest::SampleSiteProcess& site, const std::string& path) { return loggedQuery(site, path, ""); }
+
+TEST(MallEndToEndTest, AProductAPromotionAndTheOrdersOpenTheirPages) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("mall-pages");
+    const auto productDump = qvtest::appHome() / "mall-product.txt";
+    const auto tradeDump = qvtest::appHome() / "mall-trade.txt";
+    const auto promotionDump = qvtest::appHome() / "mall-promotion.txt";
+    const auto ordersDump = qvtest::appHome() / "mall-orders.txt";
+    const std::string product = "青岚飞鹰2026主场球衣";
+    const std::string promotion = "球衣节：满199减30";
+    // The orders button is the left half of the floating pair at the mall's bottom left.
+    const std::string script =
+        e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap \"发现\"\n" + e2e::waitFor({"商城"}) + "wait 0.5\ntap \"商城\"\n" +
+        e2e::waitFor({promotion, product}) + "tap " + e2e::quoted(product) + "\n" +
+        e2e::waitFor({"商品详情", "立即购买", "商品介绍 · " + product}) + "dump " + productDump.string() +
+        "\ntap \"立即购买\"\nwait 1\ndump " + tradeDump.string() + "\nkey back\nwait 1\nkey back\n" +
+        e2e::waitFor({promotion}) + "tap " + e2e::quoted(promotion) + "\n" +
+        e2e::waitFor({"活动详情", "查看活动", "活动期间全场球衣参加满减，每单限用一次。"}) + "dump " +
+        promotionDump.string() + "\nkey back\n" + e2e::waitFor({promotion}) + "wait 0.5\ntap 41 " +
+        std::to_string(kOrdersButtonY) + "\n" + e2e::waitFor({"我的订单"}) + "dump " + ordersDump.string() + "\n";
+    const auto run = e2e::runScript(site, home, "mall-pages.txt", script);
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const std::string productShown = qvtest::readTextFile(productDump);
+    EXPECT_NE(productShown.find("已售1203件"), std::string::npos) << productShown;
+    const std::string tradeShown = qvtest::readTextFile(tradeDump);
+    EXPECT_NE(tradeShown.find("商品详情"), std::string::npos) << tradeShown;
+    EXPECT_EQ(tradeShown.find("立即购买"), std::string::npos) << tradeShown;
+    EXPECT_NE(qvtest::readTextFile(promotionDump).find("查看活动"), std::string::npos);
+    EXPECT_NE(qvtest::readTextFile(ordersDump).find("我的订单"), std::string::npos);
+    for (const char* path : {"/api/products/detail/9001", "/api/products/show/9001", "/api/promotion/detail/501",
+                             "/api/promotion/show/501"})
+        EXPECT_TRUE(logged(site, path)) << path;
     EXPECT_EQ(site.stop(), 0);
 }
 
