@@ -515,6 +515,8 @@ int Program::screenshot(const std::filesystem::path& path, std::string& message)
 }
 
 int Program::dump(const std::filesystem::path& path, std::string& message) {
+    // A screen half pushed lists the one under it too, and its own views partly off screen.
+    settleScreenChange();
     frame();
     const std::string text = dumpVisibleViews(screenRoots(), screenSize());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
