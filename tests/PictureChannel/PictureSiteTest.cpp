@@ -16,6 +16,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/hud/Toast.h"
 #include "platform/ui/web/WebView.h"
+#include "tests/PictureChannel/PictureTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
@@ -29,16 +30,13 @@
 
 namespace {
 
-const std::filesystem::path kSiteContent =
-    std::filesystem::path(QV_RESOURCES_DIR).parent_path() / "tools" / "sample-site" / "content";
-
 class PictureSiteTest : public ManualClockTest {
 protected:
     void SetUp() override {
         // The site's root page is its folder's index page.
         server.route("GET", "/", [](const qvtest::ReceivedRequest&) {
             qvtest::Reply reply = qvtest::Reply::text(
-                qvtest::readTextFile(kSiteContent / "mpic.qvcdn.quorvex.test" / "index.html"));
+                qvtest::readTextFile(picturetest::sampleSiteContent() / "mpic.qvcdn.quorvex.test" / "index.html"));
             reply.contentType = "text/html; charset=utf-8";
             return reply;
         });
@@ -81,7 +79,7 @@ protected:
         return toast ? toast->text() : "";
     }
 
-    qvtest::LoopbackServer server{qvtest::LoopbackServer::Scheme::Http, kSiteContent};
+    qvtest::LoopbackServer server{qvtest::LoopbackServer::Scheme::Http, picturetest::sampleSiteContent()};
     std::shared_ptr<ui::Window> window = ui::Window::create({0, 0, 320, 480});
     std::shared_ptr<ui::NavigationController> nav;
 };
@@ -202,7 +200,7 @@ TEST_F(PictureSiteTest, ALongPressOnThePageAnswersByWhatLiesUnderTheFinger) {
     const auto saved = fnd::AppFolders::documents() / "imgAlbum" / "court-1.jpg";
     ASSERT_TRUE(qvtest::runUntil([&] { return fnd::FileSystem::exists(saved); }));
     EXPECT_EQ(qvtest::readTextFile(saved),
-              qvtest::readTextFile(kSiteContent / "img.qvcdn.quorvex.test" / "pic" / "court-1.jpg"));
+              qvtest::readTextFile(picturetest::sampleSiteContent() / "img.qvcdn.quorvex.test" / "pic" / "court-1.jpg"));
 }
 
 TEST_F(PictureSiteTest, TheBackButtonPopsThePageWhichIsDestroyed) {
