@@ -45,13 +45,14 @@ void growProgressLine(const std::shared_ptr<ui::View>& line, double width, bool 
         });
 }
 
-void enableHistoryButtons(const ui::NavigationItem& item, const ui::WebView& webView) {
+void enableHistoryButtons(const ui::NavigationItem& item, const ui::WebView& webView, std::size_t forwardIndex,
+                          std::size_t backIndex) {
     const auto& items = item.rightBarButtonItems();
     const auto enable = [&](std::size_t index, bool on) {
         if (index >= items.size()) return;
         items[index]->setEnabled(on);
         if (const auto button = std::dynamic_pointer_cast<ui::Button>(items[index]->customView())) button->setEnabled(on);
     };
-    enable(1, webView.canGoForward());
-    enable(2, webView.canGoBack());
+    enable(forwardIndex, webView.canGoForward());
+    enable(backIndex, webView.canGoBack());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace ui {
@@ -21,6 +22,8 @@ void setProgressLineWidth(ui::View& line, double width);
 // Lets the line grow to `width` in 0.1 s at an even pace; with `fadeWhenDone` it then fades
 // out (0.3 s after 0.2 s). The animations hold the line weakly.
 void growProgressLine(const std::shared_ptr<ui::View>& line, double width, bool fadeWhenDone = false);
-// Enables the forward button (right item 1) exactly when the page can go forward and the back
-// button (right item 2) exactly when it can go back; missing items are skipped.
-void enableHistoryButtons(const ui::NavigationItem& item, const ui::WebView& webView);
+// Enables the forward button (the right item at `forwardIndex`) exactly when the page can go
+// forward and the back button (at `backIndex`) exactly when it can go back; missing items are
+// skipped.
+void enableHistoryButtons(const ui::NavigationItem& item, const ui::WebView& webView, std::size_t forwardIndex = 1,
+                          std::size_t backIndex = 2);
