@@ -15,6 +15,7 @@
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/hud/Toast.h"
+#include "platform/ui/render/Render.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/PictureChannel/PictureTestSupport.h"
 #include "tests/support/ChildProcess.h"
@@ -172,6 +173,10 @@ TEST_F(PictureSiteTest, TheProgressLineNeverShrinksExceptOnRefreshOrFailure) {
 TEST_F(PictureSiteTest, ALongPressOnThePageAnswersByWhatLiesUnderTheFinger) {
     const auto page = open();
     ASSERT_TRUE(settle(*page));
+    const auto drawn = qvtest::appHome() / "picture-site.png";
+    window->layoutIfNeeded();
+    ASSERT_TRUE(ui::renderToPNG(*window, drawn));
+    picturetest::keepPicture(drawn);
     struct Row {
         const char* name;
         gfx::Point point;
