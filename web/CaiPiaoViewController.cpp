@@ -6,7 +6,6 @@
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/graphics/Color.h"
-#include "platform/ui/animation/BasicAnimation.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -16,8 +15,9 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/ToastExtensions.h"
+#include "ui/WebLoadIndicators.h"
 
-#include <limits>
+#include <algorithm>
 
 // The endless spin would keep the button's layer alive.
 CaiPiaoViewController::~CaiPiaoViewController() { moveRefreshActivity(); }
@@ -67,38 +67,22 @@ void CaiPiaoViewController::viewDidAppear(bool animated) {
     loadRequest();
 }
 
-void CaiPiaoViewController::setLineWidth(double width) {
-    gfx::Rect frame = progressBGView_->frame();
-    frame.size.width = width;
-    progressBGView_->setFrame(frame);
-}
-
 void CaiPiaoViewController::loadRequest() {
     if (!navRightBar || navRightBar->isSelected()) return;  // a load is running
     navRightBar->setSelected(true);
     beginAnimation();
     Common::updateUserAgentWithIsShutDown(false);
-    setLineWidth(0);
+    setProgressLineWidth(*progressBGView_, 0);
     if (const auto address = fnd::Url::parse(url_.value_or(""))) webView_->loadRequest(fnd::UrlRequest(*address));
 }
 
 void CaiPiaoViewController::gaForward() { webView_->goForward(); }
 void CaiPiaoViewController::goBack() { webView_->goBack(); }
 
-void CaiPiaoViewController::beginAnimation() {
-    auto rotation = ui::BasicAnimation::animationWithKeyPath("transform.rotation.z");
-    rotation->toValue = 6.2831855;
-    rotation->duration = 1;
-    rotation->cumulative = true;
-    rotation->repeatCount = std::numeric_limits<float>::max();
-    rotation->removedOnCompletion = false;
-    navRightBar->layer()->addAnimation(rotation, "rotationAnimation");
-}
+void CaiPiaoViewController::beginAnimation() { spinRefreshButton(*navRightBar); }
 
 void CaiPiaoViewController::moveRefreshActivity() {
-    if (!navRightBar) return;
-    navRightBar->setSelected(false);
-    navRightBar->layer()->removeAllAnimations();
+    if (navRightBar) stopRefreshButton(*navRightBar);
 }
 
 void CaiPiaoViewController::leftButtonEvent() {
@@ -114,51 +98,20 @@ bool CaiPiaoViewController::webViewShouldStartLoadWithRequestNavigationType(ui::
 
 void CaiPiaoViewController::webViewProgressUpdateProgress(ui::WebViewProgress&, double progress) {
     progressBGView_->setAlpha(1);
-    // The animations hold the line weakly: an unfinished one must not keep it alive.
-    const std::weak_ptr<ui::View> line = progressBGView_;
-    const double width = std::max(progressBGView_->frame().size.width, progress * view()->bounds().size.width);
-    ui::View::animate(
-        0.1, 0, ui::AnimationOption::CurveLinear,
-        [line, width] {
-            const auto bar = line.lock();
-            if (!bar) return;
-            gfx::Rect frame = bar->frame();
-            frame.size.width = width;
-            bar->setFrame(frame);
-        },
-        [line, progress](bool) {
-            if (progress != 1) return;
-            ui::View::animate(0.3, 0.2, 0, [line] {
-                if (const auto bar = line.lock()) bar->setAlpha(0);
-            });
-        });
+    growProgressLine(progressBGView_, std::max(progressBGView_->frame().size.width, progress * view()->bounds().size.width),
+                     progress == 1);
 }
 
 void CaiPiaoViewController::webViewDidFinishLoad(ui::WebView& webView) {
-    const auto& items = navigationItem().rightBarButtonItems();
-    const auto enable = [&](std::size_t index, bool on) {
-        if (index >= items.size()) return;
-        items[index]->setEnabled(on);
-        if (const auto button = std::dynamic_pointer_cast<ui::Button>(items[index]->customView())) button->setEnabled(on);
-    };
-    enable(1, webView.canGoForward());
-    enable(2, webView.canGoBack());
+    enableHistoryButtons(navigationItem(), webView);
     moveRefreshActivity();
     fnd::log(fnd::stringWithFormat("UserAgent = %@", webView.stringByEvaluatingJavaScriptFromString("navigator.userAgent")));
-    const std::weak_ptr<ui::View> line = progressBGView_;
-    const double width = view()->bounds().size.width;
-    ui::View::animate(0.1, 0, ui::AnimationOption::CurveLinear, [line, width] {
-        const auto bar = line.lock();
-        if (!bar) return;
-        gfx::Rect frame = bar->frame();
-        frame.size.width = width;
-        bar->setFrame(frame);
-    });
+    growProgressLine(progressBGView_, view()->bounds().size.width);
 }
 
 void CaiPiaoViewController::webViewDidFailLoadWithError(ui::WebView&, const fnd::Error& error) {
     moveRefreshActivity();
     fnd::log(fnd::stringWithFormat("fail==%@", error.localizedDescription));
-    setLineWidth(0);
+    setProgressLineWidth(*progressBGView_, 0);
     if (error.code == -1001) showToast(*this, fnd::Json(kTimeoutText));
 }

@@ -51,8 +51,6 @@ protected:
     friend class ui::ViewController;
 
 private:
-    void setLineWidth(double width);
-
     std::shared_ptr<ui::WebView> webView_;
     std::shared_ptr<ui::View> progressBGView_;
     std::shared_ptr<ui::WebViewProgress> progressProxy_;

@@ -16,6 +16,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/web/WebView.h"
+#include "ui/WebLoadIndicators.h"
 
 std::shared_ptr<QVWebBridgeViewController> QVWebBridgeViewController::initWithURL(const std::optional<fnd::Url>& url) {
     auto screen = ui::ViewController::create<QVWebBridgeViewController>();
@@ -141,14 +142,7 @@ void QVWebBridgeViewController::webViewDidStartLoad(ui::WebView&) {
 }
 
 void QVWebBridgeViewController::webViewDidFinishLoad(ui::WebView& webView) {
-    const auto& items = navigationItem().rightBarButtonItems();
-    const auto enable = [&](std::size_t index, bool on) {
-        if (index >= items.size()) return;
-        items[index]->setEnabled(on);
-        if (const auto button = std::dynamic_pointer_cast<ui::Button>(items[index]->customView())) button->setEnabled(on);
-    };
-    enable(3, webView.canGoBack());
-    enable(2, webView.canGoForward());
+    enableHistoryButtons(navigationItem(), webView, 2, 3);
     finishLoad();
     if (webView.request()) url_ = webView.request()->url;
 }

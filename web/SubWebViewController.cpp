@@ -10,7 +10,6 @@
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/kits/Analytics.h"
 #include "platform/services/StoreProductViewController.h"
-#include "platform/ui/animation/BasicAnimation.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -25,8 +24,7 @@
 #include "web/QVUMengShareManager.h"
 #include "web/Router.h"
 #include "web/WebPageNight.h"
-
-#include <limits>
+#include "ui/WebLoadIndicators.h"
 
 namespace {
 
@@ -132,20 +130,11 @@ void SubWebViewController::applyForumLayout() {
 }
 
 void SubWebViewController::beginAnimation() {
-    if (!refreshButton_) return;
-    auto rotation = ui::BasicAnimation::animationWithKeyPath("transform.rotation.z");
-    rotation->toValue = 6.2831855;
-    rotation->duration = 1;
-    rotation->cumulative = true;
-    rotation->repeatCount = std::numeric_limits<float>::max();
-    rotation->removedOnCompletion = false;
-    refreshButton_->layer()->addAnimation(rotation, kRotationAnimationKey);
+    if (refreshButton_) spinRefreshButton(*refreshButton_);
 }
 
 void SubWebViewController::moveRefreshActivity() {
-    if (!refreshButton_) return;
-    refreshButton_->setSelected(false);
-    refreshButton_->layer()->removeAllAnimations();
+    if (refreshButton_) stopRefreshButton(*refreshButton_);
 }
 
 void SubWebViewController::selectRightAction() {

@@ -25,6 +25,7 @@
 #include "web/RouterHosts.h"
 #include "web/WebPageNight.h"
 #include "web/QVUMengShareManager.h"
+#include "ui/WebLoadIndicators.h"
 
 namespace {
 
@@ -190,14 +191,7 @@ void WebViewController::webViewProgressUpdateProgress(ui::WebViewProgress&, doub
 }
 
 void WebViewController::webViewDidFinishLoad(ui::WebView& webView) {
-    const auto& items = navigationItem().rightBarButtonItems();
-    const auto enable = [&](std::size_t index, bool on) {
-        if (index >= items.size()) return;
-        items[index]->setEnabled(on);
-        if (const auto button = std::dynamic_pointer_cast<ui::Button>(items[index]->customView())) button->setEnabled(on);
-    };
-    enable(2, webView.canGoForward());
-    enable(3, webView.canGoBack());
+    enableHistoryButtons(navigationItem(), webView, 2, 3);
     fnd::log(fnd::stringWithFormat("UserAgent = %@", webView.stringByEvaluatingJavaScriptFromString("navigator.userAgent")));
     auto& defaults = fnd::UserDefaults::standard();
     defaults.setInteger(0, "WebKitCacheModelPreferenceKey");

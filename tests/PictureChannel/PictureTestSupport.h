@@ -17,6 +17,11 @@
 
 namespace picturetest {
 
+// The sample site's content folder: its pages and pictures serve as fixtures.
+inline std::filesystem::path sampleSiteContent() {
+    return std::filesystem::path(QV_RESOURCES_DIR).parent_path() / "tools" / "sample-site" / "content";
+}
+
 // Copies a drawn screen to the folder QV_E2E_PICTURES names, when it is set, to be looked at
 // after the run.
 inline void keepPicture(const std::filesystem::path& picture) {

@@ -129,6 +129,7 @@ def main():
     draw_avatars()
     draw_smileys()
     draw_album_pictures()
+    draw_picture_site_placeholder()
     draw_mall()
 
 
@@ -186,6 +187,14 @@ def draw_album_pictures():
     frames = [scene((480, 320), (16, 58, 112), (200, 120, 60), (250, 120, 40), x) for x in (120, 240, 360)]
     frames[0].save(os.path.join(ALBUM_OUT, "rolling.gif"), save_all=True, append_images=frames[1:], duration=300,
                    loop=0)
+
+
+def draw_picture_site_placeholder():
+    """The picture web site's stand-in for a picture still loading: grey with a lighter disc."""
+    def pixel(x, y):
+        inside = (x - 60) ** 2 + (y - 40) ** 2 <= 18 ** 2
+        return (225, 225, 225) if inside else (190, 190, 190)
+    png(os.path.join(ALBUM_OUT, "imageClick@2x.png"), 120, 80, pixel)
 
 
 def draw_mall():

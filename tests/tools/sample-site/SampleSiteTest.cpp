@@ -171,6 +171,28 @@ TEST_F(SampleSiteServingTest, TheEnvFileRoutesUrlLoadingToTheSiteOverHttpAndHttp
     EXPECT_EQ(site.stop(), 0);
 }
 
+// The mobile picture host answers the client's requests with "json" in the query in code, and
+// otherwise serves its own web site and the gallery file.
+TEST_F(SampleSiteServingTest, TheMobilePictureHostServesItsWebSiteBesideItsAnswers) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    route(site);
+    const auto page = qvtest::load("http://mpic.qvcdn.quorvex.test/");
+    ASSERT_FALSE(page.error) << page.error->localizedDescription;
+    EXPECT_EQ(page.response.mimeType, "text/html");
+    EXPECT_NE(page.data.find("href=\"page2.html\""), std::string::npos);
+    EXPECT_NE(page.data.find("/pic/imageClick@2x.png"), std::string::npos);
+    EXPECT_EQ(qvtest::load("http://mpic.qvcdn.quorvex.test/page2.html").response.statusCode, 200);
+    EXPECT_TRUE(fnd::Json::parse(qvtest::load("http://mpic.qvcdn.quorvex.test/?json").data).contains("data"));
+    const fnd::Json gallery =
+        fnd::Json::parse(qvtest::load("http://mpic.qvcdn.quorvex.test/json/gallery/2016-10-18/86404.htm").data);
+    EXPECT_EQ(gallery["status"], true);
+    EXPECT_EQ(gallery["data"]["list"].size(), 4u);
+    const auto placeholder = qvtest::load("http://img.qvcdn.quorvex.test/pic/imageClick@2x.png");
+    EXPECT_FALSE(gfx::Image::decode(placeholder.data).isNull());
+    EXPECT_EQ(site.stop(), 0);
+}
+
 TEST_F(SampleSiteServingTest, AnOverlayReplacesContentFormsAreLoggedDecodedAndPathsStayInside) {
     const auto overlay = qvtest::appHome() / "overlay";
     std::filesystem::create_directories(overlay / "www.qv.quorvex.test" / "ios" / "config");

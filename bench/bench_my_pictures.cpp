@@ -1,0 +1,104 @@
+// My pictures with 300 saved pictures (one-megapixel JPEGs of photograph-like detail): from
+// pushing the page to its grid of 300 thumbnails laid out and drawn once, wall time; beside it
+// the peak resident memory of the process (its high-water mark, which only grows) and how far
+// opening the page raised it.
+#include "PictureChannel/ImageManger.h"
+#include "PictureChannel/PhotoAblumVCtrl.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/core/Window.h"
+#include "platform/ui/render/Render.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "ui/BaseNAViewController.h"
+
+#include "bench/BenchServer.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPictures = 300;
+constexpr int kWidth = 1152;
+constexpr int kHeight = 864;  // about one megapixel
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+// A picture with gradients and a fine checker, so that its JPEG is of a photograph's size.
+std::string jpegNumber(int number) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t r = ((x + number * 7) * 255 / kWidth) ^ ((x / 3 + y / 3) % 2 ? 40 : 0);
+            const std::uint32_t g = (y * 255 / kHeight);
+            const std::uint32_t b = ((x + y + number) * 7) & 0xff;
+            pixels[static_cast<std::size_t>(y) * kWidth + x] = 0xff000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    const auto bytes = gfx::Image::fromPixels(kWidth, kHeight, std::move(pixels), 1).jpegData(0.85);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void fillAlbum() {
+    const auto album = fnd::AppFolders::documents() / "imgAlbum";
+    std::filesystem::remove_all(album);
+    std::filesystem::create_directories(album);
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string bytes = jpegNumber(i);
+        std::ofstream(album / ("picture-" + std::to_string(i) + ".jpg"), std::ios::binary) << bytes;
+    }
+}
+
+long gridButtons(const PhotoAblumVCtrl& page) {
+    if (!page._scrollV) return 0;
+    long count = 0;
+    for (const auto& subview : page._scrollV->subviews()) {
+        if (std::dynamic_pointer_cast<ui::Button>(subview)) ++count;
+    }
+    return count;
+}
+
+void BM_MyPicturesGridOf300(benchmark::State& state) {
+    bench::useTemporaryAppFolder("quorvex-bench-my-pictures");
+    fillAlbum();
+    const auto window = ui::Window::create({0, 0, 375, 667});
+    const auto nav = BaseNAViewController::create(ui::ViewController::create<ui::ViewController>());
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    fnd::RunLoop::main().runUntilIdle();
+    const double before = peakResidentMegabytes();
+    for (auto _ : state) {
+        const auto page = ui::ViewController::create<PhotoAblumVCtrl>();
+        nav->pushViewController(page, false);
+        if (!fnd::RunLoop::main().runUntil([&] { return gridButtons(*page) == kPictures; }, 300)) {
+            state.SkipWithError("the grid did not show");
+            break;
+        }
+        window->layoutIfNeeded();
+        benchmark::DoNotOptimize(ui::renderToImage(*window, 2));
+        state.PauseTiming();
+        nav->popViewControllerAnimated(false);
+        fnd::RunLoop::main().runUntilIdle();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakResidentMegabytes();
+    state.counters["opening_raised_peak_MB"] = peakResidentMegabytes() - before;
+}
+
+BENCHMARK(BM_MyPicturesGridOf300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
