@@ -59,7 +59,8 @@ std::shared_ptr<ui::ImageView> bbsPictureTile(const gfx::Image& picture, const g
 double bbsLayPictureArea(ui::View& area, ui::View& addTile, const std::vector<gfx::Image>& pictures, double width,
                          std::weak_ptr<const void> owner, std::function<void(long tag)> onTap,
                          std::function<void(long tag)> onDelete) {
-    for (const auto& subview : area.subviews())
+    const auto earlier = area.subviews();  // a copy: removing changes the list
+    for (const auto& subview : earlier)
         if (subview.get() != &addTile) subview->removeFromSuperview();
     const auto layout = bbsPictureGridLayout(pictures.size(), width);
     for (std::size_t index = 0; index < pictures.size(); ++index)
