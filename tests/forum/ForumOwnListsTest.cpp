@@ -10,6 +10,8 @@
 #include "forum/LabelBBS.h"
 #include "forum/QVUserCenterForumViewController.h"
 #include "platform/ui/alert/AlertView.h"
+#include "platform/ui/controller/BarButtonItem.h"
+#include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/refresh/RefreshAutoFooter.h"
 #include "platform/ui/refresh/ScrollViewRefresh.h"
 #include "tests/forum/ForumTestSupport.h"

@@ -157,6 +157,16 @@ void answerFavouriteChange(const httplib::Request& request, httplib::Response& r
     forumAnswer(response, 1, "收藏成功");
 }
 
+// The titles of board 12's newest topics, which the sample replies answer.
+std::string repliedSubject(long tid) {
+    switch (tid) {
+    case 5001: return "【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了";
+    case 5000: return "今晚这场的裁判尺度大家怎么看？";
+    case 4999: return "晒晒我今天在现场拍的照片";
+    default: return "新秀赛季能打出这样的数据已经很不错了";
+    }
+}
+
 std::vector<Json> sampleReplies(std::time_t now) {
     const std::vector<const char*> texts = {
         "这球太关键了", "裁判这次判得没问题", "现场气氛太好了", "同意楼上", "新秀确实不错",
@@ -168,7 +178,7 @@ std::vector<Json> sampleReplies(std::time_t now) {
         rows.push_back({{"fid", 12},
                         {"pid", 90000 + static_cast<long>(index)},
                         {"tid", tid},
-                        {"subject", "篮球讨论区主题 " + std::to_string(tid)},
+                        {"subject", repliedSubject(tid)},
                         {"message", texts[index]},
                         {"position", std::to_string(index + 2)},
                         {"dateline", std::to_string(now - 7200 * static_cast<std::time_t>(index + 1))},

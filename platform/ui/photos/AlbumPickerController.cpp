@@ -26,6 +26,34 @@ gfx::Image pictureAt(const std::filesystem::path& file) {
     return gfx::Image::fromFile(file, 1);
 }
 
+// The scroll view of the cells: four square cells a row across its width, on every layout pass
+// (the picker's view takes its final size only when it is presented).
+class AlbumGrid : public ScrollView {
+public:
+    std::vector<std::shared_ptr<ImageView>> cells;
+
+    void layoutSubviews() override {
+        ScrollView::layoutSubviews();
+        const double width = bounds().size.width;
+        const double side = std::floor((width - AlbumPickerController::kSpacing * (AlbumPickerController::kColumns - 1)) /
+                                       AlbumPickerController::kColumns);
+        const double step = side + AlbumPickerController::kSpacing;
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            const auto column = static_cast<double>(index % AlbumPickerController::kColumns);
+            const auto row = static_cast<double>(index / AlbumPickerController::kColumns);
+            cells[index]->setFrame({column * step, row * step, side, side});
+            if (const auto mark = cells[index]->viewWithTag(kPickerMarkTag)) mark->setFrame({side - 24, 4, 20, 20});
+        }
+        const auto rows = static_cast<double>((cells.size() + AlbumPickerController::kColumns - 1) /
+                                              AlbumPickerController::kColumns);
+        setContentSize({width, std::max(0.0, rows * step - AlbumPickerController::kSpacing)});
+    }
+
+protected:
+    friend class View;
+    AlbumGrid() = default;
+};
+
 }  // namespace
 
 const gfx::Image& PickedMediaInfo::imageForKey(const std::string& key) const {
@@ -80,15 +108,11 @@ void AlbumPickerController::buildBar() {
 
 void AlbumPickerController::buildGrid() {
     const auto bounds = view()->bounds();
-    grid_ = ScrollView::create({0, kBarHeight, bounds.size.width, bounds.size.height - kBarHeight});
-    grid_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-    view()->addSubview(grid_);
-    const double side = std::floor((bounds.size.width - kSpacing * (kColumns - 1)) / kColumns);
+    auto grid = View::make<AlbumGrid>({0, kBarHeight, bounds.size.width, bounds.size.height - kBarHeight});
+    grid->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     const std::weak_ptr<AlbumPickerController> weak = sharedAs<AlbumPickerController>();
     for (std::size_t index = 0; index < pictures_.size(); ++index) {
-        const auto column = static_cast<double>(index % kColumns);
-        const auto row = static_cast<double>(index / kColumns);
-        auto cell = ImageView::create({column * (side + kSpacing), row * (side + kSpacing), side, side});
+        auto cell = ImageView::create();
         cell->setImage(pictures_[index]);
         cell->setContentMode(ContentMode::ScaleAspectFill);
         cell->setClipsToBounds(true);
@@ -96,18 +120,20 @@ void AlbumPickerController::buildGrid() {
         cell->addGestureRecognizer(TapGestureRecognizer::create(weak, [weak, index](GestureRecognizer&) {
             if (const auto self = weak.lock()) self->toggleItem(index);
         }));
-        auto mark = Label::create({side - 24, 4, 20, 20});
+        auto mark = Label::create();
         mark->setTag(kPickerMarkTag);
         mark->setTextAlignment(gfx::TextAlignment::Center);
         mark->setTextColor(gfx::Color::white());
         mark->setBackgroundColor(gfx::Color::rgb255(0, 122, 255));
         mark->setHidden(true);
         cell->addSubview(mark);
-        grid_->addSubview(cell);
+        grid->addSubview(cell);
         cells_.push_back(cell);
     }
-    const auto rows = static_cast<double>((pictures_.size() + kColumns - 1) / kColumns);
-    grid_->setContentSize({bounds.size.width, std::max(0.0, rows * (side + kSpacing) - kSpacing)});
+    grid->cells = cells_;
+    grid->layoutIfNeeded();
+    grid_ = grid;
+    view()->addSubview(grid_);
 }
 
 bool AlbumPickerController::toggleItem(std::size_t index) {
