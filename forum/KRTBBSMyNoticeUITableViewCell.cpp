@@ -19,13 +19,6 @@ namespace {
 
 constexpr double kNoticeSplitHeight = 15;
 
-std::shared_ptr<QVLabel> noticeLabel(ui::View& content, const gfx::Rect& frame, double size) {
-    auto label = QVLabel::create(frame);
-    label->setFont(gfx::Font::systemFont(size));
-    content.addSubview(label);
-    return label;
-}
-
 void fitOneLine(ui::Label& label) {
     auto frame = label.frame();
     frame.size = label.sizeThatFits({0, 0});
@@ -33,6 +26,13 @@ void fitOneLine(ui::Label& label) {
 }
 
 }  // namespace
+
+std::shared_ptr<QVLabel> bbsRowLabel(ui::View& content, const gfx::Rect& frame, double size) {
+    auto label = QVLabel::create(frame);
+    label->setFont(gfx::Font::systemFont(size));
+    content.addSubview(label);
+    return label;
+}
 
 std::string bbsRowTime(const std::string& dateline) {
     return Common::currentBbsDateDifferWithDatestr(getDateStringWithDateStr(dateline, "yyyy-MM-dd HH:mm"));
@@ -54,12 +54,12 @@ void KRTBBSMyNoticeUITableViewCell::initWithStyle(ui::TableViewCellStyle style, 
     avatarView_->layer()->setCornerRadius(20);
     avatarView_->setImage(gfx::ImageLibrary::shared().imageNamed("user_default"));
     content.addSubview(avatarView_);
-    userNameLabel_ = noticeLabel(content, {53, 5, 0, 0}, 15);
-    timeLabel_ = noticeLabel(content, {53, 30, 0, 0}, 13);
-    contentLabel_ = noticeLabel(content, {53, 50, width - 61, 0}, 14);
+    userNameLabel_ = bbsRowLabel(content, {53, 5, 0, 0}, 15);
+    timeLabel_ = bbsRowLabel(content, {53, 30, 0, 0}, 13);
+    contentLabel_ = bbsRowLabel(content, {53, 50, width - 61, 0}, 14);
     contentLabel_->setNumberOfLines(0);
     ui::bindBackgroundColor(contentLabel_, "REPORT_TABLEBG");
-    comeFromLabel_ = noticeLabel(content, {0, 0, 0, 0}, 13);
+    comeFromLabel_ = bbsRowLabel(content, {0, 0, 0, 0}, 13);
     comeFromLabel_->setTextAlignment(gfx::TextAlignment::Right);
     splitView_ = ui::View::create();
     ui::bindBackgroundColor(splitView_, "REPORT_TABLEBG");

@@ -47,6 +47,8 @@ private:
     std::shared_ptr<ui::View> splitView_;
 };
 
+// A label of a forum row in the system font of `size`, added to `content`.
+std::shared_ptr<QVLabel> bbsRowLabel(ui::View& content, const gfx::Rect& frame, double size);
 // The forum's time of a row: Unix seconds as "yyyy-MM-dd HH:mm", told relative to now.
 std::string bbsRowTime(const std::string& dateline);
 // The height of a text in the system font of `size` within `width` (one line when width is 0).

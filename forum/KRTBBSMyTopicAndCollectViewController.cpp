@@ -35,7 +35,8 @@ void KRTBBSMyTopicAndCollectViewController::viewDidLoad() {
             ui::BarButtonItem::withTitle("编辑", ui::BarButtonItemStyle::Plain, weak, [weak](ui::BarButtonItem&) {
                 if (const auto self = weak.lock()) self->toggleEditing();
             }));
-    } else {
+    } else if (title().empty()) {
+        // The user centre names the page it shows ("论坛主题") before it loads.
         setTitle(isOherMember_ ? "他的主题" : "我的主题");
     }
     request(1);

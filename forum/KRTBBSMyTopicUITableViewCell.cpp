@@ -13,13 +13,6 @@ namespace {
 
 constexpr double kTopicRowSplit = 15;
 
-std::shared_ptr<QVLabel> topicRowLabel(ui::View& content, const gfx::Rect& frame, double size) {
-    auto label = QVLabel::create(frame);
-    label->setFont(gfx::Font::systemFont(size));
-    content.addSubview(label);
-    return label;
-}
-
 double topicRowHeight(const ui::TableView& tableView, const std::string& board, const std::string& title,
                       const std::string& dateline) {
     const double width = tableView.bounds().size.width - 16;
@@ -32,11 +25,11 @@ double topicRowHeight(const ui::TableView& tableView, const std::string& board, 
 void KRTBBSMyTopicUITableViewCell::initWithStyle(ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
     QVTableViewCell::initWithStyle(style, reuseIdentifier);
     auto& content = *contentView();
-    titleLabel_ = topicRowLabel(content, {8, 5, 0, 0}, 15);
-    contentLabel_ = topicRowLabel(content, {8, 30, 0, 0}, 13);
+    titleLabel_ = bbsRowLabel(content, {8, 5, 0, 0}, 15);
+    contentLabel_ = bbsRowLabel(content, {8, 30, 0, 0}, 13);
     contentLabel_->setNumberOfLines(0);
-    gengtieLabel_ = topicRowLabel(content, {8, 0, 150, 16}, 13);
-    timeLabel_ = topicRowLabel(content, {0, 0, 0, 0}, 13);
+    gengtieLabel_ = bbsRowLabel(content, {8, 0, 150, 16}, 13);
+    timeLabel_ = bbsRowLabel(content, {0, 0, 0, 0}, 13);
     splitView_ = ui::View::create();
     ui::bindBackgroundColor(splitView_, "REPORT_TABLEBG");
     content.addSubview(splitView_);

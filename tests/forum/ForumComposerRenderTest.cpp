@@ -23,6 +23,10 @@ using forumtest::Json;
 
 class ForumComposerRenderTest : public forumtest::ForumTest {
 protected:
+    void TearDown() override {
+        settleLoads();
+        ForumTest::TearDown();
+    }
     std::shared_ptr<KRTBBsSendTopicViewController> openComposer() {
         auto composer = ui::ViewController::create<KRTBBsSendTopicViewController>();
         composer->setFid(12);

@@ -59,6 +59,7 @@ protected:
     }
     void TearDown() override {
         gate.open();
+        settleLoads();
         ForumTest::TearDown();
     }
     std::shared_ptr<KRTBBsSendTopicViewController> openComposer() {

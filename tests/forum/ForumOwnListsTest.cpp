@@ -60,8 +60,10 @@ protected:
             return page == gatedPage ? gate.pass(reply) : reply;
         });
     }
+    // Every request a case started ends inside it: the client queue's places are shared.
     void TearDown() override {
         gate.open();
+        settleLoads();
         ForumTest::TearDown();
     }
     std::shared_ptr<KRTBBSMyTopicAndCollectViewController> openList(std::uint64_t type) {

@@ -33,6 +33,10 @@ protected:
 
 class ForumReplyBarTest : public forumtest::ForumTest {
 protected:
+    void TearDown() override {
+        settleLoads();
+        ForumTest::TearDown();
+    }
     std::shared_ptr<KRTBBSInputTextView> openBar(const std::string& ownerName = "KRTBBsTopicPostDetailViewController") {
         owner = ui::ViewController::create<BarOwner>();
         owner->name = ownerName;
