@@ -6,6 +6,7 @@
 #include "forum/KRTBBsSendTopicViewController.h"
 #include "forum/QVVotePostTableViewCell.h"
 #include "forum/QVVotePostView.h"
+#include "platform/foundation/date/Date.h"
 #include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
@@ -85,13 +86,19 @@ TEST_F(ForumComposerRenderTest, ReplyBarWithItsPictureArea) {
 
 TEST_F(ForumComposerRenderTest, MyMessages) {
     Json list = Json::array();
-    list.push_back({{"id", 5120}, {"type", "system"}, {"author", "系统消息"}, {"note", "欢迎来到论坛，发帖前请先阅读版规。"}});
+    const std::string now = std::to_string(static_cast<long>(fnd::Date::now().timeIntervalSince(fnd::Date(0))));
+    list.push_back({{"id", 5120},
+                    {"type", "system"},
+                    {"author", "系统消息"},
+                    {"note", "欢迎来到论坛，发帖前请先阅读版规。"},
+                    {"dateline", now}});
     for (long floor = 2; floor <= 4; ++floor)
         list.push_back({{"id", 5120 - floor},
                         {"type", "post"},
                         {"author", "球友" + std::to_string(20000 + floor)},
                         {"note", "在你的主题里回复了第" + std::to_string(floor) + "楼"},
                         {"tid", "5001"},
+                        {"dateline", now},
                         {"position", std::to_string(floor)},
                         {"froum_name", "篮球讨论区"}});
     serveJson("/message/list", {{"status", 1}, {"data", {{"max_page", 1}, {"list", list}}}});
