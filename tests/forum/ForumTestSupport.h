@@ -71,6 +71,11 @@ protected:
     bool waitForRequests(const std::string& path, std::size_t count) {
         return qvtest::runUntil([&] { return requestsFor(path) >= count; });
     }
+    // The toast over the root navigation stack, where the forum's pages show theirs ("" when none).
+    std::string stackToast() const {
+        const auto current = ui::Toast::currentToast(*shell->rootNAVC->view());
+        return current ? current->text() : std::string();
+    }
     // Every request started so far answered and its result delivered.
     void settleLoads() {
         qvtest::waitForLoadsToEnd();

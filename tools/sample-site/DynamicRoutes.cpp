@@ -4,7 +4,9 @@
 #include "CoinRoutes.h"
 #include "CommentPostRoute.h"
 #include "FeedbackRoutes.h"
+#include "ForumPostings.h"
 #include "ForumRoutes.h"
+#include "ForumUserRoutes.h"
 #include "MallRoutes.h"
 #include "LiveBarrage.h"
 #include "LiveChannelRoutes.h"
@@ -67,7 +69,9 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveBarrageRoutes(clock, posted)) routes.push_back(std::move(route));
     for (auto& route : tvRoutes()) routes.push_back(std::move(route));
-    for (auto& route : forumRoutes(clock)) routes.push_back(std::move(route));
+    const auto forumPostings = std::make_shared<ForumPostings>();
+    for (auto& route : forumUserRoutes(clock, forumPostings)) routes.push_back(std::move(route));
+    for (auto& route : forumRoutes(clock, forumPostings)) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : pictureRoutes()) routes.push_back(std::move(route));
     for (auto& route : mallRoutes()) routes.push_back(std::move(route));

@@ -1,5 +1,6 @@
 #include "ForumRoutes.h"
 
+#include "ForumPostings.h"
 #include "SiteClock.h"
 #include "SiteSigning.h"
 
@@ -194,10 +195,12 @@ void answerBoards(const httplib::Request& request, httplib::Response& response, 
 }
 
 void answerTopicPage(const httplib::Request& request, httplib::Response& response, FollowedBoards& followed,
-                     std::time_t now) {
+                     const ForumPostings& postings, std::time_t now) {
     const long fid = longParam(request, "fid");
     const Board* board = boardOf(fid);
-    const Json all = boardTopics(fid, now);
+    Json all = Json::array();
+    for (auto& topic : postings.topicsOfBoard(fid)) all.push_back(std::move(topic));
+    for (auto& topic : boardTopics(fid, now)) all.push_back(std::move(topic));
     const std::string lastTid = requestParam(request, "last_tid");
     std::size_t start = 0;
     if (!lastTid.empty()) {
@@ -241,14 +244,15 @@ void answerFollow(const httplib::Request& request, httplib::Response& response, 
 
 }  // namespace
 
-std::vector<DynamicRoute> forumRoutes(const std::shared_ptr<const SiteClock>& clock) {
+std::vector<DynamicRoute> forumRoutes(const std::shared_ptr<const SiteClock>& clock,
+                                      const std::shared_ptr<const ForumPostings>& postings) {
     const auto followed = std::make_shared<FollowedBoards>();
     return {
         {kForumHost, "/forum/forum",
          [followed](const auto& request, auto& response, const auto&) { answerBoards(request, response, *followed); }},
         {kForumHost, "/forum/forum_thread_list",
-         [followed, clock](const auto& request, auto& response, const auto&) {
-             answerTopicPage(request, response, *followed, clock->now());
+         [followed, postings, clock](const auto& request, auto& response, const auto&) {
+             answerTopicPage(request, response, *followed, *postings, clock->now());
          }},
         {kForumHost, "/forum/top_thread",
          [clock](const auto& request, auto& response, const auto&) { answerStickyTopics(request, response, clock->now()); }},

@@ -7,6 +7,7 @@
 
 namespace site {
 
+class ForumPostings;
 class SiteClock;
 
 // The native forum on the forum host (bbs.qv.quorvex.test), answering in the forum's envelope
@@ -19,6 +20,8 @@ class SiteClock;
 //   few topics each. "/forum/top_thread": two sticky topics of board 12.
 // - "/favorite/add" and "/favorite/del" (idtype "fid") follow and leave boards for the run;
 //   "/forum/post_up_down" counts an up vote. Both answer status -1 "请先登录" when signed out.
-std::vector<DynamicRoute> forumRoutes(const std::shared_ptr<const SiteClock>& clock);
+// A board's topics posted during the run (`postings`) come first.
+std::vector<DynamicRoute> forumRoutes(const std::shared_ptr<const SiteClock>& clock,
+                                      const std::shared_ptr<const ForumPostings>& postings);
 
 }  // namespace site

@@ -1,0 +1,99 @@
+// Posting to the forum as a user does: on 篮球讨论区 the write button opens the composer, the
+// user types the content, adds the album's one picture through the picker and posts; the new
+// topic heads the board's topics after the sticky ones and the site holds the picture part.
+// The user centre's "论坛" page lists the user's replies, and a reply opens its topic.
+
+#include "tests/app/main/EndToEnd.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/graphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The home page past its guide, on its forum page.
+std::string forumOfHome() { return e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n"; }
+
+// The line of the dump that shows `text`, its top ("y" of "x,y,w,h"); -1 when none.
+double topOf(const std::string& dump, const std::string& text) {
+    const auto at = dump.find("\"" + text + "\"");
+    if (at == std::string::npos) return -1;
+    const auto lineStart = dump.rfind('\n', at) + 1;
+    const auto numbers = dump.find_first_of("0123456789", dump.find("UILabel ", lineStart));
+    double x = 0, y = -1;
+    std::sscanf(dump.c_str() + numbers, "%lf,%lf", &x, &y);
+    return y;
+}
+
+TEST(ForumPostingEndToEndTest, ATopicWithAPictureFromTheBoardPage) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededSignedInHome("forum-post-home", "球迷小王");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    std::filesystem::create_directories(home / "SavedPhotos");
+    ASSERT_TRUE(gfx::Image::filled(gfx::Color::rgb255(200, 100, 40), {120, 90}).writePng(home / "SavedPhotos/IMG_1.png"));
+    const auto board = qvtest::appHome() / "board-after-post.txt";
+    // The board page's write button floats above its refresh button at the bottom right; the
+    // composer's add tile lies under the content box; the picker's first cell under its bar.
+    const auto run = e2e::runScript(
+        site, home, "forum-post-script.txt",
+        forumOfHome() + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" +
+            e2e::waitFor({"【版规】篮球讨论区发帖须知"}) + "wait 0.5\ntap 342.5 579.5\n" + e2e::waitFor({"内容", "最多支持5张图片，点击图片删除"}) +
+            "wait 0.5\ntap \"内容\"\ntype \"今晚的比赛太精彩了\"\ntap 45 315.8\n" + e2e::waitFor({"完成"}) +
+            "wait 0.5\ntap 46 110\ntap \"完成\"\nwait 0.5\ntap \"发帖\"\n" + e2e::waitFor({"发帖成功", "球迷小王"}) +
+            "wait 1\ndump " + board.string() + "\n");
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    const auto shown = qvtest::readTextFile(board);
+    const double sticky = topOf(shown, "【公告】周末线下观赛活动报名");
+    const double posted = topOf(shown, "今晚的比赛太精彩了");
+    const double former = topOf(shown, "【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了");
+    EXPECT_GT(posted, sticky) << shown;
+    EXPECT_LT(posted, former) << shown;
+    EXPECT_TRUE(e2e::loggedFormField(site, "/forum/post", "content", "今晚的比赛太精彩了"));
+    EXPECT_TRUE(e2e::loggedFormField(site, "/forum/post", "special", "0"));
+    EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            if (!entry.is_object() || entry.value("path", "") != "/forum/post") continue;
+            const auto picture = entry.value("form", fnd::Json::object()).value("post_pic[]", "");
+            if (picture.rfind("<file imgS0.jpg, ", 0) == 0) return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+TEST(ForumPostingEndToEndTest, MyRepliesFromTheUserCentre) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededSignedInHome("forum-replies-home", "球迷小王");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto replies = qvtest::appHome() / "my-replies.txt";
+    const auto run = e2e::runScript(
+        site, home, "forum-replies-script.txt",
+        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
+            "wait 0.5\ntap \"个人中心\"\n" + e2e::waitFor({"论坛"}) + "wait 0.5\ntap \"论坛\"\n" +
+            e2e::waitFor({"我的主题", "我的收藏", "我的回帖", "我的消息"}) + "wait 0.5\ntap \"我的回帖\"\n" +
+            e2e::waitFor({"我的回复", "这球太关键了", "回复主题:【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了", "来自篮球讨论区"}) +
+            "wait 0.5\ndump " + replies.string() + "\ntap \"这球太关键了\"\nwait 1\n");
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+    EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            if (entry.is_object() && entry.value("path", "") == "/user/user_post" &&
+                entry.value("query", "").find("page=1") != std::string::npos)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace
