@@ -139,7 +139,9 @@ TEST_F(ForumComposerTest, APollKeepsItsOptionsInOrderAndEndsDaysAhead) {
     settingsRow(editor)->daysLabel()->setText("3");
     settingsRow(editor)->maxSelectionLabel()->setText("2");
     writeContent(*composer, "谁能赢？");
+    const auto sentAfter = fnd::Date::now();
     const auto request = sendAndWait(*composer);
+    const auto answeredBefore = fnd::Date::now();
     EXPECT_EQ(request.param("special"), "1");
     EXPECT_EQ(request.param("overt"), "1");
     EXPECT_EQ(request.param("maxchoice"), "2");
@@ -150,7 +152,10 @@ TEST_F(ForumComposerTest, APollKeepsItsOptionsInOrderAndEndsDaysAhead) {
     EXPECT_EQ(request.param("content"), "谁能赢？");
     const auto expiration = fnd::parseDate(request.param("expiration"), "yyyy-MM-dd HH:mm:ss");
     ASSERT_TRUE(expiration) << request.param("expiration");
-    EXPECT_NEAR(expiration->timeIntervalSince(fnd::Date::now()), 3 * 86400, 1.5);
+    // Three days after the moment of sending (the text keeps whole seconds); waiting for the
+    // answer moves the clock on.
+    EXPECT_GE(expiration->timeIntervalSince(sentAfter), 3 * 86400 - 1);
+    EXPECT_LE(expiration->timeIntervalSince(answeredBefore), 3 * 86400);
     EXPECT_EQ(listener->told, (std::vector<std::string>{"发表成功！"}));
     EXPECT_NE(top(), composer) << "the composer popped";
     EXPECT_EQ(stackToast(), "发帖成功");
