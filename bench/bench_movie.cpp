@@ -3,7 +3,8 @@
 // shows into a view at twice its points: phone-wide (375 x 211, the pictures are scaled) and at the
 // clip's own pixels (320 x 180). It reports the process's CPU seconds per second of video (and
 // the main thread's share), the same for the clip decoded and converted by bare
-// libavformat/libavcodec/libswscale/libswresample in the same run, their ratio ("vs_bare", goal
+// libavformat/libavcodec/libswscale/libswresample in the same run (with the player's decoding
+// threads, converted at the clip's own size), their ratio ("vs_bare", goal
 // <= 1.3), the same bare decoding paced to the clip's time as a player must go ("vs_paced_bare":
 // waiting between pictures costs CPU of its own, in wake-ups and cold caches) and the pictures
 // shown later than one frame interval after their time ("late_frames", goal 0).
@@ -13,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/services/MediaPlayer.h"
+#include "platform/services/MovieDecoder.h"
 #include "platform/services/MovieView.h"
 
 #include <benchmark/benchmark.h>
@@ -59,7 +61,10 @@ void decodeBare(const std::string& path, bool paced) {
         const AVCodec* codec = avcodec_find_decoder(format->streams[i]->codecpar->codec_id);
         codecs[i] = avcodec_alloc_context3(codec);
         avcodec_parameters_to_context(codecs[i], format->streams[i]->codecpar);
-        codecs[i]->thread_count = 2;
+        const AVCodecParameters& parameters = *format->streams[i]->codecpar;
+        codecs[i]->thread_count = parameters.codec_type == AVMEDIA_TYPE_VIDEO
+                                      ? svc::MovieDecoder::decodingThreads(parameters.width, parameters.height)
+                                      : 1;
         avcodec_open2(codecs[i], codec, nullptr);
     }
     SwsContext* scaler = nullptr;

@@ -36,6 +36,14 @@ constexpr double kSoundAheadSeconds = 0.5;
 // Pictures are converted at most this large (either way round); the view scales them anyway.
 constexpr int kMaxShownWidth = 1920;
 constexpr int kMaxShownHeight = 1080;
+// Pictures up to this many pixels decode on the decoding thread itself: for them, handing each
+// picture to frame threads and back costs more CPU than it saves, and the picture is still in
+// the cache when it is converted. Larger ones get libavcodec's frame threads.
+constexpr long long kOwnThreadPixels = 1280LL * 720LL;
+constexpr int kFrameThreads = 2;
+// A full queue of pictures refills once it has run down to this many, so that the decoding
+// thread wakes once for a few pictures instead of once for each.
+constexpr std::size_t kRefillBelow = MovieDecoder::kMaxQueuedFrames / 2;
 // Idle pixel buffers kept for the next pictures: the queue's and the one being converted.
 constexpr std::size_t kPooledPictures = MovieDecoder::kMaxQueuedFrames + 1;
 
@@ -65,7 +73,9 @@ CodecContextPtr openDecoder(const AVStream& stream, std::string& reason) {
     }
     context->pkt_timebase = stream.time_base;
     context->max_pixels = kMaxMoviePixels;
-    context->thread_count = 2;
+    context->thread_count = stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+                                ? MovieDecoder::decodingThreads(stream.codecpar->width, stream.codecpar->height)
+                                : 1;
     const int opened = avcodec_open2(context.get(), codec, nullptr);
     if (opened < 0) {
         reason = "cannot decode: " + mediaErrorText(opened);
@@ -216,7 +226,9 @@ void MovieDecoder::Work::run() {
 
 bool MovieDecoder::Work::waitForRoom() {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return stopping || seekTarget || frames.size() < kMaxQueuedFrames; });
+    if (frames.size() >= kMaxQueuedFrames) {
+        changed.wait(lock, [this] { return stopping || seekTarget || frames.size() <= kRefillBelow; });
+    }
     // Sound alone is paced by what the device has yet to play.
     while (!video && audio && !stopping && !seekTarget && audio->bufferedSeconds() > kSoundAheadSeconds) {
         changed.wait_for(lock, std::chrono::milliseconds(20));
@@ -423,15 +435,22 @@ void MovieDecoder::start() {
 
 std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
     std::optional<MovieFrame> due;
+    bool refill = false;
     {
         const std::lock_guard lock(work_->mutex);
         while (!work_->frames.empty() && work_->frames.front().time <= time + 1e-6) {
             due = std::move(work_->frames.front());
             work_->frames.pop_front();
         }
+        // The decoding thread waits for the queue to run down; waking it earlier only costs.
+        refill = due && work_->frames.size() <= kRefillBelow;
     }
-    if (due) work_->changed.notify_all();
+    if (refill) work_->changed.notify_all();
     return due;
+}
+
+int MovieDecoder::decodingThreads(int width, int height) {
+    return static_cast<long long>(width) * height <= kOwnThreadPixels ? 1 : kFrameThreads;
 }
 
 void MovieDecoder::setPlaybackPosition(double seconds) { work_->playbackPosition = seconds; }

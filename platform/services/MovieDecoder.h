@@ -30,10 +30,11 @@ struct MovieStreamInfo {
 // Decodes a movie on the decoders' work queue: libavformat reads (MovieInput), libavcodec
 // decodes, libswscale converts each picture to the drawing format and libswresample the sound,
 // which goes to an audio stream. At most kMaxQueuedFrames pictures wait to be shown; decoding
-// pauses while the queue is full. Pictures reuse the pixel buffers of those already shown. The listener's calls come from the decoding thread.
+// pauses while the queue is full, until it has run down to half. Pictures reuse the pixel
+// buffers of those already shown. The listener's calls come from the decoding thread.
 class MovieDecoder {
 public:
-    static constexpr std::size_t kMaxQueuedFrames = 4;
+    static constexpr std::size_t kMaxQueuedFrames = 6;
 
     struct Listener {
         std::function<void(const MovieStreamInfo&)> opened;
@@ -43,6 +44,9 @@ public:
         std::function<void()> ended;
         std::function<void(const std::string& reason)> failed;
     };
+
+    // The threads libavcodec decodes a picture of this size with (1: the decoding thread alone).
+    static int decodingThreads(int width, int height);
 
     MovieDecoder(std::string contentURL, Listener listener, std::shared_ptr<AudioStream> audio);
     // Stops decoding (a read in progress ends on its own).

@@ -1,5 +1,6 @@
 #include "platform/services/MovieView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -83,19 +84,41 @@ void MovieView::draw(gfx::DrawingContext& context, const gfx::Rect& rect) {
     const gfx::Size natural = player && player->naturalSize().width > 0 ? player->naturalSize() : picture_.size();
     gfx::Rect placed = ui::rectForContentMode(contentModeFor(mode), natural, bounds());
     // The player converts pictures to the pixels they cover here; one of that size is drawn on
-    // whole pixels, which copies it without scaling.
+    // whole pixels, which copies it without scaling or blending (the player's pictures are opaque).
+    bool copied = false;
     if (const auto pixels = devicePixelsOf(context, placed)) {
         if (player) player->setPictureSizeInPixels(pixels->width, pixels->height);
-        if (picture_.pixelWidth() == pixels->width && picture_.pixelHeight() == pixels->height) placed = pixels->rect;
+        if (picture_.pixelWidth() == pixels->width && picture_.pixelHeight() == pixels->height) {
+            placed = pixels->rect;
+            copied = true;
+        }
     }
-    if (!covers(placed, bounds())) {
-        context.setFillColor(gfx::Color::black());
-        context.fillRect(rect);
-    }
+    if (!covers(placed, bounds())) fillAround(context, rect, copied ? placed : gfx::Rect());
     context.save();
     context.clipToRect(bounds());
-    context.drawImage(picture_, placed);
+    context.drawImage(picture_, placed, copied ? gfx::BlendMode::Copy : gfx::BlendMode::Normal);
     context.restore();
+}
+
+void MovieView::fillAround(gfx::DrawingContext& context, const gfx::Rect& rect, const gfx::Rect& picture) const {
+    context.setFillColor(gfx::Color::black());
+    if (picture.isEmpty()) {
+        context.fillRect(rect);
+        return;
+    }
+    // The bars beside a picture on whole pixels: the picture covers the rest.
+    const gfx::Rect area = rect.intersection(bounds());
+    const double top = std::clamp(picture.minY(), area.minY(), area.maxY());
+    const double bottom = std::clamp(picture.maxY(), top, area.maxY());
+    const double left = std::clamp(picture.minX(), area.minX(), area.maxX());
+    const double right = std::clamp(picture.maxX(), left, area.maxX());
+    const gfx::Rect bars[] = {{area.minX(), area.minY(), area.width(), top - area.minY()},
+                              {area.minX(), bottom, area.width(), area.maxY() - bottom},
+                              {area.minX(), top, left - area.minX(), bottom - top},
+                              {right, top, area.maxX() - right, bottom - top}};
+    for (const gfx::Rect& bar : bars) {
+        if (!bar.isEmpty()) context.fillRect(bar);
+    }
 }
 
 void MovieView::layoutSubviews() {

@@ -32,6 +32,9 @@ protected:
     MovieView() = default;
 
 private:
+    // Fills `rect` black around `picture` (all of it when `picture` is empty).
+    void fillAround(gfx::DrawingContext& context, const gfx::Rect& rect, const gfx::Rect& picture) const;
+
     std::weak_ptr<MoviePlayerController> player_;
     gfx::Image picture_;
     std::shared_ptr<MovieControlsView> controls_;

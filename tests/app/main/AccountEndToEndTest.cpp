@@ -30,9 +30,10 @@ TEST(AccountEndToEndTest, QQWebLoginFromTheDrawerSignsTheUserIn) {
     const auto login = qvtest::appHome() / "login.txt";
     const auto menu = qvtest::appHome() / "menu.txt";
     // The QQ button is the first platform button, 30 points below the bar; no WeChat app, so
-    // two buttons only.
+    // two buttons only. The page shows no text to wait for: a touch on its empty middle waits
+    // for its push to end, as every touch does.
     const auto run = e2e::runScript(site, home, "login-script.txt",
-                                    toUserCentre() + "wait 0.5\ndump " + login.string() + "\ntap 187.5 122\n" +
+                                    toUserCentre() + "tap 187.5 400\ndump " + login.string() + "\ntap 187.5 122\n" +
                                         e2e::waitFor({"绑定成功,点击可以修改昵称"}) + "tap 187.5 10\ntap 31 42\n" +
                                         e2e::waitFor({"我的竞猜", "我的金币"}) + "dump " + menu.string() + "\n");
     ASSERT_TRUE(run.status);

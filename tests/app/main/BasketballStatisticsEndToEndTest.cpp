@@ -36,6 +36,14 @@ site::PlannedMatch eveningMatch() {
     return {};
 }
 
+// The score a begun match's row shows at `minuteOfDay` of the site's clock (" 27 - 30 "); "" before
+// its start.
+std::string rowScoreAt(const site::PlannedMatch& match, int minuteOfDay) {
+    const auto state = site::stateAtMinute(match, minuteOfDay - match.kickoffMinute);
+    if (!state.begun) return "";
+    return " " + std::to_string(state.home) + " - " + std::to_string(state.visit) + " ";
+}
+
 // The day's first match, at the top of the "全部" page.
 site::PlannedMatch firstMatch() {
     auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
@@ -46,8 +54,11 @@ site::PlannedMatch firstMatch() {
 
 TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAPlayer) {
     // The site's clock stands in the match's second quarter until the test moves it on to the
-    // third, where the last substitute has come on: a later poll brings him without a tap.
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "20:20", "--speed", "0", "--jump", "20:49"});
+    // third, where the last substitute has come on: a later poll brings him without a tap. The
+    // configuration asks for a poll every second.
+    auto arguments = e2e::overlay("match-data-every-second");
+    arguments.insert(arguments.end(), {"--start", "20:20", "--speed", "0", "--jump", "20:49"});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("statistics-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
@@ -58,18 +69,20 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     const auto first = qvtest::appHome() / "statistics-first.txt";
     const auto later = qvtest::appHome() / "statistics-later.txt";
     // The evening match is the last of today on the "全部" page: a drag brings it up from under
-    // the tab bar. A first run finds its row, the second opens it; the page's first-run guide
-    // goes with a tap half a second after its tab titles show.
+    // the tab bar, and its score, which no other row of the day shows, is the row to tap (a team
+    // can have rows on other days below it). The page's first-run guide goes with a tap half a
+    // second after its tab titles show.
+    constexpr int kSiteMinute = 20 * 60 + 20;
+    const std::string score = rowScoreAt(match, kSiteMinute);
+    ASSERT_FALSE(score.empty());
+    for (const auto& other : site::matchesOfDay(match.day)) {
+        ASSERT_TRUE(other.id == match.id || rowScoreAt(other, kSiteMinute) != score) << "two rows show" << score;
+    }
     const std::string toRow = e2e::scheduleReady() + e2e::waitFor({firstMatch().home}) + e2e::scheduleTakesTouches() +
-                              "drag 187.5 500 187.5 300 0.5\n" + e2e::waitFor({match.home});
-    const auto list = qvtest::appHome() / "statistics-list.txt";
-    const auto listed = e2e::runScript(site, home, "statistics-list-script.txt", toRow + "dump " + list.string() + "\n");
-    ASSERT_TRUE(listed.status && *listed.status == 0) << listed.errors;
-    const auto row = e2e::topmostLabelCentre(qvtest::readTextFile(list), match.home);
-    ASSERT_FALSE(row.empty()) << qvtest::readTextFile(list);
+                              "drag 187.5 500 187.5 300 0.5\n" + e2e::waitFor({match.home, score});
     const auto program = e2e::startScript(
         site, home, "statistics-script.txt",
-        toRow + "tap " + row + "\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
+        toRow + "tap " + e2e::quoted(score) + "\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
             e2e::waitFor({"比赛统计", "全场", "总计"}) + "dump " + first.string() + "\n" + e2e::waitFor({substitute}) +
             "dump " + later.string() + "\ntap " + fnd::Json(starter).dump() + "\nwait 120\n");
     const std::string id = std::to_string(match.id);

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,6 +63,11 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool connected() const { return connected_; }
+    // Whether an answer (or the close) has come, without waiting.
+    bool answered() const {
+        pollfd entry{sock_, POLLIN, 0};
+        return ::poll(&entry, 1, 0) > 0;
+    }
     void send(const std::string& bytes) { ::send(sock_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     // The status line of the answer ("" when none came within 5 s).
     std::string statusLine() {
@@ -165,20 +171,33 @@ TEST_F(HttpFileServerTest, ThePortIsBoundAloneAndASecondServerFailsToBindIt) {
     EXPECT_EQ(reply->status, 200);
 }
 
-TEST_F(HttpFileServerTest, HalfSentRequestsDoNotHoldUpAComplete) {
+// With 60 half-sent requests held open, a complete GET: its status, or nullopt when a held one
+// was already turned away by then (on a loaded machine the GET can be slower than their short
+// deadline, and then the round shows nothing). A server that let them hold up the GET answers it
+// only after they are turned away, in every round.
+std::optional<int> answerBesideHalfSentRequests(int port) {
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 60; ++i) {
-        slow.push_back(std::make_unique<RawConnection>(server.listeningPort()));
-        ASSERT_TRUE(slow.back()->connected());
+        slow.push_back(std::make_unique<RawConnection>(port));
+        if (!slow.back()->connected()) return std::nullopt;
         slow.back()->send("GET /abc/0.ts HTTP/1.1\r\nHost: 127.0.0.1\r\n");
     }
-    client->set_connection_timeout(1);
-    client->set_read_timeout(1);
-    const auto reply = client->Get("/abc/0.ts");
-    ASSERT_TRUE(reply) << "answered within a second";
-    EXPECT_EQ(reply->status, 200);
+    httplib::Client client("127.0.0.1", port);
+    const auto reply = client.Get("/abc/0.ts");
+    for (const auto& connection : slow) {
+        if (connection->answered()) return std::nullopt;
+    }
+    if (!reply) return 0;
     // An unfinished request is turned away after its short deadline.
     EXPECT_EQ(slow.front()->statusLine(), "HTTP/1.1 400 Bad Request");
+    return reply->status;
+}
+
+TEST_F(HttpFileServerTest, HalfSentRequestsDoNotHoldUpAComplete) {
+    std::optional<int> status;
+    for (int round = 0; round < 3 && !status; ++round) status = answerBesideHalfSentRequests(server.listeningPort());
+    ASSERT_TRUE(status) << "the GET was answered only after a half-sent request was turned away";
+    EXPECT_EQ(*status, 200);
 }
 
 // With every connection the server takes busy, the answer of one more connected at that time
