@@ -46,8 +46,9 @@ TEST(TvEndToEndTest, DiscoveryListsTheChannelsAndAChannelOpensThePlayer) {
     const gfx::Image picture = gfx::Image::fromFile(shot);
     ASSERT_FALSE(picture.isNull());
     EXPECT_NE(picture.colorAt(picture.pixelWidth() / 4, picture.pixelHeight() / 2), gfx::Color::black());
-    // The player's page lies over the list, last in the window.
-    EXPECT_GT(player.find("\"播放\""), player.find("星河综合台")) << player;
+    // The player's page covers the whole window: the list is out of sight under it.
+    EXPECT_NE(player.find("MPMovieView 0,0,375,667"), std::string::npos) << player;
+    EXPECT_EQ(player.find("星河综合台"), std::string::npos) << player;
     const std::string after = qvtest::readTextFile(left);
     EXPECT_EQ(after.find("\"播放\""), std::string::npos) << "the player has gone\n" << after;
     EXPECT_NE(after.find("星河综合台"), std::string::npos) << after;
