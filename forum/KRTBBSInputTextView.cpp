@@ -3,6 +3,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/core/Layer.h"
 
 namespace {
@@ -53,4 +54,30 @@ void KRTBBSInputTextView::send() {
     const auto images = std::move(pickedImages_);
     pickedImages_.clear();
     if (sendBlock_) sendBlock_(textView_->text(), images);
+}
+
+KRTBBSInputTextView::~KRTBBSInputTextView() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void KRTBBSInputTextView::setEditState(std::function<void(bool editing)> block) {
+    editState_ = std::move(block);
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(this);
+    for (const bool editing : {true, false}) {
+        centre.addObserver(
+            this, editing ? ui::kTextViewTextDidBeginEditingNotification : ui::kTextViewTextDidEndEditingNotification,
+            [this, editing](const fnd::Notification&) {
+                if (editState_) editState_(editing);
+            },
+            textView_.get());
+    }
+}
+
+void KRTBBSInputTextView::resetInputTextFrame(double duration) {
+    const auto parent = superview();
+    if (!parent) return;
+    const gfx::Rect resting{0, parent->bounds().size.height - frame().size.height, frame().size.width, frame().size.height};
+    const std::weak_ptr<KRTBBSInputTextView> weak = sharedAs<KRTBBSInputTextView>();
+    ui::View::animate(duration, [weak, resting] {
+        if (const auto self = weak.lock()) self->setFrame(resting);
+    });
 }

@@ -22,12 +22,19 @@ public:
     using SendBlock = std::function<void(const std::string& text, const std::vector<gfx::Image>& images)>;
 
     static std::shared_ptr<KRTBBSInputTextView> create(const gfx::Rect& frame);
+    ~KRTBBSInputTextView() override;
 
     void setVc(const std::shared_ptr<ui::ViewController>& controller) { vc_ = controller; }
     // Lets the bar follow the keyboard (no on-screen keyboard here: only remembered).
     void addNotifition() { followsKeyboard_ = true; }
     bool followsKeyboard() const { return followsKeyboard_; }
     void setSendBlock(SendBlock block) { sendBlock_ = std::move(block); }
+    // Told true when editing of the text view begins and false when it ends.
+    void setEditState(std::function<void(bool editing)> block);
+    // Back to the bottom of the superview over `duration` seconds (no keyboard here: its height is 0).
+    void resetInputTextFrame(double duration);
+    // Forgets the picked pictures.
+    void clearImageViews() { pickedImages_.clear(); }
 
     const std::shared_ptr<ui::TextView>& textView() const { return textView_; }
     const std::shared_ptr<ui::Button>& pictureButton() const { return pictureButton_; }
@@ -44,6 +51,7 @@ private:
 
     std::weak_ptr<ui::ViewController> vc_;
     SendBlock sendBlock_;
+    std::function<void(bool editing)> editState_;
     bool followsKeyboard_ = false;
     std::vector<gfx::Image> pickedImages_;
     std::shared_ptr<ui::TextView> textView_;

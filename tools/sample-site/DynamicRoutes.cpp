@@ -5,6 +5,7 @@
 #include "CommentPostRoute.h"
 #include "FeedbackRoutes.h"
 #include "ForumRoutes.h"
+#include "ForumTopicRoutes.h"
 #include "MallRoutes.h"
 #include "LiveBarrage.h"
 #include "LiveChannelRoutes.h"
@@ -67,6 +68,8 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : feedbackRoutes()) routes.push_back(std::move(route));
     for (auto& route : liveBarrageRoutes(clock, posted)) routes.push_back(std::move(route));
     for (auto& route : tvRoutes()) routes.push_back(std::move(route));
+    // Topic favourites ("tid") before the board follows of the forum routes.
+    for (auto& route : forumTopicRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : forumRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : pictureRoutes()) routes.push_back(std::move(route));
