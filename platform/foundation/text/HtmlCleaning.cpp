@@ -45,6 +45,14 @@ void clean(xmlNode* node) {
         if (child->type == XML_ELEMENT_NODE) {
             const std::string name = lowered(reinterpret_cast<const char*>(child->name));
             if (std::find(kDroppedElements.begin(), kDroppedElements.end(), name) != kDroppedElements.end()) {
+                // "embed" holds nothing in HTML: what the parser put inside it follows it.
+                if (name == "embed") {
+                    while (xmlNode* inside = child->last) {
+                        xmlUnlinkNode(inside);
+                        xmlAddNextSibling(child, inside);
+                    }
+                    next = child->next;
+                }
                 xmlUnlinkNode(child);
                 xmlFreeNode(child);
                 child = next;
