@@ -206,20 +206,21 @@ void KRTBBsTopicPostDetailViewController::answerTopicPage(int state, HttpClient&
     endRefresh();
     tableView->reloadData();
     if (position != 0 && model) {
+        // On a first page the answer's list has lost its head post, so its indexes are rows.
+        std::vector<std::string> floors;
+        for (std::size_t index = currentPage == 1 && !postlist.empty() ? 1 : 0; index < postlist.size(); ++index)
+            floors.push_back(postlist[index]->position);
         const auto self = sharedAs<KRTBBsTopicPostDetailViewController>();
-        fnd::RunLoop::main().postAfter(0.5, [self, answer = *model] { self->jumpToFloor(answer); }, this);
+        fnd::RunLoop::main().postAfter(0.5, [self, floors] { self->jumpToFloor(floors); }, this);
     }
 }
 
-void KRTBBsTopicPostDetailViewController::jumpToFloor(const KRTBBSModel& model) {
+void KRTBBsTopicPostDetailViewController::jumpToFloor(const std::vector<std::string>& floors) {
     long row = 0;
-    if (model.data && model.data->postlist) {
-        const auto& posts = *model.data->postlist;
-        for (std::size_t index = 0; index < posts.size(); ++index) {
-            if (std::atol(posts[index].position.c_str()) == position) {
-                row = static_cast<long>(index);
-                break;
-            }
+    for (std::size_t index = 0; index < floors.size(); ++index) {
+        if (std::atol(floors[index].c_str()) == position) {
+            row = static_cast<long>(index);
+            break;
         }
     }
     const long section = tableView->numberOfSections() - 1;

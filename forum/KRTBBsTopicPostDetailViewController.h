@@ -194,7 +194,8 @@ protected:
 
 private:
     void answerTopicPage(int state, HttpClient& client);
-    void jumpToFloor(const KRTBBSModel& model);
+    // Scrolls "最新跟帖" to the reply of `position` among the answer's floors (row 0 when none), once.
+    void jumpToFloor(const std::vector<std::string>& floors);
     std::shared_ptr<KRTBBSPostModel> postAt(const ui::IndexPath& indexPath) const;
     void openAuthor(const std::string& authorid);
     void pushLogin();

@@ -89,7 +89,8 @@ std::string resourcesBase() { return "file://" + fnd::AppFolders::resources().st
 
 void KRTBBsTopicPostDetailViewController::initTableViewHeadView() {
     if (!isRefreshHeadView || !headBbsPostModel || !mainV) return;
-    for (const auto& subview : mainV->subviews()) subview->removeFromSuperview();
+    const auto previous = mainV->subviews();  // a copy: removing changes the list
+    for (const auto& subview : previous) subview->removeFromSuperview();
     const double width = view()->bounds().size.width;
     const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
 
