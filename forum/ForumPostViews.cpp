@@ -4,9 +4,11 @@
 #include "core/RemoteImages.h"
 #include "core/StringExtensions.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/markup/MarkupLabel.h"
 #include "platform/ui/theme/ThemeManager.h"
@@ -23,6 +25,24 @@ std::shared_ptr<ui::MarkupLabel> contentLabel() {
     auto label = ui::MarkupLabel::create();
     label->setBackgroundColor(gfx::Color::clear());
     if (ui::ThemeManager::sharedManager().isNight()) label->setTextColor(gfx::Color::fromHexString("#999999"));
+    return label;
+}
+
+std::shared_ptr<ui::Label> nameLabel() {
+    auto label = ui::Label::create();
+    label->setFont(gfx::Font::systemFont(16));
+    label->setTextColor(gfx::Color::rgb255(103, 178, 250));
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    return label;
+}
+
+std::shared_ptr<ui::Label> timeLabel() {
+    auto label = ui::Label::create();
+    label->setFont(gfx::Font::systemFont(14));
+    label->setTextAlignment(gfx::TextAlignment::Left);
+    label->setTextColor(gfx::Color::lightGray());
+    label->setBackgroundColor(gfx::Color::clear());
     return label;
 }
 

@@ -7,6 +7,7 @@
 
 namespace ui {
 class ImageView;
+class Label;
 class MarkupLabel;
 }  // namespace ui
 
@@ -16,6 +17,10 @@ namespace forum_post_views {
 
 // A markup label for post text: clear background, "#999999" text at night.
 std::shared_ptr<ui::MarkupLabel> contentLabel();
+// The author's name: system font 16 in the forum's blue, clear, flexible width.
+std::shared_ptr<ui::Label> nameLabel();
+// The relative time: system font 14, left-aligned, light grey, clear.
+std::shared_ptr<ui::Label> timeLabel();
 // The height of a message's text laid out at `width` - 16 (one measuring label, main thread).
 double textHeight(const std::string& message, double width);
 // Rows x (width - 32) / 3 + rows x 8, three pictures to a row.

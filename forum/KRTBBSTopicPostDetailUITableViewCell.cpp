@@ -105,11 +105,7 @@ const std::shared_ptr<ui::ImageView>& KRTBBSTopicPostDetailUITableViewCell::icon
 
 const std::shared_ptr<ui::Label>& KRTBBSTopicPostDetailUITableViewCell::nameLabel() {
     if (!nameLabel_) {
-        nameLabel_ = ui::Label::create();
-        nameLabel_->setFont(gfx::Font::systemFont(16));
-        nameLabel_->setTextColor(replyNameBlue());
-        nameLabel_->setBackgroundColor(gfx::Color::clear());
-        nameLabel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+        nameLabel_ = forum_post_views::nameLabel();
         nameLabel_->setUserInteractionEnabled(true);
         const std::weak_ptr<KRTBBSTopicPostDetailUITableViewCell> weak = sharedAs<KRTBBSTopicPostDetailUITableViewCell>();
         nameLabel_->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::GestureRecognizer&) {
@@ -122,11 +118,7 @@ const std::shared_ptr<ui::Label>& KRTBBSTopicPostDetailUITableViewCell::nameLabe
 
 const std::shared_ptr<ui::Label>& KRTBBSTopicPostDetailUITableViewCell::timeLabel() {
     if (!timeLabel_) {
-        timeLabel_ = ui::Label::create();
-        timeLabel_->setFont(gfx::Font::systemFont(14));
-        timeLabel_->setTextAlignment(gfx::TextAlignment::Left);
-        timeLabel_->setTextColor(gfx::Color::lightGray());
-        timeLabel_->setBackgroundColor(gfx::Color::clear());
+        timeLabel_ = forum_post_views::timeLabel();
         contentView()->addSubview(timeLabel_);
     }
     return timeLabel_;

@@ -71,18 +71,12 @@ void KRTBBsTopicPostDetailHeadView::initWithFrame(const gfx::Rect& frame) {
         smallButton({ascBtn_->frame().origin.x - 48, 8, 40, 20}, "收藏", &KRTBBsTopicPostDetailHeadView::collectTouchBlock);
 
     const double left = iconImage_->frame().maxX() + 8;
-    nameLabel_ = ui::Label::create({left, 8, width - 40 - 50 - 45 - 40, 25});
-    nameLabel_->setFont(gfx::Font::systemFont(16));
-    nameLabel_->setTextColor(headButtonBlue());
-    nameLabel_->setBackgroundColor(gfx::Color::clear());
-    nameLabel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    nameLabel_ = forum_post_views::nameLabel();
+    nameLabel_->setFrame({left, 8, width - 40 - 50 - 45 - 40, 25});
     addSubview(nameLabel_);
 
-    timeLabel_ = ui::Label::create({left, nameLabel_->frame().maxY() + 4, width - iconImage_->frame().maxX() - 24 - 50, 25});
-    timeLabel_->setFont(gfx::Font::systemFont(14));
-    timeLabel_->setTextAlignment(gfx::TextAlignment::Left);
-    timeLabel_->setTextColor(gfx::Color::lightGray());
-    timeLabel_->setBackgroundColor(gfx::Color::clear());
+    timeLabel_ = forum_post_views::timeLabel();
+    timeLabel_->setFrame({left, nameLabel_->frame().maxY() + 4, width - iconImage_->frame().maxX() - 24 - 50, 25});
     timeLabel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleRightMargin);
     addSubview(timeLabel_);
 

@@ -210,6 +210,9 @@ private:
     std::shared_ptr<KRTBBSTopicPostDetailUITableViewCell> cellAtIndexPath() const;
     void menuVote(const std::string& doWhat);
     void headVote(const std::string& doWhat, const std::shared_ptr<ui::Button>& button);
+    // A vote request; an accepted one raises the button's count, -1 opens the login page when asked.
+    void sendVote(const KRTBBSPostModel& post, const std::string& doWhat, const std::shared_ptr<ui::Button>& button,
+                  bool loginOnRefusal);
 
     long tid_ = 0;
     std::string replyPlaceholder_;

@@ -141,51 +141,40 @@ void KRTBBsTopicPostDetailViewController::supportTouch(const std::shared_ptr<ui:
 
 void KRTBBsTopicPostDetailViewController::opposeTouch(const std::shared_ptr<ui::Button>& button) { headVote("against", button); }
 
-void KRTBBsTopicPostDetailViewController::headVote(const std::string& doWhat, const std::shared_ptr<ui::Button>& button) {
-    if (!button || !headBbsPostModel) return;
-    popButtonImage(*button);
+void KRTBBsTopicPostDetailViewController::sendVote(const KRTBBSPostModel& post, const std::string& doWhat,
+                                                   const std::shared_ptr<ui::Button>& button, bool loginOnRefusal) {
     const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
-    HttpClientBBS::postUpAndDownByTid(headBbsPostModel->tid, headBbsPostModel->pid, doWhat,
-                                      [weak, button](int state, HttpClient& client) {
-                                          const auto self = weak.lock();
-                                          if (!self || state != HttpClient::kStateSuccess) return;
-                                          const auto answer = KRTBBSModel::fromClient(client);
-                                          if (!answer) return;
-                                          if (answer->status == 1) raiseCount(*button);
-                                          showToast(*self, fnd::Json(answer->mesg));
-                                      });
-}
-
-void KRTBBsTopicPostDetailViewController::replyVote(const std::shared_ptr<KRTBBSPostModel>& post,
-                                                    const std::string& doWhat, const std::shared_ptr<ui::Button>& button) {
-    const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
-    HttpClientBBS::postUpAndDownByTid(post->tid, post->pid, doWhat, [weak, button](int state, HttpClient& client) {
+    HttpClientBBS::postUpAndDownByTid(post.tid, post.pid, doWhat, [weak, button, loginOnRefusal](int state, HttpClient& client) {
         const auto self = weak.lock();
         if (!self || state != HttpClient::kStateSuccess) return;
         const auto answer = KRTBBSModel::fromClient(client);
         if (!answer) return;
         if (answer->status == 1 && button) raiseCount(*button);
-        if (answer->status == -1) self->pushLogin();
+        if (answer->status == -1 && loginOnRefusal) self->pushLogin();
         showToast(*self, fnd::Json(answer->mesg));
     });
 }
 
+void KRTBBsTopicPostDetailViewController::headVote(const std::string& doWhat, const std::shared_ptr<ui::Button>& button) {
+    if (!button || !headBbsPostModel) return;
+    popButtonImage(*button);
+    sendVote(*headBbsPostModel, doWhat, button, false);
+}
+
+void KRTBBsTopicPostDetailViewController::replyVote(const std::shared_ptr<KRTBBSPostModel>& post,
+                                                    const std::string& doWhat, const std::shared_ptr<ui::Button>& button) {
+    sendVote(*post, doWhat, button, true);
+}
+
 void KRTBBsTopicPostDetailViewController::menuVote(const std::string& doWhat) {
+    // A quoted post's vote only shows the answer; a row's raises the count on its button.
     const auto quoted = childPostModel;
     const auto cell = quoted ? nullptr : cellAtIndexPath();
     const auto post = quoted ? quoted : cell ? cell->module() : nullptr;
     if (!post) return;
     std::shared_ptr<ui::Button> button;
     if (cell) button = doWhat == "support" ? cell->supportButton() : cell->opposeButton();
-    const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
-    HttpClientBBS::postUpAndDownByTid(post->tid, post->pid, doWhat, [weak, button](int state, HttpClient& client) {
-        const auto self = weak.lock();
-        if (!self || state != HttpClient::kStateSuccess) return;
-        const auto answer = KRTBBSModel::fromClient(client);
-        if (!answer) return;
-        if (answer->status == 1 && button) raiseCount(*button);
-        showToast(*self, fnd::Json(answer->mesg));
-    });
+    sendVote(*post, doWhat, button, false);
 }
 
 void KRTBBsTopicPostDetailViewController::actionPraisePressed() { menuVote("support"); }

@@ -107,6 +107,20 @@ bool matchRoutePath(const std::string& pattern, const std::string& path, Dynamic
     return at == path.size();
 }
 
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 void replyJson(httplib::Response& response, const std::string& text, int status) {
     response.status = status;
     response.set_content(text, "application/json; charset=utf-8");

@@ -195,20 +195,6 @@ void answerHotPosts(const httplib::Request& request, httplib::Response& response
     envelope(response, 1, "", {{"list", list}});
 }
 
-std::string escapedText(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 void answerComment(const httplib::Request& request, httplib::Response& response, TopicState& state, std::time_t now) {
     const std::string user = signedInUser(request);
     if (user.empty()) return envelope(response, -1, "请先登录");
@@ -228,7 +214,7 @@ void answerComment(const httplib::Request& request, httplib::Response& response,
     }
     auto& sent = state.sentReplies[tid];
     const int floor = (tid == kMainTopic ? kReplyCount + 1 : 4) + static_cast<int>(sent.size()) + 1;
-    Json post = postJson(tid, pid, floor, user, escapedText(content), now, images);
+    Json post = postJson(tid, pid, floor, user, escapeHtml(content), now, images);
     post["support"] = 0;
     post["against"] = 0;
     sent.push_back(post);
