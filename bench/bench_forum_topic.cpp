@@ -1,8 +1,10 @@
-// A forum topic page holding 2,000 replies in a phone-sized list (375 x 603): one full reload
-// (every row's height measured through the markup label, as the page does, with no cache) and a
+// A forum topic page holding 2,000 replies in a phone-sized list (375 x 603): a full reload with
+// every row's height measured through the markup label (the first one, "Cold", and one with the
+// heights kept per message and width, as the page keeps them) and a
 // scroll from the top to the bottom 40 points per frame, each frame laying the list out (cells
 // made or reused and filled). The counters give the slowest frame ("worstFrameMs", goal <= 16)
 // and the frames scrolled; the reload's time per iteration is the benchmark's own (goal < 100 ms).
+#include "forum/ForumPostViews.h"
 #include "forum/KRTBBSPostModel.h"
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 #include "platform/foundation/RunLoop.h"
@@ -33,7 +35,8 @@ std::shared_ptr<KRTBBSPostModel> replyNumber(int number) {
     post->author = "球迷" + std::to_string(number % 97);
     post->dateline = "1765000000";
     post->position = std::to_string(number + 2);
-    post->message = sayings[number % 4];
+    // Every reply's text differs, as in a real topic.
+    post->message = "第" + std::to_string(number + 2) + "楼：" + sayings[number % 4];
     post->support = number % 23;
     if (number % 6 == 4) {
         auto quote = std::make_shared<KRTBBSPostModel>();
@@ -58,8 +61,23 @@ struct Page {
     std::shared_ptr<QVTableView> table;
 };
 
+void BM_ForumTopicReloadCold(benchmark::State& state) {
+    Page f;
+    for (auto _ : state) {
+        forum_post_views::forgetMeasuredHeights();
+        f.table->reloadData();
+        f.table->layoutIfNeeded();
+        benchmark::DoNotOptimize(f.table->contentSize());
+    }
+    fnd::RunLoop::main().runUntilIdle();
+    state.counters["rows"] = kReplies;
+}
+BENCHMARK(BM_ForumTopicReloadCold)->Unit(benchmark::kMillisecond);
+
 void BM_ForumTopicReload(benchmark::State& state) {
     Page f;
+    f.table->reloadData();
+    f.table->layoutIfNeeded();
     for (auto _ : state) {
         f.table->reloadData();
         f.table->layoutIfNeeded();

@@ -17,6 +17,8 @@
 #include "web/Router.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <cmath>
 
 namespace forum_post_views {
@@ -46,13 +48,34 @@ std::shared_ptr<ui::Label> timeLabel() {
     return label;
 }
 
+namespace {
+
+// Measured heights by message and width: a list asks every row's height at every reload. A
+// rewritten message is another key, so its height is measured anew.
+std::map<std::pair<std::string, double>, double>& measuredHeights() {
+    static std::map<std::pair<std::string, double>, double> heights;
+    return heights;
+}
+
+constexpr std::size_t kMostMeasuredHeights = 20000;
+
+}  // namespace
+
 double textHeight(const std::string& message, double width) {
+    auto& heights = measuredHeights();
+    const auto key = std::make_pair(message, width);
+    if (const auto found = heights.find(key); found != heights.end()) return found->second;
     // One label kept for measuring, as the rows are measured one after the other.
     static const auto measuring = ui::MarkupLabel::create();
     measuring->setFrame({0, 0, width - 16, 500});
     measuring->setText(message);
-    return measuring->optimumSize().height;
+    const double height = measuring->optimumSize().height;
+    if (heights.size() >= kMostMeasuredHeights) heights.clear();
+    heights.emplace(key, height);
+    return height;
 }
+
+void forgetMeasuredHeights() { measuredHeights().clear(); }
 
 double thumbnailsHeight(std::size_t count, double width) {
     const double rows = std::ceil(static_cast<double>(count) / 3.0);

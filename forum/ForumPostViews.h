@@ -21,8 +21,11 @@ std::shared_ptr<ui::MarkupLabel> contentLabel();
 std::shared_ptr<ui::Label> nameLabel();
 // The relative time: system font 14, left-aligned, light grey, clear.
 std::shared_ptr<ui::Label> timeLabel();
-// The height of a message's text laid out at `width` - 16 (one measuring label, main thread).
+// The height of a message's text laid out at `width` - 16 (one measuring label, main thread),
+// kept per message and width.
 double textHeight(const std::string& message, double width);
+// Drops the kept heights (the fonts or the text measurer changed; tests).
+void forgetMeasuredHeights();
 // Rows x (width - 32) / 3 + rows x 8, three pictures to a row.
 double thumbnailsHeight(std::size_t count, double width);
 // The tapped link without its double quotation marks goes to the router from the first page of
