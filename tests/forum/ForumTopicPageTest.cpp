@@ -580,8 +580,11 @@ TEST_F(ForumTopicPageTest, RenderedDayAndNight) {
         const auto page = open();
         ASSERT_TRUE(qvtest::runUntil([&] { return page->isLoadFinsh; }));
         settle();
-        page->tableViewDidSelectRowAtIndexPath(*page->tableView, ui::IndexPath::forRow(0, 1));
+        // The poll's end, both sections, a quote and thumbnails in view.
+        page->tableView->setContentOffset({0, page->mainV->frame().size.height - 160});
         settle();
+        page->tableViewDidSelectRowAtIndexPath(*page->tableView, ui::IndexPath::forRow(0, 0));
+        ASSERT_TRUE(ui::PopupMenu::shownMenu());
         forumtest::renderPicture(shell->window, night ? "forum-topic-night.png" : "forum-topic-day.png");
         shell->rootNAVC->popViewControllerAnimated(false);
         settle();
