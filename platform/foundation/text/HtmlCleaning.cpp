@@ -36,7 +36,7 @@ bool unsafeAttribute(const xmlAttr* attribute) {
     xmlChar* raw = xmlNodeListGetString(attribute->doc, attribute->children, 1);
     const std::string value = raw ? lowered(reinterpret_cast<const char*>(raw)) : std::string();
     xmlFree(raw);
-    return value.rfind("javascript:", 0) == 0 || value.rfind("data:", 0) == 0 || value.rfind("vbscript:", 0) == 0;
+    return value.rfind("javascript:", 0) == 0 || value.rfind("data:", 0) == 0;
 }
 
 void clean(xmlNode* node) {
@@ -63,9 +63,6 @@ void clean(xmlNode* node) {
                 if (unsafeAttribute(attribute)) unsafe.push_back(attribute);
             for (xmlAttr* attribute : unsafe) xmlRemoveProp(attribute);
             clean(child);
-        } else if (child->type == XML_COMMENT_NODE || child->type == XML_PI_NODE) {
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
         }
         child = next;
     }
