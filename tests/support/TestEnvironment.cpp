@@ -77,6 +77,7 @@
 
 // The app's records and helpers that resetAppStateForTesting() puts back.
 #include "PictureChannel/KRTPhotoBrowser.h"
+#include "forum/ForumPostViews.h"
 #include "account/AuthorizeManager.h"
 #include "account/KRTMessageHelper.h"
 #include "account/QVLoginOpenID.h"
@@ -166,6 +167,7 @@ void resetAppStateForTesting() {
     QVHTTPFilterHelper::sharedInstance().resetForTesting();
     ImageManger::sharedManager().resetForTesting();
     KRTPhotoBrowser::sharedInstance().reset();
+    forum_post_views::forgetMeasuredHeights();
     QVAPIHelperReward::resetForTesting();
     QVPaymentManager::resetForTesting();
     QVPaymentRequest::resetForTesting();

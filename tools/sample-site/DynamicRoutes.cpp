@@ -6,6 +6,7 @@
 #include "FeedbackRoutes.h"
 #include "ForumPostings.h"
 #include "ForumRoutes.h"
+#include "ForumTopicRoutes.h"
 #include "ForumUserRoutes.h"
 #include "MallRoutes.h"
 #include "LiveBarrage.h"
@@ -71,6 +72,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : tvRoutes()) routes.push_back(std::move(route));
     const auto forumPostings = std::make_shared<ForumPostings>();
     for (auto& route : forumUserRoutes(clock, forumPostings)) routes.push_back(std::move(route));
+    for (auto& route : forumTopicRoutes(clock, forumPostings)) routes.push_back(std::move(route));
     for (auto& route : forumRoutes(clock, forumPostings)) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : pictureRoutes()) routes.push_back(std::move(route));
@@ -106,6 +108,20 @@ bool matchRoutePath(const std::string& pattern, const std::string& path, Dynamic
         parts.push_back(path.substr(from, at - from));
     }
     return at == path.size();
+}
+
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 void replyJson(httplib::Response& response, const std::string& text, int status) {

@@ -37,6 +37,9 @@ bool matchRoutePath(const std::string& pattern, const std::string& path, Dynamic
 // `commentStep`: see liveCommentRoutes.
 std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep = 0);
 
+// The text with <, >, & and " written as HTML entities.
+std::string escapeHtml(const std::string& text);
+
 // A JSON reply.
 void replyJson(httplib::Response& response, const std::string& text, int status = 200);
 

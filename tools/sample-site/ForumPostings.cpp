@@ -13,7 +13,7 @@ std::string pictureMimeType(const std::string& bytes) {
 // Board 12's topics a new user keeps as favourites.
 std::vector<ForumPostings::Json> sampleFavourites() {
     const std::vector<std::pair<long, const char*>> topics = {
-        {5001, "【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了"},
+        {5000, "今晚这场的裁判尺度大家怎么看？"},
         {4999, "晒晒我今天在现场拍的照片"},
         {4997, "主场新球衣实物图来了"},
     };
@@ -109,6 +109,13 @@ bool ForumPostings::removeFavourite(const std::string& user, const std::string& 
     if (found == rows.end()) return false;
     rows.erase(found);
     return true;
+}
+
+bool ForumPostings::isFavourite(const std::string& user, const std::string& tid) {
+    const std::lock_guard lock(mutex_);
+    const auto& favourites = favouriteEntry(user);
+    return std::any_of(favourites.begin(), favourites.end(),
+                       [&tid](const Json& favourite) { return favourite.value("id", std::string()) == tid; });
 }
 
 }  // namespace site

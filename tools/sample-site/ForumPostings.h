@@ -43,6 +43,7 @@ public:
     // False when the topic was already a favourite (add) or was none (remove).
     bool addFavourite(const std::string& user, Json favourite);
     bool removeFavourite(const std::string& user, const std::string& tid);
+    bool isFavourite(const std::string& user, const std::string& tid);
 
 private:
     std::vector<Json>& favouriteEntry(const std::string& user);

@@ -34,20 +34,6 @@ std::optional<PlannedMatch> basketballMatch(const std::string& dayText, const st
 
 void replyMissing(httplib::Response& response) { replyJson(response, "{\"error\":\"not found\"}", 404); }
 
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::vector<DynamicRoute> matchDataRoutes(std::shared_ptr<const SiteClock> clock) {

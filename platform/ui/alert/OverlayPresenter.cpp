@@ -5,6 +5,7 @@
 #include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/alert/MenuController.h"
+#include "platform/ui/alert/PopupMenu.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Layer.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -98,10 +100,33 @@ std::vector<double> menuTitleWidths(const std::vector<std::string>& titles) {
     return widths;
 }
 
-std::vector<std::string> shownMenuTitles() {
+// The menu on screen, drawn alike: a popup menu when one shows, else the edit menu.
+struct ShownMenu {
     std::vector<std::string> titles;
-    for (const auto& item : MenuController::sharedMenuController().menuItems()) titles.push_back(item.title);
-    return titles;
+    std::shared_ptr<View> target;
+    gfx::Rect targetRect;
+    std::function<void(std::size_t)> tap;
+    std::function<void()> hide;
+};
+
+std::optional<ShownMenu> shownMenu() {
+    if (const auto popup = PopupMenu::shownMenu()) {
+        const std::weak_ptr<PopupMenu> weak = popup;
+        return ShownMenu{popup->titles(), popup->targetView(), popup->targetRect(),
+                         [weak](std::size_t index) { if (const auto menu = weak.lock()) menu->chooseItemAtIndex(index); },
+                         [weak] { if (const auto menu = weak.lock()) menu->dismiss(true); }};
+    }
+    auto& menu = MenuController::sharedMenuController();
+    if (!menu.isMenuVisible()) return std::nullopt;
+    std::vector<std::string> titles;
+    for (const auto& item : menu.menuItems()) titles.push_back(item.title);
+    return ShownMenu{std::move(titles), menu.targetView(), menu.targetRect(),
+                     [](std::size_t index) { MenuController::sharedMenuController().tapItemAtIndex(index); },
+                     [] { MenuController::sharedMenuController().setMenuVisible(false, true); }};
+}
+
+void hideShownMenu() {
+    if (const auto menu = shownMenu()) menu->hide();
 }
 
 }  // namespace
@@ -141,15 +166,14 @@ void OverlayPresenter::followSheet() {
 }
 
 void OverlayPresenter::followMenu() {
-    const auto& menu = MenuController::sharedMenuController();
-    const auto target = menu.targetView();
+    const auto menu = shownMenu();
     // A menu whose target has left the screen has nothing to point at.
-    if (!menu.isMenuVisible() || !target || !target->window()) {
+    if (!menu || !menu->target || !menu->target->window()) {
         menuWindow_.reset();
         menuTitles_.clear();
         return;
     }
-    auto titles = shownMenuTitles();
+    auto titles = menu->titles;
     const gfx::Rect bar = menuBarFrame(titles);
     if (menuWindow_ && titles == menuTitles_ && bar == menuBar_) return;
     menuTitles_ = std::move(titles);
@@ -183,7 +207,7 @@ std::shared_ptr<Window> OverlayPresenter::windowForTouchAt(gfx::Point point) {
     if (auto modal = modalWindow()) return modal;
     if (!menuWindow_) return nullptr;
     if (menuBar_.contains(point)) return menuWindow_;
-    MenuController::sharedMenuController().setMenuVisible(false, true);
+    hideShownMenu();
     menuWindow_.reset();
     menuTitles_.clear();
     return nullptr;
@@ -205,7 +229,7 @@ bool OverlayPresenter::cancelTop() {
     }
     if (modal) return true;
     if (!menuWindow_) return false;
-    MenuController::sharedMenuController().setMenuVisible(false, true);
+    hideShownMenu();
     update();
     return true;
 }
@@ -316,8 +340,8 @@ std::shared_ptr<Window> OverlayPresenter::buildSheet(const std::shared_ptr<Actio
 }
 
 gfx::Rect OverlayPresenter::menuBarFrame(const std::vector<std::string>& titles) const {
-    const auto& menu = MenuController::sharedMenuController();
-    const auto target = menu.targetView();
+    const auto menu = shownMenu();
+    const auto target = menu ? menu->target : nullptr;
     if (!target || titles.empty()) return {};
     double textWidth = 0;
     for (const double width : menuTitleWidths(titles)) textWidth += width;
@@ -326,7 +350,7 @@ gfx::Rect OverlayPresenter::menuBarFrame(const std::vector<std::string>& titles)
     // Narrower padding before the bar leaves the screen.
     const double padding = std::clamp((room - textWidth) / (2 * count), 2.0, kMenuItemPadding);
     const double width = std::min(room, textWidth + 2 * padding * count);
-    const gfx::Rect at = target->convertRectToView(menu.targetRect(), nullptr);
+    const gfx::Rect at = target->convertRectToView(menu->targetRect, nullptr);
     const double above = at.minY() - kMenuHeight - 6;
     const double y = above >= 20 ? above : std::min(at.maxY() + 6, screenSize_.height - kMenuHeight);
     const double x = std::clamp(at.midX() - width / 2, kMenuScreenMargin, screenSize_.width - kMenuScreenMargin - width);
@@ -352,7 +376,7 @@ std::shared_ptr<Window> OverlayPresenter::buildMenu(const gfx::Rect& bar, const 
         const double width = widths[index] + extra;
         auto button = overlayButton(titles[index], {x, 0, width, kMenuHeight}, menuFont(), gfx::Color::white(),
                                     std::weak_ptr<const void>(window), [index] {
-                                        MenuController::sharedMenuController().tapItemAtIndex(index);
+                                        if (const auto menu = shownMenu()) menu->tap(index);
                                     });
         button->setBackgroundColor(gfx::Color::clear());
         barView->addSubview(button);

@@ -18,7 +18,8 @@ class Window;
 //   the buttons;
 // - the top shown sheet: a dimmed screen and, along the bottom, the title and the buttons in one
 //   group with the cancel button in a group of its own below;
-// - the shown edit menu: a dark bar of its items at the menu's target, over a window that lets
+// - the shown edit menu (or the shown popup menu, which the edit menu's place serves): a dark
+//   bar of its items at the menu's target, over a window that lets
 //   every other touch through.
 // Alert and sheet are stacked in the order they were shown (the later on top) and take every
 // touch; the menu lies under them. A tap on a drawn button taps that button of the alert, sheet

@@ -7,6 +7,7 @@
 #include "platform/graphics/DrawingContext.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace ui {
@@ -27,6 +28,15 @@ litehtml::position positionOf(const gfx::Rect& rect) {
     const int left = static_cast<int>(std::floor(rect.minX()));
     const int top = static_cast<int>(std::floor(rect.minY()));
     return {left, top, static_cast<int>(std::ceil(rect.maxX())) - left, static_cast<int>(std::ceil(rect.maxY())) - top};
+}
+
+// Whether the page opens with "<!DOCTYPE" (after blanks), in any letter case.
+bool startsWithDocumentType(const std::string& text) {
+    const auto start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return false;
+    std::string head = text.substr(start, 9);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return head == "<!doctype";
 }
 
 // The folder of a `file:` address ("/app/res/" for "file:///app/res/page.html").
@@ -81,6 +91,7 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     // A NUL byte would end the text early: it is dropped, as browsers drop it.
     std::string text = withNestingLimited(html, kMaximumNesting);
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    impl.container.setQuirksMode(!startsWithDocumentType(text));
     impl.document = litehtml::document::createFromUTF8(text.c_str(), &impl.container, &pageContext());
 }
 

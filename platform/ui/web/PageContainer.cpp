@@ -4,6 +4,7 @@
 #include "platform/graphics/DrawingContext.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -269,6 +270,12 @@ void PageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders
     side(borders.bottom, {box.minX(), box.maxY() - b, box.width(), b});
     side(borders.left, {box.minX(), box.minY(), l, box.height()});
     side(borders.right, {box.maxX() - r, box.minY(), r, box.height()});
+}
+
+litehtml::tstring PageContainer::resolve_color(const litehtml::tstring& color) const {
+    if (!quirks_ || (color.size() != 3 && color.size() != 6)) return {};
+    const bool hex = std::all_of(color.begin(), color.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    return hex ? "#" + color : litehtml::tstring();
 }
 
 void PageContainer::set_caption(const litehtml::tchar_t* caption) {

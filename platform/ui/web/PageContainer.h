@@ -61,6 +61,10 @@ public:
     PageContainer(PagePictures& pictures, Hooks hooks);
 
     void setBaseURL(const fnd::Url& url) { base_ = url; }
+    // A page without a document type line is read in quirks mode: a colour written as bare hex
+    // digits ("ffffff") counts as "#ffffff".
+    void setQuirksMode(bool on) { quirks_ = on; }
+    litehtml::tstring resolve_color(const litehtml::tstring& color) const override;
     void setViewport(int width, int height) { viewportWidth_ = width; viewportHeight_ = height; }
     // The pass being drawn (clips need it: litehtml sets them without a context).
     void setPaint(PagePaint* paint) { paint_ = paint; }
@@ -120,6 +124,7 @@ private:
     int viewportHeight_ = 480;
     PagePaint* paint_ = nullptr;
     int clipDepth_ = 0;
+    bool quirks_ = false;
 };
 
 // The styles every page starts from (display types, margins, headings, lists, tables, links).

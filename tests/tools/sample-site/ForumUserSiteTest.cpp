@@ -64,8 +64,8 @@ TEST_F(ForumUserSiteTest, FavouriteTopicsChangeForTheRun) {
     EXPECT_EQ(userForumGet("/favorite/list?idtype=tid&page=1")["data"]["list"].size(), 3u);
     EXPECT_EQ(userForumGet("/favorite/add?id=4990&idtype=tid&title=x&description=")["status"], 1);
     EXPECT_EQ(userForumGet("/favorite/add?id=4990&idtype=tid&title=x&description=")["status"], 0);
-    EXPECT_EQ(userForumGet("/favorite/del?id=5001&idtype=tid")["status"], 1);
-    EXPECT_EQ(userForumGet("/favorite/del?id=5001&idtype=tid")["status"], 0);
+    EXPECT_EQ(userForumGet("/favorite/del?id=5000&idtype=tid")["status"], 1);
+    EXPECT_EQ(userForumGet("/favorite/del?id=5000&idtype=tid")["status"], 0);
     const auto list = userForumGet("/favorite/list?idtype=tid&page=1")["data"]["list"];
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0]["id"], "4990");

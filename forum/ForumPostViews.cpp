@@ -1,0 +1,128 @@
+#include "forum/ForumPostViews.h"
+
+#include "core/Common.h"
+#include "core/RemoteImages.h"
+#include "core/StringExtensions.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/ImageLibrary.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/gesture/TapGestureRecognizer.h"
+#include "platform/ui/markup/MarkupLabel.h"
+#include "platform/ui/theme/ThemeManager.h"
+#include "platform/foundation/text/StringFunctions.h"
+#include "ui/BaseScreenLinks.h"
+#include "web/Router.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <cmath>
+
+namespace forum_post_views {
+
+std::shared_ptr<ui::MarkupLabel> contentLabel() {
+    auto label = ui::MarkupLabel::create();
+    label->setBackgroundColor(gfx::Color::clear());
+    if (ui::ThemeManager::sharedManager().isNight()) label->setTextColor(gfx::Color::fromHexString("#999999"));
+    return label;
+}
+
+std::shared_ptr<ui::Label> nameLabel() {
+    auto label = ui::Label::create();
+    label->setFont(gfx::Font::systemFont(16));
+    label->setTextColor(gfx::Color::rgb255(103, 178, 250));
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    return label;
+}
+
+std::shared_ptr<ui::Label> timeLabel() {
+    auto label = ui::Label::create();
+    label->setFont(gfx::Font::systemFont(14));
+    label->setTextAlignment(gfx::TextAlignment::Left);
+    label->setTextColor(gfx::Color::lightGray());
+    label->setBackgroundColor(gfx::Color::clear());
+    return label;
+}
+
+namespace {
+
+// Measured heights by message and width: a list asks every row's height at every reload. A
+// rewritten message is another key, so its height is measured anew.
+std::map<std::pair<std::string, double>, double>& measuredHeights() {
+    static std::map<std::pair<std::string, double>, double> heights;
+    return heights;
+}
+
+constexpr std::size_t kMostMeasuredHeights = 20000;
+
+}  // namespace
+
+double textHeight(const std::string& message, double width) {
+    auto& heights = measuredHeights();
+    const auto key = std::make_pair(message, width);
+    if (const auto found = heights.find(key); found != heights.end()) return found->second;
+    // One label kept for measuring, as the rows are measured one after the other.
+    static const auto measuring = ui::MarkupLabel::create();
+    measuring->setFrame({0, 0, width - 16, 500});
+    measuring->setText(message);
+    const double height = measuring->optimumSize().height;
+    if (heights.size() >= kMostMeasuredHeights) heights.clear();
+    heights.emplace(key, height);
+    return height;
+}
+
+void forgetMeasuredHeights() { measuredHeights().clear(); }
+
+double thumbnailsHeight(std::size_t count, double width) {
+    const double rows = std::ceil(static_cast<double>(count) / 3.0);
+    return rows * (width - 32) / 3 + rows * 8;
+}
+
+void routeLink(const std::string& url) {
+    const auto root = BaseScreenLinks::rootNAVC();
+    if (!root || root->viewControllers().empty()) return;
+    Router::displayWebViewOrNativeFromViewController(root->viewControllers().front(), fnd::replaceAll(url, "\"", ""));
+}
+
+std::vector<std::shared_ptr<ui::ImageView>> thumbnails(const std::vector<std::string>& urls,
+                                                       std::function<void(const std::shared_ptr<ui::ImageView>&)> tapped) {
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    const auto placeholder = gfx::ImageLibrary::shared().imageNamed("placehold1");
+    for (const auto& url : urls) {
+        auto view = ui::ImageView::create();
+        view->setClipsToBounds(true);
+        view->setContentMode(ui::ContentMode::ScaleAspectFill);
+        view->setUserInteractionEnabled(true);
+        view->setTag(static_cast<long>(std::find(urls.begin(), urls.end(), url) - urls.begin()));
+        const std::weak_ptr<ui::ImageView> weak = view;
+        view->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak, tapped](ui::GestureRecognizer&) {
+            if (const auto self = weak.lock(); self && tapped) tapped(self);
+        }));
+        imageWithUrlStr(view, url, placeholder, nullptr, [weak](const ui::ImageLoadResult& result) {
+            const auto self = weak.lock();
+            if (!self || result.image.isNull()) return;
+            self->setImage(result.image);
+            if (result.cacheType != ui::ImageCacheType::none) {
+                self->setAlpha(1.0);
+                self->setUserInteractionEnabled(true);
+                return;
+            }
+            self->setAlpha(0.2);
+            ui::View::animate(0.3, [self] { self->setAlpha(1.0); },
+                              [weak](bool) { if (const auto done = weak.lock()) done->setUserInteractionEnabled(true); });
+        });
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::string relativeTime(const std::string& dateline) {
+    if (dateline.empty()) return {};
+    return Common::currentBbsDateDifferWithDatestr(getDateStringWithDateStr(dateline, "yyyy-MM-dd HH:mm"));
+}
+
+}  // namespace forum_post_views

@@ -1,0 +1,110 @@
+#include "platform/foundation/text/HtmlCleaning.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace fnd {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kDroppedElements = {"script", "iframe", "object", "embed", "form"};
+// The fragment goes into this wrapper, so the parser adds no paragraph around loose text.
+constexpr std::string_view kWrapperId = "qv-fragment";
+
+std::string lowered(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        // Control characters and blanks inside a scheme are skipped by browsers too.
+        if (static_cast<unsigned char>(c) <= ' ') continue;
+        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
+bool unsafeAttribute(const xmlAttr* attribute) {
+    const std::string name = lowered(reinterpret_cast<const char*>(attribute->name));
+    if (name.rfind("on", 0) == 0) return true;
+    xmlChar* raw = xmlNodeListGetString(attribute->doc, attribute->children, 1);
+    const std::string value = raw ? lowered(reinterpret_cast<const char*>(raw)) : std::string();
+    xmlFree(raw);
+    return value.rfind("javascript:", 0) == 0 || value.rfind("data:", 0) == 0;
+}
+
+void clean(xmlNode* node) {
+    for (xmlNode* child = node->children; child;) {
+        xmlNode* next = child->next;
+        if (child->type == XML_ELEMENT_NODE) {
+            const std::string name = lowered(reinterpret_cast<const char*>(child->name));
+            if (std::find(kDroppedElements.begin(), kDroppedElements.end(), name) != kDroppedElements.end()) {
+                // "embed" holds nothing in HTML: what the parser put inside it follows it.
+                if (name == "embed") {
+                    while (xmlNode* inside = child->last) {
+                        xmlUnlinkNode(inside);
+                        xmlAddNextSibling(child, inside);
+                    }
+                    next = child->next;
+                }
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+                child = next;
+                continue;
+            }
+            std::vector<xmlAttr*> unsafe;
+            for (xmlAttr* attribute = child->properties; attribute; attribute = attribute->next)
+                if (unsafeAttribute(attribute)) unsafe.push_back(attribute);
+            for (xmlAttr* attribute : unsafe) xmlRemoveProp(attribute);
+            clean(child);
+        }
+        child = next;
+    }
+}
+
+xmlNode* findWrapper(xmlNode* node) {
+    for (; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE) {
+            xmlChar* id = xmlGetProp(node, reinterpret_cast<const xmlChar*>("id"));
+            const bool found = id && kWrapperId == reinterpret_cast<const char*>(id);
+            xmlFree(id);
+            if (found) return node;
+            if (xmlNode* inside = findWrapper(node->children)) return inside;
+        }
+    }
+    return nullptr;
+}
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+}  // namespace
+
+std::string cleanedHtmlFragment(const std::string& html) {
+    const std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"" +
+                                std::string(kWrapperId) + "\">" + html + "</div></body></html>";
+    std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr,
+                                                        "UTF-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                                                     HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
+    if (!doc) return {};
+    xmlNode* wrapper = findWrapper(xmlDocGetRootElement(doc.get()));
+    if (!wrapper) return {};
+    clean(wrapper);
+    xmlBuffer* buffer = xmlBufferCreate();
+    xmlOutputBuffer* output = xmlOutputBufferCreateBuffer(buffer, xmlFindCharEncodingHandler("UTF-8"));
+    for (xmlNode* child = wrapper->children; child; child = child->next)
+        htmlNodeDumpFormatOutput(output, doc.get(), child, "UTF-8", 0);
+    xmlOutputBufferClose(output);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
+    xmlBufferFree(buffer);
+    return out;
+}
+
+}  // namespace fnd

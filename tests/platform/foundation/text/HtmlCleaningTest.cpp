@@ -1,0 +1,31 @@
+#include "platform/foundation/text/HtmlCleaning.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case {
+    std::string html;
+    std::string cleaned;
+};
+
+TEST(HtmlCleaningTest, ScriptsActiveElementsEventsAndScriptAddressesGo) {
+    const Case cases[] = {
+        {"你好 <b>世界</b>", "你好 <b>世界</b>"},
+        {"a<script>alert(1)</script>b", "ab"},
+        {"<iframe src=\"http://x\"></iframe><object data=\"y\"></object><embed src=\"z\">c", "c"},
+        {"<form action=\"http://x\"><input name=\"q\"></form>d", "d"},
+        {"<img src=\"http://img/p.png\" onerror=\"steal()\" ONLOAD=\"x()\">", "<img src=\"http://img/p.png\">"},
+        {"<a href=\"javascript:alert(1)\">x</a><a href=\" JavaScript:y\">z</a>", "<a>x</a><a>z</a>"},
+        {"<img src=\"data:image/png;base64,AAAA\">", "<img>"},
+        {"<a href='http://bbs.qv.quorvex.test/list.html?fid=12'>板块</a>",
+         "<a href=\"http://bbs.qv.quorvex.test/list.html?fid=12\">板块</a>"},
+        {"<p style=\"color:red\">段落</p><br>", "<p style=\"color:red\">段落</p><br>"},
+        {"", ""},
+    };
+    for (const auto& [html, cleaned] : cases) EXPECT_EQ(fnd::cleanedHtmlFragment(html), cleaned) << html;
+}
+
+}  // namespace
