@@ -1,7 +1,8 @@
 // Posting to the forum as a user does: on 篮球讨论区 the write button opens the composer, the
 // user types the content, adds the album's one picture through the picker and posts; the new
 // topic heads the board's topics after the sticky ones and the site holds the picture part.
-// The user centre's "论坛" page lists the user's replies, and a reply opens its topic.
+// In the post-match topic the user replies with a picture through the reply bar; the user
+// centre's "论坛" page then lists that reply among the user's replies, and it opens its floor.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -69,30 +70,58 @@ TEST(ForumPostingEndToEndTest, ATopicWithAPictureFromTheBoardPage) {
     EXPECT_EQ(site.stop(), 0);
 }
 
-TEST(ForumPostingEndToEndTest, MyRepliesFromTheUserCentre) {
+// True once the site logged a request to `path` whose query holds `part`.
+bool loggedQueryPart(qvtest::SampleSiteProcess& site, const std::string& path, const std::string& part) {
+    return site.waitForLog([&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            if (entry.is_object() && entry.value("path", "") == path && entry.value("query", "").find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    });
+}
+
+TEST(ForumPostingEndToEndTest, AReplyWithAPictureIsAmongMyRepliesAndOpensItsFloor) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededSignedInHome("forum-replies-home", "球迷小王");
     ASSERT_FALSE(::testing::Test::HasFailure());
+    std::filesystem::create_directories(home / "SavedPhotos");
+    ASSERT_TRUE(gfx::Image::filled(gfx::Color::rgb255(40, 120, 200), {120, 90}).writePng(home / "SavedPhotos/IMG_2.png"));
     const auto replies = qvtest::appHome() / "my-replies.txt";
+    const std::string topic = "【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了";
+    const std::string reply = "带图说说这场比赛";
+    // The reply bar lies along the bottom, its photo button at the left; the button opens the
+    // picture area under the bar's row (the bar grows upwards by 80 points), whose add tile opens
+    // the picker, whose first cell lies under its bar. The text is typed after the picture.
     const auto run = e2e::runScript(
         site, home, "forum-replies-script.txt",
-        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
-            "wait 0.5\ntap \"个人中心\"\n" + e2e::waitFor({"论坛"}) + "wait 0.5\ntap \"论坛\"\n" +
-            e2e::waitFor({"我的主题", "我的收藏", "我的回帖", "我的消息"}) + "wait 0.5\ntap \"我的回帖\"\n" +
-            e2e::waitFor({"我的回复", "这球太关键了", "回复主题:【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了", "来自篮球讨论区"}) +
-            "wait 0.5\ndump " + replies.string() + "\ntap \"这球太关键了\"\nwait 1\n");
+        forumOfHome() + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" + e2e::waitFor({topic}) + "tap " +
+            e2e::quoted(topic) + "\n" + e2e::waitFor({"蓝湾老球迷", "发送"}) + "tap 24 643\nwait 0.5\ntap 40 627\n" +
+            e2e::waitFor({"完成"}) + "wait 0.5\ntap 46 110\ntap \"完成\"\nwait 0.5\ntap 120 565\ntype " + e2e::quoted(reply) +
+            "\ntap \"发送\"\n" +
+            e2e::waitFor({"回复成功"}) + "key back\n" + e2e::waitFor({"篮球讨论区"}) + "key back\n" +
+            e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "wait 0.5\ntap \"个人中心\"\n" +
+            e2e::waitFor({"论坛"}) + "wait 0.5\ntap \"论坛\"\n" + e2e::waitFor({"我的主题", "我的收藏", "我的回帖", "我的消息"}) +
+            "wait 0.5\ntap \"我的回帖\"\n" + e2e::waitFor({"我的回复", reply, "回复主题:" + topic, "来自篮球讨论区"}) + "dump " +
+            replies.string() + "\ntap " + e2e::quoted(reply) + "\n" + e2e::waitFor({"蓝湾老球迷"}));
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
+    // The reply carried the picture as its first part.
+    EXPECT_TRUE(e2e::loggedFormField(site, "/forum/comment", "content", reply));
     EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
         for (const auto& line : lines) {
             const auto entry = fnd::Json::parse(line, nullptr, false);
-            if (entry.is_object() && entry.value("path", "") == "/user/user_post" &&
-                entry.value("query", "").find("page=1") != std::string::npos)
-                return true;
+            if (!entry.is_object() || entry.value("path", "") != "/forum/comment") continue;
+            if (entry.value("form", fnd::Json::object()).value("post_pic[]", "").rfind("<file imgS0.jpg, ", 0) == 0) return true;
         }
         return false;
     }));
+    EXPECT_TRUE(loggedQueryPart(site, "/user/user_post", "page=1"));
+    // Topic 5001 has 34 replies after its head post: the new reply is floor 36, which the topic
+    // page asks for.
+    EXPECT_TRUE(loggedQueryPart(site, "/forum/post_list", "post_position=36"));
     EXPECT_EQ(site.stop(), 0);
 }
 
