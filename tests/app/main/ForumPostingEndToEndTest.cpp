@@ -70,18 +70,6 @@ TEST(ForumPostingEndToEndTest, ATopicWithAPictureFromTheBoardPage) {
     EXPECT_EQ(site.stop(), 0);
 }
 
-// True once the site logged a request to `path` whose query holds `part`.
-bool loggedQueryPart(qvtest::SampleSiteProcess& site, const std::string& path, const std::string& part) {
-    return site.waitForLog([&](const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-            const auto entry = fnd::Json::parse(line, nullptr, false);
-            if (entry.is_object() && entry.value("path", "") == path && entry.value("query", "").find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    });
-}
-
 TEST(ForumPostingEndToEndTest, AReplyWithAPictureIsAmongMyRepliesAndOpensItsFloor) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -118,10 +106,10 @@ TEST(ForumPostingEndToEndTest, AReplyWithAPictureIsAmongMyRepliesAndOpensItsFloo
         }
         return false;
     }));
-    EXPECT_TRUE(loggedQueryPart(site, "/user/user_post", "page=1"));
+    EXPECT_TRUE(e2e::loggedQuery(site, "/user/user_post", "page=1"));
     // Topic 5001 has 34 replies after its head post: the new reply is floor 36, which the topic
     // page asks for.
-    EXPECT_TRUE(loggedQueryPart(site, "/forum/post_list", "post_position=36"));
+    EXPECT_TRUE(e2e::loggedQuery(site, "/forum/post_list", "post_position=36"));
     EXPECT_EQ(site.stop(), 0);
 }
 
