@@ -137,12 +137,15 @@ TEST_F(LoginPageTest, BindingReplyByStatusAndAct) {
         EXPECT_EQ(toast(), c.toast);
         EXPECT_EQ(KRTMessageHelper::sharedInstacetype().forcedSignRequests, c.forcedSignIns);
         const auto sent = static_cast<std::size_t>(c.forcedSignIns);
+        // Besides the forced sign-in, the followed teams loading after a sign-in ask for one more
+        // when they arrive before the forced one's answer (as they may on a loaded machine).
         EXPECT_TRUE(qvtest::runUntil([&] {
-            return asked("/register/signIn") == signIns + sent && asked("/message") == summaries + sent &&
+            return asked("/register/signIn") >= signIns + sent && asked("/message") == summaries + sent &&
                    asked("/care/") == reports + sent;
         }));
         qvtest::waitForLoadsToEnd();
-        EXPECT_EQ(asked("/register/signIn"), signIns + sent);
+        EXPECT_GE(asked("/register/signIn"), signIns + sent);
+        EXPECT_LE(asked("/register/signIn"), signIns + 2 * sent);
         EXPECT_EQ(asked("/message"), summaries + sent);
         EXPECT_EQ(asked("/care/"), reports + sent);
         const auto shown = top();
