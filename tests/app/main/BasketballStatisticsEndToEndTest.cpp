@@ -15,6 +15,7 @@
 #include <csignal>
 #include <ctime>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace {
@@ -124,8 +125,12 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
         files[kind] = logLinesWith(log, std::string("/") + kind + "_" + id + ".htm").size();
         EXPECT_LE(files[kind], codes[kind]) << kind;
     }
-    EXPECT_GE(codes["bifen"], 2u);
-    for (const auto& [kind, count] : codes) EXPECT_LE(codes["bifen"] - count, 1u) << kind;
+    // A tick walks the kinds in this order, each code asked once the one before it is answered;
+    // on a loaded machine walks overlap, so at the stop several may be part way.
+    const std::vector<std::string> walk = {"bifen", "player", "score_team", "roster_oncourt", "score_rank", "stats_team"};
+    for (std::size_t step = 1; step < walk.size(); ++step)
+        EXPECT_LE(codes[walk[step]], codes[walk[step - 1]]) << walk[step] << " after " << walk[step - 1];
+    EXPECT_GE(codes["stats_team"], 2u) << "two whole walks";
     // The players on court changed once while the page was open: their file came twice.
     EXPECT_EQ(files["roster_oncourt"], 2u);
     EXPECT_LT(files["roster_oncourt"], codes["roster_oncourt"]);
