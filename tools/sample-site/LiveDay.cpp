@@ -231,6 +231,13 @@ std::time_t SiteDay::at(int minuteOfDay) const {
     return std::mktime(&parts);
 }
 
+std::time_t recentMomentOfToday(const SiteDay& today, std::time_t now, int index, int minutesApart) {
+    constexpr std::time_t kMostItemsOfADay = 64;
+    const std::time_t start = today.at(0);
+    const std::time_t step = std::min<std::time_t>(minutesApart * 60, (now - start) / kMostItemsOfADay);
+    return std::max(start, now - (index + 1) * step);
+}
+
 std::string PlannedMatch::kickoffText() const {
     char out[16];
     std::snprintf(out, sizeof out, "%02d:%02d", kickoffMinute / 60 % 100, kickoffMinute % 60);

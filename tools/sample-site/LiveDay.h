@@ -29,6 +29,11 @@ struct SiteDay {
     bool operator==(const SiteDay&) const = default;
 };
 
+// The moment of today's item `index` (0 newest) of items written `minutesApart` apart up to `now`.
+// Just after midnight the items crowd into the minutes since it, so that today's files never
+// hold times of yesterday; the order stays newest first.
+std::time_t recentMomentOfToday(const SiteDay& today, std::time_t now, int index, int minutesApart);
+
 enum class Sport { Football, Basketball };
 
 // How the score host answers a match's own files.

@@ -104,7 +104,7 @@ std::string localTimeText(std::time_t moment) {
 
 // Today's items were written in the last hours, the earlier days' from eight o'clock on.
 std::string createTime(const SiteDay& day, const SiteDay& today, std::time_t now, int index) {
-    if (day.number() == today.number()) return localTimeText(now - (index + 1) * 23 * 60);
+    if (day.number() == today.number()) return localTimeText(recentMomentOfToday(today, now, index, 23));
     const int minute = 8 * 60 + index * 17;
     char text[32];
     std::snprintf(text, sizeof text, "%s %02d:%02d:00", day.text().c_str(), minute / 60, minute % 60);

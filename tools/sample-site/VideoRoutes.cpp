@@ -92,7 +92,8 @@ std::string commentKey(Kind kind, const SiteDay& day, int number) {
 
 // Today's videos went up in the last hours, the earlier days' from noon on.
 std::string createTime(const SiteDay& day, const SiteDay& today, std::time_t now, int index) {
-    std::time_t moment = day.number() == today.number() ? now - (index + 1) * 31 * 60 : day.at(12 * 60 + index * 23);
+    const std::time_t moment =
+        day.number() == today.number() ? recentMomentOfToday(today, now, index, 31) : day.at(12 * 60 + index * 23);
     std::tm local{};
     localtime_r(&moment, &local);
     char text[32];
