@@ -75,8 +75,6 @@ KRTMessageHelper::~KRTMessageHelper() { queue_->waitUntilIdle(); }
 // ---- Requests ----
 
 void KRTMessageHelper::signRequestWithForced(bool forced) {
-    ++signRequests;
-    if (forced) ++forcedSignRequests;
     const auto& userName = QVAccount::sharedInstance().userName();
     if (!userName) return;
     if (!forced && fnd::UserDefaults::standard().boolForKey(kSignedInKey)) return;
@@ -274,8 +272,6 @@ void KRTMessageHelper::resetForTesting() {
     auto& helper = sharedInstacetype();
     helper.waitUntilIdle();
     helper.needRead_ = false;
-    helper.signRequests = 0;
-    helper.forcedSignRequests = 0;
     helper.setResponseData(std::nullopt);
     helper.setMessageWillRead(std::nullopt);
     helper.observeFocusChanges();

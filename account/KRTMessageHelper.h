@@ -69,10 +69,6 @@ public:
     // Waits until the queued intake, recounts and read marks are done (tests and shutdown).
     void waitUntilIdle();
 
-    // Sign-in requests asked for so far (forced ones apart).
-    std::atomic<std::int64_t> signRequests = 0;
-    std::atomic<std::int64_t> forcedSignRequests = 0;
-
     static void resetForTesting();
 
 private:

@@ -1,5 +1,6 @@
 #include "coins/CoinInfoCell.h"
 
+#include "coins/ClampedInt.h"
 #include "coins/CoinItem.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
@@ -64,8 +65,8 @@ void CoinInfoCell::creatCellContentWithCoinItem(const CoinItem& item) {
         } else {
             cellAlipayBtn->setHidden(true);
             cellProgress->setHidden(false);
-            cellProgress->setText(fnd::stringWithFormat("未完成(%d/%d)", static_cast<int>(item.itemCompleted),
-                                                        static_cast<int>(item.itemNumber)));
+            cellProgress->setText(
+                fnd::stringWithFormat("未完成(%d/%d)", clampedInt(item.itemCompleted), clampedInt(item.itemNumber)));
         }
     } else {
         cellAlipayBtn->setHidden(false);

@@ -54,18 +54,16 @@ void NeiyeGuessView::creatViewWithDicData(const fnd::Json& data, bool noneScroll
 }
 
 void NeiyeGuessView::updateGuessVWithDicData(const fnd::Json& data, const std::string& guessID) {
-    if (data.is_null()) return;
-    const auto text = [&data](const char* key) {
-        return data.is_object() ? stripNullWithString(data.value(key, fnd::Json())) : std::string();
-    };
+    // A refusal carries "" or [] as its data: like a missing answer it changes nothing.
+    if (!data.is_object()) return;
+    const auto text = [&data](const char* key) { return stripNullWithString(data.value(key, fnd::Json())); };
     if (userInfo_) userInfo_->infoGold = text("user_gold");
     for (const auto& element : elements_) {
         if (element->elementID != guessID) continue;
         element->elementTitle = text("title");
         element->elementGold = text("gold");
         element->elementNum = text("num");
-        element->elementItems =
-            element->getGuessItemsWithArr(data.is_object() ? data.value("items", fnd::Json()) : fnd::Json(), element->elementGold);
+        element->elementItems = element->getGuessItemsWithArr(data.value("items", fnd::Json()), element->elementGold);
         break;
     }
     updateViews();

@@ -1,5 +1,6 @@
 #include "coins/PopGuessInputV.h"
 
+#include "coins/ClampedInt.h"
 #include "coins/GuessElement.h"
 #include "core/AppConfig.h"
 #include "core/ViewGeometry.h"
@@ -111,7 +112,7 @@ void PopGuessInputV::creatViews() {
 int PopGuessInputV::expectedWin(int stake, const std::string& odds) {
     // Single precision on purpose: 100 at 2.3 is exactly 230 in floats (229 in doubles).
     const float product = static_cast<float>(stake) * fnd::textFloatValue(odds);
-    return static_cast<int>(product);
+    return clampedInt(product);
 }
 
 std::string PopGuessInputV::hintText(const std::string& text, const std::string& mingold, const std::string& maxgold,

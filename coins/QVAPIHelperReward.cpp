@@ -4,7 +4,9 @@
 #include "core/StringExtensions.h"
 #include "core/StripNulls.h"
 #include "net/ServiceKeys.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/crypto/Digest.h"
 
 #include <map>
@@ -23,7 +25,14 @@ std::string& fixedPubKey() {
 fnd::Promise<fnd::Json> postSigned(QVAPIHelper& helper, const std::string& path, fnd::Json body) {
     body["type"] = "2";
     const std::string publicKey = QVAPIHelperReward::pubKey();
-    body["signature"] = QVAPIHelperReward::signature(publicKey, body);
+    const auto signature = QVAPIHelperReward::signature(publicKey, body);
+    if (!signature) {
+        fnd::log("tipping request " + path + " not sent: no signing value (\"rewardSigningKey\") in the settings");
+        return fnd::Promise<fnd::Json>::rejected(fnd::Error{QVAPIHelperReward::kSigningErrorDomain,
+                                                            QVAPIHelperReward::kMissingSigningValue,
+                                                            "打赏签名缺失，请求未发送", fnd::Json::object()});
+    }
+    body["signature"] = *signature;
     const fnd::Json headers = {{"pubkey", publicKey}};
     const auto request = helper.requestWithVerb("POST", QVAPIHelperReward::rewardBaseUrl(), path, headers, nullptr, body);
     return helper.jsonParser().deserializePromise(request);
@@ -38,13 +47,16 @@ std::string QVAPIHelperReward::pubKey() {
 
 std::string QVAPIHelperReward::priKey() { return std::string(kPriKeyName) + "=" + ServiceKeys::value("rewardSigningKey"); }
 
-std::string QVAPIHelperReward::signature(const std::string& publicKey, const fnd::Json& pairs) {
+std::optional<std::string> QVAPIHelperReward::signature(const std::string& publicKey, const fnd::Json& pairs) {
+    const std::string signingValue = ServiceKeys::value("rewardSigningKey");
+    // Signed with an empty value, a request would prove nothing about who made it.
+    if (signingValue.empty()) return std::nullopt;
     // Byte order of the keys; the private pair sorts in among the body's, "signature" stays out.
     std::map<std::string, std::string> signedPairs;
     for (const auto& [key, value] : pairs.items()) {
         if (key != "signature") signedPairs[key] = stripNullWithString(value);
     }
-    signedPairs[kPriKeyName] = priKey().substr(std::string(kPriKeyName).size() + 1);
+    signedPairs[kPriKeyName] = signingValue;
     std::string text = publicKey;
     for (const auto& [key, value] : signedPairs) text += key + "=" + value;
     return fnd::md5Hex(text);

@@ -2,6 +2,7 @@
 
 #include "net/QVAPIHelper.h"
 
+#include <optional>
 #include <string>
 
 // The tipping calls of the promise client: signed form POSTs to the tipping service's domain
@@ -25,8 +26,11 @@ struct QVAPIHelperReward {
     static std::string pubKey();
     // The private pair: "priKey=" and the signing value of the settings ("rewardSigningKey").
     static std::string priKey();
-    // The signature of a body's pairs under the public key.
-    static std::string signature(const std::string& publicKey, const fnd::Json& pairs);
+    // The signature of a body's pairs under the public key; none without a signing value, and
+    // then no request goes out: the call fails at once with kMissingSigningValue.
+    static std::optional<std::string> signature(const std::string& publicKey, const fnd::Json& pairs);
+    static constexpr const char* kSigningErrorDomain = "QVRewardSigning";
+    static constexpr long kMissingSigningValue = 1;
     // The tipping service's address with a scheme (the configuration may give the bare host).
     static std::string rewardBaseUrl();
 

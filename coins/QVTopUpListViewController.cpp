@@ -50,11 +50,13 @@ ui::TableView& QVTopUpListViewController::table() {
 }
 
 void QVTopUpListViewController::answerPage(const fnd::Promise<fnd::Json>& promise, bool firstPage) {
+    if (firstPage) ++listGeneration_;
+    const std::uint64_t generation = listGeneration_;
     const std::weak_ptr<QVTopUpListViewController> weakSelf = sharedAs<QVTopUpListViewController>();
     promise.then(
-        [weakSelf, firstPage](const fnd::Json& reply) {
+        [weakSelf, firstPage, generation](const fnd::Json& reply) {
             const auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self || generation != self->listGeneration_) return;
             if (!reply.is_object()) return self->failed(nullptr);
             if (!rewardStatusOf(reply)) {
                 QVAPIHelper::sharedInstance().handleApiMsg(reply.value("msg", fnd::Json()));
@@ -65,8 +67,9 @@ void QVTopUpListViewController::answerPage(const fnd::Promise<fnd::Json>& promis
             if (firstPage) self->ordersArray.clear();
             self->succeed(reply.value("data", fnd::Json()));
         },
-        [weakSelf](const fnd::Error& error) {
-            if (const auto self = weakSelf.lock()) self->failed(&error);
+        [weakSelf, generation](const fnd::Error& error) {
+            const auto self = weakSelf.lock();
+            if (self && generation == self->listGeneration_) self->failed(&error);
         });
 }
 

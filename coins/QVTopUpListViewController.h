@@ -7,6 +7,7 @@
 #include "platform/ui/table/TableViewDelegate.h"
 #include "ui/QVViewController.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,7 +68,11 @@ private:
     ui::TableView& table();
     // Hands a page request's answer on: a true status to `succeed` (a first page empties the
     // rows first), a false one to a toast of its message, anything else and errors to `failed`.
+    // An answer to a request made before the last first-page request is dropped.
     void answerPage(const fnd::Promise<fnd::Json>& promise, bool firstPage);
 
     std::shared_ptr<ui::TableView> tableView_;
+    // Counts the first-page requests: a page asked for before the latest belongs to a list
+    // that has been reloaded since.
+    std::uint64_t listGeneration_ = 0;
 };

@@ -14,14 +14,16 @@ public:
     static constexpr const char* kKeyPrefix = "com.quorvex.client.";
 
     static std::string key(const std::string& suffix) { return kKeyPrefix + suffix; }
-    // The file's dictionary; an empty one when the file is missing or not a dictionary.
+    // The file's dictionary; an empty one when the file is missing or cannot be read as a
+    // dictionary, which is then moved aside ("….unreadable", as the other stored files).
     static fnd::Json read();
     // Whether a write may make the file: start-up writes it first, and a choice made before
     // then (the team chooser's news page) only changes the process's value.
     enum class Missing { Create, Skip };
 
-    // Read, set one key, write back. False when the file could not be written or was missing
-    // with Missing::Skip.
+    // Read, set one key, write back. An unreadable file is moved aside first and the settings
+    // start empty (Missing::Skip then writes nothing). False when the file could not be written,
+    // was missing with Missing::Skip, or was unreadable and could not be moved aside.
     static bool setValue(const std::string& suffix, const fnd::Json& value, Missing missing = Missing::Create);
     // The same for several keys in one write (`values`: suffix -> value).
     static bool setValues(const fnd::Json& values, Missing missing = Missing::Create);

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/gesture/SwipeGestureRecognizer.h"
 #include "platform/ui/web/WebView.h"
+#include "ui/ScreenInFront.h"
 
 void MallItemWebPage::setUpPage(const std::string& title, bool commentSwipe) {
     setTitle(title);
@@ -32,6 +33,8 @@ void MallItemWebPage::viewWillAppear(bool animated) {
 }
 
 void MallItemWebPage::setFloor(std::int64_t floor, std::int64_t showId) {
+    // Floors count from 1: a link with a lower one (0, or a number read out of range) names none.
+    if (floor < 1) return;
     floor_ = floor;
     showId_ = showId;
     scrollToAssignCommentPosition_ = true;
@@ -40,8 +43,11 @@ void MallItemWebPage::setFloor(std::int64_t floor, std::int64_t showId) {
 void MallItemWebPage::itemArrived() {
     if (scrollToAssignCommentPosition_) {
         malldetail::armPositionedOpening(*this, *commentTool(), floor_);
-        fnd::RunLoop::main().postAfter(malldetail::kPositionedOpeningDelay,
-                                       [self = sharedAs<MallItemWebPage>()] { self->commentBtnAction(); });
+        // Not over a page the user opened meanwhile (the trade page, say): the comment button
+        // still opens the comments at the floor.
+        fnd::RunLoop::main().postAfter(malldetail::kPositionedOpeningDelay, [self = sharedAs<MallItemWebPage>()] {
+            if (isOnTopAndVisible(*self)) self->commentBtnAction();
+        });
     }
     getCommentCount();
 }

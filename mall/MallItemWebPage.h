@@ -22,7 +22,8 @@ class MallItemWebPage : public QVWebViewController {
 public:
     void viewWillAppear(bool animated) override;
 
-    // Opens the comments at the comment `showId` on floor `floor` (1-based), the first time.
+    // Opens the comments at the comment `showId` on floor `floor` (1-based), the first time; a
+    // floor below 1 is none.
     void setFloor(std::int64_t floor, std::int64_t showId);
     std::int64_t floor() const { return floor_; }
     std::int64_t showId() const { return showId_; }

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/ImageCarousel.h"
 #include "ui/AppRefreshControl.h"
 #include "ui/QVTableView.h"
+#include "ui/ScreenInFront.h"
 #include "ui/ToastExtensions.h"
 
 namespace {
@@ -134,7 +135,9 @@ void QVGroupBuyingViewController::tableViewDidSelectRowAtIndexPath(ui::TableView
     QVAPIHelperMall::fetchMallGruopBuyingDetailWithItemId(QVAPIHelper::sharedInstance(), groupsArray[row].itemID)
         .then(
             [weak](const fnd::Json& reply) {
-                if (const auto page = weak.lock()) page->openCouponDetail(reply);
+                // The trade page opens only over the list the user tapped, not where they went since.
+                const auto page = weak.lock();
+                if (page && isOnTopAndVisible(*page)) page->openCouponDetail(reply);
             },
             [](const fnd::Error& error) { QVAPIHelper::sharedInstance().handleApiError(error); });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/table/TableViewDelegate.h"
 #include "ui/QVPagesViewController.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ public:
     bool isCanDisplaySearchHistory = true;
 
     // The search of `keyword` at `pageNumber` with the current sort; the page number becomes
-    // `pageNumber` only when its page arrives.
+    // `pageNumber` only when its page arrives. A first page starts a new search: answers of the
+    // searches before it (another keyword or sort, or one cancelled since) are dropped.
     void searchWithKeyword(const std::string& keyword, long pageNumber);
     void handleSearchReply(const fnd::Json& reply, long pageNumber);
     void sortButtonAction(ui::Button& button);
@@ -106,4 +108,7 @@ private:
     std::shared_ptr<ui::View> sortView_;
     std::shared_ptr<ui::View> suspensionView_;
     std::shared_ptr<ui::SearchBar> searchBar_;
+    // Counts the searches begun or ended (a first page, a cancel); an answer of an older one is
+    // not applied.
+    std::uint64_t searchGeneration_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/TextValue.h"
+#include "ui/ScreenInFront.h"
 #include "web/Router.h"
 
 void QVMallViewController::requestPopBanner() {
@@ -18,7 +19,9 @@ void QVMallViewController::requestPopBanner() {
     const std::weak_ptr<QVMallViewController> weak = sharedAs<QVMallViewController>();
     RequsetManagerBanner::requestBannerWithUrl(slot->url, [weak](const RequestResultPtr& result) {
         const auto self = weak.lock();
-        if (self && result && result->flag == 1 && result->data && result->data->is_array()) self->showPopBanners(*result->data);
+        // A banner that comes after the user went on (to a product, say) does not pop over it.
+        if (!self || !isOnTopAndVisible(*self)) return;
+        if (result && result->flag == 1 && result->data && result->data->is_array()) self->showPopBanners(*result->data);
     });
 }
 

@@ -96,15 +96,18 @@ void QVMallViewController::searchBarSearchButtonClicked(ui::SearchBar&) {
 }
 
 void QVMallViewController::searchWithKeyword(const std::string& keyword, long pageNumber) {
+    if (pageNumber < 2) ++searchGeneration_;
+    const std::uint64_t generation = searchGeneration_;
     const std::weak_ptr<QVMallViewController> weak = sharedAs<QVMallViewController>();
     QVAPIHelperMall::searchMallProductsWithPage(QVAPIHelper::sharedInstance(), std::to_string(pageNumber), sort, keyword)
         .then(
-            [weak, pageNumber](const fnd::Json& reply) {
-                if (const auto self = weak.lock()) self->handleSearchReply(reply, pageNumber);
-            },
-            [weak](const fnd::Error&) {
+            [weak, pageNumber, generation](const fnd::Json& reply) {
                 const auto self = weak.lock();
-                if (!self) return;
+                if (self && generation == self->searchGeneration_) self->handleSearchReply(reply, pageNumber);
+            },
+            [weak, generation](const fnd::Error&) {
+                const auto self = weak.lock();
+                if (!self || generation != self->searchGeneration_) return;
                 endRefreshing(*self->displayController->searchResultsTableView());
                 QVAPIHelper::sharedInstance().handleApiMsg(fnd::Json("搜素失败"));
             });
@@ -144,6 +147,7 @@ void QVMallViewController::showSearchState() {
 
 void QVMallViewController::searchDisplayControllerDidHideSearchResultsTableView(ui::SearchDisplayController&,
                                                                                 ui::TableView& table) {
+    ++searchGeneration_;
     isCanDisplaySearchHistory = true;
     searchList.clear();
     table.setTableHeaderView(nullptr);

@@ -26,6 +26,7 @@
 #include "platform/foundation/net/Url.h"
 #include "platform/ui/controller/ControllerRegistry.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "ui/ScreenInFront.h"
 #include "ui/ToastExtensions.h"
 #include "web/SubWebViewController.h"
 #include "web/WebViewController.h"
@@ -182,6 +183,8 @@ void QVDetailViewController::actionRewardAction() {
 
 void QVDetailViewController::showRewardPanel(const fnd::Json& answer) {
     Common::hideWaitingOnViewControl(sharedAs<ui::ViewController>());
+    // An answer that comes after the user went on to another screen opens nothing over it.
+    if (!isOnTopAndVisible(*this)) return;
     if (!answer.is_object()) {
         showPageToast("请求失败");
         return;

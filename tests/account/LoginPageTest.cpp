@@ -7,7 +7,9 @@
 #include "core/AppConfig.h"
 #include "core/YHKeychain.h"
 #include "net/QVAccount.h"
+#include "net/ServiceKeys.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/crypto/Digest.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/kits/WeChatKit.h"
 #include "platform/kits/WeiboKit.h"
@@ -48,6 +50,16 @@ protected:
         std::size_t count = 0;
         for (const auto* server : {&plain, &secure})
             for (const auto& request : server->requests()) count += request.path == path;
+        return count;
+    }
+    // The message centre's sign-ins the servers received that are signed for `user` (the MD5 of
+    // the name, the salt and the request's time).
+    std::size_t signInsFor(const std::string& user) const {
+        std::size_t count = 0;
+        for (const auto* server : {&plain, &secure})
+            for (const auto& request : server->requests())
+                count += request.path == "/register/signIn" &&
+                         request.param("sign") == fnd::md5Hex(user + ServiceKeys::value("messageSalt") + request.param("time"));
         return count;
     }
     void finishLoads() {
@@ -101,7 +113,7 @@ TEST_F(LoginPageTest, BindingReplyByStatusAndAct) {
         const char* toast;
         bool backAtRoot;
         const char* opened;  // the page the act opens on the root stack
-        int forcedSignIns;
+        int forcedSignIns;   // the message centre's sign-ins of the bound user, whether or not signed in before
     };
     const std::vector<Case> cases = {
         {R"({"status":"success","title":"欢迎"})", "登录成功", true, nullptr, 1},
@@ -131,11 +143,13 @@ TEST_F(LoginPageTest, BindingReplyByStatusAndAct) {
                 return answer;
             });
         const std::size_t signIns = asked("/register/signIn"), summaries = asked("/message"), reports = asked("/care/");
+        // A sign-in of an earlier row marks the user as signed in: only a forced one goes out again.
+        fnd::UserDefaults::standard().setBool(true, KRTMessageHelper::kSignedInKey);
+        const std::size_t userSignIns = signInsFor("weibo");
         const auto page = open();
         page->loginWithUserName("微博球迷", "sina", "5678901234", "http://img/w.png", "");
         finishLoads();
         EXPECT_EQ(toast(), c.toast);
-        EXPECT_EQ(KRTMessageHelper::sharedInstacetype().forcedSignRequests, c.forcedSignIns);
         const auto sent = static_cast<std::size_t>(c.forcedSignIns);
         // Besides the forced sign-in, the followed teams loading after a sign-in ask for one more
         // when they arrive before the forced one's answer (as they may on a loaded machine).
@@ -144,6 +158,7 @@ TEST_F(LoginPageTest, BindingReplyByStatusAndAct) {
                    asked("/care/") == reports + sent;
         }));
         qvtest::waitForLoadsToEnd();
+        EXPECT_EQ(signInsFor("weibo"), userSignIns + sent);
         EXPECT_GE(asked("/register/signIn"), signIns + sent);
         EXPECT_LE(asked("/register/signIn"), signIns + 2 * sent);
         EXPECT_EQ(asked("/message"), summaries + sent);
@@ -256,12 +271,18 @@ TEST_F(LoginPageTest, AcceptedNicknameUpdateIsStored) {
     const auto store = loginStore();
     EXPECT_EQ(store[UserLoginStore::kShortTimeName], "看台新名");
     EXPECT_EQ(store[UserLoginStore::kUdid], "UDID-TEST");
-    EXPECT_EQ(KRTMessageHelper::sharedInstacetype().forcedSignRequests, 1);
+    // The message centre signs the new name in at once, though the user was signed in before.
+    EXPECT_TRUE(qvtest::runUntil([&] { return signInsFor("看台新名") == 1; }));
 }
 
 TEST_F(LoginPageTest, LogoutPerStoredPlatformClearsTheWholeSignIn) {
-    for (const char* platform : {"", "qq", "sina"}) {
-        SCOPED_TRACE(platform);
+    const struct {
+        const char* platform;
+        bool kitRefuses;  // the Weibo kit answers its sign-out with an error ("退出失败")
+    } cases[] = {{"", false}, {"qq", false}, {"sina", false}, {"sina", true}};
+    for (const auto& [platform, kitRefuses] : cases) {
+        SCOPED_TRACE(std::string(platform) + (kitRefuses ? ", the kit refuses" : ""));
+        if (kitRefuses) kit::WeiboKit::shared().setLogOutErrorForTesting(fnd::Error{});
         ui::Toast::resetForTesting();
         accounttest::signInCookies("球迷小王");
         accounttest::signInCookies("球迷小王", "bbs.qv.quorvex.test");

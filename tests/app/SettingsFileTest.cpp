@@ -5,12 +5,16 @@
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
 #include "core/YHKeychain.h"
+#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -30,6 +34,20 @@ std::map<std::string, std::string> entriesOf(const fnd::Json& dictionary) {
 
 void loadSettings() { AppDelegate::create()->getDefaultSetting(); }
 
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The bytes of a settings file holding `dictionary`.
+std::string plistText(const fnd::Json& dictionary) {
+    const std::string scratch = "settings-scratch";
+    Common::plistWriteDicToFile(dictionary, scratch);
+    const std::string text = bytesOf(fnd::AppFolders::documents() / scratch);
+    Common::plistDeletaFileDataWithFileName(scratch);
+    return text;
+}
+
 TEST(SettingsFileTest, AFreshInstallWritesOnlyThePictureAndHeadlineDefaults) {
     loadSettings();
     EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("showImg"), "1"}, {settingKey("topline"), "2"}}));
@@ -46,32 +64,47 @@ TEST(SettingsFileTest, AFreshInstallWritesOnlyThePictureAndHeadlineDefaults) {
 
 TEST(SettingsFileTest, AWriteKeepsTheOtherKeysAndMayLeaveAMissingFileMissing) {
     using Missing = SettingsFile::Missing;
+    const auto path = fnd::AppFolders::documents() / SettingsFile::kFileName;
+    const auto aside = fnd::AppFolders::documents() / (std::string(SettingsFile::kFileName) + ".unreadable");
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>com.quorvex.client.bell";
+    const std::string listRoot = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>";
     const struct {
         const char* what;
-        std::optional<fnd::Json> before;
+        std::optional<std::string> before;  // the file's bytes; none: no file
         Missing missing;
         bool written;
+        bool keptAside;  // the earlier bytes are moved to "….unreadable"
     } cases[] = {
-        {"missing, made", std::nullopt, Missing::Create, true},
-        {"missing, left missing", std::nullopt, Missing::Skip, false},
-        {"present", fnd::Json{{settingKey("bell"), "1"}}, Missing::Skip, true},
-        {"not a dictionary, replaced", fnd::Json::array({1}), Missing::Create, true},
-        {"not a dictionary, left alone", fnd::Json::array({1}), Missing::Skip, false},
+        {"missing, made", std::nullopt, Missing::Create, true, false},
+        {"missing, left missing", std::nullopt, Missing::Skip, false, false},
+        {"present", plistText({{settingKey("bell"), "1"}}), Missing::Skip, true, false},
+        {"not a dictionary, kept aside and made anew", listRoot, Missing::Create, true, true},
+        {"damaged, kept aside and made anew", damaged, Missing::Create, true, true},
+        {"damaged, kept aside and left missing", damaged, Missing::Skip, false, true},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.what);
-        Common::plistDeletaFileDataWithFileName(SettingsFile::kFileName);
-        if (item.before && item.before->is_object()) Common::plistWriteDicToFile(*item.before, SettingsFile::kFileName);
-        if (item.before && item.before->is_array()) Common::plistWriteArrToFile(*item.before, SettingsFile::kFileName);
+        std::filesystem::remove(path);
+        std::filesystem::remove(aside);
+        std::filesystem::create_directories(path.parent_path());
+        if (item.before) std::ofstream(path, std::ios::binary) << *item.before;
         EXPECT_EQ(SettingsFile::setValue("news", "2", item.missing), item.written);
+        EXPECT_EQ(std::filesystem::exists(aside), item.keptAside);
+        if (item.keptAside) EXPECT_EQ(bytesOf(aside), *item.before);
         if (!item.written) {
-            EXPECT_EQ(Common::plistFileExitAtPath(SettingsFile::kFileName), item.before.has_value());
+            EXPECT_EQ(std::filesystem::exists(path), item.before && !item.keptAside);
             continue;
         }
-        auto expected = item.before && item.before->is_object() ? entriesOf(*item.before) : entriesOf({});
+        auto expected = item.before && !item.keptAside ? entriesOf(fnd::Json{{settingKey("bell"), "1"}}) : entriesOf({});
         expected[settingKey("news")] = "\"2\"";
         EXPECT_EQ(entriesOf(storedSettings()), expected);
     }
+    // A start-up reads such a file as empty settings, keeps it aside and writes its defaults.
+    std::filesystem::remove(aside);
+    std::ofstream(path, std::ios::binary) << damaged;
+    loadSettings();
+    EXPECT_EQ(bytesOf(aside), damaged);
+    EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("showImg"), "1"}, {settingKey("topline"), "2"}}));
 }
 
 TEST(SettingsFileTest, ValuesAndTheirMissingOrMalformedReadings) {

@@ -214,8 +214,14 @@ TEST_F(GuessViewTest, ABetAnswerUpdatesTheBalanceAndItsTopic) {
     view->updateGuessVWithDicData({{"user_gold", "850"}}, "nope");
     EXPECT_TRUE(coinstest::showsText(*view, "850"));
     EXPECT_EQ(view->elements()[0]->elementItems.size(), 1u);
-    view->updateGuessVWithDicData(Json(), "9001");
-    EXPECT_EQ(view->userInfo()->infoGold, "850");
+    // A missing answer and the data of a refusal change nothing.
+    for (const Json& refused : {Json(), Json(""), Json::array()}) {
+        view->updateGuessVWithDicData(refused, "9001");
+        EXPECT_EQ(view->userInfo()->infoGold, "850") << refused.dump();
+        EXPECT_EQ(view->elements()[0]->elementTitle, "今晚焦点战谁能取胜？(更新)") << refused.dump();
+        EXPECT_EQ(view->elements()[0]->elementItems.size(), 1u) << refused.dump();
+        EXPECT_TRUE(coinstest::showsText(*view, "850")) << refused.dump();
+    }
 }
 
 }  // namespace

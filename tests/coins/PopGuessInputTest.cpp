@@ -55,6 +55,7 @@ TEST(PopGuessInputHintTest, TheHintTellsTheLimitsAndTheExpectedWin) {
         {"100", "2.3", "最少投注10,最多投注1000,预计猜中收入:230$"},
         {"10", "0.7", "最少投注10,最多投注1000,预计猜中收入:7$"},
         {"0050", "2", "最少投注10,最多投注1000,预计猜中收入:100$"},
+        {"10", "1e10", "最少投注10,最多投注1000,预计猜中收入:2147483647$"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PopGuessInputV::hintText(c.text, "10", "1000", c.odds), c.hint) << c.text << " " << c.odds;

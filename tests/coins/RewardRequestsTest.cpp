@@ -83,6 +83,20 @@ TEST_F(RewardRequestsTest, EachCallSignsItsPairsInKeyOrderWithThePrivatePair) {
     }
 }
 
+TEST_F(RewardRequestsTest, WithoutASigningValueNoRequestGoesOut) {
+    std::ofstream(fnd::AppFolders::library() / "service-keys.json") << Json{{"rewardSigningKey", ""}}.dump();
+    const auto promise = QVAPIHelperReward::fetchUserRewardWithMatchId(QVAPIHelper::sharedInstance(), "77", "50", "p1");
+    ASSERT_TRUE(settled(promise));
+    const auto outcome = promise.outcome();
+    ASSERT_FALSE(outcome->ok());
+    EXPECT_EQ(outcome->error().domain, QVAPIHelperReward::kSigningErrorDomain);
+    EXPECT_EQ(outcome->error().code, QVAPIHelperReward::kMissingSigningValue);
+    EXPECT_FALSE(outcome->error().localizedDescription.empty());
+    EXPECT_FALSE(QVAPIHelperReward::signature("abcdefgh01234567", {{"type", "2"}}));
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_TRUE(tippingRequests().empty());
+}
+
 TEST_F(RewardRequestsTest, EveryRequestDrawsItsOwnKeyForHeaderAndSignature) {
     const std::regex shape("[a-z0-8]{16}");
     std::vector<std::string> keys;

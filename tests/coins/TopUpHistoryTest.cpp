@@ -19,7 +19,10 @@
 #include "platform/ui/refresh/ScrollViewRefresh.h"
 #include "platform/ui/table/TableView.h"
 #include "tests/coins/CoinsTestSupport.h"
+#include "tests/support/net/ReplyGate.h"
 #include "ui/QVLabel.h"
+
+#include <mutex>
 
 namespace {
 
@@ -48,7 +51,10 @@ protected:
         CoinsTest::SetUp();
         AppConfig::sharedManager().encourage = {{"enable", "enable"}, {"domain", "coin.qv.quorvex.test"}};
         for (const char* path : {"/api/order/lists", "/api/order/downmores", "/api/order/detail", "/api/order/changepay"}) {
-            plain.route("GET", path, [this, path](const auto&) { return reply(path); });
+            plain.route("GET", path, [this, path](const auto&) {
+                if (const auto gate = gateFor(path)) return gate->pass(reply(path));
+                return reply(path);
+            });
         }
         plain.route("POST", "/api/alipay/checksign", [this](const auto&) { return reply("/api/alipay/checksign"); });
     }
@@ -66,7 +72,22 @@ protected:
         return std::dynamic_pointer_cast<QVTopUpListViewCell>(
             list.tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
     }
+    std::shared_ptr<qvtest::ReplyGate> gateFor(const std::string& path) {
+        const std::lock_guard lock(gateMutex);
+        return path == heldPath ? gate : nullptr;
+    }
+    // Holds the answers for `path` until the gate returned is opened.
+    std::shared_ptr<qvtest::ReplyGate> hold(const std::string& path) {
+        const std::lock_guard lock(gateMutex);
+        heldPath = path;
+        gate = std::make_shared<qvtest::ReplyGate>();
+        return gate;
+    }
+
     std::map<std::string, Json> replies;
+    std::mutex gateMutex;
+    std::string heldPath;
+    std::shared_ptr<qvtest::ReplyGate> gate;
 };
 
 TEST_F(TopUpHistoryTest, ShortPagesEndTheListAndStatesShowTheirPictureAndButton) {
@@ -189,6 +210,26 @@ TEST_F(TopUpHistoryTest, ThePayButtonResumesAnOrderAndAnyTopUpsEndReloadsTheList
     EXPECT_EQ(shownToast(), "支付凭证无效");
     fnd::NotificationCenter::defaultCenter().post(QVPaymentRequest::kFinishedNotification);
     waitForAnswers("/api/order/lists", 5);
+}
+
+TEST_F(TopUpHistoryTest, ANextPageAskedBeforeAReloadIsDropped) {
+    replies["/api/order/lists"] = ordersPage(8801, 5);
+    replies["/api/order/downmores"] = ordersPage(8796, 5);
+    const auto list = openList();
+    const auto held = hold("/api/order/downmores");
+    ui::refreshFooter(*list->tableView())->beginRefreshing();
+    ASSERT_TRUE(qvtest::runUntil([&] { return held->held() == 1; }, 20.0));
+    // A top-up ends meanwhile: the reloaded first page shows before the old next page comes.
+    replies["/api/order/lists"] = ordersPage(8901, 3);
+    fnd::NotificationCenter::defaultCenter().post(QVPaymentRequest::kFinishedNotification);
+    ASSERT_TRUE(qvtest::runUntil(
+        [&] { return !list->ordersArray.empty() && list->ordersArray.front().orderNo == "QV8901"; }, 20.0));
+    held->open();
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(list->ordersArray.size(), 3u);
+    EXPECT_EQ(list->ordersArray.back().orderNo, "QV8899");
+    EXPECT_EQ(list->topUpOrders->last_id, "8899");
 }
 
 TEST_F(TopUpHistoryTest, ARowOpensItsDetailWithItsRowsAndHeights) {

@@ -66,6 +66,21 @@ TEST(CoinItemTest, FlagsAndCountsFromATask) {
     }
 }
 
+TEST(CoinInfoCellTest, TheProgressOfAnUnfinishedTaskInWholeNumbers) {
+    const struct Case {
+        Json completed, number;
+        const char* progress;
+    } cases[] = {
+        {"2.7", "5", "未完成(2/5)"},
+        {"1e10", "-1e10", "未完成(2147483647/-2147483648)"},
+    };
+    for (const auto& c : cases) {
+        const auto cell = QVTableViewCell::create<CoinInfoCell>(ui::TableViewCellStyle::Default, CoinInfoCell::kReuseIdentifier);
+        cell->creatCellContentWithCoinItem(*BaseObject::create<CoinItem>(task("t", "未领", "disable", c.completed, c.number)));
+        EXPECT_EQ(cell->cellProgress->text(), c.progress) << c.completed.dump();
+    }
+}
+
 TEST_F(UserCoinTest, TheHeaderTasksAndMallRowAfterLoading) {
     const auto page = open();
     EXPECT_EQ(page->title(), "我的金币");

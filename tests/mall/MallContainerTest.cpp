@@ -21,18 +21,21 @@
 #include "platform/ui/refresh/ScrollViewRefresh.h"
 #include "platform/ui/table/TableView.h"
 #include "tests/mall/MallTestSupport.h"
+#include "tests/support/net/ReplyGate.h"
 
+#include <functional>
 #include <mutex>
 
 namespace {
 
-// Four products per search page, the third page empty; "坏" has no list.
+// Four products per search page, titled by keyword and sort, the third page empty; "坏" has no
+// list.
 qvtest::Reply searchPage(const qvtest::ReceivedRequest& request) {
     if (request.param("keyword") == "坏") return qvtest::Reply::json(R"({"status":"success","data":{}})");
     const int page = std::stoi(request.param("page_no"));
     fnd::Json list = fnd::Json::array();
     for (int i = 0; page < 3 && i < 4; ++i)
-        list.push_back({{"id", std::to_string(page * 10 + i)}, {"title", request.param("keyword")}, {"type", "product"}});
+        list.push_back({{"id", std::to_string(page * 10 + i)}, {"title", request.param("keyword") + " " + request.param("sort")}, {"type", "product"}});
     return qvtest::Reply::json(fnd::Json{{"status", "success"}, {"data", {{"list", list}}}}.dump());
 }
 
@@ -50,6 +53,7 @@ protected:
                     return qvtest::Reply::json("{}", 500);
                 }
             }
+            if (const auto gate = heldPageGate(request)) return gate->pass(searchPage(request));
             return searchPage(request);
         });
     }
@@ -63,12 +67,15 @@ protected:
     }
     // Types `keyword` into the bar and presses the search key; waits for the answer.
     void search(QVMallViewController& mall, const std::string& keyword) {
+        startSearch(mall, keyword);
+        waitForSearch();
+    }
+    static void startSearch(QVMallViewController& mall, const std::string& keyword) {
         const auto& bar = mall.displayController->searchBar();
         bar->becomeFirstResponder();
         bar->setText("");
         bar->searchField()->typeText(keyword);
         bar->searchField()->pressReturn();
-        waitForSearch();
     }
     void waitForSearch() {
         ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/api/search/list") > searches; }, 20));
@@ -91,7 +98,19 @@ protected:
         return nullptr;
     }
 
+    // The gate that holds the answer of the search's second page, while one is set.
+    std::shared_ptr<qvtest::ReplyGate> heldPageGate(const qvtest::ReceivedRequest& request) {
+        const std::lock_guard lock(mutex);
+        return request.param("page_no") == "2" ? secondPageGate : nullptr;
+    }
+    std::shared_ptr<qvtest::ReplyGate> holdSecondPages() {
+        const std::lock_guard lock(mutex);
+        secondPageGate = std::make_shared<qvtest::ReplyGate>();
+        return secondPageGate;
+    }
+
     std::mutex mutex;
+    std::shared_ptr<qvtest::ReplyGate> secondPageGate;
     bool failNextSearch = false;
     std::size_t searches = 0;
 };
@@ -213,13 +232,66 @@ TEST_F(MallContainerTest, AFailedPullUpAsksForTheSamePageAgain) {
     EXPECT_EQ(mall->searchList.size(), 4u);
 }
 
+TEST_F(MallContainerTest, APageOfAnEarlierSearchIsDroppedWhenItComesLate) {
+    const struct {
+        const char* name;
+        std::function<void(QVMallViewController&)> moveOn;
+        std::size_t rows;
+        const char* title;  // of every row
+    } cases[] = {
+        {"a new keyword", [](auto& mall) { startSearch(mall, "围巾"); }, 4, "围巾 default"},
+        {"another sort",
+         [this](auto& mall) {
+             window->tap(sortButton(mall, 1));
+             settle();
+         },
+         4, "球衣 volume"},
+        {"cancel",
+         [this](auto& mall) {
+             window->tap(mall.displayController->searchBar()->cancelButton());
+             settle();
+         },
+         0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mall = open();
+        search(*mall, "球衣");
+        const auto gate = holdSecondPages();
+        ui::refreshFooter(*mall->displayController->searchResultsTableView())->beginRefreshing();
+        ASSERT_TRUE(qvtest::runUntil([&] { return gate->held() == 1; }, 20));
+        c.moveOn(*mall);
+        // The new search's first page is shown before the old one's second page comes.
+        ASSERT_TRUE(qvtest::runUntil(
+            [&] {
+                return mall->searchList.size() == c.rows && (c.rows == 0 || mall->searchList[0].commonityName == c.title);
+            },
+            20));
+        gate->open();
+        ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+        settle();
+        EXPECT_EQ(mall->searchList.size(), c.rows);
+        for (const auto& row : mall->searchList) EXPECT_EQ(row.commonityName, c.title);
+        EXPECT_EQ(mall->page, 1);
+        holdSecondPages()->open();
+        searches = requestsFor("/api/search/list");
+        navigation->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(MallContainerTest, ThePopUpBannerShowsAsOftenAsItsCountAllows) {
     const struct {
         const char* name;
         fnd::Json list;
         long long shown;  // of three loads
+        bool movedOn = false;  // another page is pushed over the mall before the banner comes
     } cases[] = {
         {"twice", {{{"id", "9201"}, {"showTimes", "2"}, {"url", "http://m/1"}, {"img", "http://p/1.png"}}}, 2},
+        {"twice, the user moved on",
+         {{{"id", "9201"}, {"showTimes", "2"}, {"url", "http://m/1"}, {"img", "http://p/1.png"}}},
+         0,
+         true},
         {"missing count", {{{"id", "9201"}, {"url", "http://m/1"}}}, 0},
         {"zero", {{{"id", "9201"}, {"showTimes", "0"}, {"url", "http://m/1"}}}, 0},
         {"no link first", {{{"id", "9300"}, {"showTimes", "5"}}, {{"id", "9201"}, {"showTimes", "1"}, {"url", "http://m/2"}}}, 1},
@@ -235,7 +307,16 @@ TEST_F(MallContainerTest, ThePopUpBannerShowsAsOftenAsItsCountAllows) {
         slot->url = server.url("/pop");
         AppConfig::sharedManager().bannerPopMallHomePage = slot;
         for (int load = 0; load < 3; ++load) {
-            open();
+            if (c.movedOn) {
+                const std::size_t asked = requestsFor("/pop");
+                navigation->pushViewController(ui::ViewController::create<QVMallViewController>(), false);
+                navigation->pushViewController(ui::ViewController::create<BaseViewController>(), false);
+                ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/pop") > asked; }, 20));
+                ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+                settle();
+            } else {
+                open();
+            }
             navigation->popToRootViewControllerAnimated(false);
             settle();
         }

@@ -30,6 +30,8 @@
 #include "web/ShareAuthor.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -190,6 +192,16 @@ TEST_F(MallDetailTest, TheCommentCountShowsZeroForNoneAndRefreshesWhenThePageApp
 TEST_F(MallDetailTest, AFloorOpensTheCommentsOnItsPageOnceAfterTheProductArrived) {
     for (const auto& [floor, jump] : std::vector<std::pair<std::int64_t, std::int64_t>>{{250, 2}, {1, 0}, {101, 1}})
         EXPECT_EQ(malldetail::commentPageForFloor(floor), jump) << floor;
+    // Floors count from 1: a lower one (as a link may carry) opens nothing positioned.
+    for (const std::int64_t none : {std::int64_t{0}, std::numeric_limits<std::int64_t>::min()}) {
+        const auto plain = openProduct("9001", [none](auto& p) { p.setFloor(none, 77); });
+        EXPECT_FALSE(plain->scrollToAssignCommentPosition()) << none;
+        EXPECT_EQ(pageToast(), "") << none;
+        qvtest::advance(0.6);
+        EXPECT_EQ(top(), plain) << none;
+        navigation->popToRootViewControllerAnimated(false);
+        settle();
+    }
     const auto page = openProduct("9001", [](auto& p) { p.setFloor(250, 77); });
     EXPECT_EQ(pageToast(), "评论定位中...");
     ASSERT_TRUE(page->hasCommentTool());
@@ -213,6 +225,29 @@ TEST_F(MallDetailTest, AFloorOpensTheCommentsOnItsPageOnceAfterTheProductArrived
     const auto second = std::dynamic_pointer_cast<KRTCommentViewController>(top());
     ASSERT_TRUE(second);
     EXPECT_EQ(second->showId(), 0);
+}
+
+TEST_F(MallDetailTest, APositionedOpeningWaitsWhileAnotherPageIsInFront) {
+    const auto page = ui::ViewController::create<QVGoodesDetailWebViewController>();
+    page->setItemId("9001");
+    page->setFloor(250, 77);
+    navigation->pushViewController(page, false);
+    ASSERT_TRUE(qvtest::runUntil([&] { return pageToast() == "评论定位中..."; }, 20));
+    // The user opens another page (the trade page, say) before the comments are due.
+    const auto trade = ui::ViewController::create<BaseViewController>();
+    navigation->pushViewController(trade, false);
+    loaded();
+    qvtest::advance(0.6);
+    settle();
+    EXPECT_EQ(top(), trade);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(top(), page);
+    window->tap(page->commentBtn());
+    settle();
+    const auto comments = std::dynamic_pointer_cast<KRTCommentViewController>(top());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->showId(), 77);
 }
 
 TEST_F(MallDetailTest, NoCommentsOpenBeforeTheDetailArrivesAndATradePageHasNoSwipe) {

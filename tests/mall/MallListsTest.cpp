@@ -274,6 +274,14 @@ TEST_F(GroupBuyingTest, ACouponsDetailIsFetchedBeforeItsPageOpens) {
     settle();
     EXPECT_EQ(top(), page);
     EXPECT_EQ(toastOn(navigation->view()), "数据异常，请重试！");
+    // A detail that comes after the user went on opens nothing over where they are.
+    page->tableViewDidSelectRowAtIndexPath(*page->tableView(), {1, 0});
+    const auto elsewhere = ui::ViewController::create<BaseViewController>();
+    navigation->pushViewController(elsewhere, false);
+    ASSERT_TRUE(waitForRequests("/api/tuan/detail/8801", 2));
+    settle();
+    EXPECT_EQ(top(), elsewhere);
+    EXPECT_EQ(kit::TradeKit::shared().showCalls().size(), 1u);
 }
 
 TEST_F(GroupBuyingTest, AFailureBeforeAnyPageCoversThePage) {

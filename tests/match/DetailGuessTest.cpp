@@ -168,6 +168,15 @@ TEST_F(DetailGuessTest, ABetIsPostedAndItsAnswerShown) {
     EXPECT_EQ(pop->titleLabel->text(), "  请输入金币数量");
 }
 
+// A tipping panel answer of a signed-in user with two amounts.
+std::string panelData() {
+    return Json{{"status", true},
+                {"data", {{"remain_sum", "80"}, {"remain_sum_word", "余额："}, {"custom", "充值"},
+                          {"reward_list", Json::array({{{"sum", "10"}, {"name", "10金币"}, {"product_id", "p10"}},
+                                                       {{"sum", "50"}, {"name", "50金币"}, {"product_id", "p50"}}})}}}}
+        .dump();
+}
+
 TEST_F(DetailGuessTest, OpeningTheTippingPanel) {
     struct Case {
         const char* name;
@@ -175,14 +184,10 @@ TEST_F(DetailGuessTest, OpeningTheTippingPanel) {
         bool panel;
         bool login;
         const char* toast;
+        bool movedOn = false;  // another page was pushed before the answer came
     } cases[] = {
-        {"data",
-         Json{{"status", true},
-              {"data", {{"remain_sum", "80"}, {"remain_sum_word", "余额："}, {"custom", "充值"},
-                        {"reward_list", Json::array({{{"sum", "10"}, {"name", "10金币"}, {"product_id", "p10"}},
-                                                     {{"sum", "50"}, {"name", "50金币"}, {"product_id", "p50"}}})}}}}
-             .dump(),
-         true, false, ""},
+        {"data", panelData(), true, false, ""},
+        {"data after the user moved on", panelData(), false, false, "", true},
         {"login needed", Json{{"status", false}, {"code", 10000}, {"msg", "请登录"}}.dump(), false, true, ""},
         {"refused", Json{{"status", false}, {"code", 3}, {"msg", "活动已结束"}}.dump(), false, false, "活动已结束"},
         {"refused without msg", Json{{"status", false}, {"code", 3}}.dump(), false, false, "服务器异常"},
@@ -195,6 +200,10 @@ TEST_F(DetailGuessTest, OpeningTheTippingPanel) {
         else server.route("POST", "/api/user/rewardlist", [](const auto&) { return qvtest::Reply::text("", 500); });
         auto page = guessPage();
         page->actionRewardAction();
+        if (c.movedOn) {
+            nav->pushViewController(ui::ViewController::create<ui::ViewController>(), false);
+            ASSERT_TRUE(qvtest::waitForLoadsToEnd()) << c.name;
+        }
         ASSERT_TRUE(qvtest::runUntil([&] {
             return (page->popRewardView && page->popRewardView->isShown()) || !pageToast().empty() ||
                    nav->topViewController() != page;
@@ -205,6 +214,7 @@ TEST_F(DetailGuessTest, OpeningTheTippingPanel) {
         EXPECT_EQ(page->popRewardView && page->popRewardView->isShown(), c.panel) << c.name;
         EXPECT_EQ(std::dynamic_pointer_cast<UserLoginViewController>(nav->topViewController()) != nullptr, c.login) << c.name;
         if (*c.toast) EXPECT_EQ(pageToast(), c.toast) << c.name;
+        if (c.movedOn) EXPECT_EQ(pageToast(), "") << c.name;
         if (c.panel) {
             const auto& panel = *page->popRewardView;
             EXPECT_EQ(page->popRewardView->collectionViewNumberOfItemsInSection(*panel.collectionView, 0), 3);

@@ -7,14 +7,15 @@
 #include "TopUpRoutes.h"
 
 #include "SiteClock.h"
+#include "SiteNumbers.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,7 +76,7 @@ std::optional<Topic> findTopic(const std::string& guessId) {
         if (topic.id == guessId) return topic;
     if (guessId.size() < 2) return std::nullopt;
     for (auto& topic : matchTopics(guessId.substr(0, guessId.size() - 1)))
-        if (topic.id == guessId && std::atoll(guessId.c_str()) > 0) return topic;
+        if (topic.id == guessId && clampedNumber(guessId, 0, std::numeric_limits<long long>::max()) > 0) return topic;
     return std::nullopt;
 }
 
@@ -127,7 +128,7 @@ void answerGuessList(const httplib::Request& request, httplib::Response& respons
                      const SiteClock& clock) {
     const std::string matchId = requestParam(request, "match_id");
     Json guess = Json::array();
-    if (std::atoll(matchId.c_str()) > 0) {
+    if (clampedNumber(matchId, 0, std::numeric_limits<long long>::max()) > 0) {
         for (const auto& topic : matchTopics(matchId)) guess.push_back(topicJson(topic, ledger, clock.now()));
     } else if (matchId.empty()) {
         for (const auto& topic : homeTopics()) guess.push_back(topicJson(topic, ledger, clock.now()));
@@ -140,7 +141,8 @@ void answerBet(const httplib::Request& request, httplib::Response& response, Coi
     if (user.empty()) return replyJson(response, Json{{"info", "请先登录"}}.dump());
     const std::string guessId = requestParam(request, "guess_id");
     const std::string answerId = requestParam(request, "answer_id");
-    const long long credit = std::atoll(requestParam(request, "credit").c_str());
+    const long long credit = clampedNumber(requestParam(request, "credit"), std::numeric_limits<long long>::min(),
+                                           std::numeric_limits<long long>::max());
     if (requestParam(request, "act") != "add") return replyJson(response, Json{{"info", "参数错误"}}.dump());
     const auto topic = findTopic(guessId);
     std::size_t answerIndex = topic ? topic->answers.size() : 0;

@@ -2,6 +2,7 @@
 
 #include "CoinLedger.h"
 #include "CoinRoutes.h"
+#include "SiteNumbers.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string>
 
 namespace site {
@@ -96,7 +96,8 @@ void answerOrders(const httplib::Request& request, httplib::Response& response, 
         orders.push_back(orderJson("60811", "8544", "全场角球数单双？", "单", "1.90", "50", "双", "lose",
                                    "2026-12-06 18:45:00"));
     }
-    const long long page = std::max(0LL, std::atoll(requestParam(request, "page_no").c_str()));
+    // A page past the last is empty; bounding it keeps page * kOrderPage in range.
+    const long long page = clampedNumber(requestParam(request, "page_no"), 0, static_cast<long long>(orders.size()));
     Json pageOrders = Json::array();
     for (long long i = page * kOrderPage; i < (page + 1) * kOrderPage && i < static_cast<long long>(orders.size()); ++i)
         pageOrders.push_back(orders[static_cast<std::size_t>(i)]);

@@ -2,14 +2,16 @@
 
 #include "CoinLedger.h"
 #include "CoinRoutes.h"
+#include "RewardSignature.h"
 #include "SiteClock.h"
+#include "SiteNumbers.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -67,17 +69,14 @@ void answerData(httplib::Response& response, Json data) {
     replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", ""}, {"data", std::move(data)}}.dump());
 }
 
-// The request is signed as the client signs: MD5 of the "pubkey" header followed by the signed
-// fields and the private pair, in key order, each written key=value.
+// The request is signed as the client signs (see rewardSigningText); without a signing value
+// in the settings no request is taken.
 bool rewardSignatureValid(const httplib::Request& request, std::initializer_list<const char*> fields) {
-    const std::string publicKey = request.get_header_value("pubkey");
-    if (publicKey.empty()) return false;
     std::map<std::string, std::string> pairs;
     for (const char* field : fields) pairs[field] = requestParam(request, field);
-    pairs["priKey"] = clientServiceKey("rewardSigningKey");
-    std::string text = publicKey;
-    for (const auto& [key, value] : pairs) text += key + "=" + value;
-    return siteMd5Hex(text) == requestParam(request, "signature");
+    const auto text =
+        rewardSigningText(request.get_header_value("pubkey"), std::move(pairs), clientServiceKey("rewardSigningKey"));
+    return text && siteMd5Hex(*text) == requestParam(request, "signature");
 }
 
 // The signed-in user of a signed request, or empty after answering the refusal.
@@ -115,7 +114,7 @@ void answerReward(const httplib::Request& request, httplib::Response& response, 
                   const SiteClock& clock) {
     const std::string user = signedRequestUser(request, response, {"match_id", "product_id", "reward_sum", "type"});
     if (user.empty()) return;
-    const long long sum = std::atoll(requestParam(request, "reward_sum").c_str());
+    const long long sum = clampedNumber(requestParam(request, "reward_sum"), 0, std::numeric_limits<long long>::max());
     const std::string product = requestParam(request, "product_id");
     const std::string matchId = requestParam(request, "match_id");
     bool offered = false;

@@ -11,7 +11,8 @@ class CoinLedger;
 
 // The tipping host (coin.qv.quorvex.test). Every request is signed as the client signs it (the
 // "pubkey" header, "signature" in the form, the private value of resources/service-keys.json):
-// a wrong signature is answered "status" false, "msg" "签名错误"; a signed-out user "code" 10000.
+// a wrong signature is answered "status" false, "msg" "签名错误", and so is every request when
+// that private value is empty; a signed-out user "code" 10000.
 // - "/api/user/rewardlist" (`match_id`, `type`): the panel data: the balance texts, five amounts
 //   ("10金币" … "500金币" with their `product_id`s) and `custom` "充值".
 // - "/api/user/reward" (`match_id`, `reward_sum`, `product_id`, `type`): lowers the balance and

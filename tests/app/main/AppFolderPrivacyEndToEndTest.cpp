@@ -50,8 +50,19 @@ TEST(AppFolderPrivacyEndToEndTest, WhatAStartASignInAndADownloadLeaveIsPrivateWh
     const qvtest::ScopedUmask open(0);
     const auto home = e2e::seededHome("program-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
+    // What the seeding tool leaves, and then what the sign-in run writes, before any later start
+    // could tighten it.
+    const auto seeded = qvtest::itemsNotPrivate(home);
+    EXPECT_TRUE(seeded.empty()) << ::testing::PrintToString(seeded);
     const auto signIn = e2e::runScript(site, home, "sign-in.txt", signInWithQQ());
     ASSERT_TRUE(signIn.status && *signIn.status == 0) << signIn.errors;
+    for (const auto& stored : {"Library/Cookies/Cookies.json", "Documents/com.quorvex.client.userInfo",
+                               "Library/Preferences/com.quorvex.client.plist", "Documents/com.quorvex.client.setting"}) {
+        EXPECT_TRUE(fs::is_regular_file(home / stored)) << stored;
+        EXPECT_EQ(qvtest::modeOf(home / stored), 0600u) << stored;
+    }
+    const auto signedIn = qvtest::itemsNotPrivate(home);
+    EXPECT_TRUE(signedIn.empty()) << ::testing::PrintToString(signedIn);
     const auto pushes = e2e::siteFolder() / "pushes" / "video-download.json";
     const auto download =
         e2e::runScript(site, home, "download.txt",
@@ -80,8 +91,14 @@ TEST(AppFolderPrivacyEndToEndTest, WhatAStartASignInAndADownloadLeaveIsPrivateWh
 TEST(AppFolderPrivacyEndToEndTest, AFolderOpenToOthersIsTightenedAtStartAndStillServes) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = e2e::seededSignedInHome("program-home", "球迷小王");
+    const auto home = [] {
+        const qvtest::ScopedUmask open(0);
+        return e2e::seededSignedInHome("program-home", "球迷小王");
+    }();
     ASSERT_FALSE(::testing::Test::HasFailure());
+    // The seeding tool keeps a signed-in folder (its cookies and login store) private too.
+    const auto seeded = qvtest::itemsNotPrivate(home);
+    EXPECT_TRUE(seeded.empty()) << ::testing::PrintToString(seeded);
     ::chmod(home.c_str(), 0755);
     for (const auto& item : fnd::FileSystem::listRecursive(home))
         ::chmod((home / item).c_str(), fs::is_directory(home / item) ? 0755 : 0644);

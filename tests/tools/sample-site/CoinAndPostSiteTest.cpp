@@ -127,7 +127,10 @@ TEST_F(CoinAndPostSiteTest, BetsSpendTheUsersCoins) {
         const char* credit;
         const char* user;
         const char* info;
-    } cases[] = {{"50", "球迷小王", "投注成功"}, {"5", "球迷小王", "投注金币不符合要求"}, {"50", "", "请先登录"}};
+    } cases[] = {{"50", "球迷小王", "投注成功"},
+                 {"5", "球迷小王", "投注金币不符合要求"},
+                 {"99999999999999999999", "球迷小王", "投注金币不符合要求"},
+                 {"50", "", "请先登录"}};
     for (const auto& c : cases) {
         const auto answer = post(url, {{"act", "add"}, {"answer_id", answerId}, {"guess_id", guessId}, {"credit", c.credit}}, c.user);
         EXPECT_EQ(answer.value("info", ""), c.info) << c.credit << c.user;
@@ -160,10 +163,13 @@ TEST_F(CoinAndPostSiteTest, TippingNeedsASignInAndSpendsCoins) {
                           "看台老张");
     EXPECT_EQ(tip["status"], true);
     EXPECT_EQ(tip["data"]["remain_sum"], "950");
-    const auto wrong = signedPost(base + "/api/user/reward",
-                            {{"match_id", "2080206"}, {"reward_sum", "7"}, {"product_id", "x"}, {"type", "2"}}, "看台老张");
-    EXPECT_EQ(wrong["status"], false);
-    EXPECT_FALSE(wrong.value("msg", "").empty());
+    for (const char* sum : {"7", "99999999999999999999"}) {
+        const auto wrong = signedPost(base + "/api/user/reward",
+                                      {{"match_id", "2080206"}, {"reward_sum", sum}, {"product_id", "x"}, {"type", "2"}},
+                                      "看台老张");
+        EXPECT_EQ(wrong["status"], false) << sum;
+        EXPECT_FALSE(wrong.value("msg", "").empty()) << sum;
+    }
 }
 
 // The tip history: this run's tips first, then the seven every user has, in pages of 5 by the
@@ -356,7 +362,9 @@ TEST_F(GuessSiteTest, TheUsersBetsComeNewestFirstInPagesOfTen) {
     ASSERT_EQ(second["order_list"].size(), 2u);
     EXPECT_EQ(second["order_list"][0]["status"], "drop");
     EXPECT_EQ(second["order_list"][1]["status"], "lose");
-    EXPECT_TRUE(loadGuess("/guess/guessOrder.php?format=json&page_no=2", "球迷小王")["order_list"].empty());
+    for (const char* past : {"2", "9223372036854775807", "99999999999999999999"})
+        EXPECT_TRUE(loadGuess(std::string("/guess/guessOrder.php?format=json&page_no=") + past, "球迷小王")["order_list"].empty())
+            << past;
     EXPECT_TRUE(loadGuess("/guess/guessOrder.php?format=json")["order_list"].empty());
 }
 
