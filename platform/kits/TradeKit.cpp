@@ -172,7 +172,7 @@ void TradeLoginKit::authorizeAtShop(const std::shared_ptr<ui::ViewController>& p
     screen->setTitle("授权登录");
     auto navigation = ui::NavigationController::create(screen);
     if (presenter) presenter->presentViewController(navigation, true);
-    if (!presenter || presenter->presentedViewController() != navigation) {
+    if (!navigation->presentingViewController()) {
         // Nowhere to show the page: the authorisation fails at once.
         fnd::RunLoop::main().post([finish = std::move(finish)] { finish(std::nullopt); });
         return;

@@ -149,7 +149,7 @@ namespace {
 constexpr std::uintmax_t kMaxUnfinishedFileBytes = 1 << 20;
 constexpr std::size_t kMaxUnfinishedTransactions = 1000;
 
-const char* stateName(PaymentTransactionState state) {
+const char* transactionStateName(PaymentTransactionState state) {
     switch (state) {
     case PaymentTransactionState::Purchasing: return "purchasing";
     case PaymentTransactionState::Purchased: return "purchased";
@@ -160,11 +160,11 @@ const char* stateName(PaymentTransactionState state) {
     return "purchasing";
 }
 
-std::optional<PaymentTransactionState> stateNamed(const std::string& name) {
+std::optional<PaymentTransactionState> transactionStateNamed(const std::string& name) {
     for (const auto state : {PaymentTransactionState::Purchasing, PaymentTransactionState::Purchased,
                              PaymentTransactionState::Failed, PaymentTransactionState::Restored,
                              PaymentTransactionState::Deferred}) {
-        if (name == stateName(state)) return state;
+        if (name == transactionStateName(state)) return state;
     }
     return std::nullopt;
 }
@@ -173,7 +173,7 @@ fnd::Json transactionJson(const PaymentTransaction& transaction) {
     fnd::Json entry = {{"transaction_id", transaction.transactionIdentifier},
                        {"product_id", transaction.payment.productIdentifier},
                        {"quantity", transaction.payment.quantity},
-                       {"state", stateName(transaction.transactionState)}};
+                       {"state", transactionStateName(transaction.transactionState)}};
     if (transaction.error) {
         entry["error"] = {{"domain", transaction.error->domain},
                           {"code", transaction.error->code},
@@ -188,7 +188,7 @@ std::optional<PaymentTransaction> transactionOf(const fnd::Json& entry) {
         const auto value = entry.find(key);
         return value != entry.end() && value->is_string() ? value->get<std::string>() : std::string();
     };
-    const auto state = stateNamed(text("state"));
+    const auto state = transactionStateNamed(text("state"));
     const auto quantity = entry.value("quantity", fnd::Json(1));
     if (!state || text("transaction_id").empty() || text("product_id").empty() || !quantity.is_number_integer())
         return std::nullopt;

@@ -245,6 +245,7 @@ TEST_F(TradeReturnTest, AResultWithOnlyFailedOrdersTakesTheFailureRoad) {
     openTradePage();
     ASSERT_TRUE(QVALiTradeHelper::handleOpenURL("qvtrade://pay?done"));
     ui::Toast::dismissCurrent(*window);
+    advance(1);
     int observed = 0;
     QVALiTradeHelper::payResultCallBack([&](const QVALiTradeHelper::PayOutcome&) { ++observed; });
     ASSERT_TRUE(kit::TradeKit::shared().finishShowForTesting(kit::TradeResult{{}, {"T7"}}));

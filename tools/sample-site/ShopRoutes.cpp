@@ -190,6 +190,17 @@ void answerToken(const httplib::Request& request, httplib::Response& response) {
     replyJson(response, Json{{"nick", kShopAccountNick}}.dump());
 }
 
+// A coupon's page: the item at its coupon price, paid like the item's own page.
+void answerCoupon(const std::string& id, httplib::Response& response, const std::vector<Item>& items) {
+    const auto item = itemNamed(items, id);
+    if (!item) return replyHtml(response, "优惠券", "<h2>优惠券已领完</h2><p>去看看其他商品吧</p>", 404);
+    replyHtml(response, item->title,
+              "<h2>" + escapeHtml(item->title) + "</h2><p>领券后 " + escapeHtml(item->price) +
+                  "</p><p><a class=\"button\" href=\"tradekit://pay?item=" + escapeHtml(item->id) +
+                  "\">确认付款</a><a class=\"button plain\" href=\"tradekit://cancel?item=" + escapeHtml(item->id) +
+                  "\">取消</a></p>");
+}
+
 }  // namespace
 
 std::vector<DynamicRoute> shopRoutes() {
@@ -200,6 +211,10 @@ std::vector<DynamicRoute> shopRoutes() {
         {kShopHost, "/api/pay",
          [orders, shopItems](const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts&) {
              answerPay(request, response, *shopItems, *orders, "item", "S");
+         }},
+        {kShopHost, "/coupon/*",
+         [shopItems](const httplib::Request&, httplib::Response& response, const DynamicRoute::Parts& parts) {
+             answerCoupon(parts.at(0), response, *shopItems);
          }},
         {kShopHost, "/orders",
          [orders](const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts&) {

@@ -167,7 +167,7 @@ TEST_F(TradeKitShopTest, TheLoginPageSendsTheUserBackWithACodeOrARefusal) {
         std::vector<std::string> answers;
         login.authorize(
             screen, [&] { answers.push_back("ok"); }, [&](const fnd::Error&) { answers.push_back("failed"); });
-        const auto presented = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+        const auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
         ASSERT_TRUE(presented) << c.link;
         const auto authorisation = std::dynamic_pointer_cast<kit::KitPageScreen>(presented->topViewController());
         ASSERT_TRUE(authorisation);
@@ -178,7 +178,7 @@ TEST_F(TradeKitShopTest, TheLoginPageSendsTheUserBackWithACodeOrARefusal) {
         EXPECT_EQ(login.isLoggedIn(), c.nick.has_value()) << c.link;
         EXPECT_EQ(login.userNick(), c.nick.value_or("")) << c.link;
         qvtest::advance(1);
-        EXPECT_FALSE(screen->presentedViewController()) << c.link;
+        EXPECT_FALSE(navigation->presentedViewController()) << c.link;
     }
     const auto asked = server.lastRequest("/oauth/authorize");
     ASSERT_TRUE(asked);
