@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -158,26 +157,12 @@ bool isLoginReturn(const std::string& address) {
     return true;
 }
 
-std::string escapedParameter(const std::string& text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", c);
-            out += code;
-        }
-    }
-    return out;
-}
-
 void answerAuthorize(const httplib::Request& request, httplib::Response& response) {
     const std::string redirect = requestParam(request, "redirect_uri");
     const std::string state = requestParam(request, "state");
     if (!isLoginReturn(redirect) || state.size() > kMaxStateLength)
         return replyHtml(response, "授权失败", "<p>redirect_uri 无效</p>", 400);
-    const std::string back = redirect + "?state=" + escapedParameter(state);
+    const std::string back = redirect + "?state=" + urlEscaped(state);
     replyHtml(response, "授权登录",
               "<h2>看台商城 授权登录</h2><p>看台 请求使用你的商城账号 " + std::string(kShopAccountNick) +
                   " 登录</p><p><a class=\"button\" href=\"" + escapeHtml(back + "&code=" + kLoginCode) +

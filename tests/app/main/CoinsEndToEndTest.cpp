@@ -174,18 +174,30 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
     EXPECT_EQ(site.stop(), 0);
 }
 
+// From the live match's tipping panel to the top-up centre with the 300-coin package chosen (the
+// schedule opens on the page of the running matches); `picture` is taken there.
+std::string choosePackageInTheTopUpCentre(const std::filesystem::path& picture) {
+    return e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage +
+           kRewardButton + e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6\ntap \"充值\"\n" +
+           e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
+           screenshot(picture);
+}
+
+// A fresh app folder with the store and 球迷小王, whose schedule opens on the running matches.
+std::filesystem::path liveMatchStoreHome(const std::string& name) {
+    const auto home = storeHome(name, "球迷小王");
+    EXPECT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
+                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    return home;
+}
+
 TEST(CoinsEndToEndTest, APackageIsBoughtInTheTopUpCentreOpenedFromTheTippingPanel) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = storeHome("buy-home", "球迷小王");
-    ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
-                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    const auto home = liveMatchStoreHome("buy-home");
     const auto centrePicture = qvtest::appHome() / "e2e-top-up-centre.png";
     const std::string script =
-        e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage + kRewardButton +
-        e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6\ntap \"充值\"\n" +
-        e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
-        screenshot(centrePicture) + "tap \"立即支付\"\n" + e2e::waitFor({"充值成功", "1300金币"});
+        choosePackageInTheTopUpCentre(centrePicture) + "tap \"立即支付\"\n" + e2e::waitFor({"充值成功", "1300金币"});
     const auto run = e2e::runScript(site, home, "buy-script.txt", script, {"--clock", "19:57"});
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     e2e::keepPicture(centrePicture);
@@ -207,16 +219,11 @@ TEST(CoinsEndToEndTest, APaidTopUpWhoseCheckFailedIsCompletedOnceAfterTheProgram
     const auto overlay = failingCheckOverlay();
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30", "--overlay", overlay.string()});
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = storeHome("paid-check-home", "球迷小王");
-    ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
-                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    const auto home = liveMatchStoreHome("paid-check-home");
     const auto failed = qvtest::appHome() / "check-failed.txt";
-    const std::string buy =
-        e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage + kRewardButton +
-        e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6
-tap \"充值\"\n" +
-        e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
-        "tap \"立即支付\"\n" + e2e::waitFor({"校验服务繁忙，请稍后再试"}) + "dump " + failed.string() + "\nwait 600\n";
+    const std::string buy = choosePackageInTheTopUpCentre(qvtest::appHome() / "e2e-top-up-check.png") +
+                            "tap \"立即支付\"\n" + e2e::waitFor({"校验服务繁忙，请稍后再试"}) + "dump " + failed.string() +
+                            "\nwait 600\n";
     auto program = e2e::startScript(site, home, "paid-check-script.txt", buy, {"--clock", "19:57"});
     ASSERT_TRUE(e2e::writtenWhileRunning(*program, failed));
     program->stop(SIGKILL);
