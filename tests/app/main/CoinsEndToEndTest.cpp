@@ -34,8 +34,9 @@ std::size_t labelsShowing(const std::string& dump, const std::string& text) {
     return count;
 }
 
-// The history's first row: under the navigation bar, 60 high.
+// The history's first row: under the navigation bar, 60 high; its pay button at the right end.
 const std::string kFirstRow = "tap 187.5 94\n";
+const std::string kFirstRowPayButton = "tap 347 94\n";
 constexpr double kFirstRowBottom = 124;
 
 // Copies a picture of the run next to the test's pictures when asked (QV_E2E_PICTURES).
@@ -235,7 +236,7 @@ TEST(CoinsEndToEndTest, APaidTopUpWhoseCheckFailedIsCompletedOnceAfterTheProgram
             const auto entry = fnd::Json::parse(line, nullptr, false);
             const std::string query = entry.is_object() ? entry.value("query", "") : "";
             if (entry.is_object() && entry.value("path", "") == "/api/order/changepay" && query.rfind("order_no=", 0) == 0)
-                orderNo = query.substr(9);
+                orderNo = query.substr(9, query.find('&') == std::string::npos ? std::string::npos : query.find('&') - 9);
         }
         return !orderNo.empty();
     });
@@ -246,7 +247,7 @@ TEST(CoinsEndToEndTest, APaidTopUpWhoseCheckFailedIsCompletedOnceAfterTheProgram
     const auto list = qvtest::appHome() / "paid-check-list.txt";
     const auto finish = e2e::runScript(
         site, home, "paid-check-finish.txt",
-        fromDrawer("充值列表") + e2e::waitFor({"待确认", "完成"}) + "wait 0.5\ntap \"完成\"\n" +
+        fromDrawer("充值列表") + e2e::waitFor({orderNo, "待确认", "完成"}) + "wait 0.5\n" + kFirstRowPayButton +
             e2e::waitFor({"充值成功"}) + "waitgone \"待确认\" 20\ndump " + list.string() + "\n");
     ASSERT_TRUE(finish.status && *finish.status == 0) << finish.errors;
     const std::string history = qvtest::readTextFile(list);
