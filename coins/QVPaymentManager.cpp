@@ -38,6 +38,7 @@ void QVPaymentManager::startWithProductIdentifier(const std::string& productIden
     if (productsRequest_) productsRequest_->cancel();
     completionHandler_ = std::move(completionHandler);
     productIdentifier_ = productIdentifier;
+    clearPayment();
     if (!svc::PaymentQueue::canMakePayments()) {
         report(false, "很抱歉，您无法购买该产品，请联系客服", "");
         return;
@@ -75,7 +76,16 @@ void QVPaymentManager::productsRequestDidReceiveResponse(svc::ProductsRequest&, 
 }
 
 void QVPaymentManager::addPayment(const svc::StoreProduct& product) {
-    svc::PaymentQueue::defaultQueue().addPayment(svc::Payment::withProduct(product));
+    auto& queue = svc::PaymentQueue::defaultQueue();
+    // Whatever the queue holds now is older than this purchase.
+    for (const auto& transaction : queue.transactions()) earlierTransactions_.insert(transaction.transactionIdentifier);
+    paymentAdded_ = true;
+    queue.addPayment(svc::Payment::withProduct(product));
+}
+
+void QVPaymentManager::clearPayment() {
+    paymentAdded_ = false;
+    earlierTransactions_.clear();
 }
 
 void QVPaymentManager::requestDidFinish(svc::ProductsRequest&) { fnd::log("requestDidFinish:(SKRequest *)reques"); }
@@ -87,7 +97,9 @@ void QVPaymentManager::requestDidFailWithError(svc::ProductsRequest&, const fnd:
 }
 
 bool QVPaymentManager::isRunningPurchase(const svc::PaymentTransaction& transaction) const {
-    return completionHandler_ && !productIdentifier_.empty() && transaction.payment.productIdentifier == productIdentifier_;
+    return completionHandler_ && paymentAdded_ && !productIdentifier_.empty() &&
+           transaction.payment.productIdentifier == productIdentifier_ &&
+           earlierTransactions_.count(transaction.transactionIdentifier) == 0;
 }
 
 void QVPaymentManager::paymentQueueUpdatedTransactions(svc::PaymentQueue&,
@@ -100,7 +112,13 @@ void QVPaymentManager::paymentQueueUpdatedTransactions(svc::PaymentQueue&,
             break;
         case svc::PaymentTransactionState::Purchased:
         case svc::PaymentTransactionState::Failed:
-            if (!isRunningPurchase(transaction)) {
+            if (!isRunningPurchase(transaction) && transaction.transactionState == svc::PaymentTransactionState::Failed) {
+                // An earlier failure (another run's, or before this purchase's payment): nothing to
+                // keep, and it must not end the purchase running.
+                fnd::log("a failed transaction of " + transaction.payment.productIdentifier +
+                         " from before the running purchase is finished");
+                svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+            } else if (!isRunningPurchase(transaction)) {
                 // Not this purchase's: left in the queue for the purchase of its product.
                 fnd::log("a transaction of " + transaction.payment.productIdentifier + " no purchase waits for stays in the queue");
             } else if (transaction.transactionState == svc::PaymentTransactionState::Purchased) {
@@ -154,6 +172,7 @@ void QVPaymentManager::report(bool success, const std::string& message, const st
     const CompletionHandler handler = std::move(completionHandler_);
     completionHandler_ = nullptr;
     productIdentifier_.clear();
+    clearPayment();
     productsRequest_.reset();
     if (handler) handler(success, message, receipt);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 // the user and, after a purchase, the app's store receipt as one line of Base64. The callback
 // of a purchase saves the receipt before the transaction is finished, so a stop in between
 // loses no paid purchase; a purchase whose receipt cannot be read stays unfinished. One purchase
-// at a time: transactions reported while none runs, or of another product, stay in the queue.
+// at a time: paid transactions reported while none runs, or not the running purchase's, stay
+// in the queue; failed ones that are not the running purchase's (an earlier run's) are finished.
 class QVPaymentManager : public svc::PaymentTransactionObserver,
                          public svc::ProductsRequestDelegate,
                          public std::enable_shared_from_this<QVPaymentManager> {
@@ -50,11 +52,17 @@ private:
     QVPaymentManager() = default;
     // Ends the running purchase with the outcome; its callback is dropped after this one call.
     void report(bool success, const std::string& message, const std::string& receipt);
-    // Whether the transaction belongs to the purchase running.
+    // Whether the transaction belongs to the purchase running: one of its product that appeared
+    // in the queue after the purchase's payment was added.
     bool isRunningPurchase(const svc::PaymentTransaction& transaction) const;
     void addPayment(const svc::StoreProduct& product);
+    // Forgets the running purchase's payment.
+    void clearPayment();
 
     CompletionHandler completionHandler_;
     std::string productIdentifier_;
+    bool paymentAdded_ = false;
+    // The transactions the queue held when the running purchase's payment was added.
+    std::set<std::string> earlierTransactions_;
     std::shared_ptr<svc::ProductsRequest> productsRequest_;
 };

@@ -59,7 +59,8 @@ public:
 
     // An observer that gets every payment result first (replacing an earlier one).
     static void payResultCallBack(std::function<void(const PayOutcome&)> callBack);
-    // A payment result: "购买成功" and the flag, or "购买失败" unless the kit timed out.
+    // A payment result: "购买成功" and the flag when some order was paid, or "购买失败" (a result
+    // with failed orders only, or an error other than a time-out).
     static void payResult(const PayOutcome& result);
     // Writes YES to "com.quorvex.mall.isBuy".
     static void setUserIsBuy();

@@ -80,8 +80,13 @@ void QVALiTradeHelper::payResult(const PayOutcome& result) {
         const auto observer = bridge().observer;
         observer(result);
     }
-    if (std::holds_alternative<kit::TradeResult>(result)) {
+    if (const auto* trade = std::get_if<kit::TradeResult>(&result)) {
         stopTimer();
+        // A result whose orders all failed is no purchase.
+        if (trade->paySucceededOrders.empty()) {
+            showToast("购买失败");
+            return;
+        }
         showToast("购买成功");
         setUserIsBuy();
         return;

@@ -2,6 +2,7 @@
 
 #include "app/main/DesktopWindow.h"
 #include "app/main/DeviceProfiles.h"
+#include "app/main/PartnerKits.h"
 #include "app/main/Program.h"
 #include "app/main/ProgramClock.h"
 #include "app/main/ProgramOptions.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     }
     // The store sells what the app folder's store description lists (nothing without one).
     if (!svc::Store::shared().loadStoreFile(error)) std::cerr << "quorvex: " << error << " (the store sells nothing)\n";
+    // The partner shops' kits show the shops' pages.
+    configurePartnerKits();
     const DeviceProfile& device = *findDeviceProfile(options.device);
     auto clock = std::make_shared<ProgramClock>();
     if (options.clockStartMinute) clock->startAt(todayAtLocalMinute(*options.clockStartMinute));

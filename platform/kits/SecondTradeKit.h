@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/kits/TradeKit.h"
 
 namespace ui {
 class ViewController;
@@ -15,10 +17,17 @@ class ViewController;
 namespace kit {
 
 // The second partner shopping platform's kit: initialised with its keys, opens its pages
-// from a source screen, takes its return trips. It reaches no platform: everything is
-// recorded. Keys are kept but never logged. Main thread only.
+// from a source screen, takes its return trips. Every open is recorded; keys are kept but never
+// logged. Once configured with the shop's settings, an open pushes the kit's own page screen
+// (KitPageScreen) on the source's navigation stack showing the shop's page (its home for the
+// navigation page, "/item/SKU", or the URL as it is) and answers the page's links
+// ("martkit://pay?sku=SKU": the shop pays it, the page closes and the partner hands the user
+// back to the app through the return scheme; "martkit://cancel": the page closes). Main thread
+// only.
 class SecondTradeKit {
 public:
+    static constexpr const char* kPageAnswerScheme = "martkit";
+
     struct OpenCall {
         enum class Kind { Navigation, ItemBySku, Url };
         Kind kind = Kind::Navigation;
@@ -35,6 +44,8 @@ public:
                    std::function<void()> failure);
     // True when the URL's scheme is one of the kit's return schemes.
     bool handleOpenURL(const std::string& url);
+    // The shop and the return scheme (which the kit then takes as its own).
+    void configure(TradeKitSettings settings);
     void openNavigationPage(const std::shared_ptr<ui::ViewController>& source, int jumpType,
                             const fnd::Json& customParams);
     void openItemDetailPage(const std::string& sku, const std::shared_ptr<ui::ViewController>& source, int jumpType,
@@ -54,6 +65,12 @@ public:
 
 private:
     SecondTradeKit() = default;
+    void record(OpenCall call, const std::string& pagePath);
+    // Pushes the kit's page at the shop's address (an absolute URL is taken as it is).
+    void showPage(const std::shared_ptr<ui::ViewController>& source, const std::string& address);
+    bool answerLink(const std::string& address, const std::weak_ptr<ui::ViewController>& page);
+
+    std::optional<TradeKitSettings> settings_;
 
     int initCount_ = 0;
     std::string appKey_;

@@ -2,10 +2,28 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/crypto/Hex.h"
+#include "platform/foundation/crypto/SecureRandom.h"
+#include "platform/foundation/net/Url.h"
+#include "platform/foundation/net/UrlSession.h"
+#include "platform/kits/KitPageScreen.h"
+#include "platform/kits/ShopAnswers.h"
 #include "platform/kits/UrlScheme.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/web/WebView.h"
 
 namespace kit {
+
+namespace {
+
+constexpr const char* kLoginErrorDomain = "TradeLoginErrorDomain";
+constexpr std::size_t kMaxNickLength = 64;
+constexpr std::size_t kMaxTokenAnswerBytes = 4096;
+constexpr double kLoginTimeout = 15;
+
+}  // namespace
 
 TradeKit& TradeKit::shared() {
     static TradeKit instance;
@@ -26,7 +44,69 @@ void TradeKit::asyncInit(std::function<void()> success, Failure failure) {
 int TradeKit::show(const std::shared_ptr<ui::ViewController>& parent, const std::shared_ptr<ui::View>& webView,
                    const TradePage& page, const TradeShowParams& params, Success success, Failure failure) {
     shows_.push_back({parent, webView, page, params, std::move(success), std::move(failure)});
+    if (settings_) drive(shows_.back());
     return 0;
+}
+
+void TradeKit::configure(TradeKitSettings settings) {
+    schemes_.insert(settings.returnScheme);
+    settings_ = std::move(settings);
+}
+
+std::optional<std::string> TradeKit::pageAddress(const TradePage& page) const {
+    if (!settings_) return std::nullopt;
+    const std::string& shop = settings_->shopAddress;
+    switch (page.kind) {
+    case TradePage::Kind::Url:
+        return page.value.empty() ? std::nullopt : std::optional(page.value);
+    case TradePage::Kind::ItemDetail:
+        return shop + "/item/" + shopPathSegment(page.value);
+    case TradePage::Kind::MyOrders:
+        return shop + "/orders?state=" + std::to_string(page.orderState) + "&all=" + (page.allOrders ? "1" : "0");
+    case TradePage::Kind::MyCart:
+        return shop + "/cart";
+    }
+    return std::nullopt;
+}
+
+void TradeKit::drive(const ShowCall& call) {
+    const auto web = std::dynamic_pointer_cast<ui::WebView>(call.webView.lock());
+    const auto address = pageAddress(call.page);
+    const auto url = address ? fnd::Url::parse(*address) : std::nullopt;
+    if (!web || !url) return;
+    web->addBridgeScheme(kPageAnswerScheme, [success = call.success, failure = call.failure](
+                                                ui::WebView&, const fnd::UrlRequest& request) {
+        TradeKit::shared().answerLink(request.url.absoluteString(), success, failure);
+    });
+    web->loadRequest(fnd::UrlRequest(*url));
+}
+
+void TradeKit::answerLink(const std::string& address, const Success& success, const Failure& failure) {
+    const auto link = shopLinkOf(address, kPageAnswerScheme);
+    if (!link) return;
+    if (link->action == "cancel") {
+        if (failure) failure(fnd::Error{kTradeErrorDomain, kTradeErrorCancelled, "用户取消了付款", nullptr});
+    } else if (link->action == "pay") {
+        const auto item = link->fields.find("item");
+        pay(item == link->fields.end() ? std::string() : item->second, success, failure);
+    }
+}
+
+void TradeKit::pay(const std::string& item, const Success& success, const Failure& failure) {
+    if (!settings_) return;
+    const std::string returnAddress = settings_->returnScheme + "://trade?result=paid";
+    requestShopPayment(settings_->shopAddress + "/api/pay?item=" + shopQueryValue(item), kTradeErrorDomain,
+                       kTradeErrorPaymentFailed, "付款失败",
+                       [success, failure, returnAddress](const std::optional<ShopPayment>& payment,
+                                                         const std::optional<fnd::Error>& error) {
+                           if (!payment) {
+                               if (failure && error) failure(*error);
+                               return;
+                           }
+                           if (success) success(TradeResult{payment->paid, payment->failed});
+                           // The partner's payment hands the user back to the app once it has paid.
+                           if (!payment->paid.empty()) returnToAppAfter(kReturnDelay, returnAddress);
+                       });
 }
 
 bool TradeKit::handleOpenURL(const std::string& url) {
@@ -64,18 +144,85 @@ bool TradeLoginKit::isLoginReturnURL(const std::string& absoluteString) const {
     });
 }
 
-void TradeLoginKit::authorize(const std::shared_ptr<ui::ViewController>& /*presenter*/, std::function<void()> success,
+void TradeLoginKit::configure(TradeKitSettings settings) {
+    returnPrefixes_.push_back(settings.returnScheme + "://login");
+    settings_ = std::move(settings);
+}
+
+void TradeLoginKit::authorize(const std::shared_ptr<ui::ViewController>& presenter, std::function<void()> success,
                               std::function<void(const fnd::Error&)> failure) {
     ++authorizeCount_;
-    const std::optional<std::string> nick = answerNick_;
-    fnd::RunLoop::main().post([this, nick, success = std::move(success), failure = std::move(failure)] {
+    Finish answer = [this, success = std::move(success), failure = std::move(failure)](std::optional<std::string> nick) {
         if (nick) {
             nick_ = nick;
             if (success) success();
         } else if (failure) {
-            failure(fnd::Error{"TradeLoginErrorDomain", -1, "登录失败", nullptr});
+            failure(fnd::Error{kLoginErrorDomain, -1, "登录失败", nullptr});
         }
-    });
+    };
+    if (settings_) {
+        authorizeAtShop(presenter, std::move(answer));
+        return;
+    }
+    fnd::RunLoop::main().post([nick = answerNick_, answer = std::move(answer)] { answer(nick); });
+}
+
+void TradeLoginKit::authorizeAtShop(const std::shared_ptr<ui::ViewController>& presenter, Finish finish) {
+    auto screen = ui::ViewController::create<KitPageScreen>();
+    screen->setTitle("授权登录");
+    auto navigation = ui::NavigationController::create(screen);
+    if (presenter) presenter->presentViewController(navigation, true);
+    if (!navigation->presentingViewController()) {
+        // Nowhere to show the page: the authorisation fails at once.
+        fnd::RunLoop::main().post([finish = std::move(finish)] { finish(std::nullopt); });
+        return;
+    }
+    // Exactly one answer, after the page has gone.
+    auto pending = std::make_shared<Finish>(std::move(finish));
+    const std::weak_ptr<ui::NavigationController> shown = navigation;
+    const Finish end = [pending, shown](std::optional<std::string> nick) {
+        if (!*pending) return;
+        const Finish answer = std::move(*pending);
+        *pending = nullptr;
+        if (const auto page = shown.lock()) page->dismissViewControllerAnimated(true);
+        answer(std::move(nick));
+    };
+    const std::string state = fnd::hexString(fnd::secureRandomBytes(8));
+    const std::string back = settings_->returnScheme + "://login";
+    screen->open(settings_->shopAddress + "/oauth/authorize?redirect_uri=" + shopQueryValue(back) + "&state=" + state,
+                 [this, state, end](const std::string& address) {
+                     if (!isLoginReturnURL(address)) return false;
+                     const auto link = shopLinkOf(address, settings_->returnScheme);
+                     const auto field = [&link](const char* name) -> std::string {
+                         if (!link) return {};
+                         const auto found = link->fields.find(name);
+                         return found == link->fields.end() ? std::string() : found->second;
+                     };
+                     // The state ties the answer to this authorisation; a refusal carries no code.
+                     if (field("state") == state && !field("code").empty()) {
+                         exchangeCode(field("code"), end);
+                     } else {
+                         end(std::nullopt);
+                     }
+                     return true;
+                 });
+}
+
+void TradeLoginKit::exchangeCode(const std::string& code, Finish finish) {
+    const auto url = fnd::Url::parse(settings_->shopAddress + "/oauth/token?code=" + shopQueryValue(code));
+    if (!url) return finish(std::nullopt);
+    fnd::UrlSession::dataTask(
+        fnd::UrlRequest(*url, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, kLoginTimeout),
+        [finish](const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
+            const bool readable = !error && response.statusCode == 200 && data.size() <= kMaxTokenAnswerBytes;
+            const fnd::Json answer = readable ? fnd::Json::parse(data, nullptr, false) : fnd::Json();
+            const auto nick = answer.is_object() ? answer.find("nick") : answer.end();
+            if (!answer.is_object() || nick == answer.end() || !nick->is_string() || nick->get<std::string>().empty() ||
+                nick->get<std::string>().size() > kMaxNickLength)
+                return finish(std::nullopt);
+            finish(nick->get<std::string>());
+        })
+        ->resume();
 }
 
 void TradeLoginKit::logout() {

@@ -48,11 +48,33 @@ struct TradeResult {
     std::vector<std::string> payFailedOrders;
 };
 
-// The first partner platform's trade-page kit. It reaches no platform: the show call is
-// recorded (the given web view is left alone: nothing is loaded from outside), and tests end
-// a shown page with a result or an error. Main thread only; callbacks arrive on the main loop.
+// The kit's errors: the user cancelled a payment, or the shop's answer was none the kit knows.
+inline constexpr const char* kTradeErrorDomain = "TradeKitErrorDomain";
+inline constexpr long kTradeErrorCancelled = 2;
+inline constexpr long kTradeErrorPaymentFailed = 1;
+
+// Where the kits find the partner's shop and how its return trips reach the app.
+struct TradeKitSettings {
+    std::string shopAddress;   // "http://shop.quorvex.test": its item, cart, orders and login pages
+    std::string returnScheme;  // the app's scheme for the partner's return trips ("qvtrade")
+};
+
+// The first partner platform's trade-page kit. Every show call is recorded. Once configured
+// with the shop's settings, the kit drives the web view it is given: it loads the page the
+// page object names (a URL as it is; the item, cart and orders pages at the shop's addresses)
+// and answers the shop page's own links ("tradekit://pay?item=ID", "tradekit://cancel"): a
+// payment asks the shop to pay the item and ends the page with the orders the shop names
+// (then the partner hands the user back to the app through the return scheme), a cancel ends
+// it with the error kTradeErrorCancelled. Unconfigured (tests of its callers), nothing is loaded
+// and tests end a shown page with a result or an error. Main thread only; callbacks arrive on
+// the main loop.
 class TradeKit {
 public:
+    // The scheme of the shop pages' links that answer the kit.
+    static constexpr const char* kPageAnswerScheme = "tradekit";
+    // Seconds between a payment's result and the partner's hand-back to the app.
+    static constexpr double kReturnDelay = 1.5;
+
     using Success = std::function<void(const TradeResult&)>;
     using Failure = std::function<void(const fnd::Error&)>;
 
@@ -79,6 +101,12 @@ public:
     // True when the URL's scheme is one of the kit's return schemes.
     bool handleOpenURL(const std::string& url);
 
+    // The shop and the return scheme (which the kit then takes as its own).
+    void configure(TradeKitSettings settings);
+    const std::optional<TradeKitSettings>& settings() const { return settings_; }
+    // The shop's address of a page object (none for a URL page without an address, or unconfigured).
+    std::optional<std::string> pageAddress(const TradePage& page) const;
+
     int initCount() const { return initCount_; }
     std::optional<int> environment() const { return environment_; }
     std::optional<bool> isDebugLogEnabled() const { return debugLog_; }
@@ -98,7 +126,12 @@ public:
 
 private:
     TradeKit() = default;
+    // Loads the page into the call's web view and answers its links.
+    void drive(const ShowCall& call);
+    void answerLink(const std::string& address, const Success& success, const Failure& failure);
+    void pay(const std::string& item, const Success& success, const Failure& failure);
 
+    std::optional<TradeKitSettings> settings_;
     int initCount_ = 0;
     std::optional<fnd::Error> initError_;
     std::optional<int> environment_;
@@ -110,10 +143,16 @@ private:
     std::set<std::string> schemes_;
 };
 
-// The same platform's account-login kit.
+// The same platform's account-login kit. Once configured with the shop's settings, an
+// authorisation presents the shop's authorisation page over the presenting screen (its return
+// address "SCHEME://login" is the login return); the page sends the user back with a code, which
+// the kit exchanges for the account's nick, or with a refusal. Unconfigured, tests script the
+// answer.
 class TradeLoginKit {
 public:
     static TradeLoginKit& shared();
+
+    void configure(TradeKitSettings settings);
 
     void initialize() { ++initCount_; }
     // True when the URL text starts with one of the platform's login return prefixes.
@@ -138,7 +177,12 @@ public:
 
 private:
     TradeLoginKit() = default;
+    using Finish = std::function<void(std::optional<std::string> nick)>;
+    // Shows the authorisation page; `finish` gets the nick or none.
+    void authorizeAtShop(const std::shared_ptr<ui::ViewController>& presenter, Finish finish);
+    void exchangeCode(const std::string& code, Finish finish);
 
+    std::optional<TradeKitSettings> settings_;
     int initCount_ = 0;
     int authorizeCount_ = 0;
     int logoutCount_ = 0;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/crypto/Ed25519.h"
 #include "platform/foundation/crypto/SecureRandom.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
@@ -95,8 +96,13 @@ void PaymentQueue::addPayment(const Payment& payment) {
     transaction.transactionIdentifier = std::to_string(1000000000000000L + nextTransaction_++);
     transaction.payment = payment;
     transactions_.push_back(transaction);
+    keepUnfinished();
     report({transaction}, false);
-    const PaymentOutcome outcome = Store::shared().outcomeFor(payment.productIdentifier);
+    scheduleOutcome(transaction);
+}
+
+void PaymentQueue::scheduleOutcome(const PaymentTransaction& transaction) {
+    const PaymentOutcome outcome = Store::shared().outcomeFor(transaction.payment.productIdentifier);
     fnd::RunLoop::main().post(
         [this, id = transaction.transactionIdentifier, outcome] { update(id, outcome.state, outcome.error); });
 }
@@ -113,6 +119,7 @@ void PaymentQueue::update(const std::string& transactionIdentifier, PaymentTrans
     }
     // The receipt holds the purchase before anyone hears of it.
     if (state == PaymentTransactionState::Purchased) Store::shared().recordPurchase(*it);
+    keepUnfinished();
     report({*it}, false);
 }
 
@@ -123,6 +130,7 @@ void PaymentQueue::finishTransaction(const PaymentTransaction& transaction) {
     if (it == transactions_.end()) return;
     PaymentTransaction removed = *it;
     transactions_.erase(it);
+    keepUnfinished();
     finished_.push_back(removed.transactionIdentifier);
     report({removed}, true);
 }
@@ -132,6 +140,111 @@ void PaymentQueue::addUnfinishedTransactionForTesting(PaymentTransaction transac
         transaction.transactionIdentifier = std::to_string(1000000000000000L + nextTransaction_++);
     }
     transactions_.push_back(std::move(transaction));
+    keepUnfinished();
+}
+
+namespace {
+
+// The kept file is the store's own, but a start must not choke on a damaged one.
+constexpr std::uintmax_t kMaxUnfinishedFileBytes = 1 << 20;
+constexpr std::size_t kMaxUnfinishedTransactions = 1000;
+
+const char* transactionStateName(PaymentTransactionState state) {
+    switch (state) {
+    case PaymentTransactionState::Purchasing: return "purchasing";
+    case PaymentTransactionState::Purchased: return "purchased";
+    case PaymentTransactionState::Failed: return "failed";
+    case PaymentTransactionState::Restored: return "restored";
+    case PaymentTransactionState::Deferred: return "deferred";
+    }
+    return "purchasing";
+}
+
+std::optional<PaymentTransactionState> transactionStateNamed(const std::string& name) {
+    for (const auto state : {PaymentTransactionState::Purchasing, PaymentTransactionState::Purchased,
+                             PaymentTransactionState::Failed, PaymentTransactionState::Restored,
+                             PaymentTransactionState::Deferred}) {
+        if (name == transactionStateName(state)) return state;
+    }
+    return std::nullopt;
+}
+
+fnd::Json transactionJson(const PaymentTransaction& transaction) {
+    fnd::Json entry = {{"transaction_id", transaction.transactionIdentifier},
+                       {"product_id", transaction.payment.productIdentifier},
+                       {"quantity", transaction.payment.quantity},
+                       {"state", transactionStateName(transaction.transactionState)}};
+    if (transaction.error) {
+        entry["error"] = {{"domain", transaction.error->domain},
+                          {"code", transaction.error->code},
+                          {"description", transaction.error->localizedDescription}};
+    }
+    return entry;
+}
+
+std::optional<PaymentTransaction> transactionOf(const fnd::Json& entry) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto text = [&](const char* key) {
+        const auto value = entry.find(key);
+        return value != entry.end() && value->is_string() ? value->get<std::string>() : std::string();
+    };
+    const auto state = transactionStateNamed(text("state"));
+    const auto quantity = entry.value("quantity", fnd::Json(1));
+    if (!state || text("transaction_id").empty() || text("product_id").empty() || !quantity.is_number_integer())
+        return std::nullopt;
+    PaymentTransaction transaction;
+    transaction.transactionIdentifier = text("transaction_id");
+    transaction.payment = {text("product_id"), quantity.get<int>()};
+    transaction.transactionState = *state;
+    const auto error = entry.value("error", fnd::Json());
+    if (error.is_object()) {
+        transaction.error = fnd::Error{error.value("domain", std::string(kStoreErrorDomain)),
+                                       error.value("code", kStoreErrorUnknown),
+                                       error.value("description", std::string()), nullptr};
+    }
+    return transaction;
+}
+
+// The kept transactions, none when the file is missing; an unreadable file is moved aside.
+std::vector<PaymentTransaction> readUnfinished(const std::filesystem::path& path) {
+    if (!fnd::FileSystem::exists(path)) return {};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    const auto bytes = !error && size <= kMaxUnfinishedFileBytes ? fnd::FileSystem::readFile(path) : std::nullopt;
+    const fnd::Json file = bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
+    std::vector<PaymentTransaction> transactions;
+    bool readable = file.is_array() && file.size() <= kMaxUnfinishedTransactions;
+    for (const auto& entry : readable ? file : fnd::Json::array()) {
+        const auto transaction = transactionOf(entry);
+        readable = readable && transaction.has_value();
+        if (transaction) transactions.push_back(*transaction);
+    }
+    if (readable) return transactions;
+    fnd::log("the store's unfinished transactions could not be read: they are moved aside");
+    std::filesystem::rename(path, path.string() + ".unreadable", error);
+    return {};
+}
+
+}  // namespace
+
+std::filesystem::path PaymentQueue::unfinishedTransactionsPath() {
+    return fnd::AppFolders::home() / "StoreKit" / "transactions.json";
+}
+
+void PaymentQueue::keepUnfinished() const {
+    fnd::Json file = fnd::Json::array();
+    for (const auto& transaction : transactions_) file.push_back(transactionJson(transaction));
+    const auto path = unfinishedTransactionsPath();
+    if (!fnd::FileSystem::createDirectory(path.parent_path()) || !fnd::AtomicFile::write(path, file.dump()))
+        fnd::log("the store's unfinished transactions could not be written");
+}
+
+void PaymentQueue::restoreUnfinished() {
+    transactions_ = readUnfinished(unfinishedTransactionsPath());
+    // A payment the last run left going goes on to its outcome.
+    for (const auto& transaction : transactions_) {
+        if (transaction.transactionState == PaymentTransactionState::Purchasing) scheduleOutcome(transaction);
+    }
 }
 
 Store& Store::shared() {
@@ -174,6 +287,12 @@ std::filesystem::path Store::storeFilePath() { return fnd::AppFolders::home() / 
 
 bool Store::loadStoreFile(std::string& error) {
     *this = Store();
+    const bool loaded = readStoreFile(error);
+    PaymentQueue::defaultQueue().restoreUnfinished();
+    return loaded;
+}
+
+bool Store::readStoreFile(std::string& error) {
     const auto path = storeFilePath();
     if (!fnd::FileSystem::exists(path)) return true;
     const auto bytes = fnd::FileSystem::readFile(path);
@@ -185,7 +304,7 @@ bool Store::loadStoreFile(std::string& error) {
     }
     Store loaded;
     loaded.canMakePayments_ = file.value("canMakePayments", true);
-    loaded.receiptKey_ = file.value("receiptKey", std::string());
+    loaded.receiptSigningKey_ = file.value("receiptSigningKey", std::string());
     for (const auto& product : products != file.end() ? *products : fnd::Json::array()) {
         const auto outcome = product.is_object() ? outcomeNamed(product) : std::nullopt;
         const std::string identifier = product.is_object() ? product.value("identifier", std::string()) : std::string();
@@ -205,13 +324,17 @@ bool Store::loadStoreFile(std::string& error) {
 }
 
 void Store::recordPurchase(const PaymentTransaction& transaction) {
-    if (receiptKey_.empty()) return;
+    if (receiptSigningKey_.empty()) return;
     fnd::Json receipt = currentReceipt();
     receipt["in_app"].push_back({{"product_id", transaction.payment.productIdentifier},
                                  {"transaction_id", transaction.transactionIdentifier},
                                  {"purchase_date_ms", static_cast<long long>(fnd::Clock::current().now() * 1000)}});
-    const std::string signature = fnd::hmacSha256Hex(receiptKey_, receipt.dump());
-    receipt["signature"] = signature;
+    const auto signature = fnd::ed25519SignBase64(receiptSigningKey_, receipt.dump());
+    if (!signature) {
+        fnd::log("the store's signing key is not an Ed25519 private key: no receipt is written");
+        return;
+    }
+    receipt["signature"] = *signature;
     const auto path = appStoreReceiptPath();
     if (!fnd::FileSystem::createDirectory(path.parent_path()) || !fnd::AtomicFile::write(path, receipt.dump()))
         fnd::log("the store receipt could not be written");

@@ -97,8 +97,11 @@ public:
 
 // The default payment queue. A payment becomes a transaction reported as purchasing, then
 // as it ends (purchased, failed or deferred, as scripted per product). A transaction stays in
-// the queue until finished; unfinished ones are reported to every observer that registers
-// (as the platform re-delivers those of earlier runs). Observers are held weakly.
+// the queue until finished; unfinished ones are reported to every observer that registers.
+// The unfinished transactions are kept in the app folder ("StoreKit/transactions.json", written
+// atomically, 0600, at every change), so that the next start re-delivers those of earlier runs
+// as the platform does: `restoreUnfinished` (the store's loading calls it) takes them back, and
+// one left purchasing goes on to its product's outcome. Observers are held weakly.
 class PaymentQueue {
 public:
     static PaymentQueue& defaultQueue();
@@ -115,6 +118,11 @@ public:
     const std::vector<std::string>& finishedTransactionIdentifiers() const { return finished_; }
     std::size_t observerCount() const;
 
+    // Replaces the queue's transactions with the unfinished ones the app folder keeps (an
+    // unreadable file: none, and it is moved aside).
+    void restoreUnfinished();
+    static std::filesystem::path unfinishedTransactionsPath();
+
     // A transaction left unfinished by an earlier run.
     void addUnfinishedTransactionForTesting(PaymentTransaction transaction);
     // The number the next transaction identifier is made of (identifiers stay unique across runs).
@@ -127,6 +135,10 @@ private:
     void update(const std::string& transactionIdentifier, PaymentTransactionState state,
                 std::optional<fnd::Error> error);
     void report(std::vector<PaymentTransaction> transactions, bool removed);
+    // Applies the product's scripted outcome on the main loop.
+    void scheduleOutcome(const PaymentTransaction& transaction);
+    // Writes the unfinished transactions to the app folder.
+    void keepUnfinished() const;
 
     std::vector<std::weak_ptr<PaymentTransactionObserver>> observers_;
     std::vector<PaymentTransaction> transactions_;
@@ -143,14 +155,16 @@ struct PaymentOutcome {
 
 // The store's scripted side, and the app's receipt. The program reads it from the app folder's
 // "StoreKit/store.json":
-//   {"canMakePayments": true, "receiptKey": "...",
+//   {"canMakePayments": true, "receiptSigningKey": "...",
 //    "products": [{"identifier", "title", "description", "price", "locale",
 //                  "outcome": "purchased" (the default), "cancelled", "failed" (with "error",
 //                             the failure's description) or "deferred"}, ...]}
-// With a receipt key, every purchased transaction is added to the receipt file, which is then
+// The signing key is the store's Ed25519 private key (Base64 of its PKCS #8 form; see
+// fnd/crypto/Ed25519.h): only the store holds it, a receipt checker holds the public key.
+// With a signing key, every purchased transaction is added to the receipt file, which is then
 // rewritten as {"bundle_id", "in_app": [{"product_id", "transaction_id", "purchase_date_ms"}...],
-// "signature"}: the signature is the HMAC-SHA256 (hex) under the key of that JSON without it,
-// written compactly, keys in that order. Without a key the receipt file is left as it is.
+// "signature"}: the signature is the Ed25519 signature (Base64) of that JSON without it, written
+// compactly, keys in that order. Without a key the receipt file is left as it is.
 class Store {
 public:
     static constexpr const char* kAppBundleIdentifier = "com.quorvex.client";
@@ -190,13 +204,14 @@ public:
     // Writes (or, with none, removes) the receipt file.
     bool setReceiptForTesting(const std::optional<fnd::Bytes>& receipt);
     void setProductPageErrorForTesting(std::optional<fnd::Error> error) { productPageError_ = std::move(error); }
-    void setReceiptKeyForTesting(std::string key) { receiptKey_ = std::move(key); }
+    void setReceiptSigningKeyForTesting(std::string key) { receiptSigningKey_ = std::move(key); }
 
     // Also resets the default payment queue.
     void resetForTesting();
 
 private:
     Store() = default;
+    bool readStoreFile(std::string& error);
 
     bool canMakePayments_ = true;
     std::vector<StoreProduct> products_;
@@ -204,7 +219,7 @@ private:
     std::map<std::string, PaymentOutcome> outcomes_;
     std::optional<fnd::Error> productPageError_;
     std::vector<std::string> productPageLoads_;
-    std::string receiptKey_;
+    std::string receiptSigningKey_;
 };
 
 }  // namespace svc

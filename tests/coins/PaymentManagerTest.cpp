@@ -151,6 +151,28 @@ TEST_F(PaymentManagerTest, TransactionsNoPurchaseWaitsForStayAndRestoredOrDeferr
     EXPECT_TRUE(queue().finishedTransactionIdentifiers().empty());
 }
 
+TEST_F(PaymentManagerTest, AnEarlierFailedTransactionOfTheProductIsFinishedAndDoesNotEndAFreshPurchase) {
+    // An earlier run's failure of the same product, delivered as the manager registers, while a
+    // purchase has started and has not paid yet.
+    queue().addUnfinishedTransactionForTesting(leftover("com.quorvex.coins.60", svc::PaymentTransactionState::Failed));
+    const std::string stale = queue().transactions().front().transactionIdentifier;
+    store().setPaymentOutcomeForTesting("com.quorvex.coins.60", {svc::PaymentTransactionState::Deferred, std::nullopt});
+    EXPECT_TRUE(buy("com.quorvex.coins.60").empty());
+    EXPECT_EQ(queue().finishedTransactionIdentifiers(), std::vector<std::string>{stale});
+    // One that was in the queue before the payment and is reported after it.
+    QVPaymentManager::resetForTesting();
+    QVPaymentManager::sharedInstance();
+    fnd::RunLoop::main().runUntilIdle();
+    queue().addUnfinishedTransactionForTesting(leftover("com.quorvex.coins.300", svc::PaymentTransactionState::Failed));
+    const auto older = queue().transactions().back();
+    store().setPaymentOutcomeForTesting("com.quorvex.coins.300", {svc::PaymentTransactionState::Deferred, std::nullopt});
+    EXPECT_TRUE(buy("com.quorvex.coins.300").empty());
+    QVPaymentManager::sharedInstance()->paymentQueueUpdatedTransactions(queue(), {older});
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(QVPaymentManager::sharedInstance()->purchasingProductIdentifier(), "com.quorvex.coins.300");
+    EXPECT_EQ(queue().finishedTransactionIdentifiers(), (std::vector<std::string>{stale, older.transactionIdentifier}));
+}
+
 TEST_F(PaymentManagerTest, TheCallbackIsToldOnceAndAReplacedOneNotAtAll) {
     std::vector<std::string> told;
     QVPaymentManager::sharedInstance()->startWithProductIdentifier(

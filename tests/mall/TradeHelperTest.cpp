@@ -241,6 +241,21 @@ TEST_F(TradeReturnTest, APurchaseTellsTheObserverThenShowsSuccessStoresTheFlagAn
     EXPECT_EQ(recorder->reloads, std::vector<std::string>{"购买成功|bought"});
 }
 
+TEST_F(TradeReturnTest, AResultWithOnlyFailedOrdersTakesTheFailureRoad) {
+    openTradePage();
+    ASSERT_TRUE(QVALiTradeHelper::handleOpenURL("qvtrade://pay?done"));
+    ui::Toast::dismissCurrent(*window);
+    advance(1);
+    int observed = 0;
+    QVALiTradeHelper::payResultCallBack([&](const QVALiTradeHelper::PayOutcome&) { ++observed; });
+    ASSERT_TRUE(kit::TradeKit::shared().finishShowForTesting(kit::TradeResult{{}, {"T7"}}));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(toast(), "购买失败");
+    EXPECT_FALSE(fnd::UserDefaults::standard().boolForKey("com.quorvex.mall.isBuy"));
+    EXPECT_FALSE(QVALiTradeHelper::isWatching());
+}
+
 TEST_F(TradeReturnTest, OnlyAFailureOtherThanATimeOutShowsAndStopsTheWatch) {
     const struct {
         long code;

@@ -20,6 +20,7 @@
 #include "NewsReadingRoutes.h"
 #include "NewsRoutes.h"
 #include "ProfileRoutes.h"
+#include "ShopRoutes.h"
 #include "SignalRoutes.h"
 #include "PictureRoutes.h"
 #include "PostedComments.h"
@@ -77,6 +78,7 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : pictureRoutes()) routes.push_back(std::move(route));
     for (auto& route : mallRoutes()) routes.push_back(std::move(route));
+    for (auto& route : shopRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {
         routes.push_back({host, "/clock/", [clock](const auto&, auto& response, const DynamicRoute::Parts&) {
                               answerClock(clock, response);

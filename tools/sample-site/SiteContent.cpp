@@ -39,6 +39,10 @@ std::optional<std::filesystem::path> SiteContent::resolve(const std::string& hos
     return resolveIn(content_, host, path);
 }
 
+std::optional<std::filesystem::path> SiteContent::resolveOverlay(const std::string& host, const std::string& path) const {
+    return overlay_ ? resolveIn(*overlay_, host, path) : std::nullopt;
+}
+
 std::optional<std::filesystem::path> SiteContent::resolveIn(const std::filesystem::path& root, const std::string& host,
                                                             const std::string& path) const {
     if (!safeSegment(host) || host.find('/') != std::string::npos) return std::nullopt;

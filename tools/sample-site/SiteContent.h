@@ -14,6 +14,9 @@ public:
     SiteContent(std::filesystem::path content, std::optional<std::filesystem::path> overlay);
 
     std::optional<std::filesystem::path> resolve(const std::string& host, const std::string& path) const;
+    // The overlay's own file for the path, none without an overlay. Looked up at each request, so
+    // that a file removed from the overlay folder during a run stops answering.
+    std::optional<std::filesystem::path> resolveOverlay(const std::string& host, const std::string& path) const;
 
     // The content type of a file, by its extension.
     static std::string contentTypeFor(const std::filesystem::path& file);

@@ -63,6 +63,8 @@ void SiteServer::serve(const httplib::Request& request, httplib::Response& respo
 }
 
 void SiteServer::answer(const httplib::Request& request, httplib::Response& response, const std::string& host) {
+    // An overlay's file replaces a route's answer too (a test makes an endpoint fail that way).
+    if (const auto overlaid = content_.resolveOverlay(host, request.path)) return answerFile(*overlaid, response);
     for (const auto& route : routes_) {
         DynamicRoute::Parts parts;
         if ((route.host.empty() || route.host == host) && matchRoutePath(route.path, request.path, parts) &&
@@ -72,14 +74,20 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
         }
     }
     const auto file = content_.resolve(host, request.path);
+    if (!file) return notFound(response);
+    answerFile(*file, response);
+}
+
+void SiteServer::notFound(httplib::Response& response) {
+    response.status = 404;
+    response.set_content("{\"error\":\"not found\"}", "application/json; charset=utf-8");
+}
+
+void SiteServer::answerFile(const std::filesystem::path& file, httplib::Response& response) {
     bool ok = false;
-    const std::string body = file ? readContentFile(*file, ok) : std::string();
-    if (!file || !ok) {
-        response.status = 404;
-        response.set_content("{\"error\":\"not found\"}", "application/json; charset=utf-8");
-        return;
-    }
-    response.set_content(body, SiteContent::contentTypeFor(*file));
+    const std::string body = readContentFile(file, ok);
+    if (!ok) return notFound(response);
+    response.set_content(body, SiteContent::contentTypeFor(file));
 }
 
 void SiteServer::configure(httplib::Server& server, const std::string& scheme) {

@@ -42,6 +42,8 @@ public:
 private:
     void serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme);
     void answer(const httplib::Request& request, httplib::Response& response, const std::string& host);
+    static void answerFile(const std::filesystem::path& file, httplib::Response& response);
+    static void notFound(httplib::Response& response);
     void configure(httplib::Server& server, const std::string& scheme);
 
     Options options_;

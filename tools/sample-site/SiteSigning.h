@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace httplib {
@@ -12,6 +13,11 @@ namespace site {
 std::string siteMd5Hex(const std::string& text);
 // The HMAC-SHA256 of a text under the key as 64 lower-case hex digits.
 std::string siteHmacSha256Hex(const std::string& key, const std::string& text);
+// The bytes of a Base64 text, none when it is not Base64.
+std::optional<std::string> siteBase64Decoded(const std::string& text);
+// Whether `signatureBase64` is the Ed25519 signature of the text under the public key (Base64 of
+// its SubjectPublicKeyInfo form).
+bool siteEd25519Verify(const std::string& publicKeyBase64, const std::string& text, const std::string& signatureBase64);
 // A salt the client signs with, from the client's own settings file ("" when absent).
 std::string clientServiceKey(const std::string& name);
 // The user named by the request's "Example_auth" cookie, "" when it carries none the site issued.

@@ -8,7 +8,6 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include <fstream>
 #include <optional>
@@ -111,36 +110,28 @@ void answerChangePay(const httplib::Request& request, httplib::Response& respons
     replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", ""}, {"data", nullptr}}.dump());
 }
 
-// The key the store signs its receipts with (the store description's "receiptKey").
-const std::string& receiptKey() {
+// The public key of the store's receipt signatures (tools/sample-site/store.json): the site
+// can check a receipt, never make one.
+const std::string& receiptPublicKey() {
     static const std::string key = [] {
         std::ifstream file(QV_SAMPLE_SITE_STORE);
         const auto store = Json::parse(file, nullptr, false);
-        return store.is_object() ? store.value("receiptKey", std::string()) : std::string();
+        return store.is_object() ? store.value("receiptPublicKey", std::string()) : std::string();
     }();
     return key;
 }
 
-std::optional<std::string> base64Decoded(const std::string& text) {
-    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
-    std::string bytes(text.size() / 4 * 3, '\0');
-    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                       reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (length < 0) return std::nullopt;
-    const std::size_t padding = text.size() - text.find_last_not_of('=') - 1;
-    bytes.resize(static_cast<std::size_t>(length) - std::min<std::size_t>(padding, 2));
-    return bytes;
-}
-
 // The receipt's purchases when the store signed it for the client: Base64 of
-// {"bundle_id", "in_app", "signature"}, the signature the HMAC of the rest written compactly.
+// {"bundle_id", "in_app", "signature"}, the signature the store's Ed25519 signature (Base64) of
+// the rest written compactly.
 std::optional<Json> signedPurchases(const std::string& sign) {
-    const auto bytes = base64Decoded(sign);
+    const auto bytes = siteBase64Decoded(sign);
     Json receipt = bytes ? Json::parse(*bytes, nullptr, false) : Json();
-    if (!receipt.is_object() || receiptKey().empty()) return std::nullopt;
+    if (!receipt.is_object() || receiptPublicKey().empty()) return std::nullopt;
     const Json signature = receipt.value("signature", Json());
     receipt.erase("signature");
-    if (!signature.is_string() || signature != siteHmacSha256Hex(receiptKey(), receipt.dump())) return std::nullopt;
+    if (!signature.is_string() || !siteEd25519Verify(receiptPublicKey(), receipt.dump(), signature.get<std::string>()))
+        return std::nullopt;
     if (receipt.value("bundle_id", Json()) != "com.quorvex.client" || !receipt.contains("in_app") ||
         !receipt["in_app"].is_array())
         return std::nullopt;

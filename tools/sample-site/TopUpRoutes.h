@@ -18,7 +18,8 @@ class SiteClock;
 // `data` [{`order_no`, `product_no`}]; another package or sum is refused.
 // "/api/order/changepay" (`order_no`): the order becomes "2".
 // "/api/alipay/checksign" (`order_no`, `sign`: the store receipt in Base64): when the receipt is
-// signed with the store's key (tools/sample-site/store.json) and holds a transaction of the
+// signed by the store (its Ed25519 signature, checked with the public key of
+// tools/sample-site/store.json) and holds a transaction of the
 // order's product that paid no order yet, the order's coins are credited, the order becomes "3"
 // and the answer is "充值成功"; a done order answers "订单已完成" and credits nothing; a forged or
 // used receipt gets `status` false "支付凭证无效".

@@ -171,6 +171,8 @@ DynamicRoute userCentreRoute(const char* host, const char* path,
             {}};
 }
 
+std::string urlEscaped(const std::string& text) { return escaped(text); }
+
 std::string requestParam(const httplib::Request& request, const char* name) {
     return request.has_param(name) ? request.get_param_value(name) : std::string();
 }

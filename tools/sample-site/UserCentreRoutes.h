@@ -28,6 +28,8 @@ inline constexpr const char* kSmsCode = "246810";
 DynamicRoute userCentreRoute(const char* host, const char* path,
                              void (*reply)(const httplib::Request&, httplib::Response&));
 std::string requestParam(const httplib::Request& request, const char* name);
+// The text percent-escaped for a query value (letters, digits and "-_.~" stay).
+std::string urlEscaped(const std::string& text);
 
 // The token of a user name, and the name of a token ("" for a token not made by the rule).
 std::string authTokenOfName(const std::string& name);

@@ -2,7 +2,9 @@
 // the tipping history with a tip's detail in a new run, and a tip on a live match's page from
 // the barrage band's reward button, which then heads the history; the panel's extra cell opens
 // the top-up centre. With the store selling the site's packages: the unpaid order of the top-up
-// history finished from its pay button, and a package bought in the centre opened from the panel.
+// history finished from its pay button, a package bought in the centre opened from the panel, and
+// a paid top-up whose receipt check failed, finished once from the history after the program was
+// killed and started again.
 
 #include "tests/app/main/EndToEnd.h"
 #include "platform/foundation/files/PropertyList.h"
@@ -10,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,8 +34,9 @@ std::size_t labelsShowing(const std::string& dump, const std::string& text) {
     return count;
 }
 
-// The history's first row: under the navigation bar, 60 high.
+// The history's first row: under the navigation bar, 60 high; its pay button at the right end.
 const std::string kFirstRow = "tap 187.5 94\n";
+const std::string kFirstRowPayButton = "tap 347 94\n";
 constexpr double kFirstRowBottom = 124;
 
 // Copies a picture of the run next to the test's pictures when asked (QV_E2E_PICTURES).
@@ -170,22 +175,88 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
     EXPECT_EQ(site.stop(), 0);
 }
 
+// From the live match's tipping panel to the top-up centre with the 300-coin package chosen (the
+// schedule opens on the page of the running matches); `picture` is taken there.
+std::string choosePackageInTheTopUpCentre(const std::filesystem::path& picture) {
+    return e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage +
+           kRewardButton + e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6\ntap \"充值\"\n" +
+           e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
+           screenshot(picture);
+}
+
+// A fresh app folder with the store and 球迷小王, whose schedule opens on the running matches.
+std::filesystem::path liveMatchStoreHome(const std::string& name) {
+    const auto home = storeHome(name, "球迷小王");
+    EXPECT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
+                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    return home;
+}
+
 TEST(CoinsEndToEndTest, APackageIsBoughtInTheTopUpCentreOpenedFromTheTippingPanel) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
     ASSERT_TRUE(site.ready()) << site.errors();
-    const auto home = storeHome("buy-home", "球迷小王");
-    ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
-                                         fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
+    const auto home = liveMatchStoreHome("buy-home");
     const auto centrePicture = qvtest::appHome() / "e2e-top-up-centre.png";
     const std::string script =
-        e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage + kRewardButton +
-        e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6\ntap \"充值\"\n" +
-        e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
-        screenshot(centrePicture) + "tap \"立即支付\"\n" + e2e::waitFor({"充值成功", "1300金币"});
+        choosePackageInTheTopUpCentre(centrePicture) + "tap \"立即支付\"\n" + e2e::waitFor({"充值成功", "1300金币"});
     const auto run = e2e::runScript(site, home, "buy-script.txt", script, {"--clock", "19:57"});
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     e2e::keepPicture(centrePicture);
     EXPECT_TRUE(e2e::loggedQuery(site, "/api/order/add", "product_id=2"));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// A temporary overlay under which the site answers the receipt check with an error, until the
+// file is removed.
+std::filesystem::path failingCheckOverlay() {
+    const auto folder = qvtest::appHome() / "failing-check-overlay";
+    const auto check = folder / "coin.qv.quorvex.test" / "api" / "alipay" / "checksign";
+    std::filesystem::create_directories(check);
+    std::ofstream(check / "index.json") << R"({"status": false, "code": 1, "msg": "校验服务繁忙，请稍后再试", "data": null})";
+    return folder;
+}
+
+TEST(CoinsEndToEndTest, APaidTopUpWhoseCheckFailedIsCompletedOnceAfterTheProgramWasKilled) {
+    const auto overlay = failingCheckOverlay();
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30", "--overlay", overlay.string()});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = liveMatchStoreHome("paid-check-home");
+    const auto failed = qvtest::appHome() / "check-failed.txt";
+    const std::string buy = choosePackageInTheTopUpCentre(qvtest::appHome() / "e2e-top-up-check.png") +
+                            "tap \"立即支付\"\n" + e2e::waitFor({"校验服务繁忙，请稍后再试"}) + "dump " + failed.string() +
+                            "\nwait 600\n";
+    auto program = e2e::startScript(site, home, "paid-check-script.txt", buy, {"--clock", "19:57"});
+    ASSERT_TRUE(e2e::writtenWhileRunning(*program, failed));
+    program->stop(SIGKILL);
+    EXPECT_TRUE(e2e::loggedQuery(site, "/api/order/add", "product_id=2"));
+    // The new order's number, from its change-pay request.
+    std::string orderNo;
+    site.waitForLog([&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            const auto entry = fnd::Json::parse(line, nullptr, false);
+            const std::string query = entry.is_object() ? entry.value("query", "") : "";
+            if (entry.is_object() && entry.value("path", "") == "/api/order/changepay" && query.rfind("order_no=", 0) == 0)
+                orderNo = query.substr(9, query.find('&') == std::string::npos ? std::string::npos : query.find('&') - 9);
+        }
+        return !orderNo.empty();
+    });
+    ASSERT_FALSE(orderNo.empty());
+
+    // The check answers again; the order, paid and kept with its receipt, is finished from the history.
+    std::filesystem::remove_all(overlay / "coin.qv.quorvex.test");
+    const auto list = qvtest::appHome() / "paid-check-list.txt";
+    const auto finish = e2e::runScript(
+        site, home, "paid-check-finish.txt",
+        fromDrawer("充值列表") + e2e::waitFor({orderNo, "待确认", "完成"}) + "wait 0.5\n" + kFirstRowPayButton +
+            e2e::waitFor({"充值成功"}) + "waitgone \"待确认\" 20\ndump " + list.string() + "\n");
+    ASSERT_TRUE(finish.status && *finish.status == 0) << finish.errors;
+    const std::string history = qvtest::readTextFile(list);
+    EXPECT_TRUE(anyLineHolds(labelsInRowOf(history, orderNo), "已完成")) << orderNo << "\n" << history;
+
+    // A third start credits nothing more: the balance holds the package's coins once.
+    const auto coins = e2e::runScript(site, home, "paid-check-coins.txt",
+                                      fromDrawer("我的金币") + e2e::waitFor({"球迷小王\n金币:1300"}));
+    ASSERT_TRUE(coins.status && *coins.status == 0) << coins.errors;
     EXPECT_EQ(site.stop(), 0);
 }
 

@@ -1,9 +1,11 @@
 // The sample site's top-up orders: the order history in pages with its details, and an order
-// made, marked as being paid and completed by a store receipt signed with the store's key, once.
+// made, marked as being paid and completed by a store receipt signed with the store's private
+// key, once; a receipt that the site's public key alone could make is refused.
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/crypto/Ed25519.h"
 #include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/net/FormEncoding.h"
 #include "tests/support/SampleSite.h"
@@ -40,17 +42,36 @@ Json check(const std::string& orderNo, const std::string& sign, const std::strin
     return answerOf(request, user);
 }
 
+// The store's private signing key (the store stand-in's description that the seeding tool
+// copies; the site has only the public key).
+std::string storeSigningKey() {
+    std::ifstream file(std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path().parent_path() / "store" / "store.json");
+    return Json::parse(file)["receiptSigningKey"].get<std::string>();
+}
+
+// Another Ed25519 private key than the store's.
+constexpr const char* kForeignSigningKey = "MC4CAQAwBQYDK2VwBCIEIIFN1bBCAXlaYVr2RDTVfda87OtiW4Y/VjB9LkuZ4CB7";
+
 // A receipt as the store writes it, signed with `key` (the store's own by default), in Base64.
 std::string receipt(const Json& purchases, std::string key = "") {
-    if (key.empty()) {
-        std::ifstream file(std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path() / "store.json");
-        key = Json::parse(file)["receiptKey"].get<std::string>();
-    }
+    if (key.empty()) key = storeSigningKey();
     Json body = {{"bundle_id", "com.quorvex.client"}, {"in_app", Json::array()}};
     for (const auto& [product, transaction] : purchases.items())
         body["in_app"].push_back({{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}});
-    const std::string signature = fnd::hmacSha256Hex(key, body.dump());
-    body["signature"] = signature;
+    const auto signature = fnd::ed25519SignBase64(key, body.dump());
+    EXPECT_TRUE(signature);
+    body["signature"] = signature.value_or("");
+    return fnd::base64Encode(body.dump());
+}
+
+// A receipt "signed" by whoever holds the site's file: an HMAC under the site's public key.
+std::string receiptSignedWithTheSiteFile(const Json& purchases) {
+    std::ifstream file(std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path() / "store.json");
+    const std::string siteKey = Json::parse(file)["receiptPublicKey"].get<std::string>();
+    Json body = {{"bundle_id", "com.quorvex.client"}, {"in_app", Json::array()}};
+    for (const auto& [product, transaction] : purchases.items())
+        body["in_app"].push_back({{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}});
+    body["signature"] = fnd::hmacSha256Hex(siteKey, body.dump());
     return fnd::base64Encode(body.dump());
 }
 
@@ -102,7 +123,8 @@ TEST_F(TopUpSiteTest, AReceiptOfTheOrdersProductCompletesItOnce) {
     EXPECT_EQ(get("/api/order/lists", user)["data"]["list"][0]["status"], "2");
     EXPECT_EQ(get("/api/order/changepay?order_no=QV1", user)["status"], false);
     // Forged, of another product, or not a receipt at all: refused.
-    for (const auto& sign : {receipt({{"com.quorvex.coins.300", "1000000000000001"}}, "another key"),
+    for (const auto& sign : {receipt({{"com.quorvex.coins.300", "1000000000000001"}}, kForeignSigningKey),
+                             receiptSignedWithTheSiteFile({{"com.quorvex.coins.300", "1000000000000001"}}),
                              receipt({{"com.quorvex.coins.60", "1000000000000001"}}), std::string("not base64"), std::string()}) {
         const auto refused = check(orderNo, sign, user);
         EXPECT_EQ(refused["status"], false) << sign;

@@ -1,12 +1,14 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/crypto/Digest.h"
+#include "platform/foundation/crypto/Ed25519.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/services/Store.h"
 #include "platform/services/StoreProductViewController.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <sys/stat.h>
 
 using namespace svc;
 
@@ -39,6 +41,10 @@ struct Buyer : ProductsRequestDelegate, PaymentTransactionObserver {
     PaymentTransaction last;
     std::vector<bool> receiptOnPurchase;
 };
+
+// A signing key of the store's kind (Ed25519, PKCS #8 in Base64) and its public key.
+constexpr const char* kSigningKey = "MC4CAQAwBQYDK2VwBCIEIMCjJqkm6HkosgChWO8FcjS/6hmWXYqUm29aaX+rp2Hr";
+constexpr const char* kPublicKey = "MCowBQYDK2VwAyEAuTsW74FrrPjcmwbodVkjJc2E10asaJT63fCp/+JB0jo=";
 
 struct PageDelegate : StoreProductViewControllerDelegate {
     int finished = 0;
@@ -126,7 +132,7 @@ TEST(StoreTest, TheStoreFileGivesProductsOutcomesAndPermission) {
     EXPECT_TRUE(Store::shared().products().empty());
     ASSERT_TRUE(writeStoreFile(fnd::Json{
         {"canMakePayments", false},
-        {"receiptKey", "k"},
+        {"receiptSigningKey", "k"},
         {"products",
          {{{"identifier", "coin.6"}, {"title", "60金币"}, {"description", "d"}, {"price", 6}, {"locale", "zh_CN@currency=CNY"}},
           {{"identifier", "coin.30"}, {"price", 30}, {"outcome", "cancelled"}},
@@ -156,7 +162,7 @@ TEST(StoreTest, TheStoreFileGivesProductsOutcomesAndPermission) {
 }
 
 TEST(StoreTest, APurchaseIsAddedToTheSignedReceiptBeforeItIsReported) {
-    ASSERT_TRUE(writeStoreFile(fnd::Json{{"receiptKey", "site key"},
+    ASSERT_TRUE(writeStoreFile(fnd::Json{{"receiptSigningKey", kSigningKey},
                                          {"products", {{{"identifier", "coin.6"}, {"price", 6}},
                                                        {{"identifier", "coin.30"}, {"price", 30}}}}}
                                    .dump()));
@@ -181,14 +187,89 @@ TEST(StoreTest, APurchaseIsAddedToTheSignedReceiptBeforeItIsReported) {
     EXPECT_NE(receipt["in_app"][0]["transaction_id"], receipt["in_app"][1]["transaction_id"]);
     fnd::Json unsigned_ = receipt;
     unsigned_.erase("signature");
-    EXPECT_EQ(receipt["signature"], fnd::hmacSha256Hex("site key", unsigned_.dump()));
+    ASSERT_TRUE(receipt["signature"].is_string());
+    EXPECT_TRUE(fnd::ed25519VerifyBase64(kPublicKey, unsigned_.dump(), receipt["signature"].get<std::string>()));
+    EXPECT_FALSE(fnd::ed25519VerifyBase64(kPublicKey, unsigned_.dump() + " ", receipt["signature"].get<std::string>()));
     EXPECT_EQ(unsigned_.dump().rfind("{\"bundle_id\":", 0), 0u);
+    // A key that is no Ed25519 private key (the public one) signs nothing: the receipt stays.
+    const auto before = fnd::FileSystem::readFile(Store::appStoreReceiptPath());
+    Store::shared().setReceiptSigningKeyForTesting(kPublicKey);
+    queue.addPayment({"coin.6"});
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(fnd::FileSystem::readFile(Store::appStoreReceiptPath()), before);
     // Without a key (a test's own receipt) the file stays as written.
-    Store::shared().setReceiptKeyForTesting("");
+    Store::shared().setReceiptSigningKeyForTesting("");
     ASSERT_TRUE(Store::shared().setReceiptForTesting(fnd::Bytes{1, 2, 3}));
     queue.addPayment({"coin.6"});
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(fnd::FileSystem::readFile(Store::appStoreReceiptPath()), (fnd::Bytes{1, 2, 3}));
+}
+
+TEST(StoreTest, UnfinishedTransactionsAreKeptInTheAppFolderForTheNextStartUntilFinished) {
+    ASSERT_TRUE(writeStoreFile(fnd::Json{{"receiptSigningKey", kSigningKey},
+                                         {"products", {{{"identifier", "coin.6"}, {"price", 6}},
+                                                       {{"identifier", "coin.30"}, {"price", 30}, {"outcome", "failed"}}}}}
+                                   .dump()));
+    std::string error;
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    auto& queue = PaymentQueue::defaultQueue();
+    queue.addPayment({"coin.6"});
+    queue.addPayment({"coin.30"});
+    fnd::RunLoop::main().runUntilIdle();
+    // One left purchasing by a killed run goes on to its outcome at the next start.
+    queue.addPayment({"coin.6"});
+    const auto path = PaymentQueue::unfinishedTransactionsPath();
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    const auto before = queue.transactions();
+    ASSERT_EQ(before.size(), 3u);
+
+    // The process ends here: whatever it had going on its main loop is gone.
+    fnd::RunLoop::main().resetForTesting();
+    queue.resetForTesting();
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    auto buyer = std::make_shared<Buyer>();
+    queue.addTransactionObserver(buyer);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(buyer->events, (std::vector<std::string>{"state 1", "state 2 code 0", "state 0", "state 1"}));
+    ASSERT_EQ(queue.transactions().size(), 3u);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(queue.transactions()[i].transactionIdentifier, before[i].transactionIdentifier);
+        EXPECT_EQ(queue.transactions()[i].payment.productIdentifier, before[i].payment.productIdentifier);
+    }
+    EXPECT_EQ(queue.transactions()[2].transactionState, PaymentTransactionState::Purchased);
+    // Finished ones are gone for good.
+    for (const auto& transaction : std::vector(queue.transactions())) queue.finishTransaction(transaction);
+    queue.resetForTesting();
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    EXPECT_TRUE(queue.transactions().empty());
+}
+
+TEST(StoreTest, AnUnreadableFileOfUnfinishedTransactionsIsMovedAsideAndTheQueueStartsEmpty) {
+    const auto path = PaymentQueue::unfinishedTransactionsPath();
+    const auto entry = [](int number) {
+        return fnd::Json{{"transaction_id", std::to_string(number)}, {"product_id", "coin.6"}, {"state", "purchased"}};
+    };
+    fnd::Json atLimit = fnd::Json::array();
+    for (int i = 0; i < 1000; ++i) atLimit.push_back(entry(i));
+    fnd::Json overLimit = atLimit;
+    overLimit.push_back(entry(1000));
+    const struct {
+        std::string text;
+        std::size_t kept;
+    } cases[] = {{atLimit.dump(), 1000},
+                 {overLimit.dump(), 0},
+                 {"not json", 0},
+                 {fnd::Json::array({{{"transaction_id", "1"}, {"product_id", "coin.6"}, {"state", "won"}}}).dump(), 0},
+                 {fnd::Json::array({{{"product_id", "coin.6"}, {"state", "failed"}}}).dump(), 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fnd::FileSystem::createDirectory(path.parent_path()) && fnd::AtomicFile::write(path, c.text));
+        std::filesystem::remove(path.string() + ".unreadable");
+        PaymentQueue::defaultQueue().restoreUnfinished();
+        EXPECT_EQ(PaymentQueue::defaultQueue().transactions().size(), c.kept) << c.text.substr(0, 60);
+        EXPECT_EQ(fnd::FileSystem::exists(path.string() + ".unreadable"), c.kept == 0) << c.text.substr(0, 60);
+    }
 }
 
 TEST(StoreTest, ProductPageLoadsNumericItemsAndReportsItsFinish) {
