@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui::page_styles {
@@ -140,11 +141,26 @@ void restyle(litehtml::document& document, const litehtml::element::ptr& element
 
 void applyTextOverrides(const litehtml::element::ptr& element, double textScale) {
     if (!element) return;
-    forEachTag(element, [textScale](litehtml::html_tag& tag) {
-        const char* fill = tag.get_style_property("-webkit-text-fill-color", true, nullptr);
-        if (isColourValue(fill)) tag.add_style(std::string("color:") + fill + " !important", "");
-        scaleLineHeight(tag, textScale);
-    });
+    // The fill colour is inherited: it is carried down the walk rather than looked up through
+    // every element's ancestors.
+    const auto parent = element->parent();
+    const char* above = parent ? parent->get_style_property("-webkit-text-fill-color", true, nullptr) : nullptr;
+    struct Pending {
+        litehtml::element::ptr element;
+        std::string fill;
+    };
+    std::vector<Pending> pending{{element, above ? above : ""}};
+    while (!pending.empty()) {
+        auto [next, fill] = std::move(pending.back());
+        pending.pop_back();
+        auto* tag = dynamic_cast<litehtml::html_tag*>(next.get());
+        if (!tag) continue;
+        const char* own = tag->get_style_property("-webkit-text-fill-color", false, nullptr);
+        if (own && std::string_view(own) != "inherit") fill = own;
+        if (isColourValue(fill.c_str())) tag->add_style("color:" + fill + " !important", "");
+        scaleLineHeight(*tag, textScale);
+        for (std::size_t i = 0; i < next->get_children_count(); ++i) pending.push_back({next->get_child(static_cast<int>(i)), fill});
+    }
 }
 
 double requestedTextScale(const litehtml::document& document) {
