@@ -1,6 +1,7 @@
 // A news page of about 100 KB (40 paragraphs, 10 pictures, one table) in the web view: load to
-// the first drawn frame, one scroll frame, the same page through bare litehtml (create, render,
-// draw to a Cairo surface) and the ratio of the two, and the resident memory of the page open.
+// the first drawn frame, one scroll frame, the same page through bare litehtml driving the web
+// view's own container (create, render, draw the first screen) and the ratio of the two, and the
+// resident memory of the page open.
 // Frames are a phone screen (375 x 667 points) at scale 2, drawn into a frame buffer as the
 // window draws them.
 #include "platform/foundation/RunLoop.h"
@@ -9,18 +10,16 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/WebView.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <litehtml/litehtml.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -92,177 +91,42 @@ double firstFrameOfOurs() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// ---- Bare litehtml: the same page straight on Cairo and Pango ----
+// ---- Bare litehtml: the same page, the same container ----
+// litehtml driven directly with the web view's own document container (the same fonts, text
+// measures, pictures and drawing): make the document, lay it out, draw the first screen into the
+// frame buffer. What the web view adds on top (its views, scroll view, page scripts, run loop
+// turns) is what the ratio shows.
 
-class BareContainer : public litehtml::document_container {
-public:
-    explicit BareContainer(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {}
-    ~BareContainer() {
-        g_object_unref(layout_);
-        for (auto& [key, surface] : pictures_) cairo_surface_destroy(surface);
-    }
-    litehtml::uint_ptr create_font(const char*, int size, int weight, litehtml::font_style italic, unsigned int,
-                                   litehtml::font_metrics* fm) override {
-        auto* d = pango_font_description_from_string("Noto Sans CJK SC");
-        pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
-        pango_font_description_set_weight(d, static_cast<PangoWeight>(weight));
-        if (italic == litehtml::fontStyleItalic) pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
-        auto* metrics = pango_context_get_metrics(pango_layout_get_context(layout_), d, nullptr);
-        fm->ascent = pango_font_metrics_get_ascent(metrics) / PANGO_SCALE;
-        fm->descent = pango_font_metrics_get_descent(metrics) / PANGO_SCALE;
-        fm->height = fm->ascent + fm->descent;
-        fm->x_height = fm->ascent / 2;
-        pango_font_metrics_unref(metrics);
-        return reinterpret_cast<litehtml::uint_ptr>(d);
-    }
-    void delete_font(litehtml::uint_ptr f) override { pango_font_description_free(reinterpret_cast<PangoFontDescription*>(f)); }
-    int text_width(const char* text, litehtml::uint_ptr f) override {
-        pango_layout_set_font_description(layout_, reinterpret_cast<PangoFontDescription*>(f));
-        pango_layout_set_text(layout_, text, -1);
-        int w = 0, h = 0;
-        pango_layout_get_pixel_size(layout_, &w, &h);
-        return w;
-    }
-    void draw_text(litehtml::uint_ptr, const char* text, litehtml::uint_ptr f, litehtml::web_color c,
-                   const litehtml::position& pos) override {
-        pango_layout_set_font_description(layout_, reinterpret_cast<PangoFontDescription*>(f));
-        pango_layout_set_text(layout_, text, -1);
-        cairo_set_source_rgba(cr_, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
-        cairo_move_to(cr_, pos.x, pos.y);
-        pango_cairo_show_layout(cr_, layout_);
-    }
-    int pt_to_px(int pt) const override { return pt * 96 / 72; }
-    int get_default_font_size() const override { return 16; }
-    const char* get_default_font_name() const override { return "sans-serif"; }
-    void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
-    void load_image(const char* src, const char*, bool) override {
-        if (pictures_.count(src)) return;
-        const std::string address = src;
-        const auto bytes = fnd::base64Decode(address.substr(address.find(',') + 1));
-        struct Reader {
-            const std::string* bytes;
-            std::size_t at = 0;
-        } reader{&*bytes};
-        pictures_[src] = cairo_image_surface_create_from_png_stream(
-            [](void* closure, unsigned char* data, unsigned int length) {
-                auto* r = static_cast<Reader*>(closure);
-                if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
-                std::memcpy(data, r->bytes->data() + r->at, length);
-                r->at += length;
-                return CAIRO_STATUS_SUCCESS;
-            },
-            &reader);
-    }
-    void get_image_size(const char* src, const char*, litehtml::size& sz) override {
-        const auto found = pictures_.find(src);
-        if (found == pictures_.end()) return;
-        sz.width = cairo_image_surface_get_width(found->second);
-        sz.height = cairo_image_surface_get_height(found->second);
-    }
-    void draw_background(litehtml::uint_ptr, const litehtml::background_paint& bg) override {
-        if (bg.color.alpha > 0) {
-            cairo_set_source_rgba(cr_, bg.color.red / 255.0, bg.color.green / 255.0, bg.color.blue / 255.0, bg.color.alpha / 255.0);
-            cairo_rectangle(cr_, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
-            cairo_fill(cr_);
-        }
-        const auto found = pictures_.find(bg.image);
-        if (found == pictures_.end() || bg.image_size.width <= 0) return;
-        cairo_save(cr_);
-        cairo_translate(cr_, bg.position_x, bg.position_y);
-        cairo_scale(cr_, double(bg.image_size.width) / cairo_image_surface_get_width(found->second),
-                    double(bg.image_size.height) / cairo_image_surface_get_height(found->second));
-        cairo_set_source_surface(cr_, found->second, 0, 0);
-        cairo_paint(cr_);
-        cairo_restore(cr_);
-    }
-    void draw_borders(litehtml::uint_ptr, const litehtml::borders& b, const litehtml::position& p, bool) override {
-        const auto side = [this](const litehtml::border& border, double x, double y, double w, double h) {
-            if (border.width <= 0 || border.style <= litehtml::border_style_hidden) return;
-            cairo_set_source_rgb(cr_, border.color.red / 255.0, border.color.green / 255.0, border.color.blue / 255.0);
-            cairo_rectangle(cr_, x, y, w, h);
-            cairo_fill(cr_);
-        };
-        side(b.top, p.x, p.y, p.width, b.top.width);
-        side(b.bottom, p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width);
-        side(b.left, p.x, p.y, b.left.width, p.height);
-        side(b.right, p.right() - b.right.width, p.y, b.right.width, p.height);
-    }
-    void set_caption(const char*) override {}
-    void set_base_url(const char*) override {}
-    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
-    void on_anchor_click(const char*, const litehtml::element::ptr&) override {}
-    void set_cursor(const char*) override {}
-    void transform_text(litehtml::tstring&, litehtml::text_transform) override {}
-    void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
-    void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
-    void del_clip() override {}
-    void get_client_rect(litehtml::position& client) const override { client = {0, 0, int(kWidth), int(kHeight)}; }
-    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override {
-        return nullptr;
-    }
-    void get_media_features(litehtml::media_features& media) const override {
-        media.type = litehtml::media_type_screen;
-        media.width = media.device_width = int(kWidth);
-        media.height = media.device_height = int(kHeight);
-    }
-    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
-        language = "zh";
-        culture = "CN";
-    }
-    // Chinese text breaks between characters: each three-byte character is a word of its own.
-    void split_text(const char* text, const std::function<void(const char*)>& on_word,
-                    const std::function<void(const char*)>& on_space) override {
-        std::string word;
-        for (const char* p = text; *p;) {
-            const auto lead = static_cast<unsigned char>(*p);
-            if (*p == ' ' || *p == '\n') {
-                if (!word.empty()) on_word(word.c_str());
-                word.clear();
-                on_space(" ");
-                ++p;
-            } else if ((lead >> 4) == 0xE) {
-                if (!word.empty()) on_word(word.c_str());
-                word.assign(p, 3);
-                on_word(word.c_str());
-                word.clear();
-                p += 3;
-            } else {
-                word += *p++;
-            }
-        }
-        if (!word.empty()) on_word(word.c_str());
-    }
-
-private:
-    cairo_t* cr_;
-    PangoLayout* layout_;
-    std::map<std::string, cairo_surface_t*> pictures_;
-};
-
-double firstFrameOfBareLitehtml() {
+litehtml::context& bareContext() {
     static litehtml::context context = [] {
         litehtml::context made;
-        made.load_master_stylesheet("html,body,div,p,h2,table{display:block} table{display:table} tr{display:table-row}"
-                                    "td,th{display:table-cell} head,style,title,meta{display:none} img{display:inline-block}"
-                                    "h2{font-size:1.5em;font-weight:bold}");
+        made.load_master_stylesheet(ui::pageMasterStyleSheet());
         return made;
     }();
+    return context;
+}
+
+double firstFrameOfBareLitehtml() {
     const auto start = std::chrono::steady_clock::now();
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
+    gfx::DrawingContext frame({kWidth, kHeight}, kScale, true);
     {
-        BareContainer container(cr);
-        auto document = litehtml::document::createFromUTF8(newsPage().c_str(), &container, &context);
+        ui::PagePictures pictures({ui::WebView::baseUserAgent(), ""});
+        ui::PageContainer container(pictures, {});
+        container.setBaseURL(*fnd::Url::parse("http://news.quorvex.test/a.html"));
+        auto document = litehtml::document::createFromUTF8(newsPage().c_str(), &container, &bareContext());
+        container.setViewport(int(kWidth), int(kHeight));
         document->render(int(kWidth));
+        const gfx::Rect visible{0, 0, kWidth, kHeight};
+        frame.setFillColor(gfx::Color::white());
+        frame.fillRect(visible);
+        ui::PagePaint paint(&frame, visible);
+        container.setPaint(&paint);
         const litehtml::position clip(0, 0, int(kWidth), int(kHeight));
-        document->draw(0, 0, 0, &clip);
-        cairo_surface_flush(surface);
+        document->draw(reinterpret_cast<litehtml::uint_ptr>(&paint), 0, 0, &clip);
+        paint.flush();
+        container.setPaint(nullptr);
+        document.reset();
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -122,7 +122,8 @@ TEST_F(PageScriptsTest, TheAppsScriptsAnswerAsOnThePlatform) {
     }
 }
 
-// Each row: one set of night scripts on a page with a helper: the page turns dark.
+// Each row: one set of night scripts on a page with a helper (or none, as in the in-app
+// browser's pages): the page turns dark and its text grey.
 TEST_F(PageScriptsTest, TheNightScriptsDarkenThePage) {
     struct Row {
         const char* name;
@@ -134,12 +135,18 @@ TEST_F(PageScriptsTest, TheNightScriptsDarkenThePage) {
         {"news pages", webnight::jqueryScripts(), "jquery_news.js"},
         {"news pages, on a site page", webnight::jqueryScripts(), "page.js"},
         {"refreshing pages, on a site page", webnight::pullRefreshScripts(), "page.js"},
+        {"browser, on a page without a helper", webnight::browserScripts(), ""},
+        {"refreshing pages, on a page without a helper", webnight::pullRefreshScripts(), ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        show("<script src='" + row.helper + "'></script><style>body{margin:0;background:#ffffff;color:#000000}"
-             "p{margin:0;font-size:40px}</style><p>夜间正文</p>");
+        const std::string helper = row.helper.empty() ? "" : "<script src='" + row.helper + "'></script>";
+        show(helper + "<style>body{margin:0;background:#ffffff;color:#000000}"
+                      "p{margin:0;font-size:40px}</style><p>夜间正文</p>");
+        // Without a helper the "$" scripts fail, each with its line.
+        ::testing::internal::CaptureStderr();
         for (const auto& script : row.scripts) eval(script);
+        ::testing::internal::GetCapturedStderr();
         fnd::RunLoop::main().runUntilIdle();
         const auto image = ui::renderToImage(*web, 1);
         EXPECT_TRUE(closeColour(image.colorAt(300, 400), gfx::Color::rgb255(0x18, 0x20, 0x2E)));

@@ -10,7 +10,6 @@
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/web/WebTestShell.h"
-#include "web/WebPageNight.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ TEST_F(QVWebViewControllerTest, LoadsItsAddressSpinsAndStylesNightPages) {
     EXPECT_FALSE(page->isLoadFinish());
     ASSERT_TRUE(waitFor([&] { return page->isLoadFinish(); }));
     EXPECT_FALSE(page->activityController()->isAnimating());
-    EXPECT_EQ(page->webView()->injectedScripts(), webnight::browserScripts());
+    EXPECT_TRUE(drawsNightPage(*page->webView()));
     EXPECT_TRUE(page->webView()->scalesPageToFit());
 }
 

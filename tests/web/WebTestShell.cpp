@@ -8,10 +8,15 @@
 #include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Window.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/hud/Toast.h"
+#include "platform/ui/render/Render.h"
+#include "platform/ui/web/WebView.h"
 #include "ui/BaseViewController.h"
 #include "ui/Tosat.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -80,4 +85,25 @@ std::string WebShellTest::windowToastText() const {
 std::string WebShellTest::stackToastText() const {
     const auto toast = ui::Toast::currentToast(*navigation()->view());
     return toast ? toast->text() : "";
+}
+
+bool WebShellTest::drawsNightPage(ui::WebView& webView) {
+    const auto close = [](const gfx::Color& a, const gfx::Color& b) {
+        return std::abs(a.r - b.r) < 0.03 && std::abs(a.g - b.g) < 0.03 && std::abs(a.b - b.b) < 0.03;
+    };
+    fnd::RunLoop::main().runUntilIdle();
+    const auto image = ui::renderToImage(webView, 1);
+    const gfx::Size size = webView.bounds().size;
+    if (image.isNull() || !close(image.colorAt(static_cast<int>(size.width) - 4, static_cast<int>(size.height) - 4),
+                                 gfx::Color::rgb255(0x18, 0x20, 0x2E)))
+        return false;
+    const auto runs = webView.visibleTextRuns();
+    if (runs.empty()) return false;
+    const gfx::Rect text = runs.front().frame;
+    for (int y = static_cast<int>(text.minY()); y < static_cast<int>(text.maxY()); ++y) {
+        for (int x = static_cast<int>(text.minX()); x < static_cast<int>(text.maxX()); ++x) {
+            if (close(image.colorAt(x, y), gfx::Color::rgb255(0x99, 0x99, 0x99))) return true;
+        }
+    }
+    return false;
 }

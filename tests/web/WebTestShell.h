@@ -9,6 +9,7 @@
 
 namespace ui {
 class NavigationController;
+class WebView;
 class Window;
 }  // namespace ui
 class AppDelegate;
@@ -30,6 +31,9 @@ protected:
     std::string windowToastText() const;
     // The toast on a screen's navigation stack view.
     std::string stackToastText() const;
+    // Whether the web view draws its page in the night theme's colours: the background
+    // #18202E below the text and the first line of text in grey #999999.
+    static bool drawsNightPage(ui::WebView& webView);
     // Runs the main loop until the condition holds (real time, for loopback transfers).
     static bool waitFor(const std::function<bool()>& done) { return qvtest::runUntil(done, 20); }
 

@@ -248,6 +248,7 @@ TEST_F(WebViewControllerTest, NightPagesGetTheFiveScriptsInOrderAndDayPagesNone)
     const auto day = push(std::string(kBrowserHelpPage));
     waitForLoad(day);
     for (const auto& script : day->webView()->injectedScripts()) EXPECT_EQ(script.find("#18202E"), std::string::npos);
+    EXPECT_FALSE(drawsNightPage(*day->webView()));
     navigation()->popViewControllerAnimated(false);
 
     ui::ThemeManager::sharedManager().setCurrentTheme("NIGHT");
@@ -261,6 +262,7 @@ TEST_F(WebViewControllerTest, NightPagesGetTheFiveScriptsInOrderAndDayPagesNone)
     auto expected = webnight::browserScripts();
     expected.push_back("$(function(){$(\".sport_tips\").hide();});");
     EXPECT_EQ(styling, expected);
+    EXPECT_TRUE(drawsNightPage(*night->webView()));
     EXPECT_EQ(expected.front(), "document.getElementsByTagName('body')[0].style.webkitTextFillColor= '#999999'");
     EXPECT_EQ(expected.back(), "$(function(){$(\".sport_tips\").hide();});");
 }

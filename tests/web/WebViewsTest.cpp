@@ -9,7 +9,6 @@
 #include "tests/web/WebTestShell.h"
 #include "web/PullRefreshWebview.h"
 #include "web/QVCommonWebView.h"
-#include "web/WebPageNight.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ TEST_F(WebViewsTest, TheRefreshingViewLoadsPastTheCacheAndReportsEachState) {
     EXPECT_FALSE(view->reloading());
     EXPECT_EQ(receiver->events, (std::vector<std::string>{"block 0", "delegate 0", "block 1", "delegate 1"}));
     EXPECT_TRUE(view->refreshTime());
-    EXPECT_EQ(view->injectedScripts(), webnight::pullRefreshScripts());
+    EXPECT_TRUE(drawsNightPage(*view));
     EXPECT_EQ(fnd::UserDefaults::standard().integerForKey("WebKitCacheModelPreferenceKey"), 0);
     EXPECT_EQ(view->getRequestURL(), std::optional<std::string>(kViewsHelpPage));
 }

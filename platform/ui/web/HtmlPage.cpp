@@ -2,6 +2,7 @@
 
 #include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/PageNesting.h"
+#include "platform/ui/web/PageStyles.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
@@ -76,6 +77,7 @@ struct HtmlPage::Impl {
     litehtml::document::ptr document;
     double width = 0;
     double viewportHeight = 0;
+    gfx::Point viewportOrigin;
     bool laidOut = false;
     bool changed = false;
     bool relayoutPosted = false;
@@ -93,6 +95,7 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     impl.container.setQuirksMode(!startsWithDocumentType(text));
     impl.document = litehtml::document::createFromUTF8(text.c_str(), &impl.container, &pageContext());
+    if (impl.document) page_styles::applyTextOverrides(impl.document->root(), impl.container.textScale());
 }
 
 HtmlPage::~HtmlPage() {
@@ -144,7 +147,9 @@ void HtmlPage::layOut(double width, double viewportHeight) {
     if (!impl.document) return;
     const int w = static_cast<int>(std::floor(impl.width));
     impl.container.setViewport(w, static_cast<int>(std::floor(impl.viewportHeight)));
-    impl.document->media_changed();
+    // A change of media styles the document again from its own records, without the text overrides.
+    if (impl.document->media_changed()) page_styles::applyTextOverrides(impl.document->root(), impl.container.textScale());
+    page_styles::followTextScale(*impl.document, impl.container);
     impl.document->render(w);
 }
 
@@ -170,21 +175,29 @@ std::vector<HtmlPage::TextRun> HtmlPage::textRuns(const gfx::Rect& visible) cons
     // Words of one element on one line join into a run; the walk keeps its own stack, as
     // pages nest deeply.
     const litehtml::element* runParent = nullptr;
-    std::vector<litehtml::element::ptr> pending{impl_->document->root()};
+    // Elements of fixed position, and what lies inside them, are drawn where the viewport is.
+    const gfx::Point viewport = impl_->viewportOrigin;
+    struct Pending {
+        litehtml::element::ptr element;
+        bool fixed;
+    };
+    std::vector<Pending> pending{{impl_->document->root(), false}};
     while (!pending.empty()) {
-        const auto element = std::move(pending.back());
+        const auto [element, underFixed] = std::move(pending.back());
         pending.pop_back();
         if (element->get_display() == litehtml::display_none ||
             element->get_visibility() != litehtml::visibility_visible || element->is_comment())
             continue;
+        const bool fixed = underFixed || element->get_element_position() == litehtml::element_position_fixed;
         const std::size_t children = element->get_children_count();
-        for (std::size_t i = children; i > 0; --i) pending.push_back(element->get_child(static_cast<int>(i - 1)));
+        for (std::size_t i = children; i > 0; --i) pending.push_back({element->get_child(static_cast<int>(i - 1)), fixed});
         if (children > 0 || element->is_white_space()) continue;
         std::string text;
         element->get_text(text);
         if (text.empty()) continue;
         const litehtml::position placement = element->get_placement();
-        const gfx::Rect frame{double(placement.x), double(placement.y), double(placement.width), double(placement.height)};
+        gfx::Rect frame{double(placement.x), double(placement.y), double(placement.width), double(placement.height)};
+        if (fixed) frame = frame.offsetBy(viewport.x, viewport.y);
         if (!frame.intersects(visible)) continue;
         const litehtml::element* parent = element->parent().get();
         if (!runs.empty() && parent == runParent && runs.back().frame.minY() == frame.minY() &&
@@ -201,11 +214,26 @@ std::vector<HtmlPage::TextRun> HtmlPage::textRuns(const gfx::Rect& visible) cons
     return runs;
 }
 
+void HtmlPage::setViewportOrigin(gfx::Point origin) {
+    impl_->viewportOrigin = origin;
+    impl_->container.setViewportOrigin(static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)));
+}
+
+bool HtmlPage::hasFixedElements() const {
+    if (!impl_->document) return false;
+    litehtml::position::vector boxes;
+    impl_->document->get_fixed_boxes(boxes);
+    return !boxes.empty();
+}
+
 HtmlPage::ElementPtr HtmlPage::elementAtPoint(gfx::Point point) const {
     if (!impl_->document || !impl_->document->root()) return nullptr;
     const int x = static_cast<int>(std::floor(point.x));
     const int y = static_cast<int>(std::floor(point.y));
-    return impl_->document->root()->get_element_by_point(x, y, x, y);
+    // Elements of fixed position are hit where the viewport shows them.
+    const int clientX = x - static_cast<int>(std::floor(impl_->viewportOrigin.x));
+    const int clientY = y - static_cast<int>(std::floor(impl_->viewportOrigin.y));
+    return impl_->document->root()->get_element_by_point(x, y, clientX, clientY);
 }
 
 gfx::Rect HtmlPage::frameOf(const ElementPtr& element) const {

@@ -87,6 +87,11 @@ public:
     double layoutWidth() const;
     // The laid-out document's size (0 x 0 before the first layout).
     gfx::Size size() const;
+    // Where the viewport's top left lies in the document (the scroll offset): elements of fixed
+    // position follow it when drawn, hit and listed.
+    void setViewportOrigin(gfx::Point origin);
+    // Whether the last layout placed an element of fixed position (the page redraws as it scrolls).
+    bool hasFixedElements() const;
 
     // ---- Drawing and hit testing (document points) ----
     // Draws the part of the page inside `visible` at its document position in `context`'s space.

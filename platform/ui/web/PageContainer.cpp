@@ -100,20 +100,41 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
                                               litehtml::font_style italic, unsigned int decoration,
                                               litehtml::font_metrics* fm) {
     auto font = std::make_unique<PageFont>();
-    font->font = gfx::Font(faceName ? faceName : "sans-serif", std::max(1, size), weightOf(weight),
-                           italic == litehtml::fontStyleItalic);
+    font->face = faceName ? faceName : "sans-serif";
+    font->size = std::max(1, size);
+    font->weight = weight;
+    font->italic = italic == litehtml::fontStyleItalic;
     font->underline = (decoration & litehtml::font_decoration_underline) != 0;
     font->lineThrough = (decoration & litehtml::font_decoration_linethrough) != 0;
-    font->spaceWidth = measurer_->measure(" ", font->font).size.width;
-    if (fm) {
-        fm->ascent = static_cast<int>(std::lround(font->font.ascender()));
-        fm->descent = static_cast<int>(std::lround(-font->font.descender()));
-        fm->height = std::max(fm->ascent + fm->descent, static_cast<int>(std::lround(font->font.lineHeight())));
-        fm->x_height = static_cast<int>(std::lround(font->font.ascender() / 2));
-        fm->draw_spaces = font->underline || font->lineThrough;
-    }
+    scaleFont(*font);
     fonts_.push_back(std::move(font));
-    return reinterpret_cast<litehtml::uint_ptr>(fonts_.back().get());
+    const auto handle = reinterpret_cast<litehtml::uint_ptr>(fonts_.back().get());
+    if (fm) *fm = metricsOf(handle);
+    return handle;
+}
+
+void PageContainer::scaleFont(PageFont& font) const {
+    font.font = gfx::Font(font.face, std::max(1.0, font.size * textScale_), weightOf(font.weight), font.italic);
+    font.spaceWidth = measurer_->measure(" ", font.font).size.width;
+    font.widths.clear();
+}
+
+void PageContainer::setTextScale(double scale) {
+    if (scale == textScale_ || !(scale > 0)) return;
+    textScale_ = scale;
+    for (const auto& font : fonts_) scaleFont(*font);
+}
+
+litehtml::font_metrics PageContainer::metricsOf(litehtml::uint_ptr hFont) const {
+    litehtml::font_metrics fm{};
+    const auto* font = reinterpret_cast<const PageFont*>(hFont);
+    if (!font) return fm;
+    fm.ascent = static_cast<int>(std::lround(font->font.ascender()));
+    fm.descent = static_cast<int>(std::lround(-font->font.descender()));
+    fm.height = std::max(fm.ascent + fm.descent, static_cast<int>(std::lround(font->font.lineHeight())));
+    fm.x_height = static_cast<int>(std::lround(font->font.ascender() / 2));
+    fm.draw_spaces = font->underline || font->lineThrough;
+    return fm;
 }
 
 void PageContainer::delete_font(litehtml::uint_ptr hFont) {
@@ -325,7 +346,7 @@ void PageContainer::del_clip() {
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const {
-    client = litehtml::position(0, 0, viewportWidth_, viewportHeight_);
+    client = litehtml::position(viewportX_, viewportY_, viewportWidth_, viewportHeight_);
 }
 
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t*, const litehtml::string_map&,

@@ -66,6 +66,15 @@ public:
     void setQuirksMode(bool on) { quirks_ = on; }
     litehtml::tstring resolve_color(const litehtml::tstring& color) const override;
     void setViewport(int width, int height) { viewportWidth_ = width; viewportHeight_ = height; }
+    // Where the viewport's top left lies in the document (the scroll offset): elements of fixed
+    // position are drawn and hit there.
+    void setViewportOrigin(int x, int y) { viewportX_ = x; viewportY_ = y; }
+    // Every text size of the page times `scale` (the body's text size adjustment): the fonts
+    // made so far take the new size at once.
+    void setTextScale(double scale);
+    double textScale() const { return textScale_; }
+    // The measures of a font this container made, at the current text scale.
+    litehtml::font_metrics metricsOf(litehtml::uint_ptr hFont) const;
     // The pass being drawn (clips need it: litehtml sets them without a context).
     void setPaint(PagePaint* paint) { paint_ = paint; }
 
@@ -106,6 +115,11 @@ public:
 
 private:
     struct PageFont {
+        // As the page asked for it, before the text scale.
+        std::string face;
+        int size = 0;
+        int weight = 400;
+        bool italic = false;
         gfx::Font font;
         bool underline = false;
         bool lineThrough = false;
@@ -114,6 +128,8 @@ private:
     };
     std::optional<fnd::Url> resolved(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const;
     gfx::Image pictureFor(const std::string& src, const std::string& baseurl) const;
+    // Makes the font's drawing font at the current text scale.
+    void scaleFont(PageFont& font) const;
 
     PagePictures& pictures_;
     Hooks hooks_;
@@ -122,6 +138,9 @@ private:
     std::vector<std::unique_ptr<PageFont>> fonts_;
     int viewportWidth_ = 320;
     int viewportHeight_ = 480;
+    int viewportX_ = 0;
+    int viewportY_ = 0;
+    double textScale_ = 1.0;
     PagePaint* paint_ = nullptr;
     int clipDepth_ = 0;
     bool quirks_ = false;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace ui {
 
@@ -29,10 +30,17 @@ namespace {
 class WebScrollView : public ScrollView {
 public:
     std::function<void(gfx::Size)> onContentSize;
+    std::function<void()> onScroll;
 
 protected:
     friend class View;
     WebScrollView() = default;
+    void contentOffsetDidChange() override {
+        if (onScroll) {
+            auto notify = onScroll;
+            notify();
+        }
+    }
     void contentGeometryDidChange() override {
         if (onContentSize) {
             auto notify = onContentSize;
@@ -50,6 +58,29 @@ std::string formEncode(const std::vector<std::pair<std::string, std::string>>& f
     return out;
 }
 
+// The script of a `javascript:` link: the address is percent-decoded as browsers decode it (a
+// "%" that does not start two hex digits stays as it is).
+std::string javascriptLinkSource(std::string_view address) {
+    const std::string_view encoded = address.substr(std::string_view("javascript:").size());
+    const auto hexValue = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string source;
+    source.reserve(encoded.size());
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] == '%' && i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 && hexValue(encoded[i + 2]) >= 0) {
+            source += static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2]));
+            i += 2;
+        } else {
+            source += encoded[i];
+        }
+    }
+    return source;
+}
+
 }  // namespace
 
 WebView::WebView() = default;
@@ -64,6 +95,9 @@ void WebView::initWithFrame(const gfx::Rect& frame) {
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     scroll->onContentSize = [weak](gfx::Size size) {
         if (auto self = weak.lock()) self->contentSizeChanged(size);
+    };
+    scroll->onScroll = [weak] {
+        if (auto self = weak.lock()) self->pageScrolled();
     };
     scroll->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     scroll_ = scroll;
@@ -186,7 +220,9 @@ bool WebView::activateElement(const HtmlPage::ElementPtr& element) {
     switch (action.kind) {
     case PageAction::Kind::FollowLink:
         if (fnd::asciiLowercased(action.address).rfind("javascript:", 0) == 0) {
-            stringByEvaluatingJavaScriptFromString(action.address.substr(11));
+            // The page's own script: neither the app's script handler nor its record of scripts.
+            auto keep = sharedAs<WebView>();
+            if (engine_) engine_->evaluate(javascriptLinkSource(action.address));
             return true;
         }
         return clickLink(action.address);
@@ -382,10 +418,17 @@ void WebView::showPage(const fnd::UrlRequest& request, const std::string& body, 
     });
     pageView_->setPage(page_.get());
     scroll_->setContentOffset({0, -scroll_->contentInset().top});
+    pageScrolled();
     layOutPage();
     if (!scriptHost_) scriptHost_ = std::make_unique<PageScriptHost>(weak);
     engine_ = std::make_unique<script::ScriptEngine>(*page_, *scriptHost_);
     engine_->runPage(script::scriptsOfPage(body), std::move(finished));
+}
+
+void WebView::pageScrolled() {
+    if (!page_) return;
+    page_->setViewportOrigin(scroll_->contentOffset());
+    if (page_->hasFixedElements()) pageView_->setNeedsDisplay();
 }
 
 void WebView::showBlankPageIfNone() {

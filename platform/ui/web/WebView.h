@@ -176,6 +176,8 @@ private:
     void contentSizeChanged(gfx::Size size);
     // Shows the page and runs its scripts; `finished` runs once they ran.
     void showPage(const fnd::UrlRequest& request, const std::string& body, std::function<void()> finished);
+    // The scroll view moved: elements of fixed position go with the viewport.
+    void pageScrolled();
     // A blank page for scripts evaluated before any page was shown.
     void showBlankPageIfNone();
     // Lays the page out at the view's width. `layoutPass` is true when the view's own layout pass

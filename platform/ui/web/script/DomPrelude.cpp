@@ -160,7 +160,7 @@ var elementMethods = {
     qv.setAttribute(this.__id, name, text(value));
     if (name === 'src' && qv.tag(this.__id) === 'IFRAME' && qv.inDocument(this.__id)) openFrame(this);
   },
-  removeAttribute: function (name) { qv.setAttribute(this.__id, String(name), ''); },
+  removeAttribute: function (name) { qv.removeAttribute(this.__id, String(name)); },
   getElementsByTagName: function (tag) { return wrapAll(qv.select(this.__id, String(tag)), this.__id); },
   getElementsByClassName: function (names) { return wrapAll(qv.select(this.__id, classSelector(names)), this.__id); },
   querySelector: function (selector) { return wrapAll(qv.select(this.__id, String(selector)), this.__id)[0] || null; },
@@ -170,7 +170,14 @@ var elementMethods = {
     if (qv.append(this.__id, child.__id)) inserted(child);
     return child;
   },
-  insertBefore: function (child) { return this.appendChild(child); },
+  insertBefore: function (child, reference) {
+    if (reference === null || reference === undefined) return this.appendChild(child);
+    if (!child || child.__id === undefined) throw new TypeError('insertBefore: not an element');
+    if (reference.__id === undefined || !qv.insertBefore(this.__id, child.__id, reference.__id))
+      throw new Error('insertBefore: the reference is not a child');
+    inserted(child);
+    return child;
+  },
   removeChild: function (child) {
     if (!child || !qv.remove(this.__id, child.__id)) throw new Error('removeChild: not a child');
     return child;

@@ -1,5 +1,7 @@
 #include "platform/ui/web/script/PageDom.h"
 
+#include "platform/ui/web/PageStyles.h"
+
 #include <litehtml/litehtml.h>
 #include <litehtml/el_text.h>
 
@@ -299,6 +301,46 @@ void PageDom::setStyle(Id id, const std::string& property, const std::string& va
     changed(id);
 }
 
+namespace {
+
+// The attributes of an element, to take one away (litehtml can only set them).
+struct EditableAttributesOf : litehtml::html_tag {
+    static litehtml::string_map* of(litehtml::element& element) {
+        auto* tag = dynamic_cast<litehtml::html_tag*>(&element);
+        return tag ? &(tag->*(&EditableAttributesOf::m_attrs)) : nullptr;
+    }
+};
+
+}  // namespace
+
+bool PageDom::insertBefore(Id parent, Id child, Id reference) {
+    const auto up = element(parent);
+    const auto el = element(child);
+    const auto before = element(reference);
+    auto* tag = dynamic_cast<litehtml::html_tag*>(up.get());
+    if (!tag || !el || !before || before->parent() != up || up == el || up->is_ancestor(el)) return false;
+    if (el == before) return true;
+    if (const auto old = el->parent()) old->removeChild(el);
+    up->appendChild(el);
+    auto& children = tag->children();
+    const auto at = std::find(children.begin(), children.end(), before);
+    std::rotate(at, children.end() - 1, children.end());
+    changed(child);
+    return true;
+}
+
+void PageDom::removeAttribute(Id id, const std::string& name) {
+    const auto el = element(id);
+    auto* attributes = el ? EditableAttributesOf::of(*el) : nullptr;
+    const std::string key = lowercased(name);
+    if (!attributes || !attributes->count(key)) return;
+    // An empty value first, so what litehtml derives from it (the class list) empties too.
+    el->set_attr(key.c_str(), "");
+    attributes->erase(key);
+    el->parse_attributes();
+    changed(id);
+}
+
 void PageDom::changed(Id id) {
     dirty_.push_back(id);
     if (onChange_) onChange_();
@@ -313,8 +355,8 @@ void PageDom::restyle() {
     for (const auto* el : dirty) {
         bool underDirty = false;
         for (auto up = el->parent(); up && !underDirty; up = up->parent()) underDirty = dirty.count(up.get()) != 0;
-        // Styles are inherited: restyling the top-most changed element restyles those below it.
-        if (!underDirty) const_cast<litehtml::element*>(el)->parse_styles(true);
+        // Restyling the top-most changed element restyles those below it.
+        if (!underDirty && document_) page_styles::restyle(*document_, const_cast<litehtml::element*>(el)->shared_from_this());
     }
 }
 

@@ -54,6 +54,10 @@ public:
     Id create(const std::string& tag);
     bool append(Id parent, Id child);
     bool remove(Id parent, Id child);
+    // Moves `child` into `parent` just before `reference`, one of the parent's children.
+    bool insertBefore(Id parent, Id child, Id reference);
+    // The element no longer has the attribute (a class or style it gave is gone at the next restyle).
+    void removeAttribute(Id id, const std::string& name);
 
     // One property of the element's own style attribute ("" when unset), by its CSS name.
     std::string style(Id id, const std::string& property) const;

@@ -317,6 +317,16 @@ duk_ret_t nativeRemove(duk_context* ctx) {
     return 1;
 }
 
+duk_ret_t nativeInsertBefore(duk_context* ctx) {
+    duk_push_boolean(ctx, implOf(ctx).dom.insertBefore(idArgument(ctx, 0), idArgument(ctx, 1), idArgument(ctx, 2)));
+    return 1;
+}
+
+duk_ret_t nativeRemoveAttribute(duk_context* ctx) {
+    implOf(ctx).dom.removeAttribute(idArgument(ctx, 0), stringArgument(ctx, 1));
+    return 0;
+}
+
 duk_ret_t nativeStyle(duk_context* ctx) {
     pushString(ctx, implOf(ctx).dom.style(idArgument(ctx, 0), stringArgument(ctx, 1)));
     return 1;
@@ -479,6 +489,7 @@ constexpr Native kNatives[] = {
     {"historyGo", nativeHistoryGo, 1},     {"setTimer", nativeSetTimer, 2},
     {"clearTimer", nativeClearTimer, 1},   {"loadImage", nativeLoadImage, 2},
     {"videoPaused", nativeVideoPaused, 1},
+    {"insertBefore", nativeInsertBefore, 3}, {"removeAttribute", nativeRemoveAttribute, 2},
 };
 
 constexpr const char* kFireKey = "fire";

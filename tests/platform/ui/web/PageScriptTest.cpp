@@ -8,7 +8,9 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,4 +235,136 @@ TEST_F(PageScriptTest, BadScriptsAreStoppedAndThePageKept) {
         EXPECT_TRUE(shows("还在"));
         EXPECT_EQ(eval("1 + 1"), "2");
     }
+}
+
+namespace {
+
+bool closeTo(const gfx::Color& a, const gfx::Color& b) {
+    return std::abs(a.r - b.r) < 0.03 && std::abs(a.g - b.g) < 0.03 && std::abs(a.b - b.b) < 0.03;
+}
+
+}  // namespace
+
+// Each row: a page, scripts run one after another (each its own run, as a page's timers or the
+// app's calls come), and what the user sees after the last: a text shown or hidden, and the
+// colour at (10, 10).
+TEST_F(PageScriptTest, StylesAScriptChangesAreStyledAnewAndCanBeUndone) {
+    struct Row {
+        const char* name;
+        std::string html;
+        std::vector<std::string> scripts;
+        const char* text;
+        bool shown;
+        std::optional<gfx::Color> colour;
+    };
+    const std::string page = "<style>body{margin:0;background:#ffffff} .gone{display:none} .dark p{display:none} .red{background:#ff0000}"
+                             "div{height:60px}</style>";
+    const auto white = gfx::Color::rgb255(255, 255, 255);
+    const std::vector<Row> rows = {
+        {"display '' after 'none' shows it again", page + "<p id='x'>重现</p>",
+         {"document.getElementById('x').style.display = 'none'", "document.getElementById('x').style.display = ''"}, "重现",
+         true, std::nullopt},
+        {"removing the style attribute takes its look away", page + "<p id='x' style='display:none'>出现</p>",
+         {"document.getElementById('x').removeAttribute('style')"}, "出现", true, std::nullopt},
+        {"a class that hides", page + "<p id='x'>消失</p>", {"document.getElementById('x').className = 'gone'"}, "消失",
+         false, std::nullopt},
+        {"a class taken away", page + "<p id='x' class='gone'>回来</p>", {"document.getElementById('x').className = ''"},
+         "回来", true, std::nullopt},
+        {"a parent's class styles what is inside", page + "<section id='x'><p>里面</p></section>",
+         {"document.getElementById('x').setAttribute('class', 'dark')"}, "里面", false, std::nullopt},
+        {"a background class taken away", page + "<div id='x' class='red'></div>",
+         {"document.getElementById('x').className = ''"}, nullptr, false, white},
+        {"a background style emptied", page + "<div id='x'></div>",
+         {"document.getElementById('x').style.backgroundColor = '#00ff00'",
+          "document.getElementById('x').style.backgroundColor = ''"},
+         nullptr, false, white},
+        {"a background class added", page + "<div id='x'></div>", {"document.getElementById('x').className = 'red'"},
+         nullptr, false, gfx::Color::rgb255(255, 0, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(show(row.html));
+        for (const auto& script : row.scripts) {
+            eval(script);
+            fnd::RunLoop::main().runUntilIdle();
+        }
+        if (row.text) EXPECT_EQ(shows(row.text), row.shown);
+        if (row.colour) EXPECT_TRUE(closeTo(renderToImage(*web, 1).colorAt(10, 10), *row.colour));
+    }
+    ASSERT_TRUE(show("<p id='x' class='a' style='color:red'>1</p>"));
+    EXPECT_EQ(eval("var x = document.getElementById('x'); x.removeAttribute('style'); x.removeAttribute('class');"
+                   "x.hasAttribute('style') + ' ' + x.hasAttribute('class') + ' ' + x.getAttribute('style')"),
+              "false false null");
+}
+
+TEST_F(PageScriptTest, InsertBeforePutsTheElementBeforeItsReference) {
+    ASSERT_TRUE(show("<div id='d'><p id='a'>甲</p><p id='b'>乙</p></div>"));
+    EXPECT_EQ(eval("var d = document.getElementById('d'), x = document.createElement('p'); x.textContent = '丙';"
+                   "d.insertBefore(x, document.getElementById('b')); var y = document.createElement('p');"
+                   "y.textContent = '丁'; d.insertBefore(y, null); d.insertBefore(document.getElementById('b'), d.firstChild);"
+                   "d.textContent"),
+              "乙甲丙丁");
+    fnd::RunLoop::main().runUntilIdle();
+    std::vector<std::string> order;
+    for (const auto& run : web->visibleTextRuns()) order.push_back(run.text);
+    EXPECT_EQ(order, (std::vector<std::string>{"乙", "甲", "丙", "丁"}));
+    EXPECT_EQ(eval("try { document.getElementById('d').insertBefore(document.createElement('p'), document.body); 'kept' }"
+                   " catch (e) { 'refused' }"),
+              "refused");
+}
+
+// Each row: the body's text size adjustment and a paragraph's line height; the line's height
+// grows with the adjustment unless the page gave it in points.
+TEST_F(PageScriptTest, TheBodysTextSizeAdjustmentScalesThePagesText) {
+    struct Row {
+        const char* name;
+        std::string lineHeight;
+        std::string adjustment;
+        double lowest;
+        double highest;
+    };
+    const std::vector<Row> rows = {
+        {"120 %, normal lines", "normal", "120%", 1.12, 1.3},
+        {"120 %, lines of 1.5", "1.5", "120%", 1.15, 1.25},
+        {"65 %, normal lines", "normal", "65%", 0.55, 0.75},
+        {"120 %, lines in points", "30px", "120%", 1.0, 1.0},
+        {"none", "normal", "none", 1.0, 1.0},
+        {"beyond the largest", "1", "100000%", 3.9, 4.1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(show("<style>body{margin:0} p{margin:0;font-size:20px;line-height:" + row.lineHeight +
+                         "}</style><p id='p'>一行</p>"));
+        const double before = std::stod(eval("document.getElementById('p').offsetHeight"));
+        const double textBefore = web->visibleTextRuns().front().frame.height();
+        eval("document.getElementsByTagName('body')[0].style.webkitTextSizeAdjust = '" + row.adjustment + "'");
+        fnd::RunLoop::main().runUntilIdle();
+        const double after = std::stod(eval("document.getElementById('p').offsetHeight"));
+        EXPECT_GE(after / before, row.lowest - 0.001);
+        EXPECT_LE(after / before, row.highest + 0.001);
+        if (row.lineHeight == "normal") EXPECT_NEAR(web->visibleTextRuns().front().frame.height() / textBefore, after / before, 0.1);
+    }
+    // Taken away, the page's text is as before.
+    ASSERT_TRUE(show("<style>body{margin:0} p{margin:0;font-size:20px}</style><p id='p'>一行</p>"));
+    const std::string plain = eval("document.getElementById('p').offsetHeight");
+    eval("document.body.style.webkitTextSizeAdjust = '150%'");
+    eval("document.body.style.webkitTextSizeAdjust = ''");
+    EXPECT_EQ(eval("document.getElementById('p').offsetHeight"), plain);
+}
+
+TEST_F(PageScriptTest, AJavascriptLinkRunsItsDecodedScriptAsThePagesOwn) {
+    ASSERT_TRUE(show("<a href='javascript:ran%20%3D%20%27%E5%A5%BD%27%3B%20percent%20%3D%20%2750%%27'>运行</a>"));
+    std::vector<std::string> handled;
+    web->setScriptHandler([&](WebView&, const std::string& script) -> std::optional<std::string> {
+        handled.push_back(script);
+        return std::nullopt;
+    });
+    const auto before = web->injectedScripts();
+    const auto runs = web->visibleTextRuns();
+    ASSERT_FALSE(runs.empty());
+    web->tapPageAt(runs.front().frame.center());
+    EXPECT_TRUE(handled.empty());
+    EXPECT_EQ(web->injectedScripts(), before);
+    web->setScriptHandler(nullptr);
+    EXPECT_EQ(eval("ran + ' ' + percent"), "好 50%");
 }

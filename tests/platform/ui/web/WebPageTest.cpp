@@ -302,3 +302,32 @@ TEST_F(WebPageTest, FileAddressesAreReadOnlyByTheAppsOwnPages) {
     EXPECT_FALSE(web->navigateFromScript(own + "other.html"));
     EXPECT_TRUE(recorder->asked.empty());
 }
+
+TEST_F(WebPageTest, ElementsOfFixedPositionStayInTheViewportAsThePageScrolls) {
+    ASSERT_TRUE(show("<style>body{margin:0}</style><div id='bar' style='position:fixed;top:0;left:0;width:320px;"
+                     "height:40px;background:#0000ff'>顶栏</div><div style='height:3000px;padding-top:50px'>正文</div>"
+                     "<script>var taps = 0; document.getElementById('bar').addEventListener('click', function () {"
+                     " taps++; });</script>"));
+    web->scrollView()->setContentOffset({0, 1000});
+    EXPECT_TRUE(near(pixel(300, 10), gfx::Color::rgb255(0, 0, 255)));
+    EXPECT_TRUE(near(pixel(300, 100), gfx::Color::rgb255(255, 255, 255)));
+    const auto bar = run("顶栏");
+    ASSERT_TRUE(bar);
+    EXPECT_LT(bar->frame.minY(), 40);
+    EXPECT_GE(bar->frame.minY(), 0);
+    EXPECT_FALSE(run("正文"));
+    web->tapPageAt({200, 20});
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("taps"), "1");
+}
+
+// The text fill colour is the colour of the text of the element and of everything inside it.
+TEST_F(WebPageTest, TheTextFillColourIsDrawnOverTheTextColour) {
+    ASSERT_TRUE(show("<body style='margin:0;-webkit-text-fill-color:#999999'><p style='margin:0;font-size:40px;"
+                     "color:#000000'>█</p><p style='margin:0;font-size:40px;-webkit-text-fill-color:#00ff00'>▉</p></body>"));
+    const auto grey = run("█");
+    const auto green = run("▉");
+    ASSERT_TRUE(grey);
+    ASSERT_TRUE(green);
+    EXPECT_TRUE(near(pixel(grey->frame.midX(), grey->frame.midY()), gfx::Color::rgb255(0x99, 0x99, 0x99)));
+    EXPECT_TRUE(near(pixel(green->frame.midX(), green->frame.midY()), gfx::Color::rgb255(0, 255, 0)));
+}

@@ -1,0 +1,187 @@
+#include "platform/ui/web/PageStyles.h"
+
+#include "platform/ui/web/PageContainer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui::page_styles {
+
+namespace {
+
+// ---- What litehtml keeps to itself ----
+// The document's parsed style sheets, its font cache and its list of table parts have no
+// accessor. An explicit instantiation may name a private member, so a member pointer to each is
+// taken that way, once, here.
+template <typename Member, typename Member::type Pointer>
+struct DocumentMemberAccess {
+    friend typename Member::type memberPointer(Member) { return Pointer; }
+};
+
+struct DocumentStyleSheets {
+    using type = litehtml::css litehtml::document::*;
+    friend type memberPointer(DocumentStyleSheets);
+};
+struct DocumentContext {
+    using type = litehtml::context* litehtml::document::*;
+    friend type memberPointer(DocumentContext);
+};
+struct DocumentFonts {
+    using type = litehtml::fonts_map litehtml::document::*;
+    friend type memberPointer(DocumentFonts);
+};
+struct DocumentTableParts {
+    using type = litehtml::elements_vector litehtml::document::*;
+    friend type memberPointer(DocumentTableParts);
+};
+
+template struct DocumentMemberAccess<DocumentStyleSheets, &litehtml::document::m_styles>;
+template struct DocumentMemberAccess<DocumentContext, &litehtml::document::m_context>;
+template struct DocumentMemberAccess<DocumentFonts, &litehtml::document::m_fonts>;
+template struct DocumentMemberAccess<DocumentTableParts, &litehtml::document::m_tabular_elements>;
+
+// An element's properties and what makes its line height are protected members.
+struct TagStyleAccess : litehtml::html_tag {
+    static void forget(litehtml::html_tag& tag) {
+        (tag.*(&TagStyleAccess::m_style)).clear();
+        (tag.*(&TagStyleAccess::m_used_styles)).clear();
+        // Links add ":link" each time a style sheet is applied to them.
+        (tag.*(&TagStyleAccess::m_pseudo_classes)).clear();
+    }
+    static int& lineHeight(litehtml::html_tag& tag) { return tag.*(&TagStyleAccess::m_line_height); }
+};
+
+template <typename Visit>
+void forEachTag(const litehtml::element::ptr& element, const Visit& visit) {
+    // Pages nest deeply: the walk keeps its own stack.
+    std::vector<litehtml::element::ptr> pending{element};
+    while (!pending.empty()) {
+        const auto next = std::move(pending.back());
+        pending.pop_back();
+        auto* tag = dynamic_cast<litehtml::html_tag*>(next.get());
+        if (!tag) continue;
+        visit(*tag);
+        for (std::size_t i = 0; i < next->get_children_count(); ++i) pending.push_back(next->get_child(static_cast<int>(i)));
+    }
+}
+
+// Elements whose attributes act on the whole document (its base address, title and style
+// sheets) rather than on their own style: they were read when the document was made.
+bool actsOnTheDocument(const litehtml::html_tag& tag) {
+    const std::string name = tag.get_tagName();
+    return name == "base" || name == "title" || name == "style" || name == "link" || name == "meta" || name == "script";
+}
+
+// Reads the element's own presentational attributes (align, width, bgcolor...) into its style;
+// litehtml reads its children's as well, so they are set aside meanwhile.
+void readOwnAttributes(litehtml::html_tag& tag) {
+    if (actsOnTheDocument(tag)) return;
+    litehtml::elements_vector children;
+    children.swap(tag.children());
+    tag.parse_attributes();
+    children.swap(tag.children());
+}
+
+double currentTextScale(const litehtml::document& document) {
+    const auto* container = dynamic_cast<const PageContainer*>(const_cast<litehtml::document&>(document).container());
+    return container ? container->textScale() : 1.0;
+}
+
+bool isColourValue(const char* value) {
+    if (!value || !*value) return false;
+    std::string text = value;
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text != "currentcolor" && text != "initial" && text != "unset" && text != "inherit";
+}
+
+// Line heights that follow the font size follow the text scale too ("normal" follows the
+// font's own measures, which are scaled already).
+void scaleLineHeight(litehtml::html_tag& tag, double textScale) {
+    if (textScale == 1.0) return;
+    const char* value = tag.get_style_property("line-height", true, "normal");
+    litehtml::css_length length;
+    length.fromString(value ? value : "normal", "normal");
+    if (length.is_predefined()) return;
+    switch (length.units()) {
+    case litehtml::css_units_none:
+    case litehtml::css_units_percentage:
+    case litehtml::css_units_em:
+    case litehtml::css_units_ex:
+    case litehtml::css_units_rem: {
+        int& height = TagStyleAccess::lineHeight(tag);
+        height = static_cast<int>(std::lround(height * textScale));
+        return;
+    }
+    default: return;
+    }
+}
+
+}  // namespace
+
+void restyle(litehtml::document& document, const litehtml::element::ptr& element) {
+    if (!element) return;
+    auto& tableParts = document.*memberPointer(DocumentTableParts{});
+    const std::size_t tablePartsBefore = tableParts.size();
+    forEachTag(element, [](litehtml::html_tag& tag) { TagStyleAccess::forget(tag); });
+    if (auto* context = document.*memberPointer(DocumentContext{})) element->apply_stylesheet(context->master_css());
+    forEachTag(element, readOwnAttributes);
+    element->apply_stylesheet(document.*memberPointer(DocumentStyleSheets{}));
+    // Adds the style attributes, computes the styles and fonts of everything inside.
+    element->parse_styles();
+    element->init();
+    // Table parts are listed for the document's making only; styling them again lists them again.
+    if (tableParts.size() > tablePartsBefore) tableParts.resize(tablePartsBefore);
+    applyTextOverrides(element, currentTextScale(document));
+}
+
+void applyTextOverrides(const litehtml::element::ptr& element, double textScale) {
+    if (!element) return;
+    // The fill colour is inherited: it is carried down the walk rather than looked up through
+    // every element's ancestors.
+    const auto parent = element->parent();
+    const char* above = parent ? parent->get_style_property("-webkit-text-fill-color", true, nullptr) : nullptr;
+    struct Pending {
+        litehtml::element::ptr element;
+        std::string fill;
+    };
+    std::vector<Pending> pending{{element, above ? above : ""}};
+    while (!pending.empty()) {
+        auto [next, fill] = std::move(pending.back());
+        pending.pop_back();
+        auto* tag = dynamic_cast<litehtml::html_tag*>(next.get());
+        if (!tag) continue;
+        const char* own = tag->get_style_property("-webkit-text-fill-color", false, nullptr);
+        if (own && std::string_view(own) != "inherit") fill = own;
+        if (isColourValue(fill.c_str())) tag->add_style("color:" + fill + " !important", "");
+        scaleLineHeight(*tag, textScale);
+        for (std::size_t i = 0; i < next->get_children_count(); ++i) pending.push_back({next->get_child(static_cast<int>(i)), fill});
+    }
+}
+
+double requestedTextScale(const litehtml::document& document) {
+    const auto root = const_cast<litehtml::document&>(document).root();
+    const auto body = root ? root->select_one("body") : nullptr;
+    const char* value = body ? body->get_style_property("-webkit-text-size-adjust", false, nullptr) : nullptr;
+    if (!value) return 1.0;
+    char* end = nullptr;
+    const double percent = std::strtod(value, &end);
+    if (end == value || !end || *end != '%' || !std::isfinite(percent)) return 1.0;
+    return std::clamp(percent / 100.0, kMinimumTextScale, kMaximumTextScale);
+}
+
+bool followTextScale(litehtml::document& document, PageContainer& container) {
+    const double scale = requestedTextScale(document);
+    if (scale == container.textScale()) return false;
+    container.setTextScale(scale);
+    // The document keeps each font's measures with the font: they change with it.
+    for (auto& [key, font] : document.*memberPointer(DocumentFonts{})) font.metrics = container.metricsOf(font.font);
+    restyle(document, document.root());
+    return true;
+}
+
+}  // namespace ui::page_styles

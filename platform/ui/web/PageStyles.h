@@ -1,0 +1,43 @@
+#pragma once
+
+// Styles of a page's litehtml document after the document was made. litehtml matches style
+// sheets only while it makes a document, and after that only ever adds properties to an
+// element: what a script changes (a class, a style attribute set, emptied or removed, an
+// element moved elsewhere) is styled here anew, element and everything inside it. Two text
+// properties litehtml keeps but does not draw are applied here as well:
+// - -webkit-text-fill-color: the colour text is drawn in, for the element and everything
+//   inside it, over their own `color`;
+// - the body's -webkit-text-size-adjust ("120%"): a scale of every text size of the page (the
+//   fonts, line heights given as "normal", a number, em or %); sizes in points stay.
+// Included by the web view's .cpp files only (it brings litehtml).
+#include <litehtml/litehtml.h>
+
+namespace ui {
+
+class PageContainer;
+
+namespace page_styles {
+
+// The smallest and largest text scale a page may ask for.
+constexpr double kMinimumTextScale = 0.25;
+constexpr double kMaximumTextScale = 4.0;
+
+// Styles `element` and everything inside it from scratch, in the order the document was made
+// with: the master style sheet, the elements' presentational attributes, the page's style
+// sheets, the style attributes; then the text overrides.
+void restyle(litehtml::document& document, const litehtml::element::ptr& element);
+
+// Applies the text fill colour and the text scale to `element` and everything inside it; after
+// litehtml computed their styles itself (the document was made, the media changed).
+void applyTextOverrides(const litehtml::element::ptr& element, double textScale);
+
+// The text scale the body asks for: "120%" is 1.2; none, "auto", "none" or what is not a
+// percentage is 1; limited to the range above.
+double requestedTextScale(const litehtml::document& document);
+
+// Follows the body's text scale: when it differs from the container's, the container's fonts
+// take the new scale and the whole document is styled again. True when the scale changed.
+bool followTextScale(litehtml::document& document, PageContainer& container);
+
+}  // namespace page_styles
+}  // namespace ui
