@@ -1,9 +1,8 @@
 #include "forum/ForumPostViews.h"
 
-#include "forum/ForumFadingPicture.h"
-
 #include "core/Common.h"
 #include "core/StringExtensions.h"
+#include "forum/ForumFadingPicture.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"

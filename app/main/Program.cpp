@@ -67,16 +67,29 @@ void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void
     for (const auto& subview : view->subviews()) forEachView(subview, visit);
 }
 
-// Whether a view on screen whose frame holds `point` is sliding: its position or size animates,
-// or it is a scroll view that scrolls by itself (an animated offset or a fling).
+// Whether the view itself slides: its position or size animates, or it is a scroll view that
+// scrolls by itself (an animated offset or a fling).
+bool slides(const ui::View& view) {
+    const auto& layer = *view.layer();
+    const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
+    return layer.animationForKey("position") || layer.animationForKey("bounds") ||
+           (scroll && (scroll->isScrollAnimating() || scroll->isDecelerating()));
+}
+
+// Whether the view or one of its ancestors slides, carrying the view along.
+bool carriedBySlide(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview().get()) {
+        if (slides(*v)) return true;
+    }
+    return false;
+}
+
+// Whether a view on screen whose frame holds `point` slides (one that slides takes no touches,
+// so the view a touch would reach now may lie under it).
 bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point) {
     bool sliding = false;
     forEachView(root, [&](const ui::View& view) {
-        if (sliding || !onScreen(view) || !frameInWindow(view).contains(point)) return;
-        const auto& layer = *view.layer();
-        const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
-        sliding = layer.animationForKey("position") || layer.animationForKey("bounds") ||
-                  (scroll && (scroll->isScrollAnimating() || scroll->isDecelerating()));
+        sliding = sliding || (onScreen(view) && frameInWindow(view).contains(point) && slides(view));
     });
     return sliding;
 }
@@ -389,7 +402,10 @@ void Program::tap(gfx::Point point) {
     if (const auto window = touchWindowAt(point)) window->tap(point);
 }
 
-bool Program::slidingAt(gfx::Point point) const {
+bool Program::slidingAt(gfx::Point point) {
+    const auto window = touchWindowAt(point);
+    const auto hit = window ? window->hitTest(point, nullptr) : nullptr;
+    if (hit && carriedBySlide(*hit)) return true;
     const auto roots = screenRoots();
     return std::any_of(roots.begin(), roots.end(), [point](const auto& root) { return slidingViewAt(root, point); });
 }
@@ -448,7 +464,7 @@ int Program::tapText(const std::string& text, std::string& message) {
         [&] {
             if (auto again = visibleViewWithText(text)) view = std::move(again);
             const gfx::Point centre = rectCentre(frameInWindow(*view));
-            return touchWouldReach(*view, centre) && !slidingAt(centre);
+            return touchWouldReach(*view, centre) && !carriedBySlide(*view) && !slidingAt(centre);
         },
         kTapSettleSeconds);
     // As a finger on the view's centre does: a touch beside the shown menu hides it first.

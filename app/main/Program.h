@@ -122,7 +122,7 @@ private:
     // A screen's loading cover (the touch blocker under its spinner) takes a touch at `point`.
     bool loadingCoverAt(gfx::Point point);
     // Whether something under the point slides (a finger waits for it to come to rest).
-    bool slidingAt(gfx::Point point) const;
+    bool slidingAt(gfx::Point point);
     // Whether a push, pop, presentation or dismissal runs; script touches wait for it to end
     // (at most 10 s), as a finger does: the device takes no touches meanwhile.
     bool screenChanging() const;

@@ -112,6 +112,12 @@ protected:
         }
         return page;
     }
+    // A topic of three pages whose first two hold ten replies each, open on its first page.
+    std::shared_ptr<Page> openWithTwoFullPages() {
+        pages[1] = answer(1, 3, 10);
+        pages[2] = answer(2, 3, 10);
+        return open();
+    }
     // The row's cell on screen (the list scrolled to it).
     std::shared_ptr<KRTBBSTopicPostDetailUITableViewCell> cellAt(Page& page, long section, long row) {
         page.tableView->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, section), ui::TableViewScrollPosition::Top, false);
@@ -199,9 +205,7 @@ TEST_F(ForumTopicPageTest, FooterStatesFollowTheAnswers) {
 }
 
 TEST_F(ForumTopicPageTest, AFailedLoadMoreAsksForTheSamePageAgain) {
-    pages[1] = answer(1, 3, 10);
-    pages[2] = answer(2, 3, 10);
-    const auto page = open();
+    const auto page = openWithTwoFullPages();
     failingPage = 2;
     page->loadMoreAction();
     ASSERT_TRUE(waitForRequests("/forum/post_list", 2));
@@ -217,9 +221,7 @@ TEST_F(ForumTopicPageTest, AFailedLoadMoreAsksForTheSamePageAgain) {
 }
 
 TEST_F(ForumTopicPageTest, APageAskedForBeforeARefreshNeitherBecomesTheHeadNorJoins) {
-    pages[1] = answer(1, 3, 10);
-    pages[2] = answer(2, 3, 10);
-    const auto page = open();
+    const auto page = openWithTwoFullPages();
     // The end of the list asks for page 2, held; then a pull asks for the first page again.
     gatedPage = 2;
     page->loadMoreAction();
