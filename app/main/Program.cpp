@@ -67,13 +67,12 @@ void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void
     for (const auto& subview : view->subviews()) forEachView(subview, visit);
 }
 
-// Whether the view itself slides: its position or size animates, or it is a scroll view that
-// scrolls by itself (an animated offset or a fling).
+// Whether the view itself slides: its position or size animates, or it is a scroll view moving
+// to an offset it was given (a fling the finger would stop is not waited for).
 bool slides(const ui::View& view) {
     const auto& layer = *view.layer();
     const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
-    return layer.animationForKey("position") || layer.animationForKey("bounds") ||
-           (scroll && (scroll->isScrollAnimating() || scroll->isDecelerating()));
+    return layer.animationForKey("position") || layer.animationForKey("bounds") || (scroll && scroll->isScrollAnimating());
 }
 
 // Whether the view or one of its ancestors slides, carrying the view along.

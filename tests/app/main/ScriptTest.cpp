@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"waitcount \"主页\" 5", 1, "waitcount TEXT N S"},
                       BadLine{"waitcount \"主页\" 0 5", 1, "whole number"},
                       BadLine{"waitcount \"主页\" 1.5 5", 1, "whole number"},
-                      BadLine{"waitcount \"主页\" 1e300 5", 1, "whole number"},
+                      BadLine{"waitcount \"主页\" 100000000000000000000000 5", 1, "whole number"},
                       BadLine{"waitcount \"主页\" 10001 5", 1, "whole number"},
                       BadLine{"waitcount \"主页\" 2 -1", 1, "negative"},
                       BadLine{"waitgone \"主页\"", 1, "waitgone TEXT S"},
