@@ -205,7 +205,11 @@ void QVFeedbackChatViewController::fetchDownMore() {
 }
 
 void QVFeedbackChatViewController::sendMessage(const std::string&, const std::vector<gfx::Image>& images) {
-    if (!images.empty()) uploadImgs(images);
+    if (!images.empty()) {
+        uploadImgs(images);
+        // The pictures go with their upload; the bar keeps what its owner does not take.
+        inputTextView()->clearImageViews();
+    }
     if (!inputTextView()->textView()->text().empty()) uploadContent();
     inputTextView()->textView()->resignFirstResponder();
 }

@@ -1,13 +1,20 @@
 #include "forum/BBSListSupport.h"
 
+#include "account/QVUserViewController.h"
+#include "account/UserLoginViewController.h"
+#include "core/Common.h"
 #include "forum/KRTBBsTopicPostDetailViewController.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/text/StringFunctions.h"
+#include "platform/ui/alert/AlertView.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/refresh/RefreshAutoFooter.h"
 #include "platform/ui/refresh/ScrollViewRefresh.h"
 #include "platform/ui/theme/ThemeBindings.h"
 #include "ui/AppRefreshControl.h"
 #include "ui/QVTableView.h"
+#include "ui/SingleShowAlert.h"
 
 std::shared_ptr<QVTableView> bbsListTable(ui::ViewController& screen, std::function<void()> refresh,
                                           std::function<void()> loadMore) {
@@ -45,4 +52,37 @@ void bbsOpenTopic(ui::ViewController& screen, std::int64_t tid, std::optional<lo
     page->setTid(static_cast<long>(tid));
     if (floor) page->setJumpToPosition(*floor);
     navigation->pushViewController(page, true);
+}
+
+void bbsOpenAuthor(ui::ViewController& screen, const std::string& authorid) {
+    const auto navigation = screen.navigationController();
+    if (!navigation) return;
+    auto user = QVUserViewController::initWithUserId(authorid, std::string("bbs"), false);
+    user->forumPriorityDisplay();
+    navigation->pushViewController(user, true);
+}
+
+void bbsPushLogin(ui::ViewController& screen) {
+    const auto navigation = screen.navigationController();
+    if (!navigation) return;
+    auto login = ui::ViewController::create<UserLoginViewController>();
+    login->setBarExit(true);
+    navigation->pushViewController(login, true);
+}
+
+void bbsShowRetryOverlay(const std::shared_ptr<ui::View>& view, const std::string& text, const std::string& subText,
+                         std::function<void()> retry, std::weak_ptr<const void> owner) {
+    Common::showAlertTextOnViewFrame(view, 0, text, subText, std::move(retry), std::move(owner));
+}
+
+bool bbsAnswerTimeOut(const std::optional<fnd::Error>& error, bool listEmpty,
+                      const std::function<void(const std::string& text, const std::string& subText)>& showRetry) {
+    if (!error) return false;
+    const bool timedOut = error->code == fnd::kUrlErrorTimedOut ||
+                          fnd::contains(error->localizedDescription, "The request timed out") ||
+                          fnd::contains(error->localizedDescription, "请求超时");
+    if (!timedOut) return false;
+    SingleShowAlert::sharedWithTitle("您的网络不给力", "", {}, std::string("确定"), std::nullopt)->show();
+    if (listEmpty) showRetry("请求超时", "点我重新开始加载");
+    return true;
 }

@@ -1,8 +1,8 @@
 #include "forum/ForumPostViews.h"
 
 #include "core/Common.h"
-#include "core/RemoteImages.h"
 #include "core/StringExtensions.h"
+#include "forum/ForumFadingPicture.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
@@ -102,19 +102,7 @@ std::vector<std::shared_ptr<ui::ImageView>> thumbnails(const std::vector<std::st
         view->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak, tapped](ui::GestureRecognizer&) {
             if (const auto self = weak.lock(); self && tapped) tapped(self);
         }));
-        imageWithUrlStr(view, url, placeholder, nullptr, [weak](const ui::ImageLoadResult& result) {
-            const auto self = weak.lock();
-            if (!self || result.image.isNull()) return;
-            self->setImage(result.image);
-            if (result.cacheType != ui::ImageCacheType::none) {
-                self->setAlpha(1.0);
-                self->setUserInteractionEnabled(true);
-                return;
-            }
-            self->setAlpha(0.2);
-            ui::View::animate(0.3, [self] { self->setAlpha(1.0); },
-                              [weak](bool) { if (const auto done = weak.lock()) done->setUserInteractionEnabled(true); });
-        });
+        loadFadingPicture(view, url, placeholder);
         views.push_back(std::move(view));
     }
     return views;

@@ -32,8 +32,7 @@ double thumbnailsHeight(std::size_t count, double width);
 // the root navigation stack.
 void routeLink(const std::string& url);
 // One thumbnail per address (clipping, aspect fill, tag = the index of its first occurrence,
-// placeholder "placehold1"), loaded: a picture from the network fades in from alpha 0.2 over
-// 0.3 s, a cached one shows at once; user interaction comes on with the picture. `tapped` hears
+// placeholder "placehold1", taking touches), loaded as `loadFadingPicture` does. `tapped` hears
 // the tapped view.
 std::vector<std::shared_ptr<ui::ImageView>> thumbnails(const std::vector<std::string>& urls,
                                                        std::function<void(const std::shared_ptr<ui::ImageView>&)> tapped);

@@ -1,9 +1,8 @@
 #include "forum/KRTBBSForumDetailViewController.h"
 
 #include "PictureChannel/KRTPhotoBrowser.h"
-#include "account/QVUserViewController.h"
-#include "account/UserLoginViewController.h"
 #include "core/Common.h"
+#include "forum/BBSListSupport.h"
 #include "forum/HttpClientBBS.h"
 #include "forum/KRTBBSForumsUITableViewCell.h"
 #include "forum/KRTBBSThreadsListBannerView.h"
@@ -124,18 +123,21 @@ void KRTBBSForumDetailViewController::requestForumListData() {
         }
     }
     const auto self = sharedAs<KRTBBSForumDetailViewController>();
-    const std::uint64_t generation = listGeneration_;
-    HttpClientBBS::requestBBSTopicDataByFid(fid_, page, perPageNum, -1, lastTid, lastPostTime,
-                                            [self, generation](int state, HttpClient& client) {
-                                                if (state == HttpClient::kStateStart) return;
-                                                // A page asked for before a refresh belongs to the old list.
-                                                if (generation != self->listGeneration_) return;
-                                                if (state == HttpClient::kStateSuccess) {
-                                                    self->setModel(KRTBBSModel::fromClient(client));
-                                                } else {
-                                                    self->reloadData();
-                                                }
-                                            });
+    HttpClientBBS::requestBBSTopicDataByFid(
+        fid_, page, perPageNum, -1, lastTid, lastPostTime,
+        [self, generation = listGeneration_, follows = followAnswers_](int state, HttpClient& client) {
+            if (state == HttpClient::kStateStart) return;
+            // A page asked for before a refresh belongs to the old list.
+            if (generation != self->listGeneration_) return;
+            if (state != HttpClient::kStateSuccess) {
+                self->reloadData();
+                return;
+            }
+            auto answer = KRTBBSModel::fromClient(client);
+            // A follow answered after this page was asked for is newer than the page's state.
+            if (follows != self->followAnswers_ && answer && answer->data) answer->data->fav = self->followed_ ? 1 : 0;
+            self->setModel(std::move(answer));
+        });
 }
 
 void KRTBBSForumDetailViewController::requestForumTopListData() {
@@ -161,6 +163,7 @@ void KRTBBSForumDetailViewController::setModel(std::optional<KRTBBSModel> model)
     model_ = std::move(model);
     if (model_ && model_->data) {
         const auto& data = *model_->data;
+        if (!data.name.empty()) boardName_ = data.name;
         if (data.cur_page == 1) {
             initTableViewHeadView();
             if (data.topiclist) forumTopicListArray_ = *data.topiclist;
@@ -226,30 +229,31 @@ void KRTBBSForumDetailViewController::favoriteTapped(const std::shared_ptr<ui::B
     isChangeFocus = true;
     const auto self = sharedAs<KRTBBSForumDetailViewController>();
     const bool following = button->isSelected();
-    auto answered = [self, button, following](int state, HttpClient& client) {
+    auto answered = [self, following](int state, HttpClient& client) {
         if (state != HttpClient::kStateSuccess) return;
         const auto answer = KRTBBSModel::fromClient(client);
         if (!answer) return;
-        if (answer->status == 1) button->setSelected(!following);
+        if (answer->status == 1) self->followChanged(!following);
         self->answerAction(*answer);
     };
     if (following) {
         HttpClientBBS::cancleFavoriteById(fid_, "fid", answered);
     } else {
-        const std::string name = model_ && model_->data ? model_->data->name : std::string();
-        HttpClientBBS::addfavoriteById(fid_, "fid", name, "", answered);
+        // During a refresh the model is gone; the name of the board shown is still known.
+        HttpClientBBS::addfavoriteById(fid_, "fid", boardName_, "", answered);
     }
 }
 
-void KRTBBSForumDetailViewController::answerAction(const KRTBBSModel& answer) {
-    if (answer.status == -1) pushLogin();
-    showToast(*this, fnd::Json(answer.mesg));
+void KRTBBSForumDetailViewController::followChanged(bool followed) {
+    followed_ = followed;
+    ++followAnswers_;
+    // The banner may have been rebuilt since the tap: the one shown now takes the state.
+    if (bannerView_ && bannerView_->bannerFavoriteButton) bannerView_->bannerFavoriteButton->setSelected(followed);
 }
 
-void KRTBBSForumDetailViewController::pushLogin() {
-    auto login = ui::ViewController::create<UserLoginViewController>();
-    login->setBarExit(true);
-    if (const auto navigation = navigationController()) navigation->pushViewController(login, true);
+void KRTBBSForumDetailViewController::answerAction(const KRTBBSModel& answer) {
+    if (answer.status == -1) bbsPushLogin(*this);
+    showToast(*this, fnd::Json(answer.mesg));
 }
 
 void KRTBBSForumDetailViewController::viewWillDisappear(bool animated) {
@@ -262,7 +266,7 @@ void KRTBBSForumDetailViewController::sendTopic() {
     const auto navigation = navigationController();
     if (!navigation) return;
     if (!QVAccount::isLogined()) {
-        pushLogin();
+        bbsPushLogin(*this);
         return;
     }
     auto composer = ui::ViewController::create<KRTBBsSendTopicViewController>();
@@ -300,7 +304,7 @@ std::shared_ptr<ui::TableViewCell> KRTBBSForumDetailViewController::tableViewCel
         if (const auto self = weak.lock()) self->showPictures(topic, tapped);
     };
     cell->iconTapBlock = [weak, authorid = topic.authorid](const std::shared_ptr<ui::View>&) {
-        if (const auto self = weak.lock()) self->openAuthor(authorid);
+        if (const auto self = weak.lock()) bbsOpenAuthor(*self, authorid);
     };
     cell->setModule(topic);
     cell->zhidingButton()->setHidden(!topic.isTop);
@@ -346,12 +350,4 @@ void KRTBBSForumDetailViewController::showPictures(const KRTBBSTopicModel& topic
     fullSize.reserve(topic.img_list.size());
     for (const auto& url : topic.img_list) fullSize.push_back(fnd::replaceAll(url, "/small/", "/"));
     KRTPhotoBrowser::sharedInstance().showImagesWithUrls(fullSize, tapped, tapped ? tapped->tag() : 0);
-}
-
-void KRTBBSForumDetailViewController::openAuthor(const std::string& authorid) {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    auto user = QVUserViewController::initWithUserId(authorid, std::string("bbs"), false);
-    user->forumPriorityDisplay();
-    navigation->pushViewController(user, true);
 }

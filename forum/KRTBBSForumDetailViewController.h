@@ -81,10 +81,11 @@ private:
     void favoriteTapped(const std::shared_ptr<ui::Button>& button);
     void supportTopic(std::int64_t tid, const std::shared_ptr<ui::Button>& button);
     void showPictures(const KRTBBSTopicModel& topic, const std::shared_ptr<ui::View>& tapped);
-    void openAuthor(const std::string& authorid);
     // The answer of an action (follow, vote): status -1 opens the login page; the message shows.
     void answerAction(const KRTBBSModel& answer);
-    void pushLogin();
+    // An accepted follow or unfollow: the banner shown takes the state, and pages asked for
+    // before it keep it.
+    void followChanged(bool followed);
     const KRTBBSTopicModel* topicAt(long row) const;
 
     std::int64_t fid_ = 0;
@@ -98,4 +99,9 @@ private:
     std::shared_ptr<ui::Button> refreshButton_;
     // Counts refreshes: a topic page asked for before the last refresh is dropped on arrival.
     std::uint64_t listGeneration_ = 0;
+    // The name of the board from its last page (kept through a refresh, for the follow's title).
+    std::string boardName_;
+    // Counts accepted follow and unfollow answers, and the state the last one left.
+    std::uint64_t followAnswers_ = 0;
+    bool followed_ = false;
 };

@@ -2,15 +2,14 @@
 
 #include "app/NetworkState.h"
 #include "app/SettingValues.h"
-#include "core/Common.h"
 #include "core/RemoteImages.h"
-#include "core/StringExtensions.h"
+#include "forum/ForumCountButtons.h"
+#include "forum/ForumFadingPicture.h"
+#include "forum/ForumPostViews.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/graphics/TextMeasurer.h"
-#include "platform/ui/animation/KeyframeAnimation.h"
-#include "platform/ui/animation/TimingFunction.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
@@ -28,12 +27,6 @@ constexpr double kAvatarSide = 45;
 constexpr double kStickyMarkWidth = 35;
 
 gfx::Image named(const char* name) { return gfx::ImageLibrary::shared().imageNamed(name); }
-
-// The count buttons' title colour: grey at night, black by day.
-gfx::Color countTitleColor() {
-    return ui::ThemeManager::sharedManager().isNight() ? gfx::Color::fromHexString("#999999")
-                                                       : gfx::Color::fromHexString("#000000");
-}
 
 }  // namespace
 
@@ -72,10 +65,7 @@ void KRTBBSForumsUITableViewCell::setModule(const std::optional<KRTBBSTopicModel
     imageWithUrlStr(iconImage(), module->avatar_small, placeholder);
     if (!module->author.empty()) nameLabel()->setText(module->author);
     // The time shown is the last reply's, so that is the field tested (an empty one shows none).
-    if (!module->lastpost.empty()) {
-        timeLabel()->setText(
-            Common::currentBbsDateDifferWithDatestr(getDateStringWithDateStr(module->lastpost, "yyyy-MM-dd HH:mm")));
-    }
+    if (!module->lastpost.empty()) timeLabel()->setText(forum_post_views::relativeTime(module->lastpost));
     if (!module->subject.empty()) contentLabel()->setText(module->subject);
     if (!module->img_list.empty()) contentImageViews();
     if (!module->replies.empty()) commentButton()->setTitle(module->replies, ui::ControlStates::Normal);
@@ -117,11 +107,7 @@ const std::shared_ptr<ui::ImageView>& KRTBBSForumsUITableViewCell::iconImage() {
 
 const std::shared_ptr<ui::Label>& KRTBBSForumsUITableViewCell::nameLabel() {
     if (!nameLabel_) {
-        nameLabel_ = ui::Label::create();
-        nameLabel_->setFont(gfx::Font::systemFont(16));
-        nameLabel_->setTextColor(gfx::Color::rgb255(103, 178, 250));
-        nameLabel_->setBackgroundColor(gfx::Color::clear());
-        nameLabel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+        nameLabel_ = forum_post_views::nameLabel();
         nameLabel_->setUserInteractionEnabled(true);
         const std::weak_ptr<KRTBBSForumsUITableViewCell> weak = sharedAs<KRTBBSForumsUITableViewCell>();
         nameLabel_->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::GestureRecognizer&) {
@@ -134,7 +120,7 @@ const std::shared_ptr<ui::Label>& KRTBBSForumsUITableViewCell::nameLabel() {
 
 void KRTBBSForumsUITableViewCell::styleCountButton(const std::shared_ptr<ui::Button>& button) const {
     button->titleLabel()->setFont(gfx::Font::systemFont(12));
-    button->setTitleColor(countTitleColor(), ui::ControlStates::Normal);
+    button->setTitleColor(forum_count_buttons::countTitleColor(), ui::ControlStates::Normal);
     contentView()->addSubview(button);
 }
 
@@ -165,11 +151,7 @@ const std::shared_ptr<QVLabel>& KRTBBSForumsUITableViewCell::contentLabel() {
 
 const std::shared_ptr<ui::Label>& KRTBBSForumsUITableViewCell::timeLabel() {
     if (!timeLabel_) {
-        timeLabel_ = ui::Label::create();
-        timeLabel_->setFont(gfx::Font::systemFont(14));
-        timeLabel_->setTextAlignment(gfx::TextAlignment::Left);
-        timeLabel_->setTextColor(gfx::Color::lightGray());
-        timeLabel_->setBackgroundColor(gfx::Color::clear());
+        timeLabel_ = forum_post_views::timeLabel();
         contentView()->addSubview(timeLabel_);
     }
     return timeLabel_;
@@ -211,19 +193,7 @@ const std::vector<std::shared_ptr<ui::ImageView>>& KRTBBSForumsUITableViewCell::
         }));
         contentView()->addSubview(thumbnail);
         if (load) {
-            // A picture from the network fades in; a cached one shows at once.
-            imageWithUrlStr(thumbnail, module_->img_list[index], named("placehold1"), nullptr,
-                            [weakThumbnail](const ui::ImageLoadResult& result) {
-                                const auto view = weakThumbnail.lock();
-                                if (!view || result.image.isNull()) return;
-                                view->setImage(result.image);
-                                if (result.cacheType != ui::ImageCacheType::none) {
-                                    view->setAlpha(1.0);
-                                    return;
-                                }
-                                view->setAlpha(0.2);
-                                ui::View::animate(0.3, [view] { view->setAlpha(1.0); });
-                            });
+            forum_post_views::loadFadingPicture(thumbnail, module_->img_list[index], named("placehold1"));
         } else {
             thumbnail->setImage(named("placehold1"));
         }
@@ -235,11 +205,7 @@ const std::vector<std::shared_ptr<ui::ImageView>>& KRTBBSForumsUITableViewCell::
 // ---- Taps ----
 
 void KRTBBSForumsUITableViewCell::supportTouch() {
-    auto pop = ui::KeyframeAnimation::animationWithKeyPath("transform.scale");
-    pop->values = {0.1, 1.0, 1.5};
-    pop->keyTimes = {0, 0.5, 0.8, 1.0};
-    pop->calculationMode = ui::KeyframeAnimation::CalculationMode::Linear;
-    supportButton()->imageView()->layer()->addAnimation(pop, "");
+    forum_count_buttons::popPicture(*supportButton());
     if (supportTouchBlock) supportTouchBlock(supportButton());
 }
 
@@ -287,7 +253,7 @@ void KRTBBSForumsUITableViewCell::layoutSubviews() {
     nameLabel()->setFrame({nameLeft, 8, width - 120 - kAvatarSide - 16 - (sticky ? kStickyMarkWidth : 0), 18});
     zhidingButton()->setFrame({nameLabel()->frame().maxX() + 8, 8, kStickyMarkWidth, 15});
     supportButton()->setFrame({cell.size.width - 8 - 60, 8, 60, 25});
-    supportButton()->setTitleColor(countTitleColor(), ui::ControlStates::Normal);
+    supportButton()->setTitleColor(forum_count_buttons::countTitleColor(), ui::ControlStates::Normal);
     const double subjectHeight = module_ ? heightContentWithModule(*module_, width - 24) : 0;
     contentLabel()->setFrame({nameLeft, nameLabel()->frame().maxY() + 8, width - kAvatarSide - 24, subjectHeight});
     const double side = thumbnailSide();
@@ -299,5 +265,5 @@ void KRTBBSForumsUITableViewCell::layoutSubviews() {
     }
     timeLabel()->setFrame({8, bottom - 28, 150, 20});
     commentButton()->setFrame({cell.size.width - 12 - 80, bottom - 33, 80, 25});
-    commentButton()->setTitleColor(countTitleColor(), ui::ControlStates::Normal);
+    commentButton()->setTitleColor(forum_count_buttons::countTitleColor(), ui::ControlStates::Normal);
 }

@@ -397,6 +397,7 @@ void KRTBBSInputTextView::imageDelete(long tag) {
 // ---- Sending ----
 
 void KRTBBSInputTextView::publicButtonClick() {
+    // The bar keeps the text and the pictures: only the owner knows whether they were accepted,
+    // and it clears them then (`clearImageViews`).
     if (sendBlock_) sendBlock_(textView_->text(), imageViewArray_);
-    clearImageViews();
 }

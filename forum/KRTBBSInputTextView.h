@@ -25,7 +25,8 @@ class ViewController;
 // text (44 to 110 points), "发送", and a picture area under the row with up to five thumbnails,
 // delete badges and an add tile. It follows the keyboard, shrinks the picked pictures once
 // (at most 1000 points wide, JPEG quality 0.3) and hands the text and the pictures to the send
-// block; it sends nothing itself. Typing needs a signed-in user, except in the feedback chat.
+// block; it sends nothing itself and keeps both until its owner clears them (on acceptance).
+// Typing needs a signed-in user, except in the feedback chat.
 class KRTBBSInputTextView : public ui::View, public ui::TextViewDelegate, public ui::AlbumPickerDelegate {
 public:
     using SendBlock = std::function<void(const std::string& text, const std::vector<gfx::Image>& images)>;

@@ -39,25 +39,31 @@ void KRTBBSMyNoticeViewController::initialTableView() {
     tableView_->setDelegate(sharedAs<ui::TableViewDelegate>());
 }
 
-void KRTBBSMyNoticeViewController::fetchMyNoticeData() {
+void KRTBBSMyNoticeViewController::fetchMyNoticeData() { requestPage(currentPage_, lastId_); }
+
+void KRTBBSMyNoticeViewController::requestPage(long page, std::int64_t lastId) {
     const std::weak_ptr<KRTBBSMyNoticeViewController> weak = sharedAs<KRTBBSMyNoticeViewController>();
     HttpClientBBS::requestBBSMyNoticeDataByPage(
-        currentPage_, perPageNum_, lastId_, [weak, generation = generation_](int state, HttpClient& client) {
+        page, perPageNum_, lastId, [weak, page, generation = generation_](int state, HttpClient& client) {
             const auto self = weak.lock();
             if (!self || state == HttpClient::kStateStart || generation != self->generation_) return;
             if (state == HttpClient::kStateSuccess) {
-                self->pageAnswered(KRTBBSModel::fromClient(client));
+                self->pageAnswered(page, KRTBBSModel::fromClient(client));
             } else {
                 self->finishLoading();
             }
         });
 }
 
-void KRTBBSMyNoticeViewController::pageAnswered(const std::optional<KRTBBSModel>& model) {
+void KRTBBSMyNoticeViewController::pageAnswered(long page, const std::optional<KRTBBSModel>& model) {
     std::vector<KRTBBSNoticeModel> notices;
     if (model && model->data && model->data->noticelist) notices = *model->data->noticelist;
+    if (model) {
+        currentPage_ = page;
+        if (page == 1) lastId_ = 0;
+    }
     if (!notices.empty()) lastId_ = notices.back().nid;
-    if (model && currentPage_ == 1) {
+    if (model && page == 1) {
         if (!notices.empty()) {
             currentDatas_ = notices;
             resetNoMoreData();
@@ -70,7 +76,7 @@ void KRTBBSMyNoticeViewController::pageAnswered(const std::optional<KRTBBSModel>
         NoMoreData();
     }
     const std::int64_t maxPage = model && model->data ? model->data->max_page : 0;
-    if (currentPage_ >= maxPage) NoMoreData();
+    if (page >= maxPage) NoMoreData();
     finishLoading();
 }
 
@@ -90,15 +96,10 @@ void KRTBBSMyNoticeViewController::refreshAction() {
     // A refresh starts from the newest messages again; the id of the last one loaded would ask
     // the server for an older slice.
     ++generation_;
-    currentPage_ = 1;
-    lastId_ = 0;
-    fetchMyNoticeData();
+    requestPage(1, 0);
 }
 
-void KRTBBSMyNoticeViewController::loadMoreAction() {
-    ++currentPage_;
-    fetchMyNoticeData();
-}
+void KRTBBSMyNoticeViewController::loadMoreAction() { requestPage(currentPage_ + 1, lastId_); }
 
 long KRTBBSMyNoticeViewController::tableViewNumberOfRowsInSection(ui::TableView&, long /*section*/) {
     return static_cast<long>(currentDatas_.size());

@@ -53,7 +53,9 @@ protected:
     friend class ui::ViewController;
 
 private:
-    void pageAnswered(const std::optional<KRTBBSModel>& model);
+    // Asks for a page after the message `lastId`; the page number is kept once that page arrives.
+    void requestPage(long page, std::int64_t lastId);
+    void pageAnswered(long page, const std::optional<KRTBBSModel>& model);
     void finishLoading();
 
     long currentPage_ = 1;

@@ -6,14 +6,12 @@
 #include "forum/KRTBBSMyReplyTableViewCell.h"
 #include "forum/QVVoteInfoTableViewCell.h"
 #include "net/HttpClient.h"
-#include "platform/ui/alert/AlertView.h"
 #include "platform/ui/refresh/RefreshAutoFooter.h"
 #include "platform/ui/refresh/ScrollViewRefresh.h"
 #include "platform/ui/theme/ThemeBindings.h"
 #include "ui/AppRefreshControl.h"
 #include "ui/BaseScreenLinks.h"
 #include "ui/QVTableView.h"
-#include "ui/SingleShowAlert.h"
 #include "ui/ToastExtensions.h"
 
 void KRTBBSMyReplyViewController::viewDidLoad() {
@@ -44,8 +42,9 @@ void KRTBBSMyReplyViewController::initTableView() {
 void KRTBBSMyReplyViewController::requestMyReply() {
     const long page = model_ && model_->data ? static_cast<long>(model_->data->cur_page) + 1 : 1;
     const auto self = sharedAs<KRTBBSMyReplyViewController>();
-    HttpClientBBS::requestBBSMyReplyByPage(page, 10, [self](int state, HttpClient& client) {
-        if (state == HttpClient::kStateStart) return;
+    HttpClientBBS::requestBBSMyReplyByPage(page, 10, [self, generation = generation_](int state, HttpClient& client) {
+        // A page asked for before the last refresh belongs to the old list.
+        if (state == HttpClient::kStateStart || generation != self->generation_) return;
         if (state == HttpClient::kStateSuccess) {
             if (auto answer = KRTBBSModel::fromClient(client)) {
                 self->setModel(std::move(answer));
@@ -106,8 +105,8 @@ void KRTBBSMyReplyViewController::resetNoMoreData() {
 void KRTBBSMyReplyViewController::showRetryHint(const std::string& text, const std::string& subText) {
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     const std::weak_ptr<KRTBBSMyReplyViewController> weak = sharedAs<KRTBBSMyReplyViewController>();
-    Common::showAlertTextOnViewFrame(
-        tableView_, 0, text, subText, [weak] { if (const auto self = weak.lock()) self->refreshAction(); }, weak);
+    bbsShowRetryOverlay(
+        tableView_, text, subText, [weak] { if (const auto self = weak.lock()) self->refreshAction(); }, weak);
     setFooterRefreshHidden(*tableView_, true);
 }
 
@@ -115,11 +114,8 @@ void KRTBBSMyReplyViewController::requestFailWithError(const fnd::Error& error) 
     Common::hideWaitingOnViewControl(sharedAs<ui::ViewController>());
     reloadTableView();
     const std::string& text = error.localizedDescription;
-    if (text.find("The request timed out") != std::string::npos || text.find("请求超时") != std::string::npos) {
-        SingleShowAlert::sharedWithTitle("您的网络不给力", "", {}, std::string("确定"), std::nullopt)->show();
-        if (mArrayReplyList_.empty()) showRetryHint("请求超时", "点我重新开始加载");
-        return;
-    }
+    const auto showRetry = [this](const std::string& hint, const std::string& subText) { showRetryHint(hint, subText); };
+    if (bbsAnswerTimeOut(error, mArrayReplyList_.empty(), showRetry)) return;
     if (!mArrayReplyList_.empty()) {
         showToast(*this, fnd::Json(text));
         return;
@@ -128,6 +124,7 @@ void KRTBBSMyReplyViewController::requestFailWithError(const fnd::Error& error) 
 }
 
 void KRTBBSMyReplyViewController::refreshAction() {
+    ++generation_;
     model_.reset();
     requestMyReply();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/table/TableViewDelegate.h"
 #include "ui/BaseViewController.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,4 +60,6 @@ private:
     std::vector<KRTBBSReplyModel> mArrayReplyList_;
     std::optional<KRTBBSModel> model_;
     std::shared_ptr<QVTableView> tableView_;
+    // Counts refreshes: answers to requests made before the last refresh are dropped.
+    std::uint64_t generation_ = 0;
 };

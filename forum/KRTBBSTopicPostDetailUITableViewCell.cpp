@@ -1,6 +1,7 @@
 #include "forum/KRTBBSTopicPostDetailUITableViewCell.h"
 
 #include "core/RemoteImages.h"
+#include "forum/ForumCountButtons.h"
 #include "forum/ForumPictureCopies.h"
 #include "forum/ForumPostViews.h"
 #include "forum/KRTBBSReplyChildView.h"
@@ -8,13 +9,11 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
-#include "platform/ui/animation/KeyframeAnimation.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
-#include "platform/ui/theme/ThemeManager.h"
 
 #include <cmath>
 
@@ -22,10 +21,6 @@ namespace {
 
 constexpr double kReplyAvatarSide = 40;
 gfx::Color replyNameBlue() { return gfx::Color::rgb255(103, 178, 250); }
-
-gfx::Color replyCountTitleColor() {
-    return gfx::Color::fromHexString(ui::ThemeManager::sharedManager().isNight() ? "#999999" : "#000000");
-}
 
 }  // namespace
 
@@ -150,7 +145,7 @@ std::shared_ptr<ui::Button> KRTBBSTopicPostDetailUITableViewCell::countButton(
     button->setImage(gfx::ImageLibrary::shared().imageNamed(image), ui::ControlStates::Normal);
     button->setImage(gfx::ImageLibrary::shared().imageNamed(highlighted), ui::ControlStates::Highlighted);
     button->titleLabel()->setFont(gfx::Font::systemFont(12));
-    button->setTitleColor(replyCountTitleColor(), ui::ControlStates::Normal);
+    button->setTitleColor(forum_count_buttons::countTitleColor(), ui::ControlStates::Normal);
     button->setTitleEdgeInsets({0, 0, 0, -5});
     button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
     button->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin);
@@ -205,10 +200,8 @@ const std::shared_ptr<KRTBBSReplyChildView>& KRTBBSTopicPostDetailUITableViewCel
 // ---- Taps ----
 
 void KRTBBSTopicPostDetailUITableViewCell::popImage(const std::shared_ptr<ui::Button>& button) {
-    auto pop = ui::KeyframeAnimation::animationWithKeyPath("transform.scale");
-    pop->values = {0.1, 1.0, 1.5};
-    pop->calculationMode = ui::KeyframeAnimation::CalculationMode::Linear;
-    button->imageView()->layer()->addAnimation(pop, "");
+    // The rows' buttons pop with the values spread evenly over the animation.
+    forum_count_buttons::popPicture(*button, false);
 }
 
 void KRTBBSTopicPostDetailUITableViewCell::supportTouch() {

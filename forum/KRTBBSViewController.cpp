@@ -1,10 +1,10 @@
 #include "forum/KRTBBSViewController.h"
 
 #include "account/QVUserViewController.h"
-#include "account/UserLoginViewController.h"
 #include "app/NetworkState.h"
 #include "core/Common.h"
 #include "core/ViewGeometry.h"
+#include "forum/BBSListSupport.h"
 #include "forum/HttpClientBBS.h"
 #include "forum/KRTBBSCollectionViewCell.h"
 #include "forum/KRTBBSForumDetailViewController.h"
@@ -16,7 +16,6 @@
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
-#include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/collection/CollectionView.h"
@@ -31,20 +30,12 @@
 #include "ui/AppEmptyDataSet.h"
 #include "ui/AppRefreshControl.h"
 #include "ui/QVLabel.h"
-#include "ui/SingleShowAlert.h"
 
 namespace {
 
 template <class T>
 const T* elementAt(const std::vector<T>& list, long index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)] : nullptr;
-}
-
-// A time-out by its code, or by the texts of one.
-bool timedOut(const std::optional<fnd::Error>& error) {
-    if (!error) return false;
-    return error->code == fnd::kUrlErrorTimedOut || fnd::contains(error->localizedDescription, "The request timed out") ||
-           fnd::contains(error->localizedDescription, "请求超时");
 }
 
 }  // namespace
@@ -166,21 +157,14 @@ void KRTBBSViewController::reloadCollectionView() {
 
 void KRTBBSViewController::showEmptyOverlay(const std::string& text, const std::string& subText) {
     const std::weak_ptr<KRTBBSViewController> weak = weakAs<KRTBBSViewController>();
-    Common::showAlertTextOnViewFrame(
-        collectionView_, 0, text, subText,
-        [weak] {
-            if (const auto self = weak.lock()) self->beginRefreshing();
-        },
-        weak);
+    bbsShowRetryOverlay(
+        collectionView_, text, subText, [weak] { if (const auto self = weak.lock()) self->beginRefreshing(); }, weak);
 }
 
 void KRTBBSViewController::requestFailWithError(const std::optional<fnd::Error>& error) {
     reloadCollectionView();
-    if (timedOut(error)) {
-        SingleShowAlert::sharedWithTitle("您的网络不给力", "", {}, std::string("确定"), std::nullopt)->show();
-        if (mArrayForumList.empty()) showEmptyOverlay("请求超时", "点我重新开始加载");
-        return;
-    }
+    const auto showRetry = [this](const std::string& text, const std::string& subText) { showEmptyOverlay(text, subText); };
+    if (bbsAnswerTimeOut(error, mArrayForumList.empty(), showRetry)) return;
     if (!mArrayForumList.empty()) return;
     showEmptyOverlay(networkLost() ? "当前无网络连接" : "暂无论坛数据", "点我刷新试试");
 }
@@ -197,9 +181,7 @@ void KRTBBSViewController::clickUserCenter() {
         navigation->pushViewController(QVUserViewController::initWithUserId(std::nullopt, std::nullopt, false), true);
         return;
     }
-    auto login = ui::ViewController::create<UserLoginViewController>();
-    login->setBarExit(true);
-    navigation->pushViewController(login, true);
+    bbsPushLogin(*this);
 }
 
 void KRTBBSViewController::rotateAction() {

@@ -1,12 +1,11 @@
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 
 #include "PictureChannel/KRTPhotoBrowser.h"
-#include "account/QVUserViewController.h"
-#include "account/UserLoginViewController.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/ImageExtensions.h"
 #include "core/RemoteImages.h"
+#include "forum/BBSListSupport.h"
 #include "forum/HttpClientBBS.h"
 #include "forum/KRTBBSForumDetailViewController.h"
 #include "forum/KRTBBSInputTextView.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/NavigationItem.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
@@ -136,29 +136,34 @@ void KRTBBsTopicPostDetailViewController::viewWillDisappear(bool animated) {
 // ---- Requests and answers ----
 
 void KRTBBsTopicPostDetailViewController::refreshAction() {
-    currentPage = 1;
+    // Answers to requests made before this refresh belong to the old list and are dropped.
+    ++pageGeneration_;
     isRefreshHeadView = true;
-    fetchTopicPostsData();
+    requestTopicPage(1);
     fetchHotPostDatas();
 }
 
-void KRTBBsTopicPostDetailViewController::loadMoreAction() {
-    currentPage += 1;
-    fetchTopicPostsData();
-}
+void KRTBBsTopicPostDetailViewController::loadMoreAction() { requestTopicPage(currentPage + 1); }
 
-void KRTBBsTopicPostDetailViewController::fetchTopicPostsData() {
+void KRTBBsTopicPostDetailViewController::fetchTopicPostsData() { requestTopicPage(currentPage); }
+
+void KRTBBsTopicPostDetailViewController::requestTopicPage(long page) {
     const std::string order = didClickOrder ? orderby : std::string();
     // The answer holds the page until it arrives.
     const auto self = sharedAs<KRTBBsTopicPostDetailViewController>();
-    HttpClientBBS::requestBBSTopicDataByTid(tid_, currentPage, perPageNum, -1, order, position, lastPid,
-                                            [self](int state, HttpClient& client) { self->answerTopicPage(state, client); });
+    HttpClientBBS::requestBBSTopicDataByTid(
+        tid_, page, perPageNum, -1, order, position, lastPid,
+        [self, page, generation = pageGeneration_](int state, HttpClient& client) {
+            if (generation != self->pageGeneration_) return;
+            self->answerTopicPage(page, state, client);
+        });
 }
 
-void KRTBBsTopicPostDetailViewController::answerTopicPage(int state, HttpClient& client) {
+void KRTBBsTopicPostDetailViewController::answerTopicPage(long page, int state, HttpClient& client) {
     if (state == HttpClient::kStateStart) return;
     Common::hideWaitingOnViewControl(sharedAs<ui::ViewController>());
     if (state == HttpClient::kStateFailure) {
+        // The page stays where the last answer left it, so the next load asks for the same one.
         endRefresh();
         showToast(*this, fnd::Json(HttpClient::disposeMessage(client.requestHTTPError ? client.requestHTTPError->localizedDescription : "")));
         return;
@@ -184,7 +189,8 @@ void KRTBBsTopicPostDetailViewController::answerTopicPage(int state, HttpClient&
         }
     }
     if (model) {
-        if (currentPage == 1) {
+        currentPage = page;
+        if (page == 1) {
             if (!postlist.empty()) {
                 headBbsPostModel = postlist.front();
                 currentPid = headBbsPostModel->pid;
@@ -201,14 +207,14 @@ void KRTBBsTopicPostDetailViewController::answerTopicPage(int state, HttpClient&
         } else {
             NoMoreData();
         }
-        if (model->data && currentPage >= model->data->max_page) NoMoreData();
+        if (model->data && page >= model->data->max_page) NoMoreData();
     }
     endRefresh();
     tableView->reloadData();
     if (position != 0 && model) {
         // On a first page the answer's list has lost its head post, so its indexes are rows.
         std::vector<std::string> floors;
-        for (std::size_t index = currentPage == 1 && !postlist.empty() ? 1 : 0; index < postlist.size(); ++index)
+        for (std::size_t index = page == 1 && !postlist.empty() ? 1 : 0; index < postlist.size(); ++index)
             floors.push_back(postlist[index]->position);
         const auto self = sharedAs<KRTBBsTopicPostDetailViewController>();
         fnd::RunLoop::main().postAfter(0.5, [self, floors] { self->jumpToFloor(floors); }, this);
@@ -231,9 +237,10 @@ void KRTBBsTopicPostDetailViewController::jumpToFloor(const std::vector<std::str
 
 void KRTBBsTopicPostDetailViewController::fetchHotPostDatas() {
     const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
-    HttpClientBBS::requestBBSHotReplyPostDataByTid(tid_, [weak](int state, HttpClient& client) {
+    HttpClientBBS::requestBBSHotReplyPostDataByTid(tid_, [weak, generation = pageGeneration_](int state, HttpClient& client) {
         if (state == HttpClient::kStateStart) return;
         const auto self = weak.lock();
+        if (self && generation != self->pageGeneration_) return;
         if (self) Common::hideWaitingOnViewControl(self->sharedAs<ui::ViewController>());
         if (state == HttpClient::kStateFailure) {
             // The toast shows even when the page has gone.
@@ -349,7 +356,7 @@ std::shared_ptr<ui::TableViewCell> KRTBBsTopicPostDetailViewController::tableVie
         KRTPhotoBrowser::sharedInstance().showImagesWithUrls(post->img_list, tapped, tapped ? tapped->tag() : 0);
     };
     cell->iconTapBlock = [weak, post](const std::shared_ptr<ui::View>&) {
-        if (const auto self = weak.lock()) self->openAuthor(post->authorid);
+        if (const auto self = weak.lock()) bbsOpenAuthor(*self, post->authorid);
     };
     cell->childViewsTapBlock = [weak, weakCell](ui::GestureRecognizer& tap) {
         const auto self = weak.lock();
@@ -357,20 +364,4 @@ std::shared_ptr<ui::TableViewCell> KRTBBsTopicPostDetailViewController::tableVie
         if (self && tapped) self->showQuoteMenu(tap, tapped);
     };
     return cell;
-}
-
-void KRTBBsTopicPostDetailViewController::openAuthor(const std::string& authorid) {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    auto user = QVUserViewController::initWithUserId(authorid, std::string("bbs"), false);
-    user->forumPriorityDisplay();
-    navigation->pushViewController(user, true);
-}
-
-void KRTBBsTopicPostDetailViewController::pushLogin() {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    auto login = ui::ViewController::create<UserLoginViewController>();
-    login->setBarExit(true);
-    navigation->pushViewController(login, true);
 }

@@ -79,6 +79,7 @@ public:
     void initTableView();
     void refreshAction();
     void loadMoreAction();
+    // Asks again for the page last received (the first before any answer).
     void fetchTopicPostsData();
     void fetchHotPostDatas();
     void endRefresh();
@@ -193,12 +194,12 @@ protected:
     friend class ui::ViewController;
 
 private:
-    void answerTopicPage(int state, HttpClient& client);
+    // Asks for one page of replies; the page number is kept only once that page has arrived.
+    void requestTopicPage(long page);
+    void answerTopicPage(long page, int state, HttpClient& client);
     // Scrolls "最新跟帖" to the reply of `position` among the answer's floors (row 0 when none), once.
     void jumpToFloor(const std::vector<std::string>& floors);
     std::shared_ptr<KRTBBSPostModel> postAt(const ui::IndexPath& indexPath) const;
-    void openAuthor(const std::string& authorid);
-    void pushLogin();
     // The seven items of the reply and quote menus, shown at a point of the navigation view.
     void showPostMenu(gfx::Point at);
     gfx::Rect menuTarget(gfx::Point inNavigationView);
@@ -220,4 +221,6 @@ private:
     std::shared_ptr<ui::PopupMenu> rowMenu_;
     // The head page's bridge, observer and delegate were let go when the page went off screen.
     bool headPageDetached_ = false;
+    // Counts refreshes: a page or hot-reply answer asked for before the last refresh is dropped.
+    std::uint64_t pageGeneration_ = 0;
 };

@@ -3,12 +3,13 @@
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 
 #include "PictureChannel/PictureShareContent.h"
-#include "account/UserLoginViewController.h"
 #include "comments/IFlyMSCManager.h"
 #include "comments/ReportViewController.h"
 #include "core/AppConfig.h"
 #include "core/HostTable.h"
 #include "core/ImageWatermarks.h"
+#include "forum/BBSListSupport.h"
+#include "forum/ForumCountButtons.h"
 #include "forum/HttpClientBBS.h"
 #include "forum/KRTBBSReplyChildView.h"
 #include "forum/KRTBBSTopicPostDetailUITableViewCell.h"
@@ -19,7 +20,6 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/services/Pasteboard.h"
-#include "platform/ui/animation/KeyframeAnimation.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
@@ -31,24 +31,6 @@
 #include "web/QVUMengShareManager.h"
 
 #include <cstdlib>
-
-namespace {
-
-// The button's title read as a number, plus one.
-void raiseCount(ui::Button& button) {
-    const long count = std::atol(button.titleForState(ui::ControlStates::Normal).value_or("0").c_str());
-    button.setTitle(fnd::stringWithFormat("%d", static_cast<int>(count + 1)), ui::ControlStates::Normal);
-}
-
-void popButtonImage(ui::Button& button) {
-    auto pop = ui::KeyframeAnimation::animationWithKeyPath("transform.scale");
-    pop->values = {0.1, 1.0, 1.5};
-    pop->keyTimes = {0, 0.5, 0.8, 1.0};
-    pop->calculationMode = ui::KeyframeAnimation::CalculationMode::Linear;
-    button.imageView()->layer()->addAnimation(pop, "");
-}
-
-}  // namespace
 
 // ---- Menus ----
 
@@ -149,15 +131,15 @@ void KRTBBsTopicPostDetailViewController::sendVote(const KRTBBSPostModel& post, 
         if (!self || state != HttpClient::kStateSuccess) return;
         const auto answer = KRTBBSModel::fromClient(client);
         if (!answer) return;
-        if (answer->status == 1 && button) raiseCount(*button);
-        if (answer->status == -1 && loginOnRefusal) self->pushLogin();
+        if (answer->status == 1 && button) forum_count_buttons::raiseCount(*button);
+        if (answer->status == -1 && loginOnRefusal) bbsPushLogin(*self);
         showToast(*self, fnd::Json(answer->mesg));
     });
 }
 
 void KRTBBsTopicPostDetailViewController::headVote(const std::string& doWhat, const std::shared_ptr<ui::Button>& button) {
     if (!button || !headBbsPostModel) return;
-    popButtonImage(*button);
+    forum_count_buttons::popPicture(*button);
     sendVote(*headBbsPostModel, doWhat, button, false);
 }
 
@@ -256,7 +238,7 @@ void KRTBBsTopicPostDetailViewController::collectTouch(const std::shared_ptr<ui:
             self->isFav = adding ? 1 : 0;
             button->setTitle(std::string(adding ? "已收藏" : "收藏"), ui::ControlStates::Normal);
         } else if (answer->status == -1) {
-            self->pushLogin();
+            bbsPushLogin(*self);
         }
         showToast(*self, fnd::Json(answer->mesg));
     };

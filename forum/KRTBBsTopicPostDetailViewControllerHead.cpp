@@ -3,11 +3,12 @@
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 
 #include "PictureChannel/KRTPhotoBrowser.h"
-#include "account/QVUserViewController.h"
 #include "app/NetworkState.h"
 #include "app/SettingValues.h"
 #include "core/AppConfig.h"
 #include "core/ViewGeometry.h"
+#include "forum/BBSListSupport.h"
+#include "forum/ForumCountButtons.h"
 #include "forum/KRTBBsTopicPostDetailHeadView.h"
 #include "match/NewsBodyHTML.h"
 #include "news/KRTNewsVoteView.h"
@@ -99,7 +100,7 @@ void KRTBBsTopicPostDetailViewController::initTableViewHeadView() {
     tableHeadView->layoutIfNeeded();
     const auto head = headBbsPostModel;
     tableHeadView->iconTapBlock = [weak, head](const std::shared_ptr<ui::View>&) {
-        if (const auto self = weak.lock()) self->openAuthor(head->authorid);
+        if (const auto self = weak.lock()) bbsOpenAuthor(*self, head->authorid);
     };
     tableHeadView->collectTouchBlock = [weak](const std::shared_ptr<ui::Button>& button) {
         if (const auto self = weak.lock()) self->collectTouch(button);
@@ -154,8 +155,7 @@ void KRTBBsTopicPostDetailViewController::initTableViewHeadView() {
 
 void KRTBBsTopicPostDetailViewController::addHeadButtons(double width) {
     const auto half = static_cast<float>(width / 2);
-    const bool night = ui::ThemeManager::sharedManager().isNight();
-    const gfx::Color countColor = gfx::Color::fromHexString(night ? "#999999" : "#000000");
+    const gfx::Color countColor = forum_count_buttons::countTitleColor();
     const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
 
     supportButton = headButton("bbs_zan", fnd::stringWithFormat("%ld", headBbsPostModel->support), half - 130, 12);

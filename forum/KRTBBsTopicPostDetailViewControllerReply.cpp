@@ -2,8 +2,8 @@
 // and showing the accepted reply at the top of its section.
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 
-#include "account/UserLoginViewController.h"
 #include "core/Common.h"
+#include "forum/BBSListSupport.h"
 #include "forum/HttpClientBBS.h"
 #include "forum/KRTBBSInputTextView.h"
 #include "forum/KRTBBSTopicPostDetailUITableViewCell.h"
@@ -49,7 +49,7 @@ void KRTBBsTopicPostDetailViewController::setReplyPlaceholder(const std::string&
 void KRTBBsTopicPostDetailViewController::replyToPost(const std::shared_ptr<KRTBBSPostModel>& post,
                                                       const ui::IndexPath& at) {
     if (!QVAccount::isLogined()) {
-        pushLogin();
+        bbsPushLogin(*this);
         return;
     }
     currentPid = post->pid;
@@ -110,7 +110,7 @@ void KRTBBsTopicPostDetailViewController::sendReply(const std::string& text, con
             }
             self->tableView->reloadData();
         } else if (model->status == -1) {
-            self->pushLogin();
+            bbsPushLogin(*self);
         }
         showToast(*self, fnd::Json(model->mesg));
     });

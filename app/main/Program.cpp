@@ -67,6 +67,32 @@ void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void
     for (const auto& subview : view->subviews()) forEachView(subview, visit);
 }
 
+// Whether the view itself slides: its position or size animates, or it is a scroll view moving
+// to an offset it was given (a fling the finger would stop is not waited for).
+bool slides(const ui::View& view) {
+    const auto& layer = *view.layer();
+    const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
+    return layer.animationForKey("position") || layer.animationForKey("bounds") || (scroll && scroll->isScrollAnimating());
+}
+
+// Whether the view or one of its ancestors slides, carrying the view along.
+bool carriedBySlide(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview().get()) {
+        if (slides(*v)) return true;
+    }
+    return false;
+}
+
+// Whether a view on screen whose frame holds `point` slides (one that slides takes no touches,
+// so the view a touch would reach now may lie under it).
+bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point) {
+    bool sliding = false;
+    forEachView(root, [&](const ui::View& view) {
+        sliding = sliding || (onScreen(view) && frameInWindow(view).contains(point) && slides(view));
+    });
+    return sliding;
+}
+
 // The deepest navigation stack on screen under `controller` that can pop: a stack's top screen
 // is looked into before the stack itself; other containers by their children on screen.
 std::shared_ptr<ui::NavigationController> poppableNavigation(const std::shared_ptr<ui::ViewController>& controller) {
@@ -169,6 +195,8 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
         case ScriptCommandKind::WaitFor:
         case ScriptCommandKind::WaitGone:
             return waitForText(command.text, command.kind == ScriptCommandKind::WaitFor, n[0], message);
+        case ScriptCommandKind::WaitCount:
+            return waitForViewCount(command.text, static_cast<std::size_t>(n[0]), n[1], message);
         case ScriptCommandKind::TapPoint:
             tap({n[0], n[1]});
             return ExitStatus::kDone;
@@ -369,8 +397,16 @@ void Program::tap(gfx::Point point) {
     settleScreenChange();
     // As a user waits for a spinner to go before touching the page under it; after the limit the
     // finger touches anyway.
-    framesUntil([&] { return !loadingCoverAt(point); }, kTapSettleSeconds);
+    framesUntil([&] { return !loadingCoverAt(point) && !slidingAt(point); }, kTapSettleSeconds);
     if (const auto window = touchWindowAt(point)) window->tap(point);
+}
+
+bool Program::slidingAt(gfx::Point point) {
+    const auto window = touchWindowAt(point);
+    const auto hit = window ? window->hitTest(point, nullptr) : nullptr;
+    if (hit && carriedBySlide(*hit)) return true;
+    const auto roots = screenRoots();
+    return std::any_of(roots.begin(), roots.end(), [point](const auto& root) { return slidingViewAt(root, point); });
 }
 
 bool Program::loadingCoverAt(gfx::Point point) {
@@ -426,7 +462,8 @@ int Program::tapText(const std::string& text, std::string& message) {
     framesUntil(
         [&] {
             if (auto again = visibleViewWithText(text)) view = std::move(again);
-            return touchWouldReach(*view, rectCentre(frameInWindow(*view)));
+            const gfx::Point centre = rectCentre(frameInWindow(*view));
+            return touchWouldReach(*view, centre) && !carriedBySlide(*view) && !slidingAt(centre);
         },
         kTapSettleSeconds);
     // As a finger on the view's centre does: a touch beside the shown menu hides it first.
@@ -442,21 +479,32 @@ bool Program::screenShowsText(const std::string& text) {
 }
 
 int Program::waitForText(const std::string& text, const bool shown, double seconds, std::string& message) {
+    if (framesUntilScreen([&] { return screenShowsText(text) == shown; }, seconds)) return ExitStatus::kDone;
+    message = (shown ? "no visible view showed the text \"" : "a visible view still showed the text \"") + text +
+              "\" within " + dumpNumber(seconds) + " s";
+    return ExitStatus::kTextNotFound;
+}
+
+int Program::waitForViewCount(const std::string& text, std::size_t count, double seconds, std::string& message) {
+    const auto enough = [&] { return countVisibleViewsWithText(screenRoots(), screenSize(), text) >= count; };
+    if (framesUntilScreen(enough, seconds)) return ExitStatus::kDone;
+    message = "fewer than " + std::to_string(count) + " visible views showed the text \"" + text + "\" within " +
+              dumpNumber(seconds) + " s";
+    return ExitStatus::kTextNotFound;
+}
+
+bool Program::framesUntilScreen(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!stopRequested_ && !signalledStop) {
-        // A frame lays the screen out, so the text is looked for as it would be drawn.
+        // A frame lays the screen out, so the screen is read as it would be drawn.
         frame();
-        if (screenShowsText(text) == shown) return ExitStatus::kDone;
+        if (done()) return true;
         const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) {
-            message = (shown ? "no visible view showed the text \"" : "a visible view still showed the text \"") + text +
-                      "\" within " + dumpNumber(seconds) + " s";
-            return ExitStatus::kTextNotFound;
-        }
+        if (left <= 0) return false;
         fnd::RunLoop::main().runUntil([] { return false; }, std::min(left, kFrameSeconds));
     }
     // Stopped: the script run reports where.
-    return ExitStatus::kDone;
+    return true;
 }
 
 void Program::drag(gfx::Point from, gfx::Point to, double seconds) {

@@ -77,6 +77,10 @@ public:
     // `seconds` of real time.
     // Frames until a visible view shows the text (`shown`) or none does, for at most `seconds`.
     int waitForText(const std::string& text, bool shown, double seconds, std::string& message);
+    // Frames until at least `count` visible views show exactly `text`, for at most `seconds`.
+    int waitForViewCount(const std::string& text, std::size_t count, double seconds, std::string& message);
+    // Frames until `done` holds, for at most `seconds` of real time; false when time ran out.
+    bool framesUntilScreen(const std::function<bool()>& done, double seconds);
     bool screenShowsText(const std::string& text);
     void drag(gfx::Point from, gfx::Point to, double seconds);
     void longPress(gfx::Point point);
@@ -117,6 +121,8 @@ private:
     bool screenAnimating() const;
     // A screen's loading cover (the touch blocker under its spinner) takes a touch at `point`.
     bool loadingCoverAt(gfx::Point point);
+    // Whether something under the point slides (a finger waits for it to come to rest).
+    bool slidingAt(gfx::Point point);
     // Whether a push, pop, presentation or dismissal runs; script touches wait for it to end
     // (at most 10 s), as a finger does: the device takes no touches meanwhile.
     bool screenChanging() const;

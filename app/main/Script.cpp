@@ -12,6 +12,9 @@
 
 namespace {
 
+// The most views a "waitcount" line may wait for.
+constexpr long kMostCountedViews = 10000;
+
 std::string_view trimmedScriptText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -118,6 +121,18 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         if (!text || !numbersOf(text->second, 1)) return "expected \"" + name + " TEXT S\" with TEXT a JSON string";
         if (command.numbers.back() < 0) return std::string("seconds must not be negative");
         command.kind = name == "waitfor" ? ScriptCommandKind::WaitFor : ScriptCommandKind::WaitGone;
+        command.text = text->first;
+        return command;
+    }
+    if (name == "waitcount") {
+        const auto text = leadingJsonText(rest);
+        if (!text || !numbersOf(text->second, 2)) return std::string("expected \"waitcount TEXT N S\" with TEXT a JSON string");
+        // A count is whole and within what a screen can show; checked before any conversion.
+        const double count = command.numbers[0];
+        if (!(count >= 1 && count <= kMostCountedViews) || count != std::floor(count))
+            return "the number of views must be a whole number from 1 to " + std::to_string(kMostCountedViews);
+        if (command.numbers[1] < 0) return std::string("seconds must not be negative");
+        command.kind = ScriptCommandKind::WaitCount;
         command.text = text->first;
         return command;
     }

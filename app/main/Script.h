@@ -7,14 +7,14 @@
 #include <vector>
 
 // One command of a script run (see programUsage and the README).
-enum class ScriptCommandKind { Wait, WaitFor, WaitGone, TapPoint, TapText, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
+enum class ScriptCommandKind { Wait, WaitFor, WaitGone, WaitCount, TapPoint, TapText, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
 
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
     // The line in the script (1-based).
     int line = 0;
-    // Seconds (wait, waitfor, drag, background), window points in the order written, or the
-    // notification's identifier.
+    // Seconds (wait, waitfor, drag, background), window points in the order written, the
+    // notification's identifier, or for waitcount the number of views and then the seconds.
     std::vector<double> numbers;
     // The text of tap TEXT, waitfor and type, the key name ("return", "backspace", "back"), or the path
     // (screenshot, dump, and push: the file with the push payload).

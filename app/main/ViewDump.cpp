@@ -215,6 +215,20 @@ std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_
     return found;
 }
 
+std::size_t countVisibleViewsWithText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                      const std::string& text) {
+    std::size_t found = 0;
+    for (const auto& root : roots) {
+        if (!root) continue;
+        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
+            const auto shown = shownText(*visible.view);
+            found += shown && *shown == text;
+            return true;
+        });
+    }
+    return found;
+}
+
 bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
                            const std::string& text) {
     bool found = false;

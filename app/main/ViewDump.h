@@ -29,6 +29,10 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
 std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                   gfx::Size windowSize, const std::string& text);
 
+// How many visible views, among those the dump lists, show exactly `text`.
+std::size_t countVisibleViewsWithText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                      const std::string& text);
+
 // Whether a text layer that the dump lists shows exactly `text`.
 bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
                            const std::string& text);

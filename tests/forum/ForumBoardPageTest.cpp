@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 
@@ -208,6 +209,48 @@ TEST_F(ForumBoardPageTest, FollowAnswersByStatusAndLeavingTellsTheList) {
     shell->rootNAVC->popToRootViewControllerAnimated(false);
     settle();
     EXPECT_TRUE(listener->told.empty());
+}
+
+TEST_F(ForumBoardPageTest, AFollowDuringARefreshSendsTheNameAndTheNewBannerShowsIt) {
+    // Either answer can come first: the refreshed first page (asked for before the follow) or
+    // the follow's.
+    for (const bool pageFirst : {false, true}) {
+        SCOPED_TRACE(pageFirst ? "page first" : "follow first");
+        const auto pages = std::make_shared<qvtest::ReplyGate>();
+        const auto follows = std::make_shared<qvtest::ReplyGate>();
+        const auto holdPages = std::make_shared<std::atomic<bool>>(false);
+        plain.route("GET", "/forum/forum_thread_list", [pages, holdPages](const qvtest::ReceivedRequest& request) {
+            const long page = std::atol(request.param("page").c_str());
+            auto reply = qvtest::Reply::json(forumtest::topicPage(page, 3, 5001 - (page - 1) * 10, 10).dump());
+            return *holdPages ? pages->pass(reply) : reply;
+        });
+        plain.route("GET", "/favorite/add", [follows](const auto&) {
+            return follows->pass(qvtest::Reply::json(R"({"status":1,"mesg":"关注成功"})"));
+        });
+        if (!pageFirst) follows->open();
+        const auto board = openBoard();
+        ASSERT_TRUE(qvtest::runUntil([&] { return board->bannerView() != nullptr; }));
+        settleLoads();
+        *holdPages = true;
+        board->refreshAction();
+        ASSERT_TRUE(qvtest::runUntil([&] { return pages->held() == 1; }));
+        accounttest::tap(board->bannerView()->bannerFavoriteButton);
+        if (pageFirst) {
+            ASSERT_TRUE(qvtest::runUntil([&] { return follows->held() == 1; }));
+            pages->open();
+            ASSERT_TRUE(qvtest::runUntil([&] { return board->model().has_value(); }));
+            follows->open();
+        } else {
+            ASSERT_TRUE(qvtest::runUntil([&] { return board->bannerView()->bannerFavoriteButton->isSelected(); }));
+            pages->open();
+        }
+        settleLoads();
+        ASSERT_TRUE(board->model().has_value());
+        EXPECT_TRUE(board->bannerView()->bannerFavoriteButton->isSelected());
+        EXPECT_EQ(requestsTo("/favorite/add").back().param("title"), "篮球讨论区");
+        shell->rootNAVC->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(ForumBoardPageTest, UnfollowingAFollowedBoard) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -302,7 +303,9 @@ TEST_F(ForumOwnListsTest, TheMessageRowAndItsHeight) {
 // ---- My messages and my replies ----
 
 TEST_F(ForumOwnListsTest, MessagesPageByTheLastIdAndOpenTheirFloor) {
-    plain.route("GET", "/message/list", [](const qvtest::ReceivedRequest& request) {
+    auto asks = std::make_shared<std::atomic<int>>(0);
+    plain.route("GET", "/message/list", [asks](const qvtest::ReceivedRequest& request) {
+        if (++*asks == 2) return qvtest::Reply::text("down", 500);
         const long lastId = std::atol(request.param("last_id").c_str());
         Json list = Json::array();
         const long start = lastId > 0 ? lastId - 1 : 5120;
@@ -314,14 +317,21 @@ TEST_F(ForumOwnListsTest, MessagesPageByTheLastIdAndOpenTheirFloor) {
     push(notices);
     ASSERT_TRUE(waitForRequests("/message/list", 1));
     settleLoads();
+    // The first load-more fails: the same page is asked for again.
     notices->loadMoreAction();
     ASSERT_TRUE(waitForRequests("/message/list", 2));
     settleLoads();
-    notices->refreshAction();
+    EXPECT_EQ(notices->currentPage(), 1);
+    notices->loadMoreAction();
     ASSERT_TRUE(waitForRequests("/message/list", 3));
     settleLoads();
+    EXPECT_EQ(notices->currentPage(), 2);
+    notices->refreshAction();
+    ASSERT_TRUE(waitForRequests("/message/list", 4));
+    settleLoads();
     const auto asked = requestsTo("/message/list");
-    const std::vector<std::pair<std::string, std::string>> keys = {{"1", "0"}, {"2", "5111"}, {"1", "0"}};
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"1", "0"}, {"2", "5111"}, {"2", "5111"}, {"1", "0"}};
     for (std::size_t index = 0; index < keys.size(); ++index) {
         EXPECT_EQ(asked[index].param("page"), keys[index].first) << index;
         EXPECT_EQ(asked[index].param("last_id"), keys[index].second) << index;
@@ -388,6 +398,33 @@ TEST_F(ForumOwnListsTest, RepliesPageAndTheirRow) {
     ASSERT_TRUE(topic);
     EXPECT_EQ(topic->tid(), 88);
     EXPECT_EQ(topic->jumpToPosition(), std::optional<long>(7));
+}
+
+TEST_F(ForumOwnListsTest, ARepliesPageAskedForBeforeARefreshIsDropped) {
+    const Json reply = {{"tid", 88}, {"position", "7"}, {"message", "说得好"}, {"subject", "主题"}, {"forum_name", "篮坛"}};
+    auto firstCount = std::make_shared<std::atomic<int>>(2);
+    plain.route("GET", "/user/user_post", [this, reply, firstCount](const qvtest::ReceivedRequest& request) {
+        const long page = std::atol(request.param("page").c_str());
+        const Json list(static_cast<std::size_t>(page == 1 ? firstCount->load() : 1), reply);
+        auto answer = qvtest::Reply::json(
+            Json{{"status", 1}, {"data", {{"cur_page", page}, {"max_page", 3}, {"list", list}}}}.dump());
+        return page == 2 ? gate.pass(answer) : answer;
+    });
+    auto replies = ui::ViewController::create<KRTBBSMyReplyViewController>();
+    push(replies);
+    ASSERT_TRUE(waitForRequests("/user/user_post", 1));
+    settleLoads();
+    ASSERT_EQ(replies->mArrayReplyList().size(), 2u);
+    replies->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() == 1; }));
+    *firstCount = 3;
+    replies->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return replies->mArrayReplyList().size() == 3; }));
+    gate.open();
+    settleLoads();
+    EXPECT_EQ(replies->mArrayReplyList().size(), 3u) << "the late second page was dropped";
+    ASSERT_TRUE(replies->model() && replies->model()->data);
+    EXPECT_EQ(replies->model()->data->cur_page, 1);
 }
 
 TEST_F(ForumOwnListsTest, FailedRepliesShowAHintOrAToast) {

@@ -268,16 +268,25 @@ TEST_F(ForumReplyBarTest, TheBarFollowsTheKeyboardOncePerChange) {
     EXPECT_DOUBLE_EQ(bar->frame().origin.y, ownerHeight() - 44);
 }
 
-TEST_F(ForumReplyBarTest, SendingHandsOverTextAndPicturesThenClearsThem) {
+TEST_F(ForumReplyBarTest, SendingHandsOverTextAndPicturesAndOnlyTheOwnerClearsThem) {
     const auto bar = openBar();
     std::vector<std::pair<std::string, std::size_t>> sent;
+    bool accepted = false;
     bar->setSendBlock([&](const std::string& text, const std::vector<gfx::Image>& images) {
         sent.emplace_back(text, images.size());
+        if (accepted) bar->clearImageViews();
     });
-    // Pictures with an empty text, area open: the block gets both, the area closes.
+    // An owner that did not accept the pictures: they stay, and so does the open area.
     bar->addPictures({forumtest::plainPicture(20, 20), forumtest::plainPicture(20, 20)});
     bar->choiceButtonClick();
     settle();
+    accounttest::tap(bar->publishButton());
+    settle();
+    EXPECT_EQ(bar->imageViewArray().size(), 2u);
+    EXPECT_FALSE(bar->imageBackground()->isHidden());
+
+    // Pictures with an empty text, area open, accepted: the block gets both, the area closes.
+    accepted = true;
     accounttest::tap(bar->publishButton());
     settle();
     EXPECT_TRUE(bar->imageViewArray().empty());
@@ -302,7 +311,7 @@ TEST_F(ForumReplyBarTest, SendingHandsOverTextAndPicturesThenClearsThem) {
     accounttest::tap(bar->publishButton());
     settle();
     EXPECT_FALSE(bar->imageBackground()->isHidden());
-    EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::size_t>>{{"", 2}, {"回复内容", 1}, {"回复内容", 0}}));
+    EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::size_t>>{{"", 2}, {"", 2}, {"回复内容", 1}, {"回复内容", 0}}));
     EXPECT_EQ(bar->textView()->text(), "回复内容") << "the owner clears the text";
 }
 

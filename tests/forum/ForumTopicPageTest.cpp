@@ -33,6 +33,7 @@
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/ScriptBridge.h"
 #include "platform/ui/web/WebView.h"
+#include "tests/forum/ForumPictureSupport.h"
 #include "tests/forum/ForumTestSupport.h"
 #include "tests/support/net/ReplyGate.h"
 #include "ui/QVTableView.h"
@@ -87,7 +88,8 @@ protected:
             const long page = std::atol(request.param("page").c_str());
             const Json body = pages.count(page) ? pages[page] : answer(page, maxPage, 0);
             auto reply = qvtest::Reply::json(body.dump());
-            return gateTopic ? topicGate.pass(reply) : reply;
+            if (page == failingPage) return qvtest::Reply::text("down", 500);
+            return gateTopic || page == gatedPage ? topicGate.pass(reply) : reply;
         });
         plain.route("GET", "/forum/hot_post", [this](const auto&) { return qvtest::Reply::json(hot.dump()); });
         plain.route("*", "/forum/comment", [this](const auto&) { return qvtest::Reply::json(commentAnswer.dump()); });
@@ -109,6 +111,12 @@ protected:
             settleLoads();
         }
         return page;
+    }
+    // A topic of three pages whose first two hold ten replies each, open on its first page.
+    std::shared_ptr<Page> openWithTwoFullPages() {
+        pages[1] = answer(1, 3, 10);
+        pages[2] = answer(2, 3, 10);
+        return open();
     }
     // The row's cell on screen (the list scrolled to it).
     std::shared_ptr<KRTBBSTopicPostDetailUITableViewCell> cellAt(Page& page, long section, long row) {
@@ -134,6 +142,8 @@ protected:
     Json commentAnswer = envelope(1, "回复成功", {{"list", post(900001, 40, "新的回复")}});
     Json voteAnswer = envelope(1, "顶成功");
     bool gateTopic = false;
+    long gatedPage = 0;
+    long failingPage = 0;
     qvtest::ReplyGate topicGate;
 };
 
@@ -192,6 +202,40 @@ TEST_F(ForumTopicPageTest, FooterStatesFollowTheAnswers) {
     EXPECT_EQ(page->currentPage, 2);
     EXPECT_EQ(ui::refreshFooter(*page->tableView)->state(), ui::RefreshState::NoMoreData);
     EXPECT_EQ(page->topicPosts.size(), 10u);
+}
+
+TEST_F(ForumTopicPageTest, AFailedLoadMoreAsksForTheSamePageAgain) {
+    const auto page = openWithTwoFullPages();
+    failingPage = 2;
+    page->loadMoreAction();
+    ASSERT_TRUE(waitForRequests("/forum/post_list", 2));
+    settleLoads();
+    EXPECT_EQ(page->currentPage, 1) << "kept only when the page arrives";
+    failingPage = 0;
+    page->loadMoreAction();
+    ASSERT_TRUE(waitForRequests("/forum/post_list", 3));
+    settleLoads();
+    EXPECT_EQ(requestsTo("/forum/post_list").back().param("page"), "2");
+    EXPECT_EQ(page->currentPage, 2);
+    EXPECT_EQ(page->topicPosts.size(), 20u);
+}
+
+TEST_F(ForumTopicPageTest, APageAskedForBeforeARefreshNeitherBecomesTheHeadNorJoins) {
+    const auto page = openWithTwoFullPages();
+    // The end of the list asks for page 2, held; then a pull asks for the first page again.
+    gatedPage = 2;
+    page->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return topicGate.held() == 1; }));
+    pages[1] = answer(1, 3, 5);
+    page->refreshAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->topicPosts.size() == 5; }));
+    topicGate.open();
+    settleLoads();
+    ASSERT_TRUE(page->headBbsPostModel);
+    EXPECT_EQ(page->headBbsPostModel->pid, 500101);
+    EXPECT_EQ(page->tableHeadView->module(), page->headBbsPostModel);
+    EXPECT_EQ(page->topicPosts.size(), 5u);
+    EXPECT_EQ(page->currentPage, 1);
 }
 
 TEST_F(ForumTopicPageTest, TheJumpHappensOnceAndAMissingFloorGoesToTheFirstReply) {
@@ -396,6 +440,44 @@ TEST_F(ForumTopicPageTest, SendGuardsAndThePartsOfAReplyWithPictures) {
     }
     EXPECT_EQ(navigationToast(), "回复成功");
     EXPECT_EQ(page->topicPosts.front()->pid, 900001) << "on top of 最新跟帖";
+}
+
+TEST_F(ForumTopicPageTest, EveryOutcomeButAcceptanceKeepsTheTextAndPicturesInTheBar) {
+    qvtest::Reply cut;
+    cut.body = "{}";
+    cut.truncateAfter = 0;
+    struct Case {
+        const char* outcome;
+        bool signedIn;
+        std::string text;
+        qvtest::Reply reply;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"no login", false, "加油", qvtest::Reply::json(commentAnswer.dump()), true},
+        {"empty text", true, "", qvtest::Reply::json(commentAnswer.dump()), true},
+        {"refused", true, "加油", qvtest::Reply::json(envelope(0, "回复太快了").dump()), true},
+        {"not a dictionary", true, "加油", qvtest::Reply::json("[]"), true},
+        {"transfer failed", true, "加油", cut, true},
+        {"accepted", true, "加油", qvtest::Reply::json(commentAnswer.dump()), false},
+    };
+    const auto page = open();
+    const auto& bar = page->inputBox;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.outcome);
+        if (row.signedIn) signIn();
+        plain.route("*", "/forum/comment", [reply = row.reply](const auto&) { return reply; });
+        bar->textView()->setText(row.text);
+        bar->addPictures({forumtest::plainPicture(20, 20), forumtest::plainPicture(30, 30)});
+        bar->send();
+        settleLoads();
+        EXPECT_EQ(bar->imageViewArray().size(), row.kept ? 2u : 0u);
+        EXPECT_EQ(bar->textView()->text(), row.kept ? row.text : std::string());
+        bar->clearImageViews();
+        qvtest::advance(5);
+    }
+    ASSERT_EQ(requestsTo("/forum/comment").size(), 4u);
+    EXPECT_EQ(requestsTo("/forum/comment").back().files.size(), 2u);
 }
 
 TEST_F(ForumTopicPageTest, RepliesBeforeTheFirstPageAndAfterAPullKeepTheTopic) {

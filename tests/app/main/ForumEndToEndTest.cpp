@@ -73,7 +73,8 @@ TEST(ForumEndToEndTest, BoardsTopicsPagingAndFollowing) {
             e2e::waitFor({"关注", "置顶", "【版规】篮球讨论区发帖须知", "【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了"}) +
             "dump " + board.string() + "\ntap \"关注\"\n" + e2e::waitFor({"已关注"}) + dragsUp(10) +
             e2e::waitFor({"论坛新人报到"}) + "key back\n" + e2e::waitFor({"我的关注"}) +
-            "wait 1\ndump " + followed.string() + "\ntap \"发现\"\n" + e2e::waitFor({"论坛"}) + "tap \"论坛\"\n" +
+            // The list reloads on return: the board shows under "我的关注" and in its group.
+            "waitcount \"篮球讨论区\" 2 " + std::to_string(e2e::kScreenSeconds) + "\ndump " + followed.string() + "\ntap \"发现\"\n" + e2e::waitFor({"论坛"}) + "tap \"论坛\"\n" +
             e2e::waitFor({"国际篮球", "星河联赛"}) + "dump " + discovery.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

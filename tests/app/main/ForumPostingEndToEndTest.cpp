@@ -19,6 +19,11 @@ namespace {
 // The home page past its guide, on its forum page.
 std::string forumOfHome() { return e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n"; }
 
+// A "waitgone" line: the text has left the screen.
+std::string waitGone(const std::string& text) {
+    return "waitgone " + e2e::quoted(text) + " " + std::to_string(e2e::kScreenSeconds) + "\n";
+}
+
 // The line of the dump that shows `text`, its top ("y" of "x,y,w,h"); -1 when none.
 double topOf(const std::string& dump, const std::string& text) {
     const auto at = dump.find("\"" + text + "\"");
@@ -38,15 +43,17 @@ TEST(ForumPostingEndToEndTest, ATopicWithAPictureFromTheBoardPage) {
     std::filesystem::create_directories(home / "SavedPhotos");
     ASSERT_TRUE(gfx::Image::filled(gfx::Color::rgb255(200, 100, 40), {120, 90}).writePng(home / "SavedPhotos/IMG_1.png"));
     const auto board = qvtest::appHome() / "board-after-post.txt";
-    // The board page's write button floats above its refresh button at the bottom right; the
-    // composer's add tile lies under the content box; the picker's first cell under its bar.
+    // Three controls show only a picture, so they are touched where they lie: the board page's
+    // write button floats above its refresh button at the bottom right once the banner ("关注")
+    // is built; the composer's add tile lies under the content box; the picker's first cell under
+    // its bar. Every touch waits for the screen it starts.
     const auto run = e2e::runScript(
         site, home, "forum-post-script.txt",
         forumOfHome() + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" +
-            e2e::waitFor({"【版规】篮球讨论区发帖须知"}) + "wait 0.5\ntap 342.5 579.5\n" + e2e::waitFor({"内容", "最多支持5张图片，点击图片删除"}) +
-            "wait 0.5\ntap \"内容\"\ntype \"今晚的比赛太精彩了\"\ntap 45 315.8\n" + e2e::waitFor({"完成"}) +
-            "wait 0.5\ntap 46 110\ntap \"完成\"\nwait 0.5\ntap \"发帖\"\n" + e2e::waitFor({"发帖成功", "球迷小王"}) +
-            "wait 1\ndump " + board.string() + "\n");
+            e2e::waitFor({"关注", "【版规】篮球讨论区发帖须知"}) + "tap 342.5 579.5\n" +
+            e2e::waitFor({"内容", "最多支持5张图片，点击图片删除"}) + "tap \"内容\"\ntype \"今晚的比赛太精彩了\"\ntap 45 315.8\n" +
+            e2e::waitFor({"完成"}) + "tap 46 110\ntap \"完成\"\n" + waitGone("完成") + "tap \"发帖\"\n" +
+            e2e::waitFor({"发帖成功", "球迷小王", "【公告】周末线下观赛活动报名"}) + "dump " + board.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 
@@ -80,19 +87,20 @@ TEST(ForumPostingEndToEndTest, AReplyWithAPictureIsAmongMyRepliesAndOpensItsFloo
     const auto replies = qvtest::appHome() / "my-replies.txt";
     const std::string topic = "【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了";
     const std::string reply = "带图说说这场比赛";
-    // The reply bar lies along the bottom, its photo button at the left; the button opens the
-    // picture area under the bar's row (the bar grows upwards by 80 points), whose add tile opens
-    // the picker, whose first cell lies under its bar. The text is typed after the picture.
+    // The reply bar lies along the bottom, its photo button (a picture) at the left; the button
+    // opens the picture area under the bar's row (the bar slides upwards by 80 points; the finger
+    // waits for it to rest), whose add tile opens the picker, whose first cell lies under its bar. The text is typed after the
+    // picture, into the text view that shows the bar's hint.
     const auto run = e2e::runScript(
         site, home, "forum-replies-script.txt",
         forumOfHome() + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" + e2e::waitFor({topic}) + "tap " +
-            e2e::quoted(topic) + "\n" + e2e::waitFor({"蓝湾老球迷", "发送"}) + "tap 24 643\nwait 0.5\ntap 40 627\n" +
-            e2e::waitFor({"完成"}) + "wait 0.5\ntap 46 110\ntap \"完成\"\nwait 0.5\ntap 120 565\ntype " + e2e::quoted(reply) +
-            "\ntap \"发送\"\n" +
+            e2e::quoted(topic) + "\n" + e2e::waitFor({"蓝湾老球迷", "发送"}) + "tap 24 643\ntap 40 627\n" +
+            e2e::waitFor({"完成"}) + "tap 46 110\ntap \"完成\"\n" + waitGone("完成") + "tap \"请输入回复内容\"\ntype " +
+            e2e::quoted(reply) + "\ntap \"发送\"\n" +
             e2e::waitFor({"回复成功"}) + "key back\n" + e2e::waitFor({"篮球讨论区"}) + "key back\n" +
-            e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "wait 0.5\ntap \"个人中心\"\n" +
-            e2e::waitFor({"论坛"}) + "wait 0.5\ntap \"论坛\"\n" + e2e::waitFor({"我的主题", "我的收藏", "我的回帖", "我的消息"}) +
-            "wait 0.5\ntap \"我的回帖\"\n" + e2e::waitFor({"我的回复", reply, "回复主题:" + topic, "来自篮球讨论区"}) + "dump " +
+            e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "tap \"个人中心\"\n" +
+            e2e::waitFor({"论坛"}) + "tap \"论坛\"\n" + e2e::waitFor({"我的主题", "我的收藏", "我的回帖", "我的消息"}) +
+            "tap \"我的回帖\"\n" + e2e::waitFor({"我的回复", reply, "回复主题:" + topic, "来自篮球讨论区"}) + "dump " +
             replies.string() + "\ntap " + e2e::quoted(reply) + "\n" + e2e::waitFor({"蓝湾老球迷"}));
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"WaitedForTextNeverShown", {"--headless"}, "wait 0\nwaitfor \"没有这段文字\" 0.5\ntap 1 1\n", 3,
                    "line 2: no visible view showed the text \"没有这段文字\" within 0.5 s"},
         StatusCase{"WaitedForTextGone", {"--headless"}, "waitgone \"没有这段文字\" 0.5\nquit\n", 0, ""},
+        StatusCase{"WaitedForTooFewViews", {"--headless"}, "wait 0\nwaitcount \"没有这段文字\" 2 0.5\ntap 1 1\n", 3,
+                   "line 2: fewer than 2 visible views showed the text \"没有这段文字\" within 0.5 s"},
         StatusCase{"DumpNotWritable", {"--headless"}, "dump /nonexistent/folder/tree.txt\n", 4, "cannot be written"},
         StatusCase{"ScreenshotNotWritable", {"--headless"}, "screenshot /nonexistent/folder/s.png\n", 4,
                    "cannot be written"},

@@ -45,6 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"waitfor \"主页\" soon", 1, "waitfor TEXT S"},
                       BadLine{"waitfor \"主页\"5", 1, "waitfor TEXT S"},
                       BadLine{"waitfor \"主页\" -1", 1, "negative"},
+                      BadLine{"waitcount \"主页\" 5", 1, "waitcount TEXT N S"},
+                      BadLine{"waitcount \"主页\" 0 5", 1, "whole number"},
+                      BadLine{"waitcount \"主页\" 1.5 5", 1, "whole number"},
+                      BadLine{"waitcount \"主页\" 100000000000000000000000 5", 1, "whole number"},
+                      BadLine{"waitcount \"主页\" 10001 5", 1, "whole number"},
+                      BadLine{"waitcount \"主页\" 2 -1", 1, "negative"},
                       BadLine{"waitgone \"主页\"", 1, "waitgone TEXT S"},
                       BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
                       BadLine{"longpress 5", 1, "longpress X Y"},
@@ -82,9 +88,11 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "waitfor \"第 \\\"1\\\" 节\"\t2.5\n"
         "notification 12\n"
         "quit\n"
-        "waitgone \"加载中\" 3\n");
+        "waitgone \"加载中\" 3\n"
+        "waitcount \"篮球\" 2 4\n"
+        "waitcount \"篮球\" 10000 0\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 15u);
+    ASSERT_EQ(result.commands.size(), 17u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -118,6 +126,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[14].kind, ScriptCommandKind::WaitGone);
     EXPECT_EQ(c[14].text, "加载中");
     EXPECT_DOUBLE_EQ(c[14].numbers[0], 3);
+    EXPECT_EQ(c[15].kind, ScriptCommandKind::WaitCount);
+    EXPECT_EQ(c[15].text, "篮球");
+    EXPECT_EQ(c[15].numbers, (std::vector<double>{2, 4}));
+    EXPECT_EQ(c[16].numbers, (std::vector<double>{10000, 0})) << "the most views a line may wait for";
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
