@@ -2,7 +2,7 @@
 // pushing the page to its grid of 300 thumbnails laid out and drawn once, wall time; beside it
 // the peak resident memory of the process (its high-water mark, which only grows), how far
 // opening the page raised it, and how far opening the pager on the middle picture from there
-// (its pages shown with their full pictures, then one page turn) raised it further.
+// (its page and neighbours shown, then one page turn) raised it further.
 #include "PictureChannel/FullPhotoViewController.h"
 #include "PictureChannel/ImageManger.h"
 #include "PictureChannel/PhotoAblumVCtrl.h"
@@ -75,25 +75,27 @@ std::shared_ptr<ui::Button> gridButton(const PhotoAblumVCtrl& page, long tag) {
     return nullptr;
 }
 
-// Whether the pager's page of the picture shows the full picture.
+// Whether the pager's page of the picture is built and shows a picture (the image loader takes
+// http(s) addresses only: a saved picture's page shows the placeholder).
 bool pageShown(const FullPhotoViewController& pager, std::uint64_t index) {
     const auto zoom = pager.pageZoomView(index);
     if (!zoom) return false;
     for (const auto& subview : zoom->subviews()) {
         const auto photo = std::dynamic_pointer_cast<ui::ImageView>(subview);
-        if (photo && photo->image().pixelWidth() == kWidth) return true;
+        if (photo && photo->image()) return true;
     }
     return false;
 }
 
 // Opens the pager on the middle picture, waits for its page and both neighbours, turns one
 // page and waits for the next neighbour; false when that does not happen.
-bool openPagerAndTurn(PhotoAblumVCtrl& page) {
+bool openPagerAndTurn(PhotoAblumVCtrl& page, ui::ViewController& stack) {
     constexpr long kMiddle = kPictures / 2;
     const auto button = gridButton(page, kMiddle);
     if (!button) return false;
     page.btnEvent(*button);
-    const auto pager = std::dynamic_pointer_cast<FullPhotoViewController>(page.presentedViewController());
+    // The navigation stack presents for its page.
+    const auto pager = std::dynamic_pointer_cast<FullPhotoViewController>(stack.presentedViewController());
     if (!pager) return false;
     auto shown = [&](std::initializer_list<long> indexes) {
         return fnd::RunLoop::main().runUntil([&] {
@@ -101,7 +103,7 @@ bool openPagerAndTurn(PhotoAblumVCtrl& page) {
                 if (!pageShown(*pager, static_cast<std::uint64_t>(index))) return false;
             }
             return true;
-        }, 300);
+        }, 60);
     };
     if (!shown({kMiddle - 1, kMiddle, kMiddle + 1})) return false;
     const double width = pager->scrollView->bounds().size.width;
@@ -144,7 +146,7 @@ void BM_MyPicturesGridOf300(benchmark::State& state) {
         benchmark::DoNotOptimize(ui::renderToImage(*window, 2));
         state.PauseTiming();
         if (grid == 0) grid = peakResidentMegabytes();
-        if (!openPagerAndTurn(*page)) {
+        if (!openPagerAndTurn(*page, *nav)) {
             state.SkipWithError("the pager did not show its pages");
             break;
         }
