@@ -55,8 +55,7 @@ std::vector<int> rowOrder(int height, bool interlaced) {
 class GifDecoder {
 public:
     explicit GifDecoder(GifFileType* gif)
-        : gif_(gif), width_(gif->SWidth), height_(gif->SHeight),
-          canvas_(static_cast<std::size_t>(width_) * height_, 0) {}
+        : gif_(gif), width_(gif->SWidth), height_(gif->SHeight), area_(static_cast<std::size_t>(width_) * height_) {}
 
     // False when the bytes are damaged or a frame does not fit the screen.
     bool run() {
@@ -83,7 +82,7 @@ public:
 
 private:
     bool hasRoomForFrame() const {
-        return frames_.size() < kMaxPictureFrames && (frames_.size() + 1) * canvas_.size() <= kMaxPicturePixels;
+        return frames_.size() < kMaxPictureFrames && (frames_.size() + 1) * area_ <= kMaxPicturePixels;
     }
 
     bool readExtension() {
@@ -103,6 +102,8 @@ private:
         if (DGifGetImageDesc(gif_) != GIF_OK) return false;
         const GifImageDesc& desc = gif_->Image;
         if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > width_ || desc.Height > height_) return false;
+        // Made at the first frame: a file that declares a screen and holds no frame costs nothing.
+        if (canvas_.empty()) canvas_.assign(area_, 0);
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
         const std::vector<std::uint32_t> before =
             control_.DisposalMode == DISPOSE_PREVIOUS ? canvas_ : std::vector<std::uint32_t>{};
@@ -145,6 +146,7 @@ private:
     GifFileType* gif_;
     const int width_;
     const int height_;
+    const std::size_t area_;
     std::vector<std::uint32_t> canvas_;
     GraphicsControlBlock control_{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     std::vector<Image> frames_;

@@ -226,6 +226,7 @@ TEST(ImageCodecTest, HugeDeclaredPicturesAreRefusedBeforeAllocating) {
         {"GIF frame of 20000 x 20000 on a 1 x 1 screen", readFile(qvtest::fixturePath("graphics/huge_frame.gif"))},
         {"GIF frame wider than its screen", readFile(qvtest::fixturePath("graphics/wide_frame.gif"))},
         {"GIF screen of 30000 x 30000", readFile(qvtest::fixturePath("graphics/huge_screen.gif"))},
+        {"GIF screen of 4096 x 4096 (the limit) holding no frame", std::string("GIF89a\x00\x10\x00\x10\x00\x00\x00\x3b", 14)},
         {"PNG of 20000 x 20000", readFile(qvtest::fixturePath("graphics/huge.png"))},
         {"WebP of 16384 x 16384", readFile(qvtest::fixturePath("graphics/huge.webp"))},
         {"JPEG of 20000 x 20000", jpegDeclaring(20000, 20000)},
