@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using picturetest::PictureServerTest;
@@ -146,22 +144,16 @@ TEST_F(PhotoBrowserEntryTest, OnlyTheCurrentPageAndItsNeighboursHoldPictures) {
         serveBytes("/p" + std::to_string(i) + ".png", pngBytes(gfx::Color::rgb255(100 + i, 0, 0)));
         urls.push_back(server.url("/p" + std::to_string(i) + ".png"));
     }
-    const auto requested = [this] {
-        std::vector<std::string> paths;
-        for (const auto& request : server.requests()) paths.push_back(request.path);
-        std::sort(paths.begin(), paths.end());
-        return paths;
-    };
     KRTPhotoBrowser::sharedInstance().showImagesWithUrls(urls, nullptr, 2);
     const auto browser = shown();
     ASSERT_TRUE(browser);
-    EXPECT_EQ(requested(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png"}));
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png"}));
     for (long page = 0; page < 6; ++page) {
         EXPECT_EQ(static_cast<bool>(browser->photoAtIndex(page)->underlyingImage()), page >= 1 && page <= 3) << page;
     }
     browser->setCurrentPageIndex(5);
     EXPECT_TRUE(qvtest::waitForLoadsToEnd());
-    EXPECT_EQ(requested(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png", "/p4.png", "/p5.png"}));
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png", "/p4.png", "/p5.png"}));
     for (long page = 0; page < 6; ++page) {
         EXPECT_EQ(static_cast<bool>(browser->photoAtIndex(page)->underlyingImage()), page >= 4) << page;
         EXPECT_EQ(static_cast<bool>(browser->pageImageView(page)->image()), page >= 4) << page;

@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using picturetest::PictureServerTest;
@@ -185,14 +183,8 @@ TEST_F(PhotoPagerTest, OnlyTheCurrentPageAndItsNeighboursLoadTheirPictures) {
         serveBytes("/p" + std::to_string(i) + ".png", pngBytes(gfx::Color::rgb255(200 + i, 0, 0)));
         urls.emplace_back(server.url("/p" + std::to_string(i) + ".png"));
     }
-    const auto requested = [this] {
-        std::vector<std::string> paths;
-        for (const auto& request : server.requests()) paths.push_back(request.path);
-        std::sort(paths.begin(), paths.end());
-        return paths;
-    };
     const auto viewer = show(urls, 2);
-    EXPECT_EQ(requested(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png"}));
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png"}));
     for (const int j : {1, 2, 3}) EXPECT_EQ(shadeOf(viewer->photos[j]->image()), 200 + j) << j;
     // The other pages show their thumbnails (shades 50, 40 and 50).
     for (const auto& [j, thumbnailShade] : {std::pair{0, 50}, std::pair{4, 40}, std::pair{5, 50}}) {
@@ -203,7 +195,7 @@ TEST_F(PhotoPagerTest, OnlyTheCurrentPageAndItsNeighboursLoadTheirPictures) {
     viewer->scrollViewDidEndDecelerating(*viewer->scrollView);
     EXPECT_TRUE(qvtest::waitForLoadsToEnd());
     qvtest::advance(0.5);
-    EXPECT_EQ(requested(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png", "/p4.png"}));
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png", "/p4.png"}));
     EXPECT_EQ(shadeOf(viewer->photos[4]->image()), 204);
     EXPECT_EQ(shadeOf(viewer->photos[1]->image()), 100) << "the page left behind shows its thumbnail again";
     EXPECT_EQ(shadeOf(viewer->photos[2]->image()), 202);
