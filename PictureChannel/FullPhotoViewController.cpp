@@ -9,6 +9,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
+#include "platform/ui/imageloader/WebImage.h"
 #include "platform/ui/scroll/ScrollView.h"
 
 #include <cmath>
@@ -155,6 +156,38 @@ void FullPhotoViewController::flyIn() {
 void FullPhotoViewController::buildPages() {
     for (std::uint64_t j = 0; j < imageViews.size(); ++j) buildPage(j);
     scrollView->setContentOffset({static_cast<double>(imageIndex) * scrollView->bounds().size.width, 0});
+    loadPagesAroundCurrent();
+}
+
+bool FullPhotoViewController::isNearCurrent(std::uint64_t j) const {
+    return j + kLoadedNeighbours >= imageIndex && j <= imageIndex + kLoadedNeighbours;
+}
+
+void FullPhotoViewController::loadPagesAroundCurrent() {
+    // Pages that left the window go back to their resting picture, which lets their full
+    // picture go; pages that came into it load theirs.
+    for (auto it = loadedPages_.begin(); it != loadedPages_.end();) {
+        if (isNearCurrent(*it) || *it >= photos.size()) {
+            ++it;
+            continue;
+        }
+        ui::cancelImageLoad(*photos[*it]);
+        photos[*it]->setImage(restingPicture(*it));
+        if (const auto bar = pageBar(*it)) bar->setHidden(true);
+        it = loadedPages_.erase(it);
+    }
+    const std::uint64_t first = imageIndex > kLoadedNeighbours ? imageIndex - kLoadedNeighbours : 0;
+    for (std::uint64_t j = first; j <= imageIndex + kLoadedNeighbours && j < photos.size(); ++j) {
+        if (loadedPages_.insert(j).second) loadPage(j, photos[j], pageBar(j));
+    }
+}
+
+gfx::Image FullPhotoViewController::restingPicture(std::uint64_t j) const {
+    if (!imgUrls || imgUrls->empty()) return thumbnailPicture(j);
+    if (j >= imgUrls->size()) return {};
+    if (const auto* ready = std::get_if<gfx::Image>(&(*imgUrls)[j])) return *ready;
+    const bool imageThumbnail = std::dynamic_pointer_cast<ui::ImageView>(imageViews[j]) != nullptr;
+    return imageThumbnail ? imageViewThumbnail(j) : gfx::ImageLibrary::shared().imageNamed("placehold1");
 }
 
 void FullPhotoViewController::buildPage(std::uint64_t j) {
@@ -188,28 +221,21 @@ void FullPhotoViewController::buildPage(std::uint64_t j) {
     auto bar = ui::ImageView::create({0, 0, 0, kBarHeight});
     bar->setBackgroundColor(barColour());
     photo->addSubview(bar);
-    loadPage(j, photo, bar);
+    photo->setImage(restingPicture(j));
 }
 
 void FullPhotoViewController::loadPage(std::uint64_t j, const std::shared_ptr<ui::ImageView>& photo,
                                        const std::shared_ptr<ui::ImageView>& bar) {
-    if (!imgUrls || imgUrls->empty()) {
-        photo->setImage(thumbnailPicture(j));
+    const gfx::Image placeholder = restingPicture(j);
+    const auto* url = imgUrls && j < imgUrls->size() ? std::get_if<std::string>(&(*imgUrls)[j]) : nullptr;
+    if (!url) {
+        photo->setImage(placeholder);
         return;
     }
-    if (j >= imgUrls->size()) return;
-    const auto& entry = (*imgUrls)[j];
-    if (const auto* ready = std::get_if<gfx::Image>(&entry)) {
-        photo->setImage(*ready);
-        return;
-    }
-    const bool imageThumbnail = std::dynamic_pointer_cast<ui::ImageView>(imageViews[j]) != nullptr;
-    const gfx::Image placeholder =
-        imageThumbnail ? imageViewThumbnail(j) : gfx::ImageLibrary::shared().imageNamed("placehold1");
     const std::weak_ptr<ui::View> root = view();
     const std::weak_ptr<ui::ImageView> weakBar = bar;
     imageWithUrlStr(
-        photo, std::get<std::string>(entry), placeholder,
+        photo, *url, placeholder,
         [root, weakBar](std::int64_t received, std::int64_t expected) {
             const auto shown = weakBar.lock();
             const auto host = root.lock();
@@ -262,7 +288,9 @@ void FullPhotoViewController::removePages() {
     for (std::uint64_t j = 0; j < imageViews.size(); ++j) {
         if (const auto page = pageZoomView(j)) page->removeFromSuperview();
     }
+    for (const auto& photo : photos) ui::cancelImageLoad(*photo);
     photos.clear();
+    loadedPages_.clear();
 }
 
 void FullPhotoViewController::onDismiss() {
@@ -339,4 +367,5 @@ void FullPhotoViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrol
     if (width <= 0) return;
     // The nearest page: an offset a hair past a page boundary still belongs to that page.
     imageIndex = static_cast<std::uint64_t>(std::max(0.0, std::round(scrolled.contentOffset().x / width)));
+    if (!photos.empty()) loadPagesAroundCurrent();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,7 +23,9 @@ class ScrollView;
 // The shared full-screen photo pager over a row of thumbnails: the tapped picture flies from its
 // thumbnail to full screen, the pictures page on black (each zooms 1 to 2 by a double tap) and a
 // single tap flies the current one back to its thumbnail and closes. Optional share and save
-// buttons hand the current picture to the caller.
+// buttons hand the current picture to the caller. Only the current page and its neighbours
+// hold their full pictures; the other pages show their resting picture (the thumbnail or the
+// placeholder) until they come near.
 class FullPhotoViewController : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     // A page's address, or a ready picture.
@@ -33,6 +36,8 @@ public:
     static constexpr long kFirstPageTag = 9999;
     static constexpr double kFlightSeconds = 0.25;
     static constexpr double kBarHeight = 5;
+    // Pages on each side of the current one whose pictures are loaded.
+    static constexpr std::uint64_t kLoadedNeighbours = 1;
 
     static std::shared_ptr<FullPhotoViewController> create(std::vector<std::shared_ptr<ui::View>> imageViews,
                                                            std::optional<std::vector<ImgUrl>> imgUrls,
@@ -93,6 +98,10 @@ private:
     void buildPage(std::uint64_t j);
     void loadPage(std::uint64_t j, const std::shared_ptr<ui::ImageView>& photo, const std::shared_ptr<ui::ImageView>& bar);
     void removePages();
+    bool isNearCurrent(std::uint64_t j) const;
+    void loadPagesAroundCurrent();
+    // What page j shows without loading: a ready picture, else the thumbnail or placeholder.
+    gfx::Image restingPicture(std::uint64_t j) const;
     // The thumbnail's picture: a button's current background, an image view's picture, else none.
     gfx::Image thumbnailPicture(std::uint64_t j) const;
     gfx::Image imageViewThumbnail(std::uint64_t j) const;
@@ -101,4 +110,5 @@ private:
     bool shownOnController_ = false;
     bool opened_ = false;
     std::shared_ptr<ui::ImageView> flying_;
+    std::set<std::uint64_t> loadedPages_;
 };

@@ -65,10 +65,13 @@ public:
 
     // Downloads the picture at the address (http or https) into "imgAlbum" and the saved-photos
     // album, with messages on `view`. A second download while one runs and a picture saved
-    // before are refused with a toast and the block gets NO with the refusal.
+    // before are refused with a toast and the block gets NO with the refusal. The download is
+    // capped in size and time (PictureFetch); only bytes of a known picture format are written,
+    // and a failed fetch or write calls the block back with NO and its error.
     void imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view, SaveStateBlock block);
-    // Saves a picture in memory (PNG, else JPEG) under the name, without the busy and
-    // existence checks.
+    // Saves a picture in memory (PNG, else JPEG) under the name, without the busy check; a
+    // name already saved gets "-1", "-2", ... before its extension. A failed write calls the
+    // block back with NO and its error.
     void imageDownWithImage(const gfx::Image& image, const std::shared_ptr<ui::View>& view,
                             const std::string& imageName, SaveStateBlock block);
     // The album's answers: the busy flag is cleared and the HUD dismissed.
@@ -85,6 +88,10 @@ private:
     // Hands the bytes to the saved-photos album and reports its answer.
     void saveToPhotoAlbum(const fnd::Bytes& data, SaveStateBlock block);
     void refuse(const std::shared_ptr<ui::View>& view, const char* message, long code, const SaveStateBlock& block);
+    // Ends a save that failed before the album: the busy flag and the HUD go, the block gets NO.
+    void endSave(const fnd::Error& error, SaveStateBlock block);
+    // The name, or the first of "<stem>-1<ext>", "<stem>-2<ext>", ... not saved yet.
+    std::string freeAlbumName(const std::string& name) const;
 
     bool _isDowning = false;
     // Ends the answers of downloads started before a reset (tests).

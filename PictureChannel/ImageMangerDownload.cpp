@@ -1,22 +1,28 @@
 #include "PictureChannel/ImageManger.h"
 
+#include "PictureChannel/PictureFetch.h"
+
 #include "core/TextDigests.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
-#include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/hud/ProgressHUD.h"
 #include "platform/ui/hud/Toast.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 constexpr double kRefusalToastSeconds = 1;
-constexpr std::size_t kLongestFileName = 255;
+// Room left in a file name for the temporary an atomic write makes beside the file: a dot,
+// ".tmp-", a process id, a dash and a counter.
+constexpr std::size_t kTemporaryNameRoom = 48;
+constexpr std::size_t kLongestFileName = 255 - kTemporaryNameRoom;
 constexpr std::size_t kLongestKeptExtension = 5;
 
 bool isSafeFileName(std::string_view name) {
@@ -34,17 +40,20 @@ std::string safeExtension(std::string_view name) {
     return plain ? "." + std::string(extension) : "";
 }
 
-bool isFetchable(const std::string& url) {
-    const auto parsed = fnd::Url::parse(url);
-    return parsed && (parsed->scheme() == "http" || parsed->scheme() == "https");
+bool isPicture(const fnd::Bytes& data) {
+    return gfx::Image::sniffFormat(std::span<const std::uint8_t>(data)) != gfx::Image::Format::Unknown;
 }
 
-// The body of a 2xx answer, none otherwise.
-fnd::Bytes fetchPicture(const std::string& url) {
-    if (!isFetchable(url)) return {};
-    const auto result = fnd::UrlSession::sendSynchronousRequest(fnd::UrlRequest(*fnd::Url::parse(url)));
-    if (result.error || result.response.statusCode < 200 || result.response.statusCode > 299) return {};
-    return fnd::Bytes(result.data.begin(), result.data.end());
+// The failure of a write, with the system's reason.
+fnd::Error writeError(int code) {
+    return fnd::Error{"NSPOSIXErrorDomain", code, std::strerror(code), fnd::Json::object()};
+}
+
+// Writes the bytes atomically; the system's reason when that fails.
+std::optional<fnd::Error> writeAlbumFile(const std::filesystem::path& target, const fnd::Bytes& data) {
+    errno = 0;
+    if (fnd::AtomicFile::write(target, data)) return std::nullopt;
+    return writeError(errno != 0 ? errno : EIO);
 }
 
 }  // namespace
@@ -74,14 +83,23 @@ void ImageManger::imageDownWithURL(const std::string& url, const std::shared_ptr
     makeFolders();
     const auto target = imageAblumPathWithImageName(name);
     const auto generation = generation_;
-    fnd::WorkQueue::global().async([url, target, generation, block = std::move(block)]() mutable {
-        fnd::Bytes data = fetchPicture(url);
-        if (!data.empty()) fnd::AtomicFile::write(target, data);
-        fnd::RunLoop::main().post([generation, data = std::move(data), block = std::move(block)]() mutable {
-            auto& manager = sharedManager();
-            if (generation != manager.generation_) return;
-            ui::ProgressHUD::showWithStatus("正在保存", false);
-            manager.saveToPhotoAlbum(data, std::move(block));
+    PictureFetch::start(url, [target, generation, block = std::move(block)](
+                                 fnd::Bytes data, const std::optional<fnd::Error>& error) mutable {
+        auto& manager = sharedManager();
+        if (generation != manager.generation_) return;
+        if (error) return manager.endSave(*error, std::move(block));
+        // Bytes that are no picture are not written: the album refuses them with its own error.
+        if (!isPicture(data)) return manager.saveToPhotoAlbum(data, std::move(block));
+        fnd::WorkQueue::global().async([target, generation, data = std::move(data), block = std::move(block)]() mutable {
+            auto failure = writeAlbumFile(target, data);
+            fnd::RunLoop::main().post([generation, failure = std::move(failure), data = std::move(data),
+                                       block = std::move(block)]() mutable {
+                auto& manager = sharedManager();
+                if (generation != manager.generation_) return;
+                if (failure) return manager.endSave(*failure, std::move(block));
+                ui::ProgressHUD::showWithStatus("正在保存", false);
+                manager.saveToPhotoAlbum(data, std::move(block));
+            });
         });
     });
 }
@@ -90,9 +108,28 @@ void ImageManger::imageDownWithImage(const gfx::Image& image, const std::shared_
                                      const std::string& imageName, SaveStateBlock block) {
     fnd::Bytes data = image.pngData();
     if (data.empty()) data = image.jpegData(1.0);
-    imageAblumSaveToPathWithImageName(albumNameForURL(imageName), data);
+    if (!data.empty()) {
+        makeFolders();
+        const auto failure = writeAlbumFile(imageAblumPathWithImageName(freeAlbumName(albumNameForURL(imageName))), data);
+        if (failure) return endSave(*failure, std::move(block));
+    }
     ui::ProgressHUD::showWithStatus("正在保存", false);
     saveToPhotoAlbum(data, std::move(block));
+}
+
+std::string ImageManger::freeAlbumName(const std::string& name) const {
+    if (!imageAblumExitAtPathWithImageName(name)) return name;
+    const std::string extension = safeExtension(name);
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    for (std::size_t n = 1;; ++n) {
+        std::string candidate = stem + "-" + std::to_string(n) + extension;
+        if (!imageAblumExitAtPathWithImageName(candidate)) return candidate;
+    }
+}
+
+void ImageManger::endSave(const fnd::Error& error, SaveStateBlock block) {
+    image(error);
+    if (block) block(false, error);
 }
 
 void ImageManger::saveToPhotoAlbum(const fnd::Bytes& data, SaveStateBlock block) {

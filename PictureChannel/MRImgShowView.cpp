@@ -1,6 +1,8 @@
 #include "PictureChannel/MRImgShowView.h"
 
 #include "core/RemoteImages.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/ImageLibrary.h"
@@ -71,6 +73,8 @@ std::shared_ptr<ui::ImageView> MRImgShowView::imageViewNamed(const std::string& 
 
 void MRImgShowView::setImgSource(std::vector<Element> source) {
     imgSource_ = std::move(source);
+    animations_.clear();
+    decoding_.clear();
     const auto size = frame().size;
     setContentSize({3 * size.width, size.height});
     setContentOffset({size.width, 0});
@@ -106,13 +110,52 @@ void MRImgShowView::setAllImgVContentFromImage(const std::vector<Element>& tripl
         } else if (const auto* item = std::get_if<std::shared_ptr<ImageItem>>(&triple[i])) {
             if (!*item) continue;
             const bool animated = i == 1 && fnd::hasSuffix((*item)->itemImageName, ".gif");
-            view->setImage(animated ? animatedPictureAt((*item)->itemImageURL) : (*item)->itemImg);
+            view->setImage(animated ? animatedPictureOf(*item) : (*item)->itemImg);
             if (i == 1) currentImageURL_ = (*item)->itemPath;
         } else if (const auto* picture = std::get_if<gfx::Image>(&triple[i])) {
             view->setImage(*picture);
         }
     }
     currentImage_ = imgViewDic_["imgCenter"]->image();
+    forgetAnimationsOutside(triple);
+}
+
+gfx::Image MRImgShowView::animatedPictureOf(const std::shared_ptr<ImageItem>& item) {
+    if (const auto found = animations_.find(item.get()); found != animations_.end()) return found->second;
+    // Decoded once per item, off the main thread; its still picture shows meanwhile.
+    if (decoding_.insert(item.get()).second) {
+        const std::weak_ptr<MRImgShowView> weak = sharedAs<MRImgShowView>();
+        const std::weak_ptr<ImageItem> weakItem = item;
+        fnd::WorkQueue::global().async([weak, weakItem, url = item->itemImageURL] {
+            gfx::Image animated = animatedPictureAt(url);
+            fnd::RunLoop::main().post([weak, weakItem, animated = std::move(animated)] {
+                const auto self = weak.lock();
+                const auto decoded = weakItem.lock();
+                if (self && decoded) self->animationDecoded(decoded, animated);
+            });
+        });
+    }
+    return item->itemImg;
+}
+
+void MRImgShowView::animationDecoded(const std::shared_ptr<ImageItem>& item, const gfx::Image& animated) {
+    if (!decoding_.erase(item.get())) return;  // no longer near: dropped
+    if (!animated) return;
+    animations_[item.get()] = animated;
+    const auto triple = imgListFromIndex(imgSource_, curIndex_);
+    const auto* centre = triple.size() == 3 ? std::get_if<std::shared_ptr<ImageItem>>(&triple[1]) : nullptr;
+    if (!centre || *centre != item) return;
+    imgViewDic_["imgCenter"]->setImage(animated);
+    currentImage_ = animated;
+}
+
+void MRImgShowView::forgetAnimationsOutside(const std::vector<Element>& triple) {
+    std::set<const ImageItem*> near;
+    for (const auto& element : triple) {
+        if (const auto* item = std::get_if<std::shared_ptr<ImageItem>>(&element)) near.insert(item->get());
+    }
+    std::erase_if(animations_, [&near](const auto& entry) { return !near.contains(entry.first); });
+    std::erase_if(decoding_, [&near](const ImageItem* item) { return !near.contains(item); });
 }
 
 void MRImgShowView::requireDoubleGestureRecognizer(const std::shared_ptr<ui::GestureRecognizer>& recognizer) {

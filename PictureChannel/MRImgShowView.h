@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <variant>
@@ -21,7 +22,8 @@ class TapGestureRecognizer;
 // and goes back to the centre after every page turn: after the last picture comes the first.
 // The centre page zooms (1 to 3, a double tap toggles). The pictures are addresses, picture
 // items (an item named ".gif" shows its file animated) or ready pictures: all of the kind of
-// the first element.
+// the first element. An animated item is decoded once, off the main thread (its still picture
+// shows meanwhile), and kept while it is one of the three pages.
 class MRImgShowView : public ui::ScrollView, public ui::ScrollViewDelegate {
 public:
     using Element = std::variant<std::string, std::shared_ptr<ImageItem>, gfx::Image>;
@@ -60,6 +62,10 @@ protected:
 private:
     void initScrollView();
     void setAllImgVContentFromImage(const std::vector<Element>& triple);
+    // The item's animated picture when decoded, else its still picture while it decodes.
+    gfx::Image animatedPictureOf(const std::shared_ptr<ImageItem>& item);
+    void animationDecoded(const std::shared_ptr<ImageItem>& item, const gfx::Image& animated);
+    void forgetAnimationsOutside(const std::vector<Element>& triple);
     double pageWidth() const { return frame().size.width; }
 
     std::vector<Element> imgSource_;
@@ -69,4 +75,7 @@ private:
     std::shared_ptr<ui::TapGestureRecognizer> doubleTap_;
     gfx::Image currentImage_;
     std::string currentImageURL_;
+    // Animated pictures of the items among the three pages, and the items being decoded.
+    std::map<const ImageItem*, gfx::Image> animations_;
+    std::set<const ImageItem*> decoding_;
 };

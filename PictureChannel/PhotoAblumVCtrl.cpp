@@ -8,6 +8,7 @@
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/ImageLibrary.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationBar.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -21,6 +22,7 @@
 #include "ui/ToastExtensions.h"
 #include "web/QVUMengShareManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -36,6 +38,17 @@ struct SavedFile {
     std::filesystem::path path;
     std::string url;
 };
+
+// A copy of the picture no larger than a grid cell of `side` points at the screen's scale:
+// the grid never holds a saved picture at its full size.
+gfx::Image cellPicture(const gfx::Image& picture, double side, double screenScale) {
+    // Read at scale 1: points are pixels.
+    const gfx::Size size = picture.size();
+    const double cell = side * screenScale;
+    if (picture.isNull() || (size.width <= cell && size.height <= cell)) return picture;
+    const double fit = std::min(cell / size.width, cell / size.height);
+    return picture.scaledTo({std::max(1.0, std::round(size.width * fit)), std::max(1.0, std::round(size.height * fit))});
+}
 
 // The file a "file://" address names.
 std::filesystem::path pathOfFileURL(const std::string& url) {
@@ -85,11 +98,18 @@ void PhotoAblumVCtrl::setupData() {
     }
     const auto generation = ++readGeneration_;
     const std::weak_ptr<PhotoAblumVCtrl> weak = sharedAs<PhotoAblumVCtrl>();
-    // The pictures are read into a new list; the shown one changes only on the main loop.
-    fnd::WorkQueue::global().async([weak, generation, files = std::move(files)] {
+    // Cells are largest with the screen's long side across (after a rotation).
+    const auto& screen = ui::Screen::mainScreen();
+    const auto screenSize = screen.bounds().size;
+    const double side = gridMetricsForWidth(std::max(screenSize.width, screenSize.height)).size;
+    const double scale = screen.scale();
+    // The pictures are read into a new list, one at a time, each kept only at the cell's size;
+    // the shown list changes only on the main loop.
+    fnd::WorkQueue::global().async([weak, generation, files = std::move(files), side, scale] {
         std::vector<std::shared_ptr<ImageItem>> items;
         for (const auto& file : files) {
-            items.push_back(ImageItem::create(gfx::Image::fromFile(file.path, 1), "", file.name, file.url, file.name));
+            const gfx::Image picture = cellPicture(gfx::Image::fromFile(file.path, 1), side, scale);
+            items.push_back(ImageItem::create(picture, "", file.name, file.url, file.name));
         }
         fnd::RunLoop::main().post([weak, generation, items = std::move(items)]() mutable {
             const auto self = weak.lock();

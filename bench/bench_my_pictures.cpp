@@ -1,7 +1,9 @@
 // My pictures with 300 saved pictures (one-megapixel JPEGs of photograph-like detail): from
 // pushing the page to its grid of 300 thumbnails laid out and drawn once, wall time; beside it
-// the peak resident memory of the process (its high-water mark, which only grows) and how far
-// opening the page raised it.
+// the peak resident memory of the process (its high-water mark, which only grows), how far
+// opening the page raised it, and how far opening the pager on the middle picture from there
+// (its page and neighbours shown, then one page turn) raised it further.
+#include "PictureChannel/FullPhotoViewController.h"
 #include "PictureChannel/ImageManger.h"
 #include "PictureChannel/PhotoAblumVCtrl.h"
 #include "platform/foundation/RunLoop.h"
@@ -9,6 +11,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -63,6 +66,55 @@ void fillAlbum() {
     }
 }
 
+std::shared_ptr<ui::Button> gridButton(const PhotoAblumVCtrl& page, long tag) {
+    if (!page._scrollV) return nullptr;
+    for (const auto& subview : page._scrollV->subviews()) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(subview);
+        if (button && button->tag() == tag) return button;
+    }
+    return nullptr;
+}
+
+// Whether the pager's page of the picture is built and shows a picture (the image loader takes
+// http(s) addresses only: a saved picture's page shows the placeholder).
+bool pageShown(const FullPhotoViewController& pager, std::uint64_t index) {
+    const auto zoom = pager.pageZoomView(index);
+    if (!zoom) return false;
+    for (const auto& subview : zoom->subviews()) {
+        const auto photo = std::dynamic_pointer_cast<ui::ImageView>(subview);
+        if (photo && photo->image()) return true;
+    }
+    return false;
+}
+
+// Opens the pager on the middle picture, waits for its page and both neighbours, turns one
+// page and waits for the next neighbour; false when that does not happen.
+bool openPagerAndTurn(PhotoAblumVCtrl& page, ui::ViewController& stack) {
+    constexpr long kMiddle = kPictures / 2;
+    const auto button = gridButton(page, kMiddle);
+    if (!button) return false;
+    page.btnEvent(*button);
+    // The navigation stack presents for its page.
+    const auto pager = std::dynamic_pointer_cast<FullPhotoViewController>(stack.presentedViewController());
+    if (!pager) return false;
+    auto shown = [&](std::initializer_list<long> indexes) {
+        return fnd::RunLoop::main().runUntil([&] {
+            for (const long index : indexes) {
+                if (!pageShown(*pager, static_cast<std::uint64_t>(index))) return false;
+            }
+            return true;
+        }, 60);
+    };
+    if (!shown({kMiddle - 1, kMiddle, kMiddle + 1})) return false;
+    const double width = pager->scrollView->bounds().size.width;
+    pager->scrollView->setContentOffset({(kMiddle + 1) * width, 0});
+    pager->scrollViewDidEndDecelerating(*pager->scrollView);
+    if (!shown({kMiddle, kMiddle + 1, kMiddle + 2})) return false;
+    pager->dismissViewControllerAnimated(false);
+    fnd::RunLoop::main().runUntilIdle();
+    return true;
+}
+
 long gridButtons(const PhotoAblumVCtrl& page) {
     if (!page._scrollV) return 0;
     long count = 0;
@@ -81,6 +133,8 @@ void BM_MyPicturesGridOf300(benchmark::State& state) {
     window->makeKeyAndVisible();
     fnd::RunLoop::main().runUntilIdle();
     const double before = peakResidentMegabytes();
+    // The grid's peak is taken on the first pass, before any pager has opened.
+    double grid = 0;
     for (auto _ : state) {
         const auto page = ui::ViewController::create<PhotoAblumVCtrl>();
         nav->pushViewController(page, false);
@@ -91,12 +145,18 @@ void BM_MyPicturesGridOf300(benchmark::State& state) {
         window->layoutIfNeeded();
         benchmark::DoNotOptimize(ui::renderToImage(*window, 2));
         state.PauseTiming();
+        if (grid == 0) grid = peakResidentMegabytes();
+        if (!openPagerAndTurn(*page, *nav)) {
+            state.SkipWithError("the pager did not show its pages");
+            break;
+        }
         nav->popViewControllerAnimated(false);
         fnd::RunLoop::main().runUntilIdle();
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peakResidentMegabytes();
-    state.counters["opening_raised_peak_MB"] = peakResidentMegabytes() - before;
+    state.counters["opening_raised_peak_MB"] = grid - before;
+    state.counters["pager_raised_peak_MB"] = peakResidentMegabytes() - grid;
 }
 
 BENCHMARK(BM_MyPicturesGridOf300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

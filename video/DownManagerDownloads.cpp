@@ -8,7 +8,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/hud/Toast.h"
 #include "video/DownItemInfo.h"
+#include "platform/foundation/net/UrlError.h"
 #include "video/M3U8Playlist.h"
+#include "video/SegmentDownloader.h"
 #include "video/SessionDownload.h"
 
 namespace {
@@ -82,6 +84,11 @@ void DownManager::downloadVideoPathTypeMP4WithURL(const std::string& url, const 
         return;
     }
     const auto fileName = _currentDowningInfo->itemFilepath + "." + videoType;
+    // A record whose name would not make a file inside the videos folder ("", "..", a
+    // separator) fails like a file that cannot be stored.
+    if (!pathInVideosFolder(_currentDowningInfo->itemFilepath) || !pathInVideosFolder(fileName)) {
+        return mp4Finished(false, fnd::makeUrlError(fnd::kUrlErrorCannotWriteToFile, url));
+    }
     const std::weak_ptr<DownManager> weak = weak_from_this();
     SessionDownload::sharedManager().startDownloadWithVideoURL(
         url,
@@ -143,6 +150,8 @@ void DownManager::downloadVideoPathTypeM3U8WithURL(const std::string& url, const
     downing_videoname = downName;
     // Set while the playlist is read or a resolution is chosen, so that nothing else starts.
     downloading_ = true;
+    // The record's name becomes the segments' folder: one that is no plain name fails at once.
+    if (!pathInVideosFolder(downFileName)) return hlsDownloadFailed();
     m_handler->praseUrl(url);
 }
 

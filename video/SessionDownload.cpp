@@ -4,11 +4,11 @@
 #include "core/Common.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlRequest.h"
+#include "video/SegmentDownloader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +18,7 @@ struct SessionDownload::Transfer {
     std::shared_ptr<fnd::BackgroundDownloadTask> task;
     ProgressBlock progress;
     FinishBlock finish;
-    std::string filename;
+    std::filesystem::path target;
     // Set on the delegate queue when the finished body could not be stored.
     std::atomic<bool> storeFailed{false};
 };
@@ -71,10 +71,20 @@ std::shared_ptr<fnd::BackgroundDownloadSession> SessionDownload::backgroundSessi
 void SessionDownload::startDownloadWithVideoURL(const std::string& url, ProgressBlock progress, FinishBlock finish,
                                                 const std::string& saveFilename) {
     if (isBusy()) return;
+    // Only a plain file name is stored, inside the videos folder.
+    auto target = pathInVideosFolder(saveFilename);
+    if (!target) {
+        if (finish) {
+            fnd::RunLoop::main().post([finish = std::move(finish), url] {
+                finish(false, fnd::makeUrlError(fnd::kUrlErrorCannotWriteToFile, url));
+            });
+        }
+        return;
+    }
     auto transfer = std::make_shared<Transfer>();
     transfer->progress = std::move(progress);
     transfer->finish = std::move(finish);
-    transfer->filename = saveFilename;
+    transfer->target = std::move(*target);
     transfer->session = backgroundSession();
     transfer->task = transfer->session->downloadTaskWithRequest(fnd::UrlRequest(
         fnd::Url::parse(url).value_or(fnd::Url()), fnd::UrlCachePolicy::UseProtocolCachePolicy, requestTimeout));
@@ -122,8 +132,7 @@ void SessionDownload::urlSessionDownloadTaskDidFinishDownloadingToURL(fnd::Backg
     // The file lives only during this message: it is stored here, on the delegate queue.
     const auto transfer = heldTransfer(task);
     if (!transfer) return;
-    const auto target = fnd::AppFolders::documents() / "videos" / transfer->filename;
-    if (!storeDownloadedFile(location, target)) transfer->storeFailed = true;
+    if (!storeDownloadedFile(location, transfer->target)) transfer->storeFailed = true;
 }
 
 void SessionDownload::urlSessionTaskDidCompleteWithError(fnd::BackgroundDownloadSession&,

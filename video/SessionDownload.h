@@ -20,7 +20,8 @@ public:
 
     // A new session "com.quorvex.<time key>" with this object as its delegate.
     std::shared_ptr<fnd::BackgroundDownloadSession> backgroundSession();
-    // Ignored while a transfer is held.
+    // Ignored while a transfer is held. A save name that is no plain file name ("", "..", a
+    // separator) fails at once with -3003.
     void startDownloadWithVideoURL(const std::string& url, ProgressBlock progress, FinishBlock finish,
                                    const std::string& saveFilename);
     // Stops the held transfer without any report.

@@ -26,9 +26,10 @@ std::string extensionFor(const fnd::Bytes& data) {
             return "GIF";
         case gfx::Image::Format::Webp:
             return "WEBP";
-        default:
-            return "DAT";
+        case gfx::Image::Format::Unknown:
+            break;
     }
+    return "";  // never stored: store() refuses bytes of no known format
 }
 
 // The number n of a saved item "IMG_<n>.<kind>"; none for any other name.
@@ -73,7 +74,10 @@ std::pair<std::filesystem::path, std::optional<fnd::Error>> PhotoAlbum::store(co
     if (status_ != PhotoAuthorizationStatus::Authorized) {
         return {{}, albumError(kPhotoAlbumErrorAccessDenied, "User denied access")};
     }
-    if (data.empty()) return {{}, albumError(kPhotoAlbumErrorDataUnavailable, "Data unavailable")};
+    // Only bytes of a picture format the album knows are stored.
+    if (gfx::Image::sniffFormat(std::span<const std::uint8_t>(data)) == gfx::Image::Format::Unknown) {
+        return {{}, albumError(kPhotoAlbumErrorDataUnavailable, "Data unavailable")};
+    }
     const auto items = savedItems();
     const long next = items.empty() ? 1 : *itemNumber(items.back()) + 1;
     const auto path = folder() / ("IMG_" + std::to_string(next) + "." + extensionFor(data));

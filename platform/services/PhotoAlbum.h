@@ -26,8 +26,8 @@ inline constexpr long kPhotoAlbumErrorAccessDenied = -3311;
 // The device's saved-photos album: a folder in the app home (SavedPhotos/), one file per
 // picture, named "IMG_<n>.<kind>" and holding the bytes exactly as given. Saving needs the
 // user's permission, asked on first use and answered as tests script it (granted by
-// default). Completions always run, on the main loop: empty data, refused access and failed
-// writes come back as errors. Main thread only.
+// default). Completions always run, on the main loop: bytes of no known picture format
+// (PNG, JPEG, GIF, WebP), refused access and failed writes come back as errors. Main thread only.
 class PhotoAlbum {
 public:
     using WriteCompletion = std::function<void(const std::string& assetURL, const std::optional<fnd::Error>& error)>;

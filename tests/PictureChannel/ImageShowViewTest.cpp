@@ -132,12 +132,19 @@ TEST_F(ImageShowViewTest, ItemsShowTheirPicturesAndAGifCentreIsAnimated) {
     const auto view = show(items, 1);
     EXPECT_EQ(shadeOf(view, "imgLeft"), 10);
     EXPECT_EQ(shadeOf(view, "imgRight"), 30);
-    EXPECT_TRUE(view->imageViewNamed("imgCenter")->image().isAnimated());
-    EXPECT_EQ(view->imageViewNamed("imgCenter")->image().frames().size(), 3u);
+    // The animation is decoded off the main thread; the still picture shows meanwhile.
+    EXPECT_EQ(shadeOf(view, "imgCenter"), 20);
+    ASSERT_TRUE(qvtest::runUntil([&] { return view->imageViewNamed("imgCenter")->image().isAnimated(); }));
+    const gfx::Image animated = view->imageViewNamed("imgCenter")->image();
+    EXPECT_EQ(animated.frames().size(), 3u);
+    EXPECT_TRUE(view->currentImage().sharesPixelsWith(animated));
     EXPECT_EQ(view->currentImageURL(), "b.gif");
     view->setCurIndex(2);
     EXPECT_FALSE(view->imageViewNamed("imgCenter")->image().isAnimated());
     EXPECT_EQ(view->currentImageURL(), "c.png");
+    // Back on the item (still one of the three pages): the same animation, not decoded again.
+    view->setCurIndex(1);
+    EXPECT_TRUE(view->imageViewNamed("imgCenter")->image().sharesPixelsWith(animated));
 
     const auto addresses = show({std::string("http://127.0.0.1:9/none.png")}, 0);
     EXPECT_TRUE(addresses->currentImage()) << "the placeholder shows while the address loads";

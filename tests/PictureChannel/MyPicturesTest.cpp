@@ -10,6 +10,7 @@
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/kits/ShareService.h"
 #include "platform/services/PhotoAlbum.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
@@ -180,6 +181,29 @@ TEST_F(MyPicturesTest, AThumbnailOpensThePagerWhoseShareSendsThePicturesBytes) {
     qvtest::advance(1);
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(nav->presentedViewController()) << "a tap closes the pager";
+}
+
+// The grid keeps a copy of each picture no larger than a cell (at the screen's scale, for the
+// longer screen side): a large saved picture is never held at its full size.
+TEST_F(MyPicturesTest, TheGridHoldsCopiesNoLargerThanACell) {
+    const auto large = gfx::Image::filled(gfx::Color::rgb255(30, 160, 90), gfx::Size{1200, 900});
+    fnd::FileSystem::createDirectory(album());
+    ASSERT_TRUE(fnd::AtomicFile::write(album() / "large.jpg", large.jpegData(0.9)));
+    savePicture("small.png", 120);
+    const auto page = open();
+    const auto grid = buttons(*page);
+    ASSERT_EQ(grid.size(), 2u);
+    const auto& screen = ui::Screen::mainScreen();
+    const double longSide = std::max(screen.bounds().size.width, screen.bounds().size.height);
+    const double cellPixels = PhotoAblumVCtrl::gridMetricsForWidth(longSide).size * screen.scale();
+    const auto copy = grid[0]->backgroundImageForState(ui::ControlStates::Normal);
+    ASSERT_TRUE(copy);
+    EXPECT_LE(copy.pixelWidth(), cellPixels);
+    EXPECT_NEAR(copy.size().width / copy.size().height, 1200.0 / 900.0, 0.05) << "the shape is kept";
+    EXPECT_NEAR(copy.colorAt(copy.pixelWidth() / 2, copy.pixelHeight() / 2).green255(), 160, 4);
+    const auto small = grid[1]->backgroundImageForState(ui::ControlStates::Normal);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small.size(), (gfx::Size{40, 30})) << "a picture smaller than a cell keeps its size";
 }
 
 }  // namespace

@@ -136,4 +136,28 @@ TEST_F(PhotoBrowserEntryTest, ATapZoomsBackIntoTheSourceOnlyFromTheFirstPageShow
     }
 }
 
+// Only the current page and its neighbours hold pictures: opening on the third of six loads
+// the second to the fourth; moving to the last lets the pages left behind go.
+TEST_F(PhotoBrowserEntryTest, OnlyTheCurrentPageAndItsNeighboursHoldPictures) {
+    std::vector<std::string> urls;
+    for (int i = 0; i < 6; ++i) {
+        serveBytes("/p" + std::to_string(i) + ".png", pngBytes(gfx::Color::rgb255(100 + i, 0, 0)));
+        urls.push_back(server.url("/p" + std::to_string(i) + ".png"));
+    }
+    KRTPhotoBrowser::sharedInstance().showImagesWithUrls(urls, nullptr, 2);
+    const auto browser = shown();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png"}));
+    for (long page = 0; page < 6; ++page) {
+        EXPECT_EQ(static_cast<bool>(browser->photoAtIndex(page)->underlyingImage()), page >= 1 && page <= 3) << page;
+    }
+    browser->setCurrentPageIndex(5);
+    EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png", "/p4.png", "/p5.png"}));
+    for (long page = 0; page < 6; ++page) {
+        EXPECT_EQ(static_cast<bool>(browser->photoAtIndex(page)->underlyingImage()), page >= 4) << page;
+        EXPECT_EQ(static_cast<bool>(browser->pageImageView(page)->image()), page >= 4) << page;
+    }
+}
+
 }  // namespace

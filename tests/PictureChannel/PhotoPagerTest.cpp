@@ -168,4 +168,37 @@ TEST_F(PhotoPagerTest, ButtonsExistOnlyWithTheirCallbacksAndHandOverThePage) {
     EXPECT_TRUE(qvtest::waitForPictureLoads());
 }
 
+// Only the current page and its neighbours hold full pictures: opening on a middle page loads
+// three, a page turn loads the next one and lets the page that fell behind go back to its
+// thumbnail.
+TEST_F(PhotoPagerTest, OnlyTheCurrentPageAndItsNeighboursLoadTheirPictures) {
+    for (int i = 3; i < 6; ++i) {
+        auto thumbnail = ui::ImageView::create({10.0 + 70 * (i % 3), 200, 60, 60});
+        thumbnail->setImage(shade(10 * i));
+        screen->view()->addSubview(thumbnail);
+        thumbnails.push_back(thumbnail);
+    }
+    std::vector<ImgUrl> urls;
+    for (int i = 0; i < 6; ++i) {
+        serveBytes("/p" + std::to_string(i) + ".png", pngBytes(gfx::Color::rgb255(200 + i, 0, 0)));
+        urls.emplace_back(server.url("/p" + std::to_string(i) + ".png"));
+    }
+    const auto viewer = show(urls, 2);
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png"}));
+    for (const int j : {1, 2, 3}) EXPECT_EQ(shadeOf(viewer->photos[j]->image()), 200 + j) << j;
+    // The other pages show their thumbnails (shades 50, 40 and 50).
+    for (const auto& [j, thumbnailShade] : {std::pair{0, 50}, std::pair{4, 40}, std::pair{5, 50}}) {
+        EXPECT_EQ(shadeOf(viewer->photos[j]->image()), thumbnailShade) << j;
+    }
+
+    viewer->scrollView->setContentOffset({3 * viewer->scrollView->bounds().size.width, 0});
+    viewer->scrollViewDidEndDecelerating(*viewer->scrollView);
+    EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+    qvtest::advance(0.5);
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/p1.png", "/p2.png", "/p3.png", "/p4.png"}));
+    EXPECT_EQ(shadeOf(viewer->photos[4]->image()), 204);
+    EXPECT_EQ(shadeOf(viewer->photos[1]->image()), 100) << "the page left behind shows its thumbnail again";
+    EXPECT_EQ(shadeOf(viewer->photos[2]->image()), 202);
+}
+
 }  // namespace

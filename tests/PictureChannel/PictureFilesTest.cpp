@@ -2,15 +2,19 @@
 // and the names taken from picture addresses, against a loopback picture host.
 
 #include "PictureChannel/ImageManger.h"
+#include "PictureChannel/PictureFetch.h"
 #include "core/TextDigests.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/hud/ProgressHUD.h"
 #include "platform/ui/hud/Toast.h"
 #include "platform/ui/core/Window.h"
+#include "platform/foundation/net/UrlError.h"
 #include "tests/PictureChannel/PictureTestSupport.h"
+#include "tests/support/net/ReplyGate.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,11 @@ TEST(PictureFileNamesTest, AddressesBecomeSafeFileNames) {
         {"http://h.quorvex.test/a%2fb.gif", md5("http://h.quorvex.test/a%2fb.gif") + ".gif"},
         {"http://h.quorvex.test/tab\tname.jpg", md5("http://h.quorvex.test/tab\tname.jpg") + ".jpg"},
         {"http://h.quorvex.test/照片.jpeg", "照片.jpeg"},
+        // The temporary an atomic write makes is longer than the name: long names are digests.
+        {"http://h.quorvex.test/" + std::string(203, 'b') + ".png", std::string(203, 'b') + ".png"},
+        {"http://h.quorvex.test/" + std::string(204, 'b') + ".png",
+         md5("http://h.quorvex.test/" + std::string(204, 'b') + ".png") + ".png"},
+        {"http://h.quorvex.test/" + std::string(246, 'c'), md5("http://h.quorvex.test/" + std::string(246, 'c'))},
     };
     for (const auto& row : cases) EXPECT_EQ(ImageManger::albumNameForURL(row.url), row.name) << row.url;
 }
@@ -170,6 +179,117 @@ TEST_F(PictureFilesTest, APictureInMemoryIsSavedAsPng) {
     const auto bytes = fnd::FileSystem::readFile(album() / "1700000000");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, picture.pngData());
+}
+
+TEST_F(PictureFilesTest, AnswersThatAreNoPictureAreNeitherWrittenNorSaved) {
+    serveBytes("/page.jpg", "<html><body>登录</body></html>", "text/html");
+    serveBytes("/empty.png", "", "image/png");
+    for (const std::string url : {"http://img.qvcdn.quorvex.test/page.jpg", "http://img.qvcdn.quorvex.test/empty.png"}) {
+        const auto outcome = save(url);
+        ASSERT_TRUE(finished(outcome)) << url;
+        EXPECT_FALSE(outcome->success) << url;
+        ASSERT_TRUE(outcome->error) << url;
+        EXPECT_EQ(outcome->error->code, svc::kPhotoAlbumErrorDataUnavailable) << url;
+        EXPECT_FALSE(manager().isDowning()) << url;
+    }
+    EXPECT_TRUE(manager().imageAblumALlImageNames().empty());
+    EXPECT_TRUE(svc::PhotoAlbum::shared().savedItems().empty());
+}
+
+// A write to the album folder that fails (a full disk, a name too long for the temporary
+// beside it) is a failed save: NO with the system's reason, nothing in the album, and the
+// next save goes ahead.
+TEST_F(PictureFilesTest, AFailedWriteCallsBackNoWithItsError) {
+    serveBytes("/a.png", pngBytes(gfx::Color::red()));
+    fnd::AtomicFile::setFaultHookForTesting([](fnd::AtomicWriteStep step, const std::filesystem::path&) {
+        if (step == fnd::AtomicWriteStep::write) errno = ENOSPC;
+        return step == fnd::AtomicWriteStep::write;
+    });
+    const auto failed = save("http://img.qvcdn.quorvex.test/a.png");
+    ASSERT_TRUE(finished(failed));
+    fnd::AtomicFile::setFaultHookForTesting(nullptr);
+    EXPECT_FALSE(failed->success);
+    ASSERT_TRUE(failed->error);
+    EXPECT_EQ(failed->error->code, ENOSPC);
+    EXPECT_FALSE(manager().isDowning());
+    EXPECT_FALSE(ui::ProgressHUD::statusHUD() && ui::ProgressHUD::statusHUD()->isShowing());
+    EXPECT_TRUE(svc::PhotoAlbum::shared().savedItems().empty());
+    EXPECT_TRUE(manager().imageAblumALlImageNames().empty());
+
+    Outcome inMemory;
+    fnd::AtomicFile::setFaultHookForTesting([](fnd::AtomicWriteStep step, const std::filesystem::path&) {
+        return step == fnd::AtomicWriteStep::rename;
+    });
+    manager().imageDownWithImage(gfx::Image::filled(gfx::Color::red(), gfx::Size{2, 2}), view, "1700000000",
+                                 [&](bool success, const std::optional<fnd::Error>& error) {
+                                     inMemory = Outcome{true, success, error};
+                                 });
+    fnd::AtomicFile::setFaultHookForTesting(nullptr);
+    ASSERT_TRUE(qvtest::runUntil([&] { return inMemory.called; }));
+    EXPECT_FALSE(inMemory.success);
+    EXPECT_TRUE(inMemory.error);
+    EXPECT_TRUE(svc::PhotoAlbum::shared().savedItems().empty());
+
+    // A name of 250 bytes is saved under its digest, which leaves room for the temporary.
+    const std::string longURL = "http://img.qvcdn.quorvex.test/" + std::string(246, 'n') + ".png";
+    serveBytes("/" + std::string(246, 'n') + ".png", pngBytes(gfx::Color::green()));
+    const auto longName = save(longURL);
+    ASSERT_TRUE(finished(longName));
+    EXPECT_TRUE(longName->success);
+    EXPECT_EQ(manager().imageAblumALlImageNames(), std::vector<std::string>{md5(longURL) + ".png"});
+}
+
+TEST_F(PictureFilesTest, TwoPicturesSavedUnderOneNameBothStay) {
+    const auto red = gfx::Image::filled(gfx::Color::red(), gfx::Size{2, 2});
+    const auto blue = gfx::Image::filled(gfx::Color::blue(), gfx::Size{2, 2});
+    const auto green = gfx::Image::filled(gfx::Color::green(), gfx::Size{2, 2});
+    int saved = 0;
+    const auto count = [&saved](bool success, const std::optional<fnd::Error>&) { saved += success ? 1 : 0; };
+    manager().imageDownWithImage(red, view, "1700000000", count);
+    manager().imageDownWithImage(blue, view, "1700000000", count);
+    manager().imageDownWithImage(green, view, "1700000000", count);
+    ASSERT_TRUE(qvtest::runUntil([&] { return saved == 3; }));
+    EXPECT_EQ(fnd::FileSystem::readFile(album() / "1700000000"), red.pngData());
+    EXPECT_EQ(fnd::FileSystem::readFile(album() / "1700000000-1"), blue.pngData());
+    EXPECT_EQ(fnd::FileSystem::readFile(album() / "1700000000-2"), green.pngData());
+    ASSERT_TRUE(manager().imageAblumSaveToPathWithImageName("shot.png", red.pngData()));
+    manager().imageDownWithImage(blue, view, "shot.png", count);
+    ASSERT_TRUE(qvtest::runUntil([&] { return saved == 4; }));
+    EXPECT_EQ(fnd::FileSystem::readFile(album() / "shot-1.png"), blue.pngData());
+}
+
+// A picture download is bounded in size (refused as soon as it is known to be longer) and in
+// time (ended at its deadline on the clock however slowly the bytes come).
+TEST_F(PictureFilesTest, APictureDownloadHasASizeCapAndADeadline) {
+    const std::string png = pngBytes(gfx::Color::red());
+    serveBytes("/huge.png", png + std::string(PictureFetch::kLongestBody + 1 - png.size(), '\0'));
+    serveBytes("/limit.png", png + std::string(PictureFetch::kLongestBody - png.size(), '\0'));
+    const auto huge = save("http://img.qvcdn.quorvex.test/huge.png");
+    ASSERT_TRUE(finished(huge));
+    EXPECT_FALSE(huge->success);
+    ASSERT_TRUE(huge->error);
+    EXPECT_EQ(huge->error->code, PictureFetch::kUrlErrorDataLengthExceedsMaximum);
+    EXPECT_FALSE(manager().isDowning());
+    const auto limit = save("http://img.qvcdn.quorvex.test/limit.png");
+    ASSERT_TRUE(finished(limit));
+    EXPECT_TRUE(limit->success);
+
+    const auto gate = std::make_shared<qvtest::ReplyGate>();
+    server.route("GET", "/held.png", [gate, png](const qvtest::ReceivedRequest&) {
+        return gate->pass(qvtest::Reply{200, png, "image/png"});
+    });
+    const auto held = save("http://img.qvcdn.quorvex.test/held.png");
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate->held() == 1; }));
+    qvtest::advance(PictureFetch::kDeadlineSeconds - 1);
+    EXPECT_FALSE(held->called);
+    qvtest::advance(1);
+    ASSERT_TRUE(finished(held));
+    gate->open();
+    EXPECT_FALSE(held->success);
+    ASSERT_TRUE(held->error);
+    EXPECT_EQ(held->error->code, fnd::kUrlErrorTimedOut);
+    EXPECT_FALSE(manager().isDowning());
+    EXPECT_FALSE(manager().imageAblumExitAtPathWithImageName("held.png"));
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace picturetest {
 
@@ -69,6 +71,13 @@ protected:
             reply.stallSeconds = stallSeconds;
             return reply;
         });
+    }
+    // The paths the server was asked for, sorted.
+    std::vector<std::string> requestedPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& request : server.requests()) paths.push_back(request.path);
+        std::sort(paths.begin(), paths.end());
+        return paths;
     }
     // A small picture of one colour, as PNG bytes.
     static std::string pngBytes(const gfx::Color& color, int width = 8, int height = 6) {

@@ -12,6 +12,7 @@
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/text/StringFunctions.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/web/WebView.h"
@@ -141,7 +142,9 @@ TEST_F(DetailPageTest, TheLongPressMenuSavesLoadedPicturesOnly) {
     page->openContextualMenuAt({30, 40});
     EXPECT_EQ(toastText(*page->view()), "图片未加载完成");
     EXPECT_FALSE(ui::ActionSheet::topSheet());
-    server.route("GET", "/r1.jpg", [](const auto&) { return qvtest::Reply{200, "JPEG bytes", "image/jpeg"}; });
+    const auto jpeg = gfx::Image::filled(gfx::Color::red(), gfx::Size{4, 4}).jpegData(0.9);
+    const std::string served(jpeg.begin(), jpeg.end());
+    server.route("GET", "/r1.jpg", [served](const auto&) { return qvtest::Reply{200, served, "image/jpeg"}; });
     source = server.url("/r1.jpg");
     page->openContextualMenuAt({30, 40});
     const auto sheet = ui::ActionSheet::topSheet();
@@ -151,7 +154,7 @@ TEST_F(DetailPageTest, TheLongPressMenuSavesLoadedPicturesOnly) {
     ASSERT_TRUE(qvtest::runUntil([&] { return !ImageManger::sharedManager().isDowning(); }));
     const auto bytes = fnd::FileSystem::readFile(saved);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "JPEG bytes");
+    EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == served) << "the served bytes, unchanged";
     fnd::RunLoop::main().advance(5);
 }
 

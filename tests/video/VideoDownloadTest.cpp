@@ -5,6 +5,7 @@
 #include "app/NetworkState.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/net/BackgroundDownloadSession.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/services/MovieFiles.h"
 #include "platform/ui/core/Window.h"
@@ -414,4 +415,57 @@ TEST_F(VideoDownloadTest, AVideoStoppedWhileItsPlaylistIsReadStartsNoSegments) {
     EXPECT_FALSE(queue().currentStateDowning());
     const auto& lines = linesOf(*listener);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.rfind("fail", 0) == 0; }), 0);
+}
+
+// A queue record's name is made into a path when its download starts: names that are not plain
+// file names fail the record and write nothing, inside the videos folder or outside it.
+TEST_F(VideoDownloadTest, RecordsWhoseNamesAreNoPlainFileNamesFailAndWriteNothing) {
+    struct Case {
+        const char* identify;
+        std::string fileName;
+        bool m3u8;
+        std::string kind;
+    };
+    const std::vector<Case> cases = {
+        {"empty-file", "", false, "mp4"},
+        {"dots-file", "..", false, "mp4"},
+        {"up-file", "../escaped", false, "mp4"},
+        {"kind-file", "20261213090009", false, "mp4/../../escaped"},
+        {"empty-hls", "", true, "m3u8"},
+        {"dots-hls", "..", true, "m3u8"},
+        {"up-hls", "../escaped", true, "m3u8"},
+        {"deep-hls", "a/b", true, "m3u8"},
+    };
+    const auto documents = fnd::AppFolders::documents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identify);
+        const auto listener = makeListener();
+        queue().setDownloadDelegate(listener);
+        queue().saveDownPathInUserDefaultWithPath(c.identify, c.m3u8 ? kPlaylistURL : kMovieURL, c.identify, c.m3u8,
+                                                  c.fileName, DownStateWaiting, c.kind);
+        queue().beginNextVideoDownload();
+        ASSERT_TRUE(waitForState(c.identify, DownStatePaused));
+        ASSERT_TRUE(waitUntilIdle());
+        const auto& lines = linesOf(*listener);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("fail ") + c.identify), lines.end());
+        EXPECT_FALSE(std::filesystem::exists(documents / "escaped.mp4"));
+        EXPECT_FALSE(std::filesystem::exists(documents / "escaped"));
+        EXPECT_FALSE(std::filesystem::exists(videos() / "id0"));
+        EXPECT_FALSE(std::filesystem::exists(videos() / "movie.m3u8"));
+        EXPECT_FALSE(std::filesystem::exists(videos() / ".mp4"));
+    }
+    // The session download keeps to plain names whoever calls it.
+    std::optional<fnd::Error> failure;
+    bool finished = false;
+    SessionDownload::sharedManager().startDownloadWithVideoURL(
+        kMovieURL, nullptr,
+        [&](bool success, const std::optional<fnd::Error>& error) {
+            finished = !success;
+            failure = error;
+        },
+        "../escaped.mp4");
+    ASSERT_TRUE(qvtest::runUntil([&] { return finished; }));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, fnd::kUrlErrorCannotWriteToFile);
+    EXPECT_FALSE(std::filesystem::exists(documents / "escaped.mp4"));
 }

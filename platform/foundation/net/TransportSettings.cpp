@@ -1,19 +1,19 @@
 #include "platform/foundation/net/TransportSettings.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/AtomicFile.h"
 
 #include <curl/curl.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace fnd::transport {
 
@@ -37,30 +37,24 @@ std::string systemBundlePath() {
     return path.empty() ? "/etc/ssl/certs/ca-certificates.crt" : path;
 }
 
-std::string buildCombinedBundle(const std::string& extraFile) {
+// The system bundle followed by the added file; none when the added file cannot be read.
+std::optional<std::string> combinedBundle(const std::string& extraFile) {
     const auto extra = readFile(extraFile);
     if (!extra) {
         fnd::log("transport: QUORVEX_CA_FILE cannot be read; using the system CAs only");
-        return {};
+        return std::nullopt;
     }
-    const std::string combined = readFile(systemBundlePath()).value_or("") + "\n" + *extra + "\n";
-    const auto name = "quorvex-ca-" + std::to_string(std::hash<std::string>{}(combined)) + ".pem";
-    const auto target = std::filesystem::temp_directory_path() / name;
-    std::error_code error;
-    if (std::filesystem::exists(target, error) && std::filesystem::file_size(target, error) == combined.size())
-        return target.string();
-    const auto temporary = target.string() + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << combined;
-        if (!out.flush()) return {};
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return {};
-    }
-    return target.string();
+    return readFile(systemBundlePath()).value_or("") + "\n" + *extra + "\n";
+}
+
+std::filesystem::path bundleFile() { return AppFolders::library() / "quorvex-ca.pem"; }
+
+// Writes the bundle into the app's own folder (private to the user), unless the file there
+// already holds exactly these bytes; the path, or empty when it cannot be written.
+std::string storeBundle(const std::string& combined) {
+    const auto target = bundleFile();
+    if (readFile(target.string()) == combined) return target.string();
+    return AtomicFile::write(target, combined) ? target.string() : std::string();
 }
 
 }  // namespace
@@ -68,12 +62,25 @@ std::string buildCombinedBundle(const std::string& extraFile) {
 std::string caBundlePath() {
     const char* extra = std::getenv("QUORVEX_CA_FILE");
     if (!extra || !*extra) return {};
+    // Per added file: the combined bytes, and the file last written with them.
+    struct Bundle {
+        std::optional<std::string> bytes;
+        std::string path;
+    };
     static std::mutex mutex;
-    static std::map<std::string, std::string> bundles;
+    static std::map<std::string, Bundle> bundles;
     std::lock_guard lock(mutex);
     auto it = bundles.find(extra);
-    if (it == bundles.end()) it = bundles.emplace(extra, buildCombinedBundle(extra)).first;
-    return it->second;
+    if (it == bundles.end()) it = bundles.emplace(extra, Bundle{combinedBundle(extra), {}}).first;
+    Bundle& bundle = it->second;
+    if (!bundle.bytes) return {};
+    // The app folder can change (tests give each case its own): write again when the file is
+    // not where it was last written.
+    std::error_code error;
+    if (bundle.path != bundleFile().string() || !std::filesystem::exists(bundle.path, error)) {
+        bundle.path = storeBundle(*bundle.bytes);
+    }
+    return bundle.path;
 }
 
 std::vector<std::string> parseConnectToEntries(const std::string& text) {

@@ -6,8 +6,9 @@
 namespace fnd::transport {
 
 // The CA bundle that verifies servers: the system bundle plus the file named by
-// QUORVEX_CA_FILE, combined once into a file in the temporary folder. Empty when the
-// variable is not set (the system bundle alone) or the file cannot be read.
+// QUORVEX_CA_FILE, combined once and written atomically into the app's own Library folder
+// (a file there is reused only when it holds exactly those bytes). Empty when the variable
+// is not set (the system bundle alone) or the file cannot be read.
 std::string caBundlePath();
 
 // The connect-to entries of QUORVEX_CONNECT_TO ("HOST:PORT:ADDR:PORT", separated by commas

@@ -12,8 +12,6 @@ namespace gfx::codec {
 
 namespace {
 
-constexpr std::size_t kJpegMaxPixels = 1u << 28;
-
 // libjpeg reports fatal errors through error_exit, which must not return: jump back out.
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -100,11 +98,16 @@ bool decodeInto(ByteSpan bytes, std::vector<std::uint32_t>& pixels, int& width, 
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    // Checked before starting, which allocates buffers after the declared size.
+    if (static_cast<std::size_t>(info.image_width) * info.image_height > kMaxPicturePixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    if (count == 0 || count > kJpegMaxPixels) {
+    if (count == 0 || count > kMaxPicturePixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }

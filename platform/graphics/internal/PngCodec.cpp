@@ -7,13 +7,6 @@
 
 namespace gfx::codec {
 
-namespace {
-
-// Pictures above this many pixels are refused rather than risk an enormous allocation.
-constexpr std::size_t kPngMaxPixels = 1u << 28;
-
-}  // namespace
-
 Image decodePng(ByteSpan bytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -21,7 +14,7 @@ Image decodePng(ByteSpan bytes) {
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
     image.format = PNG_FORMAT_RGBA;
     const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    if (count == 0 || count > kPngMaxPixels) {
+    if (count == 0 || count > kMaxPicturePixels) {
         png_image_free(&image);
         return {};
     }

@@ -9,9 +9,6 @@ namespace gfx::codec {
 
 namespace {
 
-constexpr std::size_t kWebpMaxPixels = 1u << 26;
-// Frames stop being decoded once all of them together hold this many pixels.
-constexpr std::size_t kWebpMaxTotalPixels = 1u << 27;
 constexpr double kWebpDefaultDelay = 0.1;
 
 struct DecoderCloser {
@@ -36,7 +33,7 @@ Image decodeWebp(ByteSpan bytes) {
     // Refuse huge canvases before the decoder allocates them.
     int declaredWidth = 0, declaredHeight = 0;
     if (!WebPGetInfo(bytes.data(), bytes.size(), &declaredWidth, &declaredHeight)) return {};
-    if (static_cast<std::size_t>(declaredWidth) * static_cast<std::size_t>(declaredHeight) > kWebpMaxPixels) return {};
+    if (static_cast<std::size_t>(declaredWidth) * static_cast<std::size_t>(declaredHeight) > kMaxPicturePixels) return {};
     const WebPData data{bytes.data(), bytes.size()};
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) return {};
@@ -48,12 +45,13 @@ Image decodeWebp(ByteSpan bytes) {
     if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) return {};
     const int width = static_cast<int>(info.canvas_width), height = static_cast<int>(info.canvas_height);
     const std::size_t area = static_cast<std::size_t>(width) * height;
-    if (area == 0 || area > kWebpMaxPixels) return {};
+    if (area == 0 || area > kMaxPicturePixels) return {};
 
     std::vector<Image> frames;
     std::vector<double> delays;
     int previous = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder.get()) && (frames.size() + 1) * area <= kWebpMaxTotalPixels) {
+    while (WebPAnimDecoderHasMoreFrames(decoder.get()) && frames.size() < kMaxPictureFrames &&
+           (frames.size() + 1) * area <= kMaxPicturePixels) {
         std::uint8_t* rgba = nullptr;
         int timestamp = 0;
         if (!WebPAnimDecoderGetNext(decoder.get(), &rgba, &timestamp)) break;

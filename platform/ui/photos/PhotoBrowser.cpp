@@ -37,6 +37,7 @@ void PhotoBrowser::setCurrentPageIndex(long index) {
     const long last = std::max(0L, static_cast<long>(photos_.size()) - 1);
     currentPage_ = std::clamp(index, 0L, last);
     if (pager_) pager_->setContentOffset({currentPage_ * pager_->bounds().size.width, 0});
+    loadPagesAroundCurrent();
 }
 
 std::shared_ptr<PhotoBrowserPhoto> PhotoBrowser::photoAtIndex(long index) const {
@@ -99,7 +100,28 @@ void PhotoBrowser::buildPages() {
         image->addGestureRecognizer(twice);
         zoomViews_.push_back(zoom);
         imageViews_.push_back(image);
-        loadPage(static_cast<long>(i));
+    }
+    loadPagesAroundCurrent();
+}
+
+void PhotoBrowser::loadPagesAroundCurrent() {
+    const auto near = [this](long index) { return std::abs(index - currentPage_) <= kLoadedNeighbours; };
+    for (auto it = loadedPages_.begin(); it != loadedPages_.end();) {
+        if (near(*it)) {
+            ++it;
+            continue;
+        }
+        // A page that fell behind lets its picture go; it loads again when it comes near.
+        const auto& image = imageViews_[static_cast<std::size_t>(*it)];
+        cancelImageLoad(*image);
+        image->setImage(gfx::Image());
+        photos_[static_cast<std::size_t>(*it)]->setUnderlyingImage(gfx::Image());
+        it = loadedPages_.erase(it);
+    }
+    const long count = static_cast<long>(imageViews_.size());
+    for (long index = std::max(0L, currentPage_ - kLoadedNeighbours);
+         index <= currentPage_ + kLoadedNeighbours && index < count; ++index) {
+        if (loadedPages_.insert(index).second) loadPage(index);
     }
 }
 

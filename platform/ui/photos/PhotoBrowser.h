@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/ScrollViewDelegate.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,11 +62,15 @@ struct PhotoBrowserSettings {
 // each picture zooming 1 to 3 by a double tap, loaded through the image loader; a toolbar with
 // the action button and the done (or save) button, optional arrow buttons and a counter. Shown
 // from a source view it opens by zooming out of it and, closed by a tap on the page it opened
-// on, zooms back into it; otherwise it opens and closes with the plain animation. Main thread.
+// on, zooms back into it; otherwise it opens and closes with the plain animation. Only the
+// current page and its neighbours hold their pictures (a page left behind lets its picture
+// and its photo's underlying image go, and loads again when it comes near). Main thread.
 class PhotoBrowser : public ViewController, public ScrollViewDelegate {
 public:
     static constexpr double kToolbarHeight = 44;
     static constexpr double kMaximumZoom = 3;
+    // Pages on each side of the current one whose pictures are loaded.
+    static constexpr long kLoadedNeighbours = 1;
 
     static std::shared_ptr<PhotoBrowser> create(std::vector<std::shared_ptr<PhotoBrowserPhoto>> photos,
                                                 std::shared_ptr<View> animatedFromView);
@@ -113,6 +118,7 @@ private:
     void buildPages();
     void buildToolbar();
     void loadPage(long index);
+    void loadPagesAroundCurrent();
     void close(bool intoSource);
 
     std::vector<std::shared_ptr<PhotoBrowserPhoto>> photos_;
@@ -124,6 +130,7 @@ private:
     std::shared_ptr<ScrollView> pager_;
     std::vector<std::shared_ptr<ScrollView>> zoomViews_;
     std::vector<std::shared_ptr<ImageView>> imageViews_;
+    std::set<long> loadedPages_;
     std::shared_ptr<View> toolbar_;
     std::shared_ptr<Button> actionButton_;
     std::shared_ptr<Button> doneButton_;

@@ -62,4 +62,51 @@ TEST(MyPicturesEndToEndTest, TheDownloadsMenuShowsSavedPicturesAndDeletesATicked
     EXPECT_EQ(site.stop(), 0);
 }
 
+// Three hundred saved pictures: the page opens with its grid, a drag scrolls it well past the
+// first rows; back at the top a thumbnail opens the pager and a tap closes it.
+TEST(MyPicturesEndToEndTest, ThreeHundredSavedPicturesOpenAndScroll) {
+    qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("my-pictures-300-home");
+    const auto album = home / "Documents" / "imgAlbum";
+    fs::create_directories(album);
+    const auto pictures = fs::path(QV_SAMPLE_SITE_CONTENT_DIR) / "img.qvcdn.quorvex.test" / "pic";
+    for (int i = 0; i < 300; ++i) {
+        fs::copy_file(pictures / (i % 2 ? "court-1.jpg" : "court-3.jpg"), album / ("saved-" + std::to_string(i) + ".jpg"));
+    }
+    const auto grid = qvtest::appHome() / "my-pictures-300-grid.txt";
+    const auto scrolled = qvtest::appHome() / "my-pictures-300-scrolled.txt";
+    const auto pager = qvtest::appHome() / "my-pictures-300-pager.txt";
+    const auto closed = qvtest::appHome() / "my-pictures-300-closed.txt";
+    const auto shot = qvtest::appHome() / "my-pictures-300.png";
+    // Thumbnails show no text to wait for: the folder read off the main thread (300 pictures
+    // decoded and scaled to cells by a sanitized build) is given 20 seconds, the flights of the
+    // pager a second each.
+    const std::string script =
+        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"我的下载"}) + "tap \"我的下载\"\n" +
+        e2e::waitFor({"我的图片"}) + "tap \"我的图片\"\n" + e2e::waitFor({"编辑"}) + "wait 20\ndump " + grid.string() +
+        "\ndrag 187.5 600 187.5 120 0.3\ndrag 187.5 600 187.5 120 0.3\nwait 2\ndump " + scrolled.string() +
+        "\nscreenshot " + shot.string() +
+        "\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\nwait 3\n" +
+        "tap 52 116\nwait 1\ndump " + pager.string() +
+        "\ntap 187 333\nwait 1\n" + e2e::waitFor({"编辑"}) + "dump " + closed.string() + "\n";
+    const auto run = e2e::runScript(site, home, "my-pictures-300-script.txt", script);
+    ASSERT_TRUE(run.status);
+    EXPECT_EQ(*run.status, 0) << run.errors;
+    e2e::keepPicture(shot);
+
+    const std::string shown = qvtest::readTextFile(grid);
+    EXPECT_NE(shown.find("UIButton 15,79,75,75"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("UIButton 285,79,75,75"), std::string::npos) << shown;
+    // Scrolled: the first row has gone up out of sight, later rows fill the window.
+    const std::string after = qvtest::readTextFile(scrolled);
+    EXPECT_EQ(after.find("UIButton 15,79,75,75"), std::string::npos) << after;
+    EXPECT_NE(after.find("UIButton 15,"), std::string::npos) << after;
+    const std::string paging = qvtest::readTextFile(pager);
+    EXPECT_NE(paging.find("UIButton 317,609,50,50"), std::string::npos) << paging;
+    EXPECT_EQ(paging.find("\"编辑\""), std::string::npos) << paging;
+    EXPECT_EQ(qvtest::readTextFile(closed).find("UIButton 317,609,50,50"), std::string::npos);
+    EXPECT_EQ(site.stop(), 0);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 #include "tests/platform/graphics/GraphicsTestImages.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ std::string withExifOrientation(const std::string& jpeg, int orientation) {
     segment += static_cast<char>(length >> 8);
     segment += static_cast<char>(length & 0xff);
     return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
+}
+
+// A JPEG whose frame header declares `width` x `height` over the data of a small picture.
+std::string jpegDeclaring(int width, int height) {
+    std::string jpeg = gfxtest::asString(gfxtest::gradient(8, 8).jpegData(0.8));
+    const auto sof = jpeg.find("\xff\xc0");
+    if (sof == std::string::npos) return {};
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height & 0xff);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width & 0xff);
+    return jpeg;
 }
 
 }  // namespace
@@ -200,4 +213,41 @@ TEST(ImageCodecTest, FileScaleComesFromTheName) {
     EXPECT_EQ(image.scale(), 3);
     EXPECT_EQ(image.size(), (gfx::Size{3, 2}));
     EXPECT_EQ(Image::fromFile(path, 1).size(), (gfx::Size{9, 6}));
+}
+
+// Small files that declare pictures far larger than they are: each gives a null picture
+// without allocating what it declares.
+TEST(ImageCodecTest, HugeDeclaredPicturesAreRefusedBeforeAllocating) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"GIF frame of 20000 x 20000 on a 1 x 1 screen", readFile(qvtest::fixturePath("graphics/huge_frame.gif"))},
+        {"GIF frame wider than its screen", readFile(qvtest::fixturePath("graphics/wide_frame.gif"))},
+        {"GIF screen of 30000 x 30000", readFile(qvtest::fixturePath("graphics/huge_screen.gif"))},
+        {"GIF screen of 4096 x 4096 (the limit) holding no frame", std::string("GIF89a\x00\x10\x00\x10\x00\x00\x00\x3b", 14)},
+        {"PNG of 20000 x 20000", readFile(qvtest::fixturePath("graphics/huge.png"))},
+        {"WebP of 16384 x 16384", readFile(qvtest::fixturePath("graphics/huge.webp"))},
+        {"JPEG of 20000 x 20000", jpegDeclaring(20000, 20000)},
+        {"JPEG of 4097 x 4096, just past the limit", jpegDeclaring(4097, 4096)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        const qvtest::AllocationMeter meter;
+        EXPECT_TRUE(Image::decode(c.bytes).isNull()) << c.name;
+        if (qvtest::AllocationMeter::available()) {
+            EXPECT_LT(meter.totalBytes(), 4u << 20) << c.name;
+        }
+    }
+}
+
+TEST(ImageCodecTest, AnimationsStopAtThePixelLimitOfOnePicture) {
+    // Five frames of 2048 x 2048 are more than 2^24 pixels: the first four are kept.
+    const Image gif = Image::fromFile(qvtest::fixturePath("graphics/many_frames.gif"));
+    ASSERT_TRUE(gif.isAnimated());
+    EXPECT_EQ(gif.frames().size(), 4u);
+    EXPECT_EQ(gif.pixelWidth(), 2048);
+    EXPECT_EQ(gif.frames()[3].colorAt(3, 3), Color::red());
+    EXPECT_EQ(gif.frames()[3].colorAt(1, 1), Color::green());
 }

@@ -56,3 +56,12 @@ TEST(PhotoAlbumTest, ImageIsSavedAsPng) {
     ASSERT_EQ(PhotoAlbum::shared().savedItems().size(), 1u);
     EXPECT_EQ(PhotoAlbum::shared().savedItems()[0].extension(), ".PNG");
 }
+
+TEST(PhotoAlbumTest, BytesOfNoPictureFormatAreRefused) {
+    const std::string refused[] = {"<html><body>登录</body></html>", std::string("RIFF\x10\0\0\0WAVEfmt ", 16),
+                                   "GIF7", std::string(64, '\0')};
+    for (const auto& bytes : refused) {
+        EXPECT_EQ(write(fnd::Bytes(bytes.begin(), bytes.end())).code, kPhotoAlbumErrorDataUnavailable) << bytes;
+    }
+    EXPECT_TRUE(PhotoAlbum::shared().savedItems().empty());
+}
