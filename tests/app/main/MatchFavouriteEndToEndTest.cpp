@@ -147,13 +147,16 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     const std::string webTitle = "live.signals.quorvex.test/auto/" + id;
     const std::string movieTitle = "http://live.signals.quorvex.test/match/" + id;
     const std::string note = "集锦由Quorvex编辑整理\n回放信号来自站外";
+    // The opponent changes with the day's plan.
+    const std::string headTitle = match->home + " vs " + match->visit + " 集锦";
+    const std::string wholeClip = match->home + "vs" + match->visit + " 全场集锦";
     // The highlights head and rows; the signal playing in the web player, closed again (its slide
     // down takes a moment); the rows further down (a swipe on the list, above the barrage strip);
     // back up, the scraped signal in the movie player, which stays open until the test has seen
     // its probe.
     const std::string script =
         openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
-        e2e::waitFor({"江东流星 vs 松原铁卫 集锦", "高清直播源", "本周十佳球"}) + "dump " + highlights.string() +
+        e2e::waitFor({headTitle, "高清直播源", "本周十佳球"}) + "dump " + highlights.string() +
         "\ntap \"全场回放\"\n" + e2e::waitFor({webTitle}) + "dump " + webPlayer.string() + "\nkey back\nwait 1\n" +
         "drag 187 500 187 220 1\n" + e2e::waitFor({"冬季杯决赛前瞻短片", note}) + "dump " + lowerRows.string() +
         "\ndrag 187 250 187 520 1\nwait 1\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) + e2e::waitForMovie() +
@@ -171,10 +174,10 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     // named in colour) and the clips, then the video slot's picture and video banners; the note last.
     const auto shownHighlights = qvtest::readTextFile(highlights);
     for (const std::string& text : {todayMonthDay() + " " + match->kickoffText() + ":00", std::string("全场回放"),
-                                    std::string("江东流星vs松原铁卫 全场集锦")}) {
+                                    wholeClip}) {
         EXPECT_NE(shownHighlights.find("\"" + text + "\""), std::string::npos) << text << "\n" << shownHighlights;
     }
-    EXPECT_LT(shownHighlights.find("\"江东流星vs松原铁卫 全场集锦\""), shownHighlights.find("\"本周十佳球\""));
+    EXPECT_LT(shownHighlights.find(e2e::quoted(wholeClip)), shownHighlights.find("\"本周十佳球\""));
     const auto shownLower = qvtest::readTextFile(lowerRows);
     EXPECT_LT(shownLower.find("\"本周十佳球\""), shownLower.find("\"冬季杯决赛前瞻短片\""));
     // A dump writes the note's line break as "\n".
