@@ -1,6 +1,7 @@
 #include "SiteServer.h"
 
 #include "SiteCompression.h"
+#include "SlowMovieStart.h"
 
 #include <httplib.h>
 
@@ -72,6 +73,7 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
         }
     }
     const auto file = content_.resolve(host, request.path);
+    if (file && options_.slowMovieStart > 0 && asksForAMoviesStart(request)) holdAnswer(options_.slowMovieStart);
     bool ok = false;
     const std::string body = file ? readContentFile(*file, ok) : std::string();
     if (!file || !ok) {
