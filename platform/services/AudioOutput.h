@@ -56,8 +56,10 @@ class AudioOutput {
 public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
-    // The most a bounded stream holds ahead of the device; more is dropped.
-    static constexpr double kMaxBufferedSeconds = 1.0;
+    // The most a bounded stream holds ahead of the device; more is dropped. A decoder runs a
+    // little ahead of the pictures, and a transport stream carries its sound up to about a second
+    // before the pictures it goes with: this leaves room for both.
+    static constexpr double kMaxBufferedSeconds = 3.0;
 
     static AudioOutput& shared();
 
