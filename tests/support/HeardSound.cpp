@@ -29,7 +29,9 @@ std::vector<double> HeardSound::beepStarts() const {
         int changes = 0;
         for (std::size_t i = start + 1; i < start + window; ++i) changes += (samples[i - 1] < 0) != (samples[i] < 0);
         const bool beep = changes >= 12;
-        if (beep && !inBeep) starts.push_back(static_cast<double>(start) / rate);
+        const double at = static_cast<double>(start) / rate;
+        // A beep broken by a moment of silence is still one beep.
+        if (beep && !inBeep && (starts.empty() || at - starts.back() > 0.5)) starts.push_back(at);
         inBeep = beep;
     }
     return starts;

@@ -16,7 +16,7 @@ struct HeardSound {
 
     // Where the sample site's clip beeps (its tone at three times the pitch, once a second), in
     // seconds from the start of the sound: the first of each run of 5 ms windows with that many
-    // more sign changes.
+    // more sign changes (a run within half a second of a beep's start belongs to that beep).
     std::vector<double> beepStarts() const;
     // Seconds from the first to the last sample louder than `level`; 0 when none is.
     double audibleSpan(int level = 500) const;
