@@ -82,7 +82,11 @@ void CustomPlayerController::viewDidLoad() {
     fnd::NotificationCenter::defaultCenter().addObserver(
         this, kit::kTVPlayerStatusChangedNotification,
         [weak](const fnd::Notification& notification) {
-            if (const auto self = weak.lock()) self->statusChanged(notification);
+            // The kit reports from its own thread: the page is reached on the main loop only, so
+            // that its last holder never lets it go on another thread.
+            fnd::RunLoop::main().post([weak, notification] {
+                if (const auto self = weak.lock()) self->statusChanged(notification);
+            });
         },
         this);
     QVStatisModel record;
@@ -113,15 +117,12 @@ void CustomPlayerController::statusChanged(const fnd::Notification& notification
     fnd::log(status);
     const int value = std::atoi(status.c_str());
     if (value != 4 && value != 5) return;
-    // The kit may report from its own thread: the views change on the main loop.
-    fnd::RunLoop::main().post(weakAs<CustomPlayerController>(), [value](CustomPlayerController& self) {
-        self.removeActivityIndicators();
-        if (value == 5) {
-            ui::AlertView::create("播放失败", "", {}, std::string("确定"))->show();
-        } else {
-            self.kit::TVPlayerPage::play();
-        }
-    });
+    removeActivityIndicators();
+    if (value == 5) {
+        ui::AlertView::create("播放失败", "", {}, std::string("确定"))->show();
+    } else {
+        kit::TVPlayerPage::play();
+    }
 }
 
 void CustomPlayerController::removeActivityIndicators() {

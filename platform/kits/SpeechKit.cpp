@@ -124,7 +124,8 @@ void SpeechSynthesizer::readSynthesized(const SynthesizedSpeech& speech) {
         return;
     }
     notify([](SpeechSynthesizerDelegate& d) { d.onBufferProgress(100, ""); });
-    if (!audio_) audio_ = svc::AudioOutput::shared().openStream();
+    // The whole reading is written at once: the stream keeps all of it for the device.
+    if (!audio_) audio_ = svc::AudioOutput::shared().openStream(svc::AudioStream::Holding::Whole);
     const auto samples = outputSamples(speech);
     lastReadingFrames_ = static_cast<std::int64_t>(samples.size() / svc::AudioOutput::kChannels);
     audio_->setPaused(state_ == State::Paused);

@@ -14,7 +14,9 @@ void AudioStream::write(const std::vector<std::int16_t>& samples) {
     {
         const std::lock_guard lock(mutex_);
         framesWritten_ += frames;
-        if (buffered_) {
+        if (buffered_ && holding_ == Holding::Whole) {
+            pending_.insert(pending_.end(), samples.begin(), samples.end());
+        } else if (buffered_) {
             const auto limit = static_cast<std::size_t>(AudioOutput::kMaxBufferedSeconds * AudioOutput::kSampleRate *
                                                         AudioOutput::kChannels);
             const std::size_t room = limit > pending_.size() ? limit - pending_.size() : 0;
@@ -47,12 +49,24 @@ double AudioStream::bufferedSeconds() const {
     return static_cast<double>(pending_.size()) / (AudioOutput::kSampleRate * AudioOutput::kChannels);
 }
 
-void AudioStream::mixInto(std::int32_t* mix, std::size_t frames) {
+void AudioStream::callWhenBelow(double seconds, std::function<void()> wake) {
     const std::lock_guard lock(mutex_);
-    if (paused_) return;
-    const std::size_t count = std::min(pending_.size(), frames * AudioOutput::kChannels);
-    for (std::size_t i = 0; i < count; ++i) mix[i] += pending_[i];
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+    wakeBelowSeconds_ = seconds;
+    wake_ = std::move(wake);
+}
+
+void AudioStream::mixInto(std::int32_t* mix, std::size_t frames) {
+    std::function<void()> wake;
+    {
+        const std::lock_guard lock(mutex_);
+        if (paused_) return;
+        const std::size_t count = std::min(pending_.size(), frames * AudioOutput::kChannels);
+        for (std::size_t i = 0; i < count; ++i) mix[i] += pending_[i];
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+        const double left = static_cast<double>(pending_.size()) / (AudioOutput::kSampleRate * AudioOutput::kChannels);
+        if (wake_ && left <= wakeBelowSeconds_) wake.swap(wake_);
+    }
+    if (wake) wake();
 }
 
 AudioOutput& AudioOutput::shared() {
@@ -86,12 +100,12 @@ bool AudioOutput::openDevice() {
 
 bool AudioOutput::hasDevice() const {
     const std::lock_guard lock(mutex_);
-    return device_ != 0;
+    return device_ != 0 || testDevice_;
 }
 
-std::shared_ptr<AudioStream> AudioOutput::openStream() {
+std::shared_ptr<AudioStream> AudioOutput::openStream(AudioStream::Holding holding) {
     const std::lock_guard lock(mutex_);
-    std::shared_ptr<AudioStream> stream(new AudioStream(device_ != 0));
+    std::shared_ptr<AudioStream> stream(new AudioStream(device_ != 0 || testDevice_, holding));
     std::erase_if(streams_, [](const auto& weak) { return weak.expired(); });
     streams_.push_back(stream);
     return stream;
@@ -105,6 +119,18 @@ std::int64_t AudioOutput::framesReceived() const {
 void AudioOutput::resetForTesting() {
     const std::lock_guard lock(mutex_);
     framesReceived_ = 0;
+    testDevice_ = false;
+}
+
+void AudioOutput::openDeviceForTesting() {
+    const std::lock_guard lock(mutex_);
+    testDevice_ = true;
+}
+
+std::vector<std::int16_t> AudioOutput::pullForTesting(std::size_t frames) {
+    std::vector<std::int16_t> sound(frames * kChannels);
+    fill(reinterpret_cast<std::uint8_t*>(sound.data()), static_cast<int>(sound.size() * sizeof(std::int16_t)));
+    return sound;
 }
 
 void AudioOutput::deviceCallback(void* self, std::uint8_t* bytes, int length) {

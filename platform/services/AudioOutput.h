@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,6 +15,11 @@ class AudioOutput;
 // Paused streams keep what they hold and give silence.
 class AudioStream {
 public:
+    // What a stream holds ahead of the device: a decoder's stream at most
+    // AudioOutput::kMaxBufferedSeconds (it decodes as the device plays); a stream given sound
+    // that is already in memory (a reading), all of it.
+    enum class Holding { Bounded, Whole };
+
     // Interleaved frames in the output's format.
     void write(const std::vector<std::int16_t>& samples);
     void setPaused(bool paused);
@@ -23,18 +29,23 @@ public:
     std::int64_t framesWritten() const;
     // Seconds of sound still waiting to be heard (0 without a device).
     double bufferedSeconds() const;
+    // Calls `wake` once, from the device's thread, when no more than `seconds` wait to be heard.
+    void callWhenBelow(double seconds, std::function<void()> wake);
 
 private:
     friend class AudioOutput;
-    explicit AudioStream(bool buffered) : buffered_(buffered) {}
+    AudioStream(bool buffered, Holding holding) : buffered_(buffered), holding_(holding) {}
     // The device's pull: adds up to `frames` frames into `mix`.
     void mixInto(std::int32_t* mix, std::size_t frames);
 
     mutable std::mutex mutex_;
     const bool buffered_;
+    const Holding holding_;
     std::deque<std::int16_t> pending_;
     std::int64_t framesWritten_ = 0;
     bool paused_ = false;
+    double wakeBelowSeconds_ = 0;
+    std::function<void()> wake_;
 };
 
 // The process's sound output: 48 kHz stereo, signed 16-bit. When the program runs its window
@@ -45,8 +56,10 @@ class AudioOutput {
 public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
-    // The most a stream holds ahead of the device; more is dropped.
-    static constexpr double kMaxBufferedSeconds = 1.0;
+    // The most a bounded stream holds ahead of the device; more is dropped. A decoder runs a
+    // little ahead of the pictures, and a transport stream carries its sound up to about a second
+    // before the pictures it goes with: this leaves room for both.
+    static constexpr double kMaxBufferedSeconds = 3.0;
 
     static AudioOutput& shared();
 
@@ -54,11 +67,16 @@ public:
     bool openDevice();
     bool hasDevice() const;
 
-    std::shared_ptr<AudioStream> openStream();
+    std::shared_ptr<AudioStream> openStream(AudioStream::Holding holding = AudioStream::Holding::Bounded);
     // Frames written to every stream since the start (or the last reset).
     std::int64_t framesReceived() const;
 
     void resetForTesting();
+    // A device that plays only when a test pulls its sound: streams opened meanwhile hold their
+    // sound as with a real device. Ends with resetForTesting().
+    void openDeviceForTesting();
+    // Mixes `frames` frames of every stream as the device would play them next.
+    std::vector<std::int16_t> pullForTesting(std::size_t frames);
 
 private:
     AudioOutput() = default;
@@ -68,6 +86,7 @@ private:
 
     mutable std::mutex mutex_;
     std::uint32_t device_ = 0;
+    bool testDevice_ = false;
     std::vector<std::weak_ptr<AudioStream>> streams_;
     std::int64_t framesReceived_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
 #include "platform/services/MovieDecoder.h"
@@ -32,7 +33,17 @@ std::shared_ptr<AudioPlayer> AudioPlayer::createWithContentsOfFile(const std::fi
 
 AudioPlayer::AudioPlayer(std::filesystem::path path) : path_(std::move(path)) {}
 
-AudioPlayer::~AudioPlayer() { setPlaying(false); }
+AudioPlayer::~AudioPlayer() {
+    setPlaying(false);
+    silence();
+}
+
+// Sound already given to the device goes with the player (its decoder may live a little longer).
+void AudioPlayer::silence() {
+    if (!audio_) return;
+    audio_->setPaused(true);
+    audio_->flush();
+}
 
 bool AudioPlayer::prepareToPlay() {
     std::error_code error;
@@ -49,10 +60,17 @@ bool AudioPlayer::play() {
     setPlaying(true);
     if (!decoder_ && MoviePlayerController::decodingEnabled()) {
         audio_ = AudioOutput::shared().openStream();
-        decoder_ = std::make_unique<MovieDecoder>(path_.string(), MovieDecoder::Listener{}, audio_);
+        MovieDecoder::Listener listener;
+        listener.ended = [weak = weak_from_this()] {
+            fnd::RunLoop::main().post([weak] {
+                if (const auto self = weak.lock()) self->soundEnded();
+            });
+        };
+        decoder_ = std::make_unique<MovieDecoder>(path_.string(), std::move(listener), audio_);
         decoder_->start();
     }
     if (audio_) audio_->setPaused(false);
+    if (decodedAll_) soundEnded();
     return true;
 }
 
@@ -64,6 +82,24 @@ void AudioPlayer::pause() {
 void AudioPlayer::stop() {
     setPlaying(false);
     prepared_ = false;
+    decodedAll_ = false;
+    silence();
+    decoder_.reset();
+    audio_.reset();
+}
+
+void AudioPlayer::soundEnded() {
+    decodedAll_ = true;
+    if (!playing_ || !audio_) return;
+    const double left = audio_->bufferedSeconds();
+    if (left > 0) {
+        fnd::RunLoop::main().postAfter(left, [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->soundEnded();
+        });
+        return;
+    }
+    setPlaying(false);
+    decodedAll_ = false;
     decoder_.reset();
     audio_.reset();
 }

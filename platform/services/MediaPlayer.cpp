@@ -26,6 +26,10 @@ std::atomic<bool> decoding{false};
 constexpr double kTickSeconds = 0.25;
 // A playing stream whose decoder gave no picture for this long is stalled.
 constexpr double kStallSeconds = 0.5;
+// The clock holds once it is this far past the last picture with none waiting while the decoder
+// waits for the movie's data (a decoder that only falls behind catches up instead, by dropping
+// the pictures it is late for).
+constexpr double kStarvedAfterSeconds = 0.25;
 
 std::string movieSecondsText(double seconds) {
     std::ostringstream text;
@@ -50,13 +54,25 @@ std::shared_ptr<MoviePlayerController> MoviePlayerController::create(const std::
 MoviePlayerController::~MoviePlayerController() {
     fnd::RunLoop::main().cancelAll(this);
     if (ticker_) ticker_->invalidate();
+    silenceAudio();
+}
+
+// The sound already given to the device goes with the content: the decoder, which may live a
+// little longer, holds the stream too.
+void MoviePlayerController::silenceAudio() {
+    if (!audio_) return;
+    audio_->setPaused(true);
+    audio_->flush();
+    audio_.reset();
 }
 
 void MoviePlayerController::setContentURL(const std::string& url) {
     cancelEnd();
     stopTicking();
     decoder_.reset();
-    audio_.reset();
+    silenceAudio();
+    clockRunning_ = false;
+    starved_ = false;
     contentURL_ = url;
     history_.push_back(url);
     state_ = MoviePlaybackState::Stopped;
@@ -136,7 +152,34 @@ void MoviePlayerController::load() {
 void MoviePlayerController::setLoadState(int state) {
     if (loadState_ == state) return;
     loadState_ = state;
+    updateClock();
     fnd::NotificationCenter::defaultCenter().post(kMoviePlayerLoadStateDidChangeNotification, this);
+}
+
+// Decoded, the clock runs only while playing with pictures coming: from the first picture on,
+// and not while the stream starves. Without decoding it runs while playing.
+bool MoviePlayerController::clockShouldRun() const {
+    if (state_ != MoviePlaybackState::Playing) return false;
+    if (!decoder_) return true;
+    return (loadState_ & kMovieLoadStatePlayable) && !starved_;
+}
+
+void MoviePlayerController::holdClockAt(double seconds) {
+    clockRunning_ = false;
+    position_ = seconds;
+    if (audio_) audio_->setPaused(true);
+}
+
+void MoviePlayerController::updateClock() {
+    const bool run = clockShouldRun();
+    if (run == clockRunning_) return;
+    if (run) {
+        playStartedAt_ = fnd::Clock::current().uptime();
+    } else {
+        position_ = currentPlaybackTime();
+    }
+    clockRunning_ = run;
+    if (audio_) audio_->setPaused(!run);
 }
 
 void MoviePlayerController::refreshPicture() {
@@ -153,8 +196,9 @@ void MoviePlayerController::refreshPicture() {
             return;
         }
     }
+    followStarving();
     const double now = currentPlaybackTime();
-    decoder_->setPlaybackPosition(state_ == MoviePlaybackState::Playing ? now : -1);
+    decoder_->setPlaybackPosition(clockRunning_ ? now : -1);
     if (auto frame = decoder_->takeFrameDueBy(now)) show(std::move(*frame));
     if (state_ == MoviePlaybackState::Playing) {
         // Stalled: nothing waits to be shown and the decoder has given nothing for a while (a
@@ -163,15 +207,37 @@ void MoviePlayerController::refreshPicture() {
         const bool behind = waiting && fnd::Clock::current().uptime() - lastPictureAt_ > kStallSeconds;
         setLoadState(behind ? (kMovieLoadStatePlayable | kMovieLoadStateStalled)
                             : (kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK));
-        const double end = duration_ > 0 ? duration_ : shownFrameTime_;
-        if (decoderEnded_ && decoder_->queuedFrames() == 0 && now >= end) {
-            position_ = end;
-            ended_ = true;
-            finish(MovieFinishReason::PlaybackEnded);
-        }
+    }
+    // The end: every picture shown and the clock there (or the position set to the duration).
+    const double end = duration_ > 0 ? duration_ : shownFrameTime_;
+    const bool atEnd = state_ == MoviePlaybackState::Playing ? currentPlaybackTime() >= end
+                                                              : duration_ > 0 && position_ >= duration_;
+    if (decoderEnded_ && decoder_->queuedFrames() == 0 && atEnd && !ended_) {
+        ended_ = true;
+        holdClockAt(end);
+        finish(MovieFinishReason::PlaybackEnded);
     }
     if (view_) view_->refreshControls();
     scheduleNextTick();
+}
+
+// While playing, the clock holds when the stream starves (no picture waits, the clock has passed
+// the last one and the decoder waits for data), and goes on from the next picture's time when
+// one comes.
+void MoviePlayerController::followStarving() {
+    if (state_ != MoviePlaybackState::Playing || !(loadState_ & kMovieLoadStatePlayable)) return;
+    const auto next = decoder_->nextFrameTime();
+    if (starved_) {
+        if (!next && !decoderEnded_) return;
+        starved_ = false;
+        if (next) position_ = std::min(position_, *next);
+        updateClock();
+        return;
+    }
+    if (next || decoderEnded_ || shownFrameTime_ < 0 || !decoder_->isWaitingForData()) return;
+    if (currentPlaybackTime() <= shownFrameTime_ + kStarvedAfterSeconds) return;
+    starved_ = true;
+    updateClock();
 }
 
 void MoviePlayerController::show(MovieFrame frame) {
@@ -186,7 +252,7 @@ void MoviePlayerController::scheduleNextTick() {
     std::optional<double> next = decoder_ ? decoder_->nextFrameTime() : std::nullopt;
     if (!next && decoderEnded_ && duration_ > 0) next = duration_;
     double fireAt = uptime + kTickSeconds;
-    if (next) fireAt = std::min(fireAt, std::max(uptime, playStartedAt_ + (*next - position_)));
+    if (next && clockRunning_) fireAt = std::min(fireAt, std::max(uptime, playStartedAt_ + (*next - position_)));
     ticker_->setFireDate(fireAt);
 }
 
@@ -243,7 +309,7 @@ std::shared_ptr<ui::View> MoviePlayerController::view() {
 }
 
 double MoviePlayerController::currentPlaybackTime() const {
-    if (state_ != MoviePlaybackState::Playing) return position_;
+    if (!clockRunning_) return position_;
     const double played = position_ + (fnd::Clock::current().uptime() - playStartedAt_);
     return duration_ > 0 ? std::min(played, duration_) : played;
 }
@@ -254,6 +320,8 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
     if (decoder_) {
         decoder_->seek(position_);
         decoderEnded_ = false;
+        starved_ = false;
+        updateClock();
         showNextPicture_ = true;
         lastPictureAt_ = fnd::Clock::current().uptime();
         if (audio_) audio_->flush();
@@ -270,9 +338,8 @@ void MoviePlayerController::play() {
         setCurrentPlaybackTime(0);
     }
     state_ = MoviePlaybackState::Playing;
-    playStartedAt_ = fnd::Clock::current().uptime();
-    lastPictureAt_ = playStartedAt_;
-    if (audio_) audio_->setPaused(false);
+    lastPictureAt_ = fnd::Clock::current().uptime();
+    updateClock();
     scheduleEnd();
     startTicking();
     scheduleNextTick();
@@ -281,9 +348,8 @@ void MoviePlayerController::play() {
 
 void MoviePlayerController::pause() {
     if (state_ != MoviePlaybackState::Playing) return;
-    position_ = currentPlaybackTime();
     state_ = MoviePlaybackState::Paused;
-    if (audio_) audio_->setPaused(true);
+    updateClock();
     cancelEnd();
     stopTicking();
     if (view_) view_->refreshControls();
@@ -293,7 +359,7 @@ void MoviePlayerController::stop() {
     cancelEnd();
     stopTicking();
     state_ = MoviePlaybackState::Stopped;
-    if (audio_) audio_->setPaused(true);
+    updateClock();
     if (decoder_ && position_ != 0) setCurrentPlaybackTime(0);
     position_ = 0;
     if (view_) view_->refreshControls();
@@ -344,11 +410,10 @@ void MoviePlayerController::scheduleEnd() {
 void MoviePlayerController::cancelEnd() { fnd::RunLoop::main().cancelAll(this); }
 
 void MoviePlayerController::finish(MovieFinishReason reason, const std::string& error) {
-    position_ = currentPlaybackTime();
     cancelEnd();
     stopTicking();
     state_ = MoviePlaybackState::Stopped;
-    if (audio_) audio_->setPaused(true);
+    updateClock();
     if (view_) view_->refreshControls();
     fnd::Json userInfo = fnd::Json::object();
     userInfo[kMoviePlayerFinishReasonKey] = static_cast<int>(reason);

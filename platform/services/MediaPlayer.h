@@ -122,6 +122,12 @@ private:
     // Shows the picture due now, follows stalls and the end; runs on every tick and picture.
     void refreshPicture();
     void setLoadState(int state);
+    bool clockShouldRun() const;
+    // Starts or holds the clock (and the sound with it) as clockShouldRun() says.
+    void updateClock();
+    void holdClockAt(double seconds);
+    void followStarving();
+    void silenceAudio();
     void show(MovieFrame frame);
     void startTicking();
     // Moves the next tick to when the next queued picture is due (or the movie ends), at most
@@ -149,9 +155,12 @@ private:
     bool failed_ = false;
     bool ended_ = false;
     bool showNextPicture_ = false;
+    bool clockRunning_ = false;
+    // Playing, with no picture to show since the clock passed the last one: the clock holds.
+    bool starved_ = false;
     MoviePlaybackState state_ = MoviePlaybackState::Stopped;
     int loadState_ = kMovieLoadStateUnknown;
-    double position_ = 0;       // at playStartedAt_ (or now, when not playing)
+    double position_ = 0;       // at playStartedAt_ (or now, while the clock does not run)
     double playStartedAt_ = 0;  // clock uptime
     double duration_ = 0;
     gfx::Size naturalSize_;

@@ -16,7 +16,6 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -99,22 +98,30 @@ std::pair<int, int> shownSize(int width, int height, std::pair<int, int> wanted)
 
 }  // namespace
 
-struct MovieDecoder::Work {
+struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     std::string url;
     Listener listener;
     std::shared_ptr<AudioStream> audio;
+    // Cancelling them makes the input's reads give up at once, also while it opens.
+    const std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads = MovieInput::makeReads();
 
     mutable std::mutex mutex;
-    std::condition_variable changed;
     std::deque<MovieFrame> frames;
     std::optional<double> seekTarget;
     bool stopping = false;
+    // A step is queued or running; none runs while the decoder waits (for room, a seek, sound).
+    bool scheduled = false;
+    // Nothing more will be decoded (a failure or the stop).
+    bool finished = false;
+    // The queue was full: decoding waits until it has run down to kRefillBelow.
+    bool waitingForRoom = false;
+    // Every picture is decoded: decoding waits for a seek.
+    bool atEnd = false;
     std::atomic<double> playbackPosition{-1};
     std::pair<int, int> pictureSize{0, 0};  // asked for; 0 x 0: the movie's own
     const std::shared_ptr<gfx::PixelPool> pixelPool = gfx::PixelPool::create(kPooledPictures);
-    MovieInput* input = nullptr;  // while open, for interrupting its reads
 
-    // Decoding state (decoding thread only).
+    // Decoding state (one step at a time).
     std::unique_ptr<MovieInput> opened;
     AVFormatContext* format = nullptr;
     int videoIndex = -1;
@@ -125,12 +132,21 @@ struct MovieDecoder::Work {
     SwsContext* scaler = nullptr;   // to the drawing format, at one size
     SwsContext* resizer = nullptr;  // to another size, in the movie's own format
     FramePtr resized;
+    PacketPtr packet;
+    FramePtr decoded;
+    // The last picture skipped on the way to a seek's target: shown when the target lies past
+    // every picture (a seek to the end).
+    FramePtr lastSkipped;
+    bool queuedSinceSeek = false;
     double startTime = 0;
     double duration = 0;
     double skipBefore = -1;
     double lastPictureTime = -1;
+    // The latest time of any picture decoded, skipped ones included.
+    double lastDecodedTime = -1;
     // Added to the stream's times after it jumped back (a live playlist's discontinuity).
     double timeOffset = 0;
+    bool isOpen = false;
     bool anyPicture = false;
 
     ~Work() {
@@ -138,30 +154,63 @@ struct MovieDecoder::Work {
         sws_freeContext(resizer);
     }
 
-    void run();
+    // Queues a step unless one is queued or running, or decoding has finished.
+    void wake();
+    // Opens the movie (the first time), then reads and decodes until it must wait or finishes.
+    void step();
     bool open(std::string& reason);
-    // Reads and decodes until the end, a failure or a stop; false when stopped.
-    bool decodeAll(std::string& failure);
-    bool waitForRoom();
+    bool openAndAnnounce();
+    // Whether decoding must wait now (mutex held); arms the sound's wake-up when it waits for sound.
+    bool mustWait();
+    // Ends a step (mutex not held).
+    void leaveStep(bool finish);
     bool applySeek();
+    // Flushes the decoders at the end of the stream; the failure, or "" for a normal end.
+    std::string endOfStream(int readResult);
     void decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame);
     void takePicture(const AVFrame& frame);
+    void queuePicture(const AVFrame& frame, double time);
     // The picture at another size in its own format; none when that cannot be made.
     const AVFrame* resize(const AVFrame& frame, int width, int height);
     void takeSound(const AVFrame& frame);
     double secondsOf(const AVFrame& frame, int streamIndex) const;
-    // After the end: waits for a seek (true) or the stop (false).
-    bool waitAfterEnd();
 };
 
-bool MovieDecoder::Work::open(std::string& reason) {
-    opened = MovieInput::open(url, reason);
-    if (!opened) return false;
+namespace {
+
+// Decoders hold a thread only while they read and decode: a decoder that waits (a full queue,
+// the end, a paused or stopped player) gives its thread back.
+fnd::WorkQueue& decoderQueue() {
+    static fnd::WorkQueue queue("svc.movie-decoders", 16);
+    return queue;
+}
+
+std::atomic<int> busyDecoders{0};
+
+}  // namespace
+
+void MovieDecoder::Work::wake() {
     {
         const std::lock_guard lock(mutex);
-        if (stopping) return false;
-        input = opened.get();
+        if (scheduled || finished) return;
+        scheduled = true;
     }
+    ++busyDecoders;
+    decoderQueue().async([self = shared_from_this()] { self->step(); });
+}
+
+void MovieDecoder::Work::leaveStep(bool finish) {
+    {
+        const std::lock_guard lock(mutex);
+        scheduled = false;
+        if (finish) finished = true;
+    }
+    --busyDecoders;
+}
+
+bool MovieDecoder::Work::open(std::string& reason) {
+    opened = MovieInput::open(url, reason, reads);
+    if (!opened) return false;
     format = opened->format();
     videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -186,12 +235,18 @@ bool MovieDecoder::Work::open(std::string& reason) {
         }
         if (!sound || !converter->isValid()) audioIndex = -1;
     }
+    packet.reset(av_packet_alloc());
+    decoded.reset(av_frame_alloc());
+    if (!packet || !decoded) {
+        reason = "out of memory";
+        return false;
+    }
     startTime = format->start_time != AV_NOPTS_VALUE ? static_cast<double>(format->start_time) / AV_TIME_BASE : 0;
     duration = format->duration > 0 ? static_cast<double>(format->duration) / AV_TIME_BASE : 0;
     return true;
 }
 
-void MovieDecoder::Work::run() {
+bool MovieDecoder::Work::openAndAnnounce() {
     std::string reason;
     if (!open(reason)) {
         bool stopped = false;
@@ -200,8 +255,9 @@ void MovieDecoder::Work::run() {
             stopped = stopping;
         }
         if (!stopped && listener.failed) listener.failed(reason);
-        return;
+        return false;
     }
+    isOpen = true;
     MovieStreamInfo info;
     info.duration = duration;
     info.hasAudio = audioIndex >= 0;
@@ -210,36 +266,88 @@ void MovieDecoder::Work::run() {
         info.height = video->height;
     }
     if (listener.opened) listener.opened(info);
+    return true;
+}
+
+bool MovieDecoder::Work::mustWait() {
+    if (seekTarget) return false;
+    if (atEnd) return true;
+    if (frames.size() >= kMaxQueuedFrames) waitingForRoom = true;
+    if (waitingForRoom && frames.size() > kRefillBelow) return true;
+    waitingForRoom = false;
+    // Sound alone is paced by what the device has yet to play.
+    if (!video && audio && audio->bufferedSeconds() > kSoundAheadSeconds) {
+        audio->callWhenBelow(kSoundAheadSeconds, [weak = weak_from_this()] {
+            // From the device's thread: the wake-up (and the decoder's end, when it is gone
+            // meanwhile) happens on the decoders' queue.
+            decoderQueue().async([weak] {
+                if (const auto self = weak.lock()) self->wake();
+            });
+        });
+        return true;
+    }
+    return false;
+}
+
+void MovieDecoder::Work::step() {
+    if (!isOpen && !openAndAnnounce()) return leaveStep(true);
     while (true) {
-        std::string failure;
-        if (!decodeAll(failure)) break;
+        {
+            const std::lock_guard lock(mutex);
+            if (stopping) finished = true;
+            if (finished || mustWait()) {
+                // Waiting gives the thread back: a seek, room in the queue or the sound wakes it.
+                scheduled = false;
+                --busyDecoders;
+                return;
+            }
+        }
+        applySeek();
+        const int read = av_read_frame(format, packet.get());
+        if (read >= 0) {
+            if (packet->stream_index == videoIndex) {
+                decodePacket(*video, packet.get(), *decoded);
+            } else if (packet->stream_index == audioIndex) {
+                decodePacket(*sound, packet.get(), *decoded);
+            }
+            av_packet_unref(packet.get());
+            continue;
+        }
+        const std::string failure = endOfStream(read);
+        {
+            const std::lock_guard lock(mutex);
+            if (stopping) continue;  // ends the step above
+        }
         if (!failure.empty()) {
             if (listener.failed) listener.failed(failure);
-            break;
+            return leaveStep(true);
+        }
+        {
+            const std::lock_guard lock(mutex);
+            atEnd = true;
         }
         if (listener.ended) listener.ended();
-        if (!waitAfterEnd()) break;
     }
-    const std::lock_guard lock(mutex);
-    input = nullptr;
 }
 
-bool MovieDecoder::Work::waitForRoom() {
-    std::unique_lock lock(mutex);
-    if (frames.size() >= kMaxQueuedFrames) {
-        changed.wait(lock, [this] { return stopping || seekTarget || frames.size() <= kRefillBelow; });
+std::string MovieDecoder::Work::endOfStream(int readResult) {
+    if (video) decodePacket(*video, nullptr, *decoded);
+    if (sound) decodePacket(*sound, nullptr, *decoded);
+    // A seek past every picture shows the last one.
+    if (!queuedSinceSeek && lastSkipped) {
+        queuePicture(*lastSkipped, secondsOf(*lastSkipped, videoIndex));
+        lastSkipped.reset();
     }
-    // Sound alone is paced by what the device has yet to play.
-    while (!video && audio && !stopping && !seekTarget && audio->bufferedSeconds() > kSoundAheadSeconds) {
-        changed.wait_for(lock, std::chrono::milliseconds(20));
+    if (readResult != AVERROR_EOF) {
+        const std::string nested = opened->lastFailure();
+        return nested.empty() ? "reading failed: " + mediaErrorText(readResult) : nested;
     }
-    return !stopping;
-}
-
-bool MovieDecoder::Work::waitAfterEnd() {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return stopping || seekTarget; });
-    return !stopping;
+    if (video && !anyPicture) return "no picture could be decoded";
+    if (video && duration > 0 && lastDecodedTime < duration - kTruncationSlackSeconds) {
+        const std::string nested = opened->lastFailure();
+        return nested.empty() ? "the movie ends early (truncated)" : nested;
+    }
+    return "";
 }
 
 bool MovieDecoder::Work::applySeek() {
@@ -247,9 +355,11 @@ bool MovieDecoder::Work::applySeek() {
     {
         const std::lock_guard lock(mutex);
         target.swap(seekTarget);
-        if (target) frames.clear();
+        if (!target) return false;
+        frames.clear();
+        atEnd = false;
+        waitingForRoom = false;
     }
-    if (!target) return false;
     const auto timestamp = static_cast<std::int64_t>((*target + startTime) * AV_TIME_BASE);
     av_seek_frame(format, -1, timestamp, AVSEEK_FLAG_BACKWARD);
     if (video) avcodec_flush_buffers(video.get());
@@ -257,46 +367,9 @@ bool MovieDecoder::Work::applySeek() {
     if (converter) converter->reset();
     if (audio) audio->flush();
     skipBefore = *target;
+    queuedSinceSeek = false;
+    lastSkipped.reset();
     return true;
-}
-
-bool MovieDecoder::Work::decodeAll(std::string& failure) {
-    const PacketPtr packet(av_packet_alloc());
-    const FramePtr frame(av_frame_alloc());
-    if (!packet || !frame) {
-        failure = "out of memory";
-        return true;
-    }
-    applySeek();
-    while (true) {
-        if (!waitForRoom()) return false;
-        applySeek();
-        const int read = av_read_frame(format, packet.get());
-        if (read < 0) {
-            if (video) decodePacket(*video, nullptr, *frame);
-            if (sound) decodePacket(*sound, nullptr, *frame);
-            {
-                const std::lock_guard lock(mutex);
-                if (stopping) return false;
-            }
-            if (read != AVERROR_EOF) {
-                const std::string nested = opened->lastFailure();
-                failure = nested.empty() ? "reading failed: " + mediaErrorText(read) : nested;
-            } else if (video && !anyPicture) {
-                failure = "no picture could be decoded";
-            } else if (video && duration > 0 && lastPictureTime < duration - kTruncationSlackSeconds) {
-                const std::string nested = opened->lastFailure();
-                failure = nested.empty() ? "the movie ends early (truncated)" : nested;
-            }
-            return true;
-        }
-        if (packet->stream_index == videoIndex) {
-            decodePacket(*video, packet.get(), *frame);
-        } else if (packet->stream_index == audioIndex) {
-            decodePacket(*sound, packet.get(), *frame);
-        }
-        av_packet_unref(packet.get());
-    }
 }
 
 void MovieDecoder::Work::decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame) {
@@ -325,12 +398,26 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
         timeOffset += lastPictureTime + step - time;
         time = lastPictureTime + step;
     }
-    if (time + 1e-6 < skipBefore || frame.width <= 0 || frame.height <= 0) return;
+    if (frame.width <= 0 || frame.height <= 0) return;
     anyPicture = true;
+    lastDecodedTime = std::max(lastDecodedTime, time);
+    if (time + 1e-6 < skipBefore) {
+        if (!lastSkipped) lastSkipped.reset(av_frame_alloc());
+        if (lastSkipped) {
+            av_frame_unref(lastSkipped.get());
+            if (av_frame_ref(lastSkipped.get(), &frame) < 0) lastSkipped.reset();
+        }
+        return;
+    }
+    lastSkipped.reset();
     lastPictureTime = std::max(lastPictureTime, time);
     // A picture already more than a frame behind the player's clock would never show: it is
     // not converted.
     if (time < playbackPosition.load() - kLateSeconds) return;
+    queuePicture(frame, time);
+}
+
+void MovieDecoder::Work::queuePicture(const AVFrame& frame, double time) {
     std::pair<int, int> wanted;
     {
         const std::lock_guard lock(mutex);
@@ -348,8 +435,8 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
     scaler = sws_getCachedContext(scaler, source->width, source->height, static_cast<AVPixelFormat>(source->format),
                                   width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return;
-    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
-    const bool hasAlpha = !format || (format->flags & AV_PIX_FMT_FLAG_ALPHA);
+    const AVPixFmtDescriptor* pixelFormat = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    const bool hasAlpha = !pixelFormat || (pixelFormat->flags & AV_PIX_FMT_FLAG_ALPHA);
     gfx::Image picture = pixelPool->makeImage(width, height, [&](std::uint32_t* pixels) {
         std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
         int strides[4] = {width * 4, 0, 0, 0};
@@ -369,6 +456,7 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
         first = frames.empty();
         frames.push_back({time, std::move(picture)});
     }
+    queuedSinceSeek = true;
     if (first && listener.frameQueued) listener.frameQueued();
 }
 
@@ -396,8 +484,13 @@ const AVFrame* MovieDecoder::Work::resize(const AVFrame& frame, int width, int h
 }
 
 void MovieDecoder::Work::takeSound(const AVFrame& frame) {
-    if (!audio || !converter) return;
+    if (!audio) return;
     if (secondsOf(frame, audioIndex) + 0.05 < skipBefore) return;
+    // A stream may change its rate or channels midway: the converter follows.
+    const int channels = frame.ch_layout.nb_channels;
+    if (!converter || !converter->converts(frame.format, frame.sample_rate, channels)) {
+        converter = std::make_unique<PcmConverter>(frame.format, frame.sample_rate, channels);
+    }
     const auto samples = converter->convert(frame.extended_data, frame.nb_samples);
     if (!samples.empty()) audio->write(samples);
 }
@@ -413,25 +506,17 @@ MovieDecoder::~MovieDecoder() {
     {
         const std::lock_guard lock(work_->mutex);
         work_->stopping = true;
-        if (work_->input) work_->input->interrupt();
+        work_->finished = true;
     }
-    work_->changed.notify_all();
+    work_->reads->cancel();
+    // A waiting decoder's movie is closed on the decoders' queue, not on the caller's thread; a
+    // running step ends at its next packet (or as soon as its read gives up).
+    decoderQueue().async([work = std::move(work_)] {});
 }
 
-namespace {
+void MovieDecoder::start() { work_->wake(); }
 
-// The decoders' queue: one task per decoder, for its whole life. A decoder that stops while a
-// read blocks ends on its own once the read gives up; nobody waits for it.
-fnd::WorkQueue& decoderQueue() {
-    static fnd::WorkQueue queue("svc.movie-decoders", 16);
-    return queue;
-}
-
-}  // namespace
-
-void MovieDecoder::start() {
-    decoderQueue().async([work = work_] { work->run(); });
-}
+int MovieDecoder::busyCount() { return busyDecoders.load(); }
 
 std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
     std::optional<MovieFrame> due;
@@ -442,10 +527,10 @@ std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
             due = std::move(work_->frames.front());
             work_->frames.pop_front();
         }
-        // The decoding thread waits for the queue to run down; waking it earlier only costs.
+        // The decoder waits for the queue to run down; waking it earlier only costs.
         refill = due && work_->frames.size() <= kRefillBelow;
     }
-    if (refill) work_->changed.notify_all();
+    if (refill) work_->wake();
     return due;
 }
 
@@ -466,6 +551,8 @@ std::size_t MovieDecoder::queuedFrames() const {
     return work_->frames.size();
 }
 
+bool MovieDecoder::isWaitingForData() const { return work_->reads->isLoading(); }
+
 void MovieDecoder::setPictureSize(int width, int height) {
     const std::lock_guard lock(work_->mutex);
     work_->pictureSize = {std::max(0, width), std::max(0, height)};
@@ -478,7 +565,7 @@ void MovieDecoder::seek(double seconds) {
         work_->frames.clear();
         work_->playbackPosition = -1;
     }
-    work_->changed.notify_all();
+    work_->wake();
 }
 
 }  // namespace svc

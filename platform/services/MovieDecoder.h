@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,8 +29,12 @@ struct MovieStreamInfo {
 // Decodes a movie on the decoders' work queue: libavformat reads (MovieInput), libavcodec
 // decodes, libswscale converts each picture to the drawing format and libswresample the sound,
 // which goes to an audio stream. At most kMaxQueuedFrames pictures wait to be shown; decoding
-// pauses while the queue is full, until it has run down to half. Pictures reuse the pixel
-// buffers of those already shown. The listener's calls come from the decoding thread.
+// pauses while the queue is full, until it has run down to half. A decoder holds one of the
+// queue's threads only while it reads and decodes: while it waits (a full queue, the end of the
+// movie, sound enough ahead of the device) its thread serves other decoders, and a decoder that
+// is destroyed stops its reads at once. Pictures reuse the pixel buffers of those already shown.
+// A seek past the last picture shows the last picture and ends normally. The listener's calls
+// come from the decoding thread.
 class MovieDecoder {
 public:
     static constexpr std::size_t kMaxQueuedFrames = 6;
@@ -49,7 +52,7 @@ public:
     static int decodingThreads(int width, int height);
 
     MovieDecoder(std::string contentURL, Listener listener, std::shared_ptr<AudioStream> audio);
-    // Stops decoding (a read in progress ends on its own).
+    // Stops decoding; a read in progress is cancelled.
     ~MovieDecoder();
     MovieDecoder(const MovieDecoder&) = delete;
     MovieDecoder& operator=(const MovieDecoder&) = delete;
@@ -59,6 +62,8 @@ public:
     std::optional<MovieFrame> takeFrameDueBy(double time);
     std::optional<double> nextFrameTime() const;
     std::size_t queuedFrames() const;
+    // A remote read is in progress: the decoder waits for the movie's data.
+    bool isWaitingForData() const;
     // Where the player's clock is (negative: not running): pictures decoded well behind it are
     // dropped unconverted.
     void setPlaybackPosition(double seconds);
@@ -68,6 +73,9 @@ public:
     // drawing copies pixels without scaling); 0 x 0, or a size larger than the decoder makes,
     // gives the movie's own size.
     void setPictureSize(int width, int height);
+
+    // Decoders holding a thread now (reading, decoding or queued to), in the whole process.
+    static int busyCount();
 
     struct Work;
 

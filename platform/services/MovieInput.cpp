@@ -1,8 +1,6 @@
 #include "platform/services/MovieInput.h"
 
-#include "platform/foundation/net/Url.h"
-#include "platform/foundation/net/UrlRequest.h"
-#include "platform/foundation/net/UrlSession.h"
+#include "platform/services/RemoteMovieFile.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -16,7 +14,8 @@ extern "C" {
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <map>
+#include <vector>
 #include <string_view>
 
 namespace svc {
@@ -38,32 +37,12 @@ bool hasOtherScheme(std::string_view url) {
     return scheme != "http" && scheme != "https" && scheme != "file";
 }
 
-// A fetched body that libavformat reads from memory.
-struct MemoryFile {
-    std::string data;
-    std::size_t position = 0;
-};
-
-int readMemoryFile(void* opaque, std::uint8_t* buffer, int size) {
-    auto& file = *static_cast<MemoryFile*>(opaque);
-    const std::size_t left = file.data.size() - file.position;
-    if (left == 0) return AVERROR_EOF;
-    const std::size_t count = std::min(left, static_cast<std::size_t>(size));
-    std::memcpy(buffer, file.data.data() + file.position, count);
-    file.position += count;
-    return static_cast<int>(count);
+int readRemoteFile(void* opaque, std::uint8_t* buffer, int size) {
+    return static_cast<RemoteMovieFile*>(opaque)->read(buffer, size);
 }
 
-std::int64_t seekMemoryFile(void* opaque, std::int64_t offset, int whence) {
-    auto& file = *static_cast<MemoryFile*>(opaque);
-    const auto size = static_cast<std::int64_t>(file.data.size());
-    if (whence == AVSEEK_SIZE) return size;
-    std::int64_t target = offset;
-    if ((whence & ~AVSEEK_FORCE) == SEEK_CUR) target += static_cast<std::int64_t>(file.position);
-    if ((whence & ~AVSEEK_FORCE) == SEEK_END) target += size;
-    if (target < 0 || target > size) return AVERROR(EINVAL);
-    file.position = static_cast<std::size_t>(target);
-    return target;
+std::int64_t seekRemoteFile(void* opaque, std::int64_t offset, int whence) {
+    return static_cast<RemoteMovieFile*>(opaque)->seek(offset, whence);
 }
 
 }  // namespace
@@ -77,15 +56,19 @@ std::string mediaErrorText(int code) {
 struct MovieInput::State {
     AVFormatContext* format = nullptr;
     AVIOContext* top = nullptr;
-    std::set<AVIOContext*> memoryContexts;
+    // Remote reads: the top-level movie's when it is remote, and every nested one (a playlist,
+    // a segment) then.
+    bool remote = false;
+    std::map<AVIOContext*, std::unique_ptr<RemoteMovieFile>> remoteFiles;
+    // Every remote load goes through these; cancelling them interrupts every read.
+    std::shared_ptr<fnd::UrlSession::SynchronousLoads> loads;
     mutable std::mutex failureMutex;
     std::string failure;
-    std::atomic<bool> interrupted{false};
 
     ~State() {
         if (format) avformat_close_input(&format);
-        if (top) freeMemoryContext(top);
-        for (AVIOContext* left : std::set<AVIOContext*>(memoryContexts)) freeMemoryContext(left);
+        if (top) freeRemoteContext(top);
+        while (!remoteFiles.empty()) freeRemoteContext(remoteFiles.begin()->first);
     }
 
     void setFailure(std::string reason) {
@@ -97,46 +80,29 @@ struct MovieInput::State {
         return failure;
     }
 
-    // GETs an address through the program's URL loading; false (and the reason) on failure.
-    bool fetch(const std::string& url, std::string& body) {
-        if (interrupted) return false;
-        const auto parsed = fnd::Url::parse(url);
-        if (!parsed) {
-            setFailure("bad address");
-            return false;
-        }
-        auto result = fnd::UrlSession::sendSynchronousRequest(
-            fnd::UrlRequest(*parsed, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, fetchTimeoutSeconds));
-        if (result.error) {
-            setFailure(result.error->localizedDescription);
-            return false;
-        }
-        if (result.response.statusCode >= 400) {
-            setFailure("HTTP " + std::to_string(result.response.statusCode));
-            return false;
-        }
-        body = std::move(result.data);
-        return true;
-    }
-
-    AVIOContext* memoryContext(std::string body) {
+    AVIOContext* remoteContext(const std::string& url) {
         auto* buffer = static_cast<unsigned char*>(av_malloc(kInputBufferSize));
         if (!buffer) return nullptr;
-        auto* file = new MemoryFile{std::move(body), 0};
+        auto file = std::make_unique<RemoteMovieFile>(url, *loads, fetchTimeoutSeconds);
         AVIOContext* context =
-            avio_alloc_context(buffer, kInputBufferSize, 0, file, readMemoryFile, nullptr, seekMemoryFile);
+            avio_alloc_context(buffer, kInputBufferSize, 0, file.get(), readRemoteFile, nullptr, seekRemoteFile);
         if (!context) {
             av_free(buffer);
-            delete file;
             return nullptr;
         }
-        memoryContexts.insert(context);
+        remoteFiles.emplace(context, std::move(file));
         return context;
     }
 
-    void freeMemoryContext(AVIOContext* context) {
-        memoryContexts.erase(context);
-        delete static_cast<MemoryFile*>(context->opaque);
+    // Keeps the reason a remote read failed, for the player's error.
+    void noteRemoteFailure(AVIOContext* context) {
+        const auto it = remoteFiles.find(context);
+        if (it != remoteFiles.end() && !it->second->failure().empty()) setFailure(it->second->failure());
+    }
+
+    void freeRemoteContext(AVIOContext* context) {
+        noteRemoteFailure(context);
+        remoteFiles.erase(context);
         av_freep(&context->buffer);
         avio_context_free(&context);
     }
@@ -144,34 +110,74 @@ struct MovieInput::State {
 
 namespace {
 
+// Nested reads (a playlist's segments, its reloads) stay on the road of the movie itself: a
+// remote movie reads only http(s) addresses, through the program's URL loading; a local one
+// reads only local files.
 int openNestedInput(AVFormatContext* format, AVIOContext** pb, const char* url, int flags, AVDictionary** options) {
     auto& state = *static_cast<MovieInput::State*>(format->opaque);
-    if (!isRemoteAddress(url)) {
-        if (hasOtherScheme(url)) return AVERROR_PROTOCOL_NOT_FOUND;
-        return avio_open2(pb, url, flags, &format->interrupt_callback, options);
+    if (state.remote) {
+        if (!isRemoteAddress(url)) {
+            state.setFailure("a remote movie may only refer to http(s) addresses");
+            return AVERROR(EPERM);
+        }
+        *pb = state.remoteContext(url);
+        return *pb ? 0 : AVERROR(ENOMEM);
     }
-    std::string body;
-    if (!state.fetch(url, body)) return AVERROR(EIO);
-    *pb = state.memoryContext(std::move(body));
-    return *pb ? 0 : AVERROR(ENOMEM);
+    if (isRemoteAddress(url) || hasOtherScheme(url)) {
+        state.setFailure("a local movie may only refer to local files");
+        return AVERROR(EPERM);
+    }
+    av_dict_set(options, "protocol_whitelist", "file", 0);
+    return avio_open2(pb, url, flags, &format->interrupt_callback, options);
 }
 
 int closeNestedInput(AVFormatContext* format, AVIOContext* pb) {
     auto& state = *static_cast<MovieInput::State*>(format->opaque);
-    if (state.memoryContexts.count(pb)) {
-        state.freeMemoryContext(pb);
+    if (state.remoteFiles.count(pb)) {
+        state.freeRemoteContext(pb);
     } else {
         avio_close(pb);
     }
     return 0;
 }
 
-int inputInterrupted(void* opaque) { return static_cast<MovieInput::State*>(opaque)->interrupted ? 1 : 0; }
+int inputInterrupted(void* opaque) { return static_cast<MovieInput::State*>(opaque)->loads->isCancelled() ? 1 : 0; }
 
-std::string localMoviePath(const std::string& url) {
-    if (url.rfind("file://", 0) == 0) return url.substr(7);
-    if (url.rfind("file:", 0) == 0) return url.substr(5);
-    return url;
+// A local movie's name for libavformat: always its file protocol, so that a path can never
+// name another protocol ("file:concat:...", "file:http://...").
+std::string localMovieName(const std::string& url) {
+    std::string path = url;
+    if (url.rfind("file://", 0) == 0) {
+        path = url.substr(7);
+    } else if (url.rfind("file:", 0) == 0) {
+        path = url.substr(5);
+    }
+    return "file:" + path;
+}
+
+// Pictures larger than kMaxMoviePixels: the reason they are refused, or "".
+std::string oversizedPicture(const AVFormatContext& format) {
+    for (unsigned i = 0; i < format.nb_streams; ++i) {
+        const AVCodecParameters& parameters = *format.streams[i]->codecpar;
+        if (parameters.codec_type == AVMEDIA_TYPE_VIDEO &&
+            static_cast<long long>(parameters.width) * parameters.height > kMaxMoviePixels) {
+            return "picture size " + std::to_string(parameters.width) + "x" + std::to_string(parameters.height) +
+                   " not supported";
+        }
+    }
+    return "";
+}
+
+// Reads the streams' information with the pixel limit on the decoders it opens to find it.
+int findStreamInfo(AVFormatContext* format) {
+    const unsigned count = format->nb_streams;
+    std::vector<AVDictionary*> options(count, nullptr);
+    for (AVDictionary*& streamOptions : options) {
+        av_dict_set_int(&streamOptions, "max_pixels", kMaxMoviePixels, 0);
+    }
+    const int found = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
+    for (AVDictionary*& streamOptions : options) av_dict_free(&streamOptions);
+    return found;
 }
 
 }  // namespace
@@ -188,9 +194,12 @@ AVFormatContext* MovieInput::format() const { return state_->format; }
 
 std::string MovieInput::lastFailure() const { return state_->currentFailure(); }
 
-void MovieInput::interrupt() { state_->interrupted = true; }
+std::shared_ptr<fnd::UrlSession::SynchronousLoads> MovieInput::makeReads() {
+    return std::make_shared<fnd::UrlSession::SynchronousLoads>(RemoteMovieFile::kWholeBodyLimit);
+}
 
-std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std::string& reason) {
+std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std::string& reason,
+                                             std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads) {
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_QUIET);
         return true;
@@ -200,62 +209,62 @@ std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std:
         reason = "unsupported address scheme";
         return nullptr;
     }
-    auto state = std::make_unique<State>();
+    std::unique_ptr<MovieInput> input(new MovieInput(std::make_unique<State>()));
+    State& state = *input->state_;
+    state.loads = reads ? std::move(reads) : makeReads();
     AVFormatContext* format = avformat_alloc_context();
     if (!format) {
         reason = "out of memory";
         return nullptr;
     }
-    format->opaque = state.get();
+    format->opaque = &state;
     format->io_open = openNestedInput;
     format->io_close2 = closeNestedInput;
-    format->interrupt_callback = {inputInterrupted, state.get()};
-    const bool remote = isRemoteAddress(contentURL);
-    if (remote) {
-        std::string body;
-        if (!state->fetch(contentURL, body) || !(state->top = state->memoryContext(std::move(body)))) {
+    format->interrupt_callback = {inputInterrupted, &state};
+    state.remote = isRemoteAddress(contentURL);
+    AVDictionary* options = nullptr;
+    if (state.remote) {
+        if (!(state.top = state.remoteContext(contentURL))) {
             avformat_free_context(format);
-            const std::string failure = state->currentFailure();
-            reason = failure.empty() ? "out of memory" : failure;
+            reason = "out of memory";
             return nullptr;
         }
-        format->pb = state->top;
+        format->pb = state.top;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    } else {
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
     }
-    AVDictionary* options = nullptr;
     av_dict_set(&options, "allowed_extensions", "ALL", 0);
     av_dict_set(&options, "allowed_segment_extensions", "ALL", 0);
     av_dict_set(&options, "extension_picky", "0", 0);
     // Segments come through our reader, not libavformat's own HTTP connections to reuse.
     av_dict_set(&options, "http_persistent", "0", 0);
     av_dict_set(&options, "http_multiple", "0", 0);
-    const std::string name = remote ? contentURL : localMoviePath(contentURL);
+    const std::string name = state.remote ? contentURL : localMovieName(contentURL);
     const int opened = avformat_open_input(&format, name.c_str(), nullptr, &options);
     av_dict_free(&options);
+    if (state.top) state.noteRemoteFailure(state.top);
     if (opened < 0) {
         // avformat_open_input frees the context on failure; a custom top-level reader stays ours.
-        const std::string failure = state->currentFailure();
+        const std::string failure = state.currentFailure();
         reason = failure.empty() ? mediaErrorText(opened) : failure;
         return nullptr;
     }
-    state->format = format;
-    // A picture size is refused before anything is decoded or allocated for it.
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        const AVCodecParameters& parameters = *format->streams[i]->codecpar;
-        if (parameters.codec_type == AVMEDIA_TYPE_VIDEO &&
-            static_cast<long long>(parameters.width) * parameters.height > kMaxMoviePixels) {
-            reason = "picture size " + std::to_string(parameters.width) + "x" + std::to_string(parameters.height) +
-                     " not supported";
-            return nullptr;
-        }
-    }
-    const int found = avformat_find_stream_info(format, nullptr);
+    state.format = format;
+    // A picture size is refused before anything is decoded or allocated for it, and again once
+    // probing has found the sizes a container does not declare.
+    reason = oversizedPicture(*format);
+    if (!reason.empty()) return nullptr;
+    const int found = findStreamInfo(format);
+    if (state.top) state.noteRemoteFailure(state.top);
     if (found < 0 || format->nb_streams == 0) {
-        const std::string failure = state->currentFailure();
+        const std::string failure = state.currentFailure();
         reason = failure.empty() ? (found < 0 ? mediaErrorText(found) : "no streams") : failure;
         return nullptr;
     }
-    return std::unique_ptr<MovieInput>(new MovieInput(std::move(state)));
+    reason = oversizedPicture(*format);
+    if (!reason.empty()) return nullptr;
+    return input;
 }
 
 }  // namespace svc

@@ -3,19 +3,26 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/net/UrlSession.h"
+
 struct AVFormatContext;
 
 namespace svc {
 
 // An opened movie: libavformat's context over a file path or "file:" address read from disk,
-// or an http(s) address (an HLS playlist and its segments, or a file) fetched through the
-// program's URL loading, so that its routes, certificates and user agent apply. HLS segments
-// named without a media extension ("id0", as a downloaded video keeps them) are accepted.
-// Blocks: background threads only. Not copyable; one thread at a time.
+// or an http(s) address (an HLS playlist and its segments, or a file) fetched in pieces through
+// the program's URL loading (RemoteMovieFile), so that its routes, certificates and user agent
+// apply. A remote movie refers only to http(s) addresses, a local one only to local files; HLS
+// segments named without a media extension ("id0", as a downloaded video keeps them) are
+// accepted. Blocks: background threads only. Not copyable; one thread at a time.
 class MovieInput {
 public:
+    // The loads an input reads through: cancelling them (any thread, also while the input is
+    // being opened) makes every read give up at once.
+    static std::shared_ptr<fnd::UrlSession::SynchronousLoads> makeReads();
     // Opens `contentURL` and reads its stream information; none, with `reason`, on failure.
-    static std::unique_ptr<MovieInput> open(const std::string& contentURL, std::string& reason);
+    static std::unique_ptr<MovieInput> open(const std::string& contentURL, std::string& reason,
+                                            std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads = nullptr);
     ~MovieInput();
     MovieInput(const MovieInput&) = delete;
     MovieInput& operator=(const MovieInput&) = delete;
@@ -23,8 +30,6 @@ public:
     AVFormatContext* format() const;
     // The reason a nested read (a playlist reload, a segment) failed, or empty.
     std::string lastFailure() const;
-    // Makes every blocking read give up soon (another thread may call it).
-    void interrupt();
 
     // How long one fetch of a remote part may take, in seconds (tests shorten it).
     static void setFetchTimeout(double seconds);

@@ -19,6 +19,10 @@ public:
     PcmConverter& operator=(const PcmConverter&) = delete;
 
     bool isValid() const { return context_ != nullptr; }
+    // Whether it converts from this format, rate and channel count.
+    bool converts(int sampleFormat, int sampleRate, int channels) const {
+        return sampleFormat == sampleFormat_ && sampleRate == sampleRate_ && channels == channels_;
+    }
     // `planes` as libavutil lays them out (one plane when interleaved); empty when invalid.
     std::vector<std::int16_t> convert(const std::uint8_t* const* planes, int frames);
     // Drops what the resampler still holds (after a seek).

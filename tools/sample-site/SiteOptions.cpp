@@ -92,6 +92,10 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             const auto speed = speedFactor(value);
             if (!speed) return {std::nullopt, "--speed needs a number from 0 to 100000"};
             options.speed = *speed;
+        } else if (argument == "--slow-movie-start") {
+            const auto seconds = speedFactor(value);
+            if (!seconds || *seconds > 60) return {std::nullopt, "--slow-movie-start needs a number of seconds up to 60"};
+            options.slowMovieStart = *seconds;
         } else if (argument == "--comment-step") {
             const auto seconds = speedFactor(value);
             if (!seconds) return {std::nullopt, "--comment-step needs a number of seconds"};
@@ -119,6 +123,7 @@ std::string usage() {
            "  --speed N         the clock runs N times faster than real time; 0 stops it (default 1)\n"
            "  --jump HH:MM      on SIGUSR1 the clock jumps to this local time of today and runs on from there\n"
            "  --comment-step S  every newest page of a live-day comment room moves its time S seconds on (default 0)\n"
+           "  --slow-movie-start S  the first bytes of a movie file (.mp4, .m3u8) come S seconds late (default 0)\n"
            "It serves until SIGINT or SIGTERM.\n";
 }
 

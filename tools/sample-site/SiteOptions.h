@@ -32,6 +32,8 @@ struct Options {
     double wsDropEvery = 0;
     // How often it pings every client, in seconds.
     double wsPingEvery = 5;
+    // Seconds the answers for the start of a movie file wait (0: none), a slow video host.
+    double slowMovieStart = 0;
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "SiteServer.h"
 
 #include "SiteCompression.h"
+#include "SlowMovieStart.h"
 
 #include <httplib.h>
 
@@ -75,6 +76,7 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
     }
     const auto file = content_.resolve(host, request.path);
     if (!file) return notFound(response);
+    if (options_.slowMovieStart > 0 && asksForAMoviesStart(request)) holdAnswer(options_.slowMovieStart);
     answerFile(*file, response);
 }
 

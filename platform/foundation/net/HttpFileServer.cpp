@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/net/BoundedHttpServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -102,11 +103,21 @@ std::optional<Error> HttpFileServer::start() {
             response.status = 404;
             return;
         }
-        if (request.ranges.size() > kMaxRanges) {
-            std::error_code error;
+        std::error_code error;
+        const auto size = static_cast<long long>(std::filesystem::file_size(*file, error));
+        // A range that reaches past the end (a reader asking for pieces of a fixed size) ends at
+        // the file's end; one that starts past it cannot be satisfied.
+        auto& ranges = const_cast<httplib::Request&>(request).ranges;
+        const bool unsatisfiable = std::any_of(ranges.begin(), ranges.end(), [size](const auto& range) {
+            return range.first >= size;
+        });
+        if (ranges.size() > kMaxRanges || unsatisfiable) {
             response.status = 416;
-            response.set_header("Content-Range", "bytes */" + std::to_string(std::filesystem::file_size(*file, error)));
+            response.set_header("Content-Range", "bytes */" + std::to_string(size));
             return;
+        }
+        for (auto& range : ranges) {
+            if (range.first >= 0 && range.second >= size) range.second = size - 1;
         }
         serveFile(*file, response);
     };

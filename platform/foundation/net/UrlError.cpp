@@ -25,6 +25,7 @@ std::string urlErrorDescription(long code) {
         return "发生了 SSL 错误，无法建立与该服务器的安全连接。 (An SSL error has occurred and a secure connection to the server cannot be made.)";
     case kUrlErrorServerCertificateUntrusted:
         return "此服务器的证书无效。 (The certificate for this server is invalid.)";
+    case kUrlErrorDataLengthExceedsMaximum: return "资源超过最大大小。 (resource exceeds maximum size)";
     case kUrlErrorCannotWriteToFile: return "无法写入文件。 (cannot write to file)";
     default: return "未知错误。 (unknown error)";
     }

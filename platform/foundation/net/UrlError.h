@@ -9,6 +9,7 @@ namespace fnd {
 inline constexpr long kUrlErrorUnknown = -1;
 inline constexpr long kUrlErrorHttpTooManyRedirects = -1007;
 inline constexpr long kUrlErrorCannotWriteToFile = -3003;
+inline constexpr long kUrlErrorDataLengthExceedsMaximum = -1103;
 
 // The user-information key that holds the text of the URL that failed.
 inline constexpr const char* kErrorFailingUrlStringKey = "NSErrorFailingURLStringKey";

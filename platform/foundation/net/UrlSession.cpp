@@ -46,14 +46,20 @@ std::shared_ptr<UrlTask> UrlSession::sinkTask(UrlRequest request, std::shared_pt
     return task;
 }
 
-UrlSession::SyncResult UrlSession::sendSynchronousRequest(UrlRequest request) {
-    if (RunLoop::isMainThread()) {
-        Error error = makeUrlError(kUrlErrorUnknown, request.url.absoluteString());
-        error.localizedDescription = "synchronous loading is refused on the main thread";
-        error.userInfo[kLocalizedDescriptionKey] = error.localizedDescription;
-        return {UrlResponse(), std::string(), error};
+namespace {
+
+UrlSession::SyncResult refusedSynchronousLoad(const UrlRequest& request, long code, const std::string& description) {
+    Error error = makeUrlError(code, request.url.absoluteString());
+    if (!description.empty()) {
+        error.localizedDescription = description;
+        error.userInfo[kLocalizedDescriptionKey] = description;
     }
-    std::shared_ptr<UrlTask> task(new UrlTask(UrlTask::Mode::Synchronous, std::move(request)));
+    return {UrlResponse(), std::string(), error};
+}
+
+}  // namespace
+
+UrlSession::SyncResult UrlSession::runSynchronously(const std::shared_ptr<UrlTask>& task) {
     std::promise<SyncResult> promise;
     auto future = promise.get_future();
     task->finalHandler_ = [&promise](const UrlResponse& response, std::string data, const std::optional<Error>& error) {
@@ -61,6 +67,50 @@ UrlSession::SyncResult UrlSession::sendSynchronousRequest(UrlRequest request) {
     };
     task->resume();
     return future.get();
+}
+
+UrlSession::SyncResult UrlSession::sendSynchronousRequest(UrlRequest request) {
+    if (RunLoop::isMainThread()) {
+        return refusedSynchronousLoad(request, kUrlErrorUnknown, "synchronous loading is refused on the main thread");
+    }
+    return runSynchronously(std::shared_ptr<UrlTask>(new UrlTask(UrlTask::Mode::Synchronous, std::move(request))));
+}
+
+UrlSession::SyncResult UrlSession::SynchronousLoads::send(UrlRequest request) {
+    if (RunLoop::isMainThread()) {
+        return refusedSynchronousLoad(request, kUrlErrorUnknown, "synchronous loading is refused on the main thread");
+    }
+    std::shared_ptr<UrlTask> task(new UrlTask(UrlTask::Mode::Synchronous, std::move(request)));
+    task->maxBodyBytes_ = maxBodyBytes_;
+    {
+        const std::lock_guard lock(mutex_);
+        if (cancelled_) return refusedSynchronousLoad(task->originalRequest(), kUrlErrorCancelled, "");
+        running_ = task;
+    }
+    SyncResult result = runSynchronously(task);
+    const std::lock_guard lock(mutex_);
+    if (running_ == task) running_.reset();
+    return result;
+}
+
+void UrlSession::SynchronousLoads::cancel() {
+    std::shared_ptr<UrlTask> running;
+    {
+        const std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        running = std::move(running_);
+    }
+    if (running) running->cancel();
+}
+
+bool UrlSession::SynchronousLoads::isLoading() const {
+    const std::lock_guard lock(mutex_);
+    return running_ != nullptr;
+}
+
+bool UrlSession::SynchronousLoads::isCancelled() const {
+    const std::lock_guard lock(mutex_);
+    return cancelled_;
 }
 
 }  // namespace fnd

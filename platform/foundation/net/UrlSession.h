@@ -2,6 +2,9 @@
 
 #include "platform/foundation/net/UrlTask.h"
 
+#include <cstddef>
+#include <mutex>
+
 namespace fnd {
 
 // The URL loader. Transfers run on one network thread (libcurl); every completion and event
@@ -28,6 +31,30 @@ public:
     // Loads on the calling thread's behalf and waits for the end. For background threads
     // only: on the main thread it refuses at once with an error (the main loop must run).
     static SyncResult sendSynchronousRequest(UrlRequest request);
+
+    // Synchronous loads that another thread may stop, each with a bound on its body (a reader
+    // of outside data on a background thread that must end at once when its owner goes).
+    class SynchronousLoads {
+    public:
+        // 0: no bound. A longer body ends the load with -1103.
+        explicit SynchronousLoads(std::size_t maxBodyBytes = 0) : maxBodyBytes_(maxBodyBytes) {}
+        // As sendSynchronousRequest; once cancelled, it refuses at once with -999.
+        SyncResult send(UrlRequest request);
+        // Any thread: the load in progress ends at once with -999, and every later one too.
+        void cancel();
+        bool isCancelled() const;
+        // A load is in progress.
+        bool isLoading() const;
+
+    private:
+        mutable std::mutex mutex_;
+        std::shared_ptr<UrlTask> running_;
+        bool cancelled_ = false;
+        const std::size_t maxBodyBytes_;
+    };
+
+private:
+    static SyncResult runSynchronously(const std::shared_ptr<UrlTask>& task);
 };
 
 }  // namespace fnd

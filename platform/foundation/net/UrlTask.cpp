@@ -311,6 +311,10 @@ bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
         received = received_;
         expected = toReceive_;
         const Phase phase = phase_.load();
+        if (mode_ == Mode::Synchronous && maxBodyBytes_ > 0 && body_.size() + chunk.size() > maxBodyBytes_) {
+            movePhase(phase, Phase::SinkFailed);
+            return false;
+        }
         if (phase == Phase::Redirecting || mode_ == Mode::Completion || mode_ == Mode::Synchronous) {
             body_.append(chunk);
             if (phase == Phase::Redirecting) return true;
@@ -370,6 +374,7 @@ void UrlTask::hopFinished(std::uint64_t hop, const std::optional<Error>& error) 
         tooManyRedirects = proposed && redirectCount_ >= kMaxRedirects;
         url = current_.url.absoluteString();
     }
+    if (sinkFailed && mode_ == Mode::Synchronous) return complete(makeUrlError(kUrlErrorDataLengthExceedsMaximum, url));
     if (error) return complete(error);
     if (tooManyRedirects) return complete(makeUrlError(kUrlErrorHttpTooManyRedirects, url));
     if (proposed) return followRedirect(*proposed, response);

@@ -132,6 +132,8 @@ private:
     std::shared_ptr<UrlBodySink> sink_;
     // Set before resume(); read from any thread after.
     std::shared_ptr<UrlTaskGroup> group_;
+    // Synchronous loads: a body longer than this (0: no bound) ends the load with -1103.
+    std::size_t maxBodyBytes_ = 0;
     // Assigned and cleared under mutex_; called on the main thread.
     ProgressHandler uploadProgress_;
     ProgressHandler downloadProgress_;

@@ -7,6 +7,7 @@
 #include "LiveDay.h"
 #include "tests/app/main/EndToEnd.h"
 #include "tests/app/main/RoomComments.h"
+#include "tests/support/HeardSound.h"
 
 #include <gtest/gtest.h>
 
@@ -43,33 +44,44 @@ bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string& path,
     });
 }
 
+// The live comment rooms of the PHP comment pages, the day's clock stopped in the first half.
+std::vector<std::string> commentRoomsSite() {
+    auto arguments = e2e::overlay("comment-php-pages");
+    arguments.insert(arguments.end(), {"--start", "19:50", "--speed", "0"});
+    return arguments;
+}
+
+// The newest comment of the home side's rooms of the team's running match ("" when none).
+std::string newestRunningMatchComment(const qvtest::SampleSiteProcess& site) {
+    const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
+    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kMenuTeam; });
+    return running == matches.end() ? std::string() : e2e::newestHomeRoomComment(site, running->commentKey());
+}
+
+// From the schedule's row to the comment's menu in the home fans' room, reading it aloud.
+std::string readAloudFromRow(const std::string& row, const std::string& comment, const std::string& menuDump) {
+    return e2e::tapRowOf(kMenuTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\n" +
+           e2e::waitFor({"上半场 21'"}) + "tap \"评论\"\n" + e2e::waitFor({"请选择房间"}) +
+           "wait 1\ntap \"请选择房间\"\n" + e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" +
+           e2e::waitFor({comment}) + "tap " + fnd::Json(comment).dump() + "\n" + e2e::waitFor({"语音播放"}) +
+           (menuDump.empty() ? "" : "dump " + menuDump + "\n") + "tap \"语音播放\"\n" + e2e::waitFor({"开始播放"});
+}
+
 TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
-    // The live comment rooms of the PHP comment pages.
-    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, [] {
-        auto arguments = e2e::overlay("comment-php-pages");
-        arguments.insert(arguments.end(), {"--start", "19:50", "--speed", "0"});
-        return arguments;
-    }());
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, commentRoomsSite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto row = e2e::topmostRowOf(site, home, testName(), kMenuTeam);
     ASSERT_FALSE(row.empty());
-    const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
-    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kMenuTeam; });
-    ASSERT_NE(running, matches.end());
-    const std::string comment = e2e::newestHomeRoomComment(site, running->commentKey());
+    const std::string comment = newestRunningMatchComment(site);
     ASSERT_FALSE(comment.empty());
 
     const auto menu = file("-menu.txt");
     const auto report = file("-report.txt");
     const std::string tapComment = "tap " + fnd::Json(comment).dump() + "\n";
     const std::string script =
-        e2e::tapRowOf(kMenuTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\n" +
-        e2e::waitFor({"上半场 21'"}) + "tap \"评论\"\n" + e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" +
-        e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" + e2e::waitFor({comment}) + tapComment +
-        e2e::waitFor({"语音播放"}) + "dump " + menu.string() + "\ntap \"语音播放\"\n" + e2e::waitFor({"开始播放"}) +
-        tapComment + e2e::waitFor({"停止播放"}) + "tap \"举报\"\n" + e2e::waitFor({"您要举报的信息", "填写举报的理由"}) +
+        readAloudFromRow(row, comment, menu.string()) + tapComment + e2e::waitFor({"停止播放"}) + "tap \"举报\"\n" + e2e::waitFor({"您要举报的信息", "填写举报的理由"}) +
         "wait 0.5\ndump " + report.string() + "\nscreenshot " + file("-report.png").string() + "\ntap " + kReasonField +
         "\ntype " + fnd::Json(std::string(kReason)).dump() + "\ntap \"发送\"\n" +
         e2e::waitFor({"举报成功，我们会尽快处理", "上半场 21'"});
@@ -86,6 +98,28 @@ TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
     const std::string page = qvtest::readTextFile(report);
     EXPECT_NE(page.find(comment), std::string::npos) << page;
     EXPECT_TRUE(e2e::loggedFormField(site, "/code/report_new.php", "content", kReason));
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// In the window with a sound device (SDL's disk output), the comment read aloud is heard for
+// the reading's whole length, not only its first second.
+TEST(CommentMenusEndToEndTest, ACommentReadAloudIsHeardWhole) {
+    if (!e2e::haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, commentRoomsSite());
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto row = e2e::topmostRowOf(site, home, testName(), kMenuTeam);
+    ASSERT_FALSE(row.empty());
+    const std::string comment = newestRunningMatchComment(site);
+    // Eight Chinese characters or more take well over a second to read.
+    ASSERT_GE(comment.size(), 8u * 3) << comment;
+
+    const auto sound = file("-sound.raw");
+    const std::string script = readAloudFromRow(row, comment, "") + "wait 8\nquit\n";
+    const auto run = e2e::runInWindowWithDiskSound(site, home, std::string(testName()) + "-script.txt", script, sound);
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    EXPECT_GT(qvtest::HeardSound::fromRawFile(sound, 48000, 2).audibleSpan(), 1.5);
     EXPECT_EQ(site.stop(), 0);
 }
 

@@ -148,6 +148,22 @@ inline std::unique_ptr<qvtest::ChildProcess> startScript(const qvtest::SampleSit
     return std::make_unique<qvtest::ChildProcess>(QV_PROGRAM_PATH, arguments, programEnvironment(site, home));
 }
 
+// Whether windowed runs can have a virtual display (scripts/install-deps installs xvfb-run).
+inline bool haveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// The program in its window on a virtual display with the script, its sound written to
+// `soundFile` by SDL's disk audio driver (48 kHz stereo, 16-bit, as the program asks for).
+inline qvtest::ProgramRun runInWindowWithDiskSound(const qvtest::SampleSiteProcess& site,
+                                                   const std::filesystem::path& home, const std::string& scriptName,
+                                                   const std::string& text, const std::filesystem::path& soundFile) {
+    const auto script = qvtest::appHome() / scriptName;
+    std::ofstream(script) << text;
+    auto environment = programEnvironment(site, home);
+    environment["SDL_AUDIODRIVER"] = "disk";
+    environment["SDL_DISKAUDIOFILE"] = soundFile.string();
+    return qvtest::runProgram("xvfb-run", {"-a", QV_PROGRAM_PATH, "--script", script.string()}, environment, 240);
+}
+
 // Waits for a file that the program started by startScript writes (a dump): false when the
 // program ended first (its script failed) or nothing came within twice the screen time.
 inline bool writtenWhileRunning(qvtest::ChildProcess& program, const std::filesystem::path& file) {

@@ -9,11 +9,13 @@
 
 #include "LiveDay.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/HeardSound.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <string>
@@ -332,5 +334,43 @@ TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
         }
     }
     EXPECT_GT(changed, 100) << "the row's pictures a second apart differ";
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// The replay's host sends its first bytes three seconds late: the player still starts at the
+// clip's beginning, and its sound (through the sound device) holds the clip's beeps a second apart.
+TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithItsSound) {
+    if (!e2e::haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto match = todaysMatchOf(kTeam);
+    ASSERT_TRUE(match);
+    auto arguments = finishedDaySite();
+    arguments.insert(arguments.end(), {"--slow-movie-start", "3"});
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, arguments);
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("slow-replay-home", "全部");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto row = e2e::topmostRowOf(site, home, "slow-replay", kTeam);
+    ASSERT_FALSE(row.empty());
+    const auto sound = qvtest::appHome() / "slow-replay-sound.raw";
+    const auto playing = qvtest::appHome() / "slow-replay-playing.txt";
+    const std::string movieTitle = "http://live.signals.quorvex.test/match/" + std::to_string(match->id);
+    const std::string script = openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
+                               e2e::waitFor({"高清直播源"}) + "tap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) +
+                               e2e::waitForMovie() + "dump " + playing.string() + "\nwait 5\nquit\n";
+    const auto run = e2e::runInWindowWithDiskSound(site, home, "slow-replay-script.txt", script, sound);
+    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
+    // The first dump once it plays: the clock starts with the first picture, not before.
+    EXPECT_NE(qvtest::readTextFile(playing).find("Movie \"playing 00:00"), std::string::npos)
+        << qvtest::readTextFile(playing);
+    e2e::keepPicture(sound);
+    const auto beeps = qvtest::HeardSound::fromRawFile(sound, 48000, 2).beepStarts();
+    ASSERT_GE(beeps.size(), 4u) << "five seconds of the clip";
+    // Beeps a second apart, and never closer (no sound lost); a loaded machine may leave a gap
+    // where a segment came late (the clock and the sound wait for it together).
+    const auto secondApart = std::count_if(beeps.begin() + 1, beeps.end(), [&](const double& beep) {
+        return std::abs(beep - *(&beep - 1) - 1.0) < 0.05;
+    });
+    EXPECT_GE(secondApart, 1) << ::testing::PrintToString(beeps);
+    for (std::size_t i = 1; i < beeps.size(); ++i) EXPECT_GT(beeps[i] - beeps[i - 1], 0.95) << i;
     EXPECT_EQ(site.stop(), 0);
 }

@@ -3,6 +3,9 @@
 #include "platform/services/AudioOutput.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using kit::SpeechSynthesizer;
 
 namespace {
@@ -89,4 +92,42 @@ TEST(SpeechKitTest, TheVoiceReadsAloudWithProgressAndCompletesAtTheEndOfItsSound
     EXPECT_EQ(listener->events, (std::vector<std::string>{"begin", "completed 0"}));
     ASSERT_FALSE(listener->progress.empty());
     EXPECT_EQ(listener->progress.back(), 100);
+}
+
+// With a sound device the whole reading waits to be heard, however long it is: a reading of
+// more than a second is not cut to the device's usual lead.
+TEST(SpeechKitTest, AReadingLongerThanASecondIsHeardWhole) {
+    svc::AudioOutput::shared().openDeviceForTesting();
+    SpeechSynthesizer::setVoiceEnabled(true);
+    auto listener = std::make_shared<Listener>();
+    auto& synth = SpeechSynthesizer::shared();
+    synth.setDelegate(listener);
+    synth.startSpeaking("今天的比赛非常精彩，主队在下半场连进两球，最终赢得了胜利");
+    ASSERT_TRUE(qvtest::runUntil([&] { return synth.lastReadingFrames() > 0; }));
+    const auto frames = static_cast<std::size_t>(synth.lastReadingFrames());
+    ASSERT_GT(frames, 2u * svc::AudioOutput::kSampleRate) << "a long reading";
+    const auto heard = svc::AudioOutput::shared().pullForTesting(frames);
+    const auto lastSecond = heard.end() - svc::AudioOutput::kSampleRate * svc::AudioOutput::kChannels;
+    EXPECT_TRUE(std::any_of(lastSecond, heard.end(), [](std::int16_t sample) { return std::abs(sample) > 500; }))
+        << "its last second is heard too";
+}
+
+TEST(SpeechKitTest, AStreamHoldsWhatItIsGivenAsItsKindSays) {
+    auto& output = svc::AudioOutput::shared();
+    const std::vector<std::int16_t> threeSeconds(3 * svc::AudioOutput::kSampleRate * svc::AudioOutput::kChannels, 100);
+    struct Row {
+        bool device;
+        svc::AudioStream::Holding holding;
+        double held;
+    };
+    for (const Row& row : {Row{true, svc::AudioStream::Holding::Whole, 3.0},
+                           Row{true, svc::AudioStream::Holding::Bounded, svc::AudioOutput::kMaxBufferedSeconds},
+                           Row{false, svc::AudioStream::Holding::Whole, 0.0}}) {
+        output.resetForTesting();
+        if (row.device) output.openDeviceForTesting();
+        const auto stream = output.openStream(row.holding);
+        stream->write(threeSeconds);
+        EXPECT_DOUBLE_EQ(stream->bufferedSeconds(), row.held);
+        EXPECT_EQ(stream->framesWritten(), 3 * svc::AudioOutput::kSampleRate);
+    }
 }

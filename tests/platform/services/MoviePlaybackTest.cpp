@@ -13,6 +13,7 @@
 #include "platform/ui/controls/Button.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/platform/services/MoviePlaybackFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,99 +26,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace movietest;
 using svc::MoviePlayerController;
-
-const fs::path& siteVideoHost() {
-    static const fs::path host =
-        fs::path(QV_RESOURCES_DIR).parent_path() / "tools/sample-site/content/vod.quorvex.test";
-    return host;
-}
-
-fs::path clipFile() { return siteVideoHost() / "media/clip.mp4"; }
-
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The clip's HLS segments as a finished download keeps them: "id<i>" and a local playlist.
-void writeDownloadedClip(const fs::path& folder) {
-    std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-VERSION:3\n";
-    for (int i = 0; i < 10; ++i) {
-        fs::create_directories(folder);
-        fs::copy_file(siteVideoHost() / ("hls/clip/seg" + std::to_string(i) + ".ts"), folder / ("id" + std::to_string(i)));
-        playlist += "#EXTINF:2,\nid" + std::to_string(i) + "\n";
-    }
-    writeFile(folder / "movie.m3u8", playlist + "#EXT-X-ENDLIST\n");
-}
-
-// The mean difference per channel of two pictures over a region of pixels.
-double meanDifference(const gfx::Image& a, const gfx::Image& b, int x0, int y0, int width, int height) {
-    double sum = 0;
-    for (int y = y0; y < y0 + height; ++y) {
-        for (int x = x0; x < x0 + width; ++x) {
-            const std::uint32_t p = a.pixelAt(x, y);
-            const std::uint32_t q = b.pixelAt(x, y);
-            for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
-        }
-    }
-    return sum / (3.0 * width * height);
-}
-
-// The seconds among the clip's big time digits at its bottom.
-constexpr int kDigitsX = 310, kDigitsY = 268, kDigitsWidth = 110, kDigitsHeight = 54;
-
-class MoviePlaybackTest : public ManualClockTest {
-protected:
-    void SetUp() override { MoviePlayerController::setDecodingEnabled(true); }
-    void TearDown() override { fnd::NotificationCenter::defaultCenter().removeObserver(this); }
-
-    // Records the player's notifications as "load" and "finished <reason>". The earlier player's
-    // observations end first: a new player may be made at the freed one's address, and its
-    // notifications would then be seen twice.
-    void observe(const std::shared_ptr<MoviePlayerController>& player) {
-        auto& center = fnd::NotificationCenter::defaultCenter();
-        center.removeObserver(this);
-        center.addObserver(
-            this, svc::kMoviePlayerLoadStateDidChangeNotification,
-            [this, player = player.get()](const fnd::Notification&) {
-                if (player->loadState() & svc::kMovieLoadStatePlayable && seen.empty()) seen.push_back("load");
-            },
-            player.get());
-        center.addObserver(
-            this, svc::kMoviePlayerPlaybackDidFinishNotification,
-            [this](const fnd::Notification& n) {
-                seen.push_back("finished " + n.userInfo[svc::kMoviePlayerFinishReasonKey].dump());
-                error = n.userInfo.value("error", "");
-            },
-            player.get());
-    }
-
-    std::shared_ptr<MoviePlayerController> start(const std::string& url, bool autoplay = false) {
-        auto player = MoviePlayerController::create();
-        observe(player);
-        player->setShouldAutoplay(autoplay);
-        player->setContentURL(url);
-        return player;
-    }
-
-    static bool shows(const MoviePlayerController& player, double time) {
-        return player.shownFrameTime() >= time - 0.02;
-    }
-
-    static gfx::Image picture(MoviePlayerController& player) {
-        return std::static_pointer_cast<svc::MovieView>(player.view())->picture();
-    }
-
-    std::vector<std::string> seen;
-    std::string error;
-};
 
 TEST_F(MoviePlaybackTest, TheClipPlaysItsPicturesOnTheClockPausesSeeksAndEnds) {
     const fs::path downloads = qvtest::appHome() / "videos";
@@ -203,6 +113,19 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
     });
     svc::MovieInput::setFetchTimeout(1);
     const std::string clip = fileBytes(clipFile());
+    server.route("GET", "/clip.mp4", [clip](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(clip); });
+    // Playlists whose segment leaves the road of the playlist itself.
+    const fs::path localSegment = siteVideoHost() / "hls/clip/seg0.ts";
+    const auto playlistOf = [](const std::string& segment) {
+        return "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" + segment + "\n#EXT-X-ENDLIST\n";
+    };
+    server.route("GET", "/nested/remote.m3u8", [&](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply::text(playlistOf("file://" + localSegment.string()));
+    });
+    server.route("GET", "/seg0.ts", [segment = fileBytes(localSegment)](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply::text(segment);
+    });
+    writeFile(qvtest::appHome() / "nested/http.m3u8", playlistOf(server.url("/seg0.ts")));
     writeFile(qvtest::appHome() / "truncated.mp4", clip.substr(0, clip.size() * 2 / 5));
     std::string garbage(20000, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
@@ -224,7 +147,14 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
                           Case{server.url("/silent.mp4"), "timed out"},
                           Case{(qvtest::appHome() / "huge.mp4").string(), "20000x20000"},
                           Case{"ftp://127.0.0.1/clip.mp4", "scheme"},
-                          Case{(qvtest::appHome() / "missing.mp4").string(), "No such file or directory"}}) {
+                          Case{(qvtest::appHome() / "missing.mp4").string(), "No such file or directory"},
+                          // A segment claiming 16000 x 16000 pixels: the size is refused while probing.
+                          Case{qvtest::fixturePath("video/oversized-16000.ts").string(), "no size"},
+                          // Addresses that would reach libavformat's own protocols.
+                          Case{"file:concat:" + clipFile().string() + "|" + clipFile().string(), "No such file"},
+                          Case{"file:" + server.url("/clip.mp4"), "No such file"},
+                          Case{server.url("/nested/remote.m3u8"), "only refer to http(s)"},
+                          Case{(qvtest::appHome() / "nested/http.m3u8").string(), "only refer to local files"}}) {
         SCOPED_TRACE(c.url);
         seen.clear();
         const auto player = start(c.url, true);

@@ -131,6 +131,15 @@ TEST_F(HttpFileServerTest, ServesFilesAndByteRanges) {
     ASSERT_TRUE(tail);
     EXPECT_EQ(tail->status, 206);
     EXPECT_EQ(tail->body, "hij");
+    // A piece of a fixed size asked for past the end ends at the end; one starting past it is refused.
+    const auto pastTheEnd = client->Get("/abc/0.ts", {{"Range", "bytes=15-1048575"}});
+    ASSERT_TRUE(pastTheEnd);
+    EXPECT_EQ(pastTheEnd->status, 206);
+    EXPECT_EQ(pastTheEnd->body, "fghij");
+    EXPECT_EQ(pastTheEnd->get_header_value("Content-Range"), "bytes 15-19/20");
+    const auto beyond = client->Get("/abc/0.ts", {{"Range", "bytes=20-29"}});
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->status, 416);
 }
 
 TEST_F(HttpFileServerTest, PathsLeavingTheRootAreNotFound) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/net/UrlSession.h"
+
+namespace svc {
+
+// A remote file that libavformat reads and seeks in, fetched piece by piece with range
+// requests through the program's URL loading: playback starts after the first piece, and one
+// reader holds at most one piece. A server that ignores ranges answers with the whole body,
+// which is kept while it is at most kWholeBodyLimit bytes. Loads go through the caller's
+// SynchronousLoads, whose cancel() ends a fetch at once. Background threads only.
+class RemoteMovieFile {
+public:
+    static constexpr std::size_t kPieceBytes = 1 << 20;
+    static constexpr std::size_t kWholeBodyLimit = 32 << 20;
+
+    RemoteMovieFile(std::string url, fnd::UrlSession::SynchronousLoads& loads, double timeoutSeconds);
+
+    // libavformat's read: bytes copied, AVERROR_EOF at the end, or a negative error (see failure()).
+    int read(std::uint8_t* buffer, int size);
+    // libavformat's seek, AVSEEK_SIZE included (negative while the size is unknown).
+    std::int64_t seek(std::int64_t offset, int whence);
+    // Why the last read failed ("" when none did).
+    const std::string& failure() const { return failure_; }
+    // Bytes of the file held now.
+    std::size_t heldBytes() const { return piece_.size(); }
+
+private:
+    // Fetches the piece that starts at `offset`; 0, or a negative error.
+    int fetchAt(std::int64_t offset);
+    bool pieceHolds(std::int64_t offset) const;
+
+    const std::string url_;
+    fnd::UrlSession::SynchronousLoads& loads_;
+    const double timeoutSeconds_;
+    std::string piece_;
+    std::int64_t pieceStart_ = 0;
+    std::int64_t position_ = 0;
+    std::int64_t size_ = -1;
+    std::string failure_;
+};
+
+}  // namespace svc

@@ -1,0 +1,235 @@
+// The movie player's clock and its decoders' threads and reads: the clock starts at the first
+// picture and holds while the stream starves, a seek to the end ends normally, every live player
+// gets decoded, remote movies stream in pieces and a destroyed player's reads end at once.
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/services/AudioOutput.h"
+#include "platform/services/MediaPlayer.h"
+#include "platform/services/MovieDecoder.h"
+#include "platform/services/MovieInput.h"
+#include "platform/services/RemoteMovieFile.h"
+#include "tests/platform/services/MoviePlaybackFixture.h"
+#include "tests/support/HeardSound.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/ReplyGate.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace movietest;
+
+// Serves one large file by ranges, as a static file server does, counting the bytes it sends.
+class LargeFileServer {
+public:
+    LargeFileServer(fs::path file, std::size_t size) {
+        server_.Get("/big.mp4", [this, file, size](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(size, "video/mp4",
+                                          [this, file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                              std::ifstream in(file, std::ios::binary);
+                                              in.seekg(static_cast<std::streamoff>(offset));
+                                              std::string piece(std::min<std::size_t>(length, 64 * 1024), '\0');
+                                              in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+                                              sent_ += piece.size();
+                                              return sink.write(piece.data(), piece.size());
+                                          });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~LargeFileServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/big.mp4"; }
+    std::size_t sent() const { return sent_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<std::size_t> sent_{0};
+};
+
+TEST_F(MoviePlaybackTest, PlayBeforeTheMovieOpensShowsItFromItsStart) {
+    // The movie takes a while to come; meanwhile the clock moves on three seconds.
+    qvtest::LoopbackServer server;
+    server.route("GET", "/slow.mp4", [clip = fileBytes(clipFile())](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply = qvtest::Reply::text(clip);
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    const auto player = start(server.url("/slow.mp4"));
+    player->play();
+    advance(3);
+    ASSERT_TRUE(qvtest::runUntil([&] { return !seen.empty(); }));
+    EXPECT_NEAR(player->currentPlaybackTime(), 0, 0.01);
+    advance(1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 1); }));
+    EXPECT_LT(player->shownFrameTime(), 1.1);
+    EXPECT_NEAR(player->currentPlaybackTime(), 1, 0.01);
+}
+
+TEST_F(MoviePlaybackTest, AStarvedStreamHoldsItsClockAndGoesOnFromThePictureItStoppedAt) {
+    const fs::path downloads = qvtest::appHome() / "videos";
+    writeDownloadedClip(downloads / "held");
+    qvtest::LoopbackServer server(qvtest::LoopbackServer::Scheme::Http, downloads);
+    qvtest::ReplyGate gate;
+    server.route("GET", "/held/id2", [&gate, segment = fileBytes(downloads / "held/id2")](const qvtest::ReceivedRequest&) {
+        return gate.pass(qvtest::Reply::text(segment));
+    });
+    const auto player = start(server.url("/held/movie.m3u8"), true);
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        advance(0.1);
+        return player->stateName() == "stalled";
+    }));
+    const double stalledAt = player->shownFrameTime();
+    EXPECT_GT(stalledAt, 3.5);
+    advance(5);  // the stall lasts
+    EXPECT_LT(player->currentPlaybackTime(), stalledAt + 0.5) << "the clock holds";
+    gate.open();
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        advance(0.04);
+        return player->shownFrameTime() > stalledAt;
+    }));
+    EXPECT_LT(player->shownFrameTime(), stalledAt + 0.2) << "no picture after the stall is skipped";
+    EXPECT_EQ(player->stateName(), "playing");
+}
+
+TEST_F(MoviePlaybackTest, ASeekToTheEndEndsNormallyAndPlaysAgain) {
+    const fs::path downloads = qvtest::appHome() / "videos";
+    writeDownloadedClip(downloads / "whole");
+    qvtest::LoopbackServer server(qvtest::LoopbackServer::Scheme::Http, downloads);
+    for (const std::string& url : {clipFile().string(), server.url("/whole/movie.m3u8")}) {
+        for (const bool playing : {true, false}) {
+            SCOPED_TRACE(url + (playing ? " playing" : " paused"));
+            seen.clear();
+            const auto player = start(url);
+            ASSERT_TRUE(qvtest::runUntil([&] { return !seen.empty(); }));
+            player->play();
+            advance(1);
+            if (!playing) player->pause();
+            player->setCurrentPlaybackTime(player->duration());
+            ASSERT_TRUE(qvtest::runUntil([&] {
+                advance(0.1);
+                return seen.size() == 2;
+            }));
+            EXPECT_EQ(seen[1], "finished 0") << error;
+            EXPECT_EQ(player->stateName(), "ended");
+            EXPECT_GT(player->shownFrameTime(), 19.5) << "the last picture shows";
+            player->play();
+            advance(1);
+            ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() > 0.5 && player->shownFrameTime() < 2; }));
+            EXPECT_EQ(player->stateName(), "playing");
+        }
+    }
+}
+
+TEST_F(MoviePlaybackTest, StopAfterPlayingFromTheStartRewinds) {
+    const auto player = start(clipFile().string(), true);
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "playing"; }));
+    advance(2);
+    ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 2); }));
+    player->stop();
+    EXPECT_EQ(player->currentPlaybackTime(), 0);
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() >= 0 && player->shownFrameTime() < 0.5; }));
+}
+
+TEST_F(MoviePlaybackTest, EveryLivePlayerIsDecodedAndWaitingDecodersHoldNoThread) {
+    std::vector<std::shared_ptr<MoviePlayerController>> players;
+    for (int i = 0; i < 17; ++i) players.push_back(start(clipFile().string(), true));
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        return std::all_of(players.begin(), players.end(), [](const auto& p) {
+            return p->playbackState() == svc::MoviePlaybackState::Playing && (p->loadState() & svc::kMovieLoadStatePlayable);
+        });
+    }));
+    for (const auto& player : players) player->stop();
+    ASSERT_TRUE(qvtest::runUntil([] { return svc::MovieDecoder::busyCount() == 0; })) << "stopped players wait threadless";
+    const auto late = start(clipFile().string(), true);
+    ASSERT_TRUE(qvtest::runUntil([&] { return late->stateName() == "playing"; }));
+}
+
+TEST_F(MoviePlaybackTest, ADestroyedPlayerEndsItsHangingReadAtOnce) {
+    qvtest::LoopbackServer server;
+    server.route("GET", "/hangs.mp4", [](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply = qvtest::Reply::text("");
+        reply.delaySeconds = 120;  // until the server stops
+        return reply;
+    });
+    svc::MovieInput::setFetchTimeout(300);
+    auto player = start(server.url("/hangs.mp4"), true);
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() == 1; }));
+    player.reset();
+    ASSERT_TRUE(qvtest::runUntil([] { return svc::MovieDecoder::busyCount() == 0; }));
+    server.stop();
+}
+
+TEST_F(MoviePlaybackTest, ALargeRemoteMovieStartsFromItsFirstPiecesWithBoundedMemory) {
+    // The clip followed by 200 MB that no player needs (a free box after the movie's data).
+    const fs::path big = qvtest::appHome() / "big.mp4";
+    const std::string clip = fileBytes(clipFile());
+    const std::size_t padding = 200u << 20;
+    std::string box = {static_cast<char>(padding >> 24), static_cast<char>((padding >> 16) & 0xFF),
+                       static_cast<char>((padding >> 8) & 0xFF), static_cast<char>(padding & 0xFF)};
+    writeFile(big, clip + box + "free");
+    fs::resize_file(big, clip.size() + padding);
+    LargeFileServer server(big, clip.size() + padding);
+    const auto player = start(server.url(), true);
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        advance(0.1);
+        return shows(*player, 2);
+    }));
+    EXPECT_EQ(player->stateName(), "playing");
+    EXPECT_LT(server.sent(), 4 * svc::RemoteMovieFile::kPieceBytes);
+}
+
+// Sound given to a device is heard in step with the pictures: the clip's beeps (one at each
+// whole second of its time) come within 100 ms of the clock's whole seconds, also when the
+// movie took one and a half seconds to come and playing was asked for before.
+TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
+    svc::AudioOutput::shared().openDeviceForTesting();
+    qvtest::LoopbackServer server;
+    server.route("GET", "/late.mp4", [clip = fileBytes(clipFile())](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply = qvtest::Reply::text(clip);
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    const auto player = start(server.url("/late.mp4"));
+    player->play();
+    advance(1.5);
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "playing"; }));
+    constexpr double kStep = 0.05;
+    constexpr std::size_t kStepFrames = static_cast<std::size_t>(kStep * svc::AudioOutput::kSampleRate);
+    std::vector<double> clockAtSample;  // the clip's time at each pulled frame
+    qvtest::HeardSound heard;
+    heard.rate = svc::AudioOutput::kSampleRate;
+    for (int i = 0; i < 70; ++i) {
+        if (i == 30) player->pause();  // a pause in the middle: neither moves
+        if (i == 36) player->play();
+        const double from = player->currentPlaybackTime();
+        advance(kStep);
+        const double to = player->currentPlaybackTime();
+        ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() != "playing" || player->shownFrameTime() > to - 0.045; }))
+            << i << " " << player->stateName() << " " << player->shownFrameTime() << " " << to;
+        const auto sound = svc::AudioOutput::shared().pullForTesting(kStepFrames);
+        for (std::size_t frame = 0; frame < kStepFrames; ++frame) {
+            clockAtSample.push_back(from + (to - from) * static_cast<double>(frame) / kStepFrames);
+            heard.samples.push_back(sound[frame * svc::AudioOutput::kChannels]);
+        }
+    }
+    const auto beeps = heard.beepStarts();
+    ASSERT_GE(beeps.size(), 3u);
+    for (const double start : beeps) {
+        const double at = clockAtSample[static_cast<std::size_t>(start * heard.rate)];
+        EXPECT_LT(std::abs(at - std::round(at)), 0.1) << at;
+    }
+}
+
+}  // namespace
