@@ -34,6 +34,7 @@
 #include "platform/ui/web/ScriptBridge.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/forum/ForumPictureSupport.h"
+#include "platform/ui/web/script/PageScripts.h"
 #include "tests/forum/ForumTestSupport.h"
 #include "tests/support/net/ReplyGate.h"
 #include "ui/QVTableView.h"
@@ -346,6 +347,36 @@ TEST_F(ForumTopicPageTest, TheLocalPageOfTheHeadPost) {
     AppConfig::sharedManager().havePicture = false;
     EXPECT_EQ(page->createNewsHTML("<p>a</p><img style=\"w\" src=\"http://x/p.png\">"),
               "<style>*{background:#f9f9f9;}</style><p>a</p><iii=\"w\" src=\"http://x/p.png\">");
+}
+
+// Each row: a post that tries to bring a script of its own into the head page, which runs with
+// the bridge into the app. The page's scripts are the page's own, whatever the post holds.
+TEST_F(ForumTopicPageTest, APostBringsNoScriptIntoTheHeadPage) {
+    const auto page = open();
+    const auto scriptsOf = [](const std::string& html) {
+        std::vector<std::string> found;
+        for (const auto& script : ui::script::scriptsOfPage(html)) found.push_back(script.source + "|" + script.text + "|" + script.base);
+        return found;
+    };
+    const auto own = scriptsOf(page->createNewsHTML("<p>正文</p>"));
+    ASSERT_EQ(own.size(), 3u);
+    const std::vector<std::string> payloads = {
+        "<!--> <script>steal()</script> -->",
+        "<!-- --!><script>steal()</script> -->",
+        "<svg><style><script>steal()</script></style></svg>",
+        "<math><mtext><table><mglyph><style><img src=x onerror=steal()>",
+        "<noscript><p title=\"</noscript><script>steal()</script>\"></noscript>",
+        "<template><script>steal()</script></template>",
+        "<style><script>steal()</script></style>",
+        "<![CDATA[><script>steal()</script>]]>",
+        "<?xml ><script>steal()</script>?>",
+        "<base href=\"http://elsewhere.test/\"><p>正文</p>",
+        "<textarea><script>steal()</script></textarea><title><script>steal()</script></title>",
+        "<xmp><p title=\"</xmp><script>steal()</script>\"></xmp>",
+    };
+    for (const auto& payload : payloads) {
+        EXPECT_EQ(scriptsOf(page->createNewsHTML(payload)), own) << payload;
+    }
 }
 
 TEST_F(ForumTopicPageTest, TheButtonsSitUnderThePageAndThePoll) {

@@ -1,5 +1,7 @@
 #include "platform/foundation/net/HttpFileServer.h"
 
+#include "platform/foundation/files/FileAddress.h"
+
 #include "platform/foundation/Error.h"
 #include "platform/foundation/net/BoundedHttpServer.h"
 
@@ -24,17 +26,6 @@ std::string fileServerMimeType(const std::filesystem::path& path) {
     if (extension == ".json") return "application/json";
     if (extension == ".txt") return "text/plain";
     return "application/octet-stream";
-}
-
-// True when `inner` is `outer` or lies below it (both canonical).
-bool isWithinRoot(const std::filesystem::path& outer, const std::filesystem::path& inner) {
-    auto outerPart = outer.begin();
-    auto innerPart = inner.begin();
-    for (; outerPart != outer.end(); ++outerPart, ++innerPart) {
-        if (outerPart->empty()) continue;
-        if (innerPart == inner.end() || *innerPart != *outerPart) return false;
-    }
-    return true;
 }
 
 void serveFile(const std::filesystem::path& file, httplib::Response& response) {
@@ -81,7 +72,7 @@ std::optional<std::filesystem::path> HttpFileServer::resolve(const std::filesyst
     if (error) return std::nullopt;
     // Symbolic links are followed first, then the target must still lie below the root.
     const auto target = std::filesystem::canonical(canonicalRoot / relative, error);
-    if (error || !isWithinRoot(canonicalRoot, target)) return std::nullopt;
+    if (error || !isWithinFolder(canonicalRoot, target)) return std::nullopt;
     if (!std::filesystem::is_regular_file(target, error)) return std::nullopt;
     return target;
 }

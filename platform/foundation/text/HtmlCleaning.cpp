@@ -15,7 +15,18 @@ namespace fnd {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kDroppedElements = {"script", "iframe", "object", "embed", "form"};
+// Besides what runs or loads on its own, elements whose content the page's HTML parser reads
+// differently from this one (foreign content, raw text, templates) and those that change how the
+// whole page resolves or loads (base, meta, link).
+constexpr std::array<std::string_view, 13> kDroppedElements = {"script", "iframe", "object",   "embed",    "form",
+                                                               "svg",    "math",   "style",    "template", "noscript",
+                                                               "base",   "meta",   "link"};
+
+// Comments, CDATA sections and processing instructions: another parser may end them elsewhere
+// ("<!-->" closes a comment at once for one and not for the other), turning their text into markup.
+bool isDroppedNode(const xmlNode* node) {
+    return node->type == XML_COMMENT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_PI_NODE;
+}
 // The fragment goes into this wrapper, so the parser adds no paragraph around loose text.
 constexpr std::string_view kWrapperId = "qv-fragment";
 
@@ -42,6 +53,12 @@ bool unsafeAttribute(const xmlAttr* attribute) {
 void clean(xmlNode* node) {
     for (xmlNode* child = node->children; child;) {
         xmlNode* next = child->next;
+        if (isDroppedNode(child)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+            child = next;
+            continue;
+        }
         if (child->type == XML_ELEMENT_NODE) {
             const std::string name = lowered(reinterpret_cast<const char*>(child->name));
             if (std::find(kDroppedElements.begin(), kDroppedElements.end(), name) != kDroppedElements.end()) {

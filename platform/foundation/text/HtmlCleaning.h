@@ -5,9 +5,10 @@
 namespace fnd {
 
 // A fragment of HTML written by outside users, made safe to show in a page that runs scripts:
-// parsed by an HTML parser, it loses script, iframe, object, embed and form elements (with what
-// they hold), every event attribute ("on..."), and attributes whose address uses the
-// "javascript:" or "data:" scheme. Everything else (text, formatting, links, pictures) stays;
+// parsed by an HTML parser, it loses script, iframe, object, embed, form, svg, math, style,
+// template, noscript, base, meta and link elements (with what they hold), comments, CDATA
+// sections and processing instructions, every event attribute ("on..."), and attributes whose
+// address uses the "javascript:" or "data:" scheme. Everything else (text, formatting, links, pictures) stays;
 // the result is the cleaned fragment written out again as UTF-8 HTML.
 std::string cleanedHtmlFragment(const std::string& html);
 

@@ -5,6 +5,8 @@
 #include "platform/ui/web/PageStyles.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/FileAddress.h"
+#include "platform/foundation/net/LoopbackAddress.h"
 #include "platform/graphics/DrawingContext.h"
 
 #include <algorithm>
@@ -32,19 +34,18 @@ litehtml::position positionOf(const gfx::Rect& rect) {
 }
 
 // Whether the page opens with "<!DOCTYPE" (after blanks), in any letter case.
-bool startsWithDocumentType(const std::string& text) {
+bool startsWithDocumentType(std::string_view text) {
     const auto start = text.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) return false;
-    std::string head = text.substr(start, 9);
+    std::string head(text.substr(start, 9));
     std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return head == "<!doctype";
 }
 
-// The folder of a `file:` address ("/app/res/" for "file:///app/res/page.html").
-std::string folderOf(const fnd::Url& url) {
-    const std::string& path = url.path();
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("/") : path.substr(0, slash + 1);
+PagePictures::Settings pictureSettingsOf(const HtmlPage::Settings& page) {
+    PagePictures::Settings settings{page.userAgent, {}, !fnd::isRemoteWebAddress(page.baseURL)};
+    if (page.allowsFileAccess) settings.fileFolder = fnd::folderOfFileAddress(page.baseURL).value_or(std::filesystem::path());
+    return settings;
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ std::string folderOf(const fnd::Url& url) {
 struct HtmlPage::Impl {
     explicit Impl(Settings s)
         : settings(std::move(s)), base(settings.baseURL),
-          pictures({settings.userAgent, settings.allowsFileAccess ? folderOf(settings.baseURL) : std::string()}),
+          pictures(pictureSettingsOf(settings)),
           container(pictures, {[this](const std::string& text) { title = text; },
                                [this](const std::string& address) {
                                    if (auto url = fnd::Url::parse(address)) base = *url;
@@ -72,6 +73,7 @@ struct HtmlPage::Impl {
     Settings settings;
     fnd::Url base;
     std::string title;
+    std::vector<script::PageScript> scripts;
     PagePictures pictures;
     PageContainer container;
     litehtml::document::ptr document;
@@ -91,9 +93,10 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     // A picture that arrives may change the layout.
     impl.pictures.setArrivalHandler([this] { documentChanged(); });
     // A NUL byte would end the text early: it is dropped, as browsers drop it.
-    std::string text = withNestingLimited(html, kMaximumNesting);
+    std::string text = withinMarkupLimits(html, {kMaximumNesting, kMaximumStyleBytes});
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-    impl.container.setQuirksMode(!startsWithDocumentType(text));
+    impl.container.setQuirksMode(!startsWithDocumentType(html));
+    impl.scripts = script::scriptsOfPage(text);
     impl.document = litehtml::document::createFromUTF8(text.c_str(), &impl.container, &pageContext());
     if (impl.document) page_styles::applyTextOverrides(impl.document->root(), impl.container.textScale());
 }
@@ -107,9 +110,13 @@ const HtmlPage::DocumentPtr& HtmlPage::document() const { return impl_->document
 
 const fnd::Url& HtmlPage::baseURL() const { return impl_->base; }
 
+const fnd::Url& HtmlPage::documentURL() const { return impl_->settings.baseURL; }
+
 std::optional<fnd::Url> HtmlPage::resolve(std::string_view reference) const { return fnd::Url::resolve(reference, impl_->base); }
 
 const std::string& HtmlPage::title() const { return impl_->title; }
+
+const std::vector<script::PageScript>& HtmlPage::scripts() const { return impl_->scripts; }
 
 const HtmlPage::Settings& HtmlPage::settings() const { return impl_->settings; }
 
@@ -243,5 +250,7 @@ gfx::Rect HtmlPage::frameOf(const ElementPtr& element) const {
 }
 
 std::size_t HtmlPage::pendingPictureCount() const { return impl_->pictures.pendingCount(); }
+
+void HtmlPage::loadPicture(const fnd::Url& url, PictureFinished finished) { impl_->pictures.load(url, std::move(finished)); }
 
 }  // namespace ui

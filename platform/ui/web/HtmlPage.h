@@ -11,6 +11,7 @@
 // include <litehtml/litehtml.h> themselves.
 #include "platform/foundation/net/Url.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/web/script/PageScripts.h"
 
 #include <functional>
 #include <memory>
@@ -45,30 +46,40 @@ public:
     };
 
     struct Settings {
-        // Resolves the page's addresses; <base href> may replace it.
+        // The page's own address. It resolves the page's addresses until the first <base href>.
         fnd::Url baseURL;
         // Sent with every picture request of the page.
         std::string userAgent;
-        // True when the page may read `file:` addresses (only a page of the app's own files may).
+        // True when the page may read `file:` addresses (only a page of the app's own files may,
+        // and only inside its own folder). A page of a web host (not loopback) loads nothing
+        // from loopback hosts.
         bool allowsFileAccess = false;
     };
+    // Told once a picture load ended: true when the bytes decoded as a picture.
+    using PictureFinished = std::function<void(bool decoded)>;
 
     // Parses `html` (malformed markup is read as browsers read it; nesting deeper than
-    // kMaximumNesting is flattened, keeping the text). The page is laid out by layOut().
+    // kMaximumNesting is flattened, keeping the text; style sheets past kMaximumStyleBytes
+    // together are left out). The page is laid out by layOut().
     HtmlPage(std::string_view html, Settings settings);
     ~HtmlPage();
     HtmlPage(const HtmlPage&) = delete;
     HtmlPage& operator=(const HtmlPage&) = delete;
 
     static constexpr int kMaximumNesting = 512;
+    static constexpr std::size_t kMaximumStyleBytes = 1u << 20;
 
     // ---- The document ----
     const DocumentPtr& document() const;
-    // The address the page's references resolve against.
+    // The address the page's references resolve against (the first <base href>, else the page's own).
     const fnd::Url& baseURL() const;
+    // The page's own address, whatever its <base> says: what the page may reach is decided by it.
+    const fnd::Url& documentURL() const;
     std::optional<fnd::Url> resolve(std::string_view reference) const;
     // The text of the page's <title>.
     const std::string& title() const;
+    // The page's scripts, read from the markup as laid out (within the limits), in document order.
+    const std::vector<script::PageScript>& scripts() const;
     const Settings& settings() const;
 
     // ---- Changes ----
@@ -106,6 +117,9 @@ public:
     // ---- Pictures ----
     // The number of picture loads still running.
     std::size_t pendingPictureCount() const;
+    // Loads a picture as the page's <img> elements do (one download per address, shared with
+    // them); `finished` runs on a later turn of the main loop.
+    void loadPicture(const fnd::Url& url, PictureFinished finished);
 
 private:
     struct Impl;

@@ -303,9 +303,12 @@ void PageContainer::set_caption(const litehtml::tchar_t* caption) {
     if (hooks_.titleChanged) hooks_.titleChanged(caption ? caption : "");
 }
 
+// Only the first <base href> counts, as in browsers: a later one (in a post shown inside the page)
+// cannot move where the page's own pictures and links lead.
 void PageContainer::set_base_url(const litehtml::tchar_t* base_url) {
-    if (!base_url || !*base_url) return;
+    if (!base_url || !*base_url || baseTaken_) return;
     if (const auto url = fnd::Url::resolve(fnd::trimWhitespaceAndNewlines(base_url), base_)) {
+        baseTaken_ = true;
         base_ = *url;
         if (hooks_.baseChanged) hooks_.baseChanged(url->absoluteString());
     }

@@ -144,6 +144,7 @@ private:
     PagePaint* paint_ = nullptr;
     int clipDepth_ = 0;
     bool quirks_ = false;
+    bool baseTaken_ = false;
 };
 
 // The styles every page starts from (display types, margins, headings, lists, tables, links).

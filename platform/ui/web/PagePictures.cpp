@@ -1,15 +1,26 @@
 #include "platform/ui/web/PagePictures.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/crypto/Base64.h"
+#include "platform/foundation/files/FileAddress.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/net/LoopbackAddress.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/foundation/net/UrlResponse.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
 #include "platform/foundation/text/PercentEncoding.h"
+#include "platform/graphics/ImageHeader.h"
 
 namespace ui {
+
+namespace {
+
+// A picture file larger than this is not read: no picture within the pixel limit needs more.
+constexpr std::uint64_t kMaximumPictureFileBytes = 64ull << 20;
+
+}  // namespace
 
 std::optional<std::string> dataAddressBytes(const std::string& address) {
     const auto comma = address.find(',');
@@ -33,55 +44,112 @@ PagePictures::~PagePictures() {
     }
 }
 
-void PagePictures::load(const fnd::Url& url) {
-    const std::string& address = url.absoluteString();
-    if (entries_.contains(address)) return;
-    Entry& entry = entries_[address];
-    const std::string& scheme = url.scheme();
-    if (scheme == "data") {
-        if (const auto bytes = dataAddressBytes(address)) entry.image = gfx::Image::decode(*bytes);
-        return;
+bool PagePictures::mayLoad(const fnd::Url& url) const {
+    if (url.isHttp() && !settings_.loadsLoopback && fnd::isLoopbackHost(url.host())) {
+        fnd::log("web view: a page of the web may not load from a loopback host: " + url.absoluteString());
+        return false;
     }
-    if (scheme == "file" && (settings_.fileFolder.empty() || url.path().rfind(settings_.fileFolder, 0) != 0 ||
-                             url.path().find("/../") != std::string::npos)) {
-        fnd::log("web view: a page of the web may not read " + address);
-        return;
-    }
-    if (scheme == "file") {
-        // The app's own file, read in place.
-        const auto path = fnd::percentDecode(url.path());
-        const auto bytes = path ? fnd::FileSystem::readFile(*path) : std::nullopt;
-        if (bytes) entry.image = gfx::Image::decode(std::span<const std::uint8_t>(bytes->data(), bytes->size()));
-        return;
-    }
-    if (!url.isHttp()) return;
-    fnd::UrlRequest request(url);
-    request.setValue(settings_.userAgent, "User-Agent");
-    std::weak_ptr<PagePictures*> alive = alive_;
-    entry.task = fnd::UrlSession::dataTask(
-        request, [alive, address](const fnd::UrlResponse& response, const std::string& data,
-                                  const std::optional<fnd::Error>& error) {
-            const auto self = alive.lock();
-            if (!self) return;
-            const bool ok = !error && (response.statusCode == 0 || (response.statusCode >= 200 && response.statusCode < 300));
-            (*self)->arrived(address, ok ? data : std::string());
-        });
-    entry.task->resume();
+    return url.isHttp() || url.scheme() == "data" || url.scheme() == "file";
 }
 
-void PagePictures::arrived(const std::string& url, const std::string& bytes) {
-    auto found = entries_.find(url);
-    if (found == entries_.end()) return;
-    found->second.task.reset();
-    found->second.image = gfx::Image::decode(bytes);
-    if (found->second.image.isNull()) {
-        if (!bytes.empty()) fnd::log("web view: not a picture: " + url);
+void PagePictures::load(const fnd::Url& url, Finished finished) {
+    const std::string& address = url.absoluteString();
+    if (const auto known = entries_.find(address); known != entries_.end()) {
+        if (!finished) return;
+        if (known->second.done) tellLater(std::move(finished), !known->second.image.isNull());
+        else known->second.waiting.push_back(std::move(finished));
         return;
     }
-    if (onArrival_) {
+    Entry& entry = entries_[address];
+    if (finished) entry.waiting.push_back(std::move(finished));
+    if (!mayLoad(url)) return finish(address);
+    const std::string& scheme = url.scheme();
+    if (scheme == "data") {
+        if (const auto bytes = dataAddressBytes(address)) decodeInto(entry, address, *bytes);
+        return finish(address);
+    }
+    if (scheme == "file") {
+        // The app's own file, read in place: only a regular file inside the page's folder.
+        const auto path = fnd::regularFileInFolder(url, settings_.fileFolder);
+        const auto size = path ? fnd::FileSystem::fileSize(*path) : std::nullopt;
+        const auto bytes = size && *size <= kMaximumPictureFileBytes ? fnd::FileSystem::readFile(*path) : std::nullopt;
+        if (!path) fnd::log("web view: this page may not read " + address);
+        if (bytes) decodeInto(entry, address, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        return finish(address);
+    }
+    startDownload(address, url, 0);
+}
+
+void PagePictures::startDownload(const std::string& address, const fnd::Url& url, int redirects) {
+    fnd::UrlRequest request(url);
+    request.setValue(settings_.userAgent, "User-Agent");
+    // Redirects come back here, so each step is checked as the first one was.
+    request.followRedirects = false;
+    std::weak_ptr<PagePictures*> alive = alive_;
+    auto task = fnd::UrlSession::dataTask(
+        request, [alive, address, redirects](const fnd::UrlResponse& response, const std::string& data,
+                                             const std::optional<fnd::Error>& error) {
+            const auto self = alive.lock();
+            if (!self) return;
+            if (error) return (*self)->failed(address);
+            (*self)->downloaded(address, response, data, redirects);
+        });
+    entries_[address].task = task;
+    task->resume();
+}
+
+void PagePictures::downloaded(const std::string& address, const fnd::UrlResponse& response, const std::string& bytes,
+                              int redirects) {
+    auto found = entries_.find(address);
+    if (found == entries_.end()) return;
+    Entry& entry = found->second;
+    entry.task.reset();
+    const int status = response.statusCode;
+    if (status >= 300 && status <= 399 && redirects < kMaximumRedirects) {
+        const auto location = response.valueForHeader("Location");
+        const auto next = location ? fnd::Url::resolve(*location, response.url) : std::nullopt;
+        if (next && next->isHttp() && mayLoad(*next)) return startDownload(address, *next, redirects + 1);
+        return finish(address);
+    }
+    const bool ok = status == 0 || (status >= 200 && status < 300);
+    if (ok) decodeInto(entry, address, bytes);
+    if (ok && entry.image.isNull() && !bytes.empty()) fnd::log("web view: not a picture: " + address);
+    finish(address);
+    if (!entry.image.isNull() && onArrival_) {
         auto handler = onArrival_;
         handler();
     }
+}
+
+void PagePictures::failed(const std::string& address) {
+    if (const auto found = entries_.find(address); found != entries_.end()) found->second.task.reset();
+    finish(address);
+}
+
+void PagePictures::decodeInto(Entry& entry, const std::string& address, std::string_view bytes) {
+    const auto size = gfx::pixelSizeFromHeader(bytes);
+    if (!size) return;
+    if (size->count() > kMaximumPixels || pixelsUsed_ + size->count() > kPagePixelBudget) {
+        fnd::log("web view: a picture too large for the page is not shown: " + address.substr(0, 200));
+        return;
+    }
+    entry.image = gfx::Image::decode(bytes);
+    if (!entry.image.isNull()) pixelsUsed_ += size->count();
+}
+
+void PagePictures::finish(const std::string& address) {
+    Entry& entry = entries_[address];
+    entry.done = true;
+    auto waiting = std::move(entry.waiting);
+    entry.waiting.clear();
+    for (auto& finished : waiting) tellLater(std::move(finished), !entry.image.isNull());
+}
+
+void PagePictures::tellLater(Finished finished, bool decoded) {
+    std::weak_ptr<PagePictures*> alive = alive_;
+    fnd::RunLoop::main().post([alive, finished = std::move(finished), decoded] {
+        if (alive.lock()) finished(decoded);
+    });
 }
 
 gfx::Image PagePictures::picture(const std::string& url) const {

@@ -3,17 +3,27 @@
 // The pictures of one web page, by address: loaded once each through fnd URL loading (so
 // interception rules, cookies and the page's user agent apply), `data:` addresses decoded in
 // place. A picture that arrives calls the arrival handler, so the page lays itself out again.
+//
+// What a page may reach: `file:` pictures only inside the settings' folder (decided on the
+// decoded path with dot segments removed and links followed); loopback hosts only when the
+// settings allow it (a page of the web never reaches them, redirects included). A picture is
+// decoded only when its header states at most kMaximumPixels pixels and the page's pictures
+// stay within kPagePixelBudget together.
 #include "platform/foundation/net/Url.h"
 #include "platform/graphics/Image.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fnd {
 class UrlTask;
+struct UrlResponse;
 }  // namespace fnd
 
 namespace ui {
@@ -23,8 +33,16 @@ public:
     struct Settings {
         std::string userAgent;
         // `file:` pictures are read only inside this folder ("" reads none).
-        std::string fileFolder;
+        std::filesystem::path fileFolder;
+        // False for a page of the web: nothing is loaded from loopback hosts.
+        bool loadsLoopback = true;
     };
+    // Told once a load ended: true when the bytes decoded as a picture.
+    using Finished = std::function<void(bool decoded)>;
+
+    static constexpr std::uint64_t kMaximumPixels = 4096ull * 4096ull;
+    static constexpr std::uint64_t kPagePixelBudget = 3 * kMaximumPixels;
+    static constexpr int kMaximumRedirects = 8;
 
     explicit PagePictures(Settings settings);
     ~PagePictures();
@@ -33,8 +51,9 @@ public:
 
     void setArrivalHandler(std::function<void()> handler) { onArrival_ = std::move(handler); }
 
-    // Starts loading `url` unless it is known already.
-    void load(const fnd::Url& url);
+    // Starts loading `url` unless it is known already. `finished` (when given) runs on a later
+    // turn of the main loop once the load ended, whether it started now or earlier.
+    void load(const fnd::Url& url, Finished finished = nullptr);
     // The picture of `url`; a null picture while it loads or when it could not be read.
     gfx::Image picture(const std::string& url) const;
     std::size_t pendingCount() const;
@@ -43,11 +62,21 @@ private:
     struct Entry {
         gfx::Image image;
         std::shared_ptr<fnd::UrlTask> task;
+        bool done = false;
+        std::vector<Finished> waiting;
     };
-    void arrived(const std::string& url, const std::string& bytes);
+    void startDownload(const std::string& address, const fnd::Url& url, int redirects);
+    void downloaded(const std::string& address, const fnd::UrlResponse& response, const std::string& bytes, int redirects);
+    void failed(const std::string& address);
+    // Whether the page may load `url` at all (logs why not).
+    bool mayLoad(const fnd::Url& url) const;
+    void decodeInto(Entry& entry, const std::string& address, std::string_view bytes);
+    void finish(const std::string& address);
+    void tellLater(Finished finished, bool decoded);
 
     Settings settings_;
     std::map<std::string, Entry> entries_;
+    std::uint64_t pixelsUsed_ = 0;
     std::function<void()> onArrival_;
     // Lets load completions find out that the page is gone.
     std::shared_ptr<PagePictures*> alive_;

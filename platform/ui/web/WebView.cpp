@@ -2,7 +2,6 @@
 
 #include "platform/ui/web/PageActions.h"
 #include "platform/ui/web/WebViewScriptHost.h"
-#include "platform/ui/web/script/PageScripts.h"
 #include "platform/ui/web/script/ScriptEngine.h"
 #include "platform/ui/web/WebPageView.h"
 
@@ -179,7 +178,7 @@ bool WebView::navigateFromScript(const std::string& href) {
     const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
     auto url = fnd::Url::resolve(href, base);
     // A page's script reaches `file:` addresses only from a page of the app's own files.
-    if (!url || (url->scheme() == "file" && !(request_ && request_->url.scheme() == "file"))) return false;
+    if (!url || (url->scheme() == "file" && !shownPageIsLocalFile())) return false;
     return navigate(fnd::UrlRequest(*url), WebViewNavigationType::Other, -1, std::nullopt);
 }
 
@@ -245,9 +244,12 @@ bool WebView::mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) con
     if (url.scheme() != "file") return true;
     const bool fromApp = type == WebViewNavigationType::Other || type == WebViewNavigationType::Reload ||
                          type == WebViewNavigationType::BackForward;
-    const bool fromOwnPage = request_ && request_->url.scheme() == "file";
-    return fromApp || fromOwnPage;
+    return fromApp || shownPageIsLocalFile();
 }
+
+// Decided by the address of the page shown, the one whose link or script asks, not by a load
+// that may be under way.
+bool WebView::shownPageIsLocalFile() const { return page_ && page_->documentURL().scheme() == "file"; }
 
 void WebView::addBridgeScheme(const std::string& scheme, BridgeHandler handler) {
     if (handler) {
@@ -412,6 +414,7 @@ void WebView::showPage(const fnd::UrlRequest& request, const std::string& body, 
     pageView_->setPage(nullptr);
     engine_.reset();
     page_ = std::make_unique<HtmlPage>(body, std::move(settings));
+    ++pageSerial_;
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     page_->setChangeHandler([weak] {
         if (auto self = weak.lock()) self->layOutPage();
@@ -422,7 +425,7 @@ void WebView::showPage(const fnd::UrlRequest& request, const std::string& body, 
     layOutPage();
     if (!scriptHost_) scriptHost_ = std::make_unique<PageScriptHost>(weak);
     engine_ = std::make_unique<script::ScriptEngine>(*page_, *scriptHost_);
-    engine_->runPage(script::scriptsOfPage(body), std::move(finished));
+    engine_->runPage(page_->scripts(), std::move(finished));
 }
 
 void WebView::pageScrolled() {

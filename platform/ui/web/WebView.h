@@ -33,7 +33,10 @@
 //   link follows it (LinkClicked) and a tap on a submit button submits its form (FormSubmitted).
 // - A `file:` address is shown only when the app asks for it (loadRequest, loadHTMLString,
 //   loadData) or a page of the app's own files leads there; links, forms, scripts and
-//   redirects of a web page never reach one. A `file:` page reads pictures of its own folder only.
+//   redirects of a web page never reach one. A `file:` page reads pictures and scripts of its
+//   own folder only (decided on the decoded path, dot segments removed, links followed). A page
+//   of a web host loads nothing from loopback hosts. These decisions look at the address of the
+//   page that asks, never at a load under way.
 #include "platform/foundation/Error.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/ui/core/View.h"
@@ -185,6 +188,7 @@ private:
     void layOutPage(bool layoutPass = false);
     // Whether a navigation of `type` may go to `url` (file: addresses only when the app asks).
     bool mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const;
+    bool shownPageIsLocalFile() const;
     // A navigation of a page's frame (an iframe's src): asks the delegate, reaches the bridges, loads nothing.
     void navigateFrame(const fnd::UrlRequest& request);
 
@@ -192,6 +196,8 @@ private:
     std::shared_ptr<ScrollView> scroll_;
     std::shared_ptr<WebPageView> pageView_;
     std::unique_ptr<HtmlPage> page_;
+    // Counts the pages shown: what a page asked for on a later turn is dropped once it is gone.
+    std::uint64_t pageSerial_ = 0;
     class PageScriptHost;
     std::unique_ptr<PageScriptHost> scriptHost_;
     // Declared after the page: it works on the page, so it goes first.

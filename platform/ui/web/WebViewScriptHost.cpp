@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/files/FileAddress.h"
 #include "platform/foundation/files/FileSystem.h"
-#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/foundation/net/LoopbackAddress.h"
+#include "platform/foundation/net/UrlResponse.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -12,13 +14,41 @@ namespace ui {
 
 namespace {
 
-// Only a page of the app's own files reads `file:` addresses, and only inside its folder.
-bool pageMayRead(const std::optional<fnd::UrlRequest>& page, const fnd::Url& url) {
-    if (url.scheme() != "file") return url.isHttp();
-    if (!page || page->url.scheme() != "file") return false;
-    const std::string& path = page->url.path();
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    return url.path().rfind(folder, 0) == 0 && url.path().find("/../") == std::string::npos;
+constexpr int kMaximumScriptRedirects = 8;
+
+// A page of the web reaches no loopback host (the app's own servers live there).
+bool mayDownload(const fnd::Url& page, const fnd::Url& url) {
+    if (!url.isHttp()) return false;
+    if (fnd::isRemoteWebAddress(page) && fnd::isLoopbackHost(url.host())) {
+        fnd::log("web view: a page of the web may not load from a loopback host: " + url.absoluteString());
+        return false;
+    }
+    return true;
+}
+
+// Downloads a script's source; redirects come back here so each step is checked as the first.
+void downloadScript(const fnd::Url& url, const fnd::Url& page, const std::string& userAgent, int redirects,
+                    ui::script::ScriptHost::Loaded done) {
+    if (!mayDownload(page, url)) {
+        fnd::RunLoop::main().post([done] { done(std::nullopt); });
+        return;
+    }
+    fnd::UrlRequest request(url);
+    request.setValue(userAgent, "User-Agent");
+    request.followRedirects = false;
+    auto task = fnd::UrlSession::dataTask(
+        request, [url, page, userAgent, redirects, done](const fnd::UrlResponse& response, const std::string& data,
+                                                         const std::optional<fnd::Error>& error) {
+            const int status = response.statusCode;
+            if (!error && status >= 300 && status <= 399 && redirects < kMaximumScriptRedirects) {
+                const auto location = response.valueForHeader("Location");
+                const auto next = location ? fnd::Url::resolve(*location, url) : std::nullopt;
+                if (next) return downloadScript(*next, page, userAgent, redirects + 1, done);
+            }
+            const bool ok = !error && (status == 0 || (status >= 200 && status < 300));
+            done(ok ? std::optional<std::string>(data) : std::nullopt);
+        });
+    task->resume();
 }
 
 }  // namespace
@@ -41,10 +71,13 @@ gfx::Size WebView::PageScriptHost::viewportSize() const {
 }
 
 void WebView::PageScriptHost::navigate(const std::string& address, WebViewNavigationType type, bool mainFrame) {
-    fnd::RunLoop::main().post([weak = view_, address, type, mainFrame] {
+    const auto asking = view_.lock();
+    const std::uint64_t page = asking ? asking->pageSerial_ : 0;
+    fnd::RunLoop::main().post([weak = view_, address, type, mainFrame, page] {
         const auto view = weak.lock();
         const auto url = fnd::Url::parse(address);
-        if (!view || !url) return;
+        // The page that asked may be gone: what it asked for goes with it.
+        if (!view || !url || view->pageSerial_ != page) return;
         if (!mainFrame) {
             view->navigateFrame(fnd::UrlRequest(*url));
         } else if (type == WebViewNavigationType::LinkClicked) {
@@ -56,8 +89,11 @@ void WebView::PageScriptHost::navigate(const std::string& address, WebViewNaviga
 }
 
 void WebView::PageScriptHost::activate(const std::shared_ptr<litehtml::element>& element) {
-    fnd::RunLoop::main().post([weak = view_, element] {
-        if (const auto view = weak.lock()) view->activateElement(element);
+    const auto asking = view_.lock();
+    const std::uint64_t page = asking ? asking->pageSerial_ : 0;
+    fnd::RunLoop::main().post([weak = view_, element, page] {
+        const auto view = weak.lock();
+        if (view && view->pageSerial_ == page) view->activateElement(element);
     });
 }
 
@@ -71,31 +107,26 @@ void WebView::PageScriptHost::historyGo(int steps) {
     });
 }
 
-void WebView::PageScriptHost::load(const std::string& address, Loaded done) {
+void WebView::PageScriptHost::load(const std::string& address, const fnd::Url& page, Loaded done) {
     const auto view = view_.lock();
     const auto url = fnd::Url::parse(address);
-    if (!view || !url || !pageMayRead(view->request_, *url)) {
-        if (url && url->scheme() == "file") fnd::log("web view: a page of the web may not read " + address);
+    if (!view || !url) {
         fnd::RunLoop::main().post([done] { done(std::nullopt); });
         return;
     }
     if (url->scheme() == "file") {
-        // The app's own file, read in place; the answer comes on the next turn, as a download's would.
-        const auto path = fnd::percentDecode(url->path());
+        // Only a page of the app's own files reads its own folder's files, read in place; the
+        // answer comes on the next turn, as a download's would.
+        const auto folder = page.scheme() == "file" ? fnd::folderOfFileAddress(page) : std::nullopt;
+        const auto path = folder ? fnd::regularFileInFolder(*url, *folder) : std::nullopt;
+        if (!path) fnd::log("web view: this page may not read " + address);
         const auto bytes = path ? fnd::FileSystem::readFile(*path) : std::nullopt;
         std::optional<std::string> body;
         if (bytes) body = std::string(bytes->begin(), bytes->end());
         fnd::RunLoop::main().post([done, body] { done(body); });
         return;
     }
-    fnd::UrlRequest request(*url);
-    request.setValue(view->userAgent(), "User-Agent");
-    auto task = fnd::UrlSession::dataTask(
-        request, [done](const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
-            const bool ok = !error && (response.statusCode == 0 || (response.statusCode >= 200 && response.statusCode < 300));
-            done(ok ? std::optional<std::string>(data) : std::nullopt);
-        });
-    task->resume();
+    downloadScript(*url, page, view->userAgent(), 0, std::move(done));
 }
 
 void WebView::PageScriptHost::setVideoPaused(bool paused) {

@@ -19,7 +19,7 @@ public:
     void navigate(const std::string& address, WebViewNavigationType type, bool mainFrame) override;
     void activate(const std::shared_ptr<litehtml::element>& element) override;
     void historyGo(int steps) override;
-    void load(const std::string& address, Loaded done) override;
+    void load(const std::string& address, const fnd::Url& page, Loaded done) override;
     void setVideoPaused(bool paused) override;
 
 private:

@@ -123,7 +123,10 @@ attributeProperty('value', 'value');
 attributeProperty('alt', 'alt');
 attributeProperty('title', 'title');
 property('innerHTML', function () { return isScript(this) ? text(this.__text) : qv.innerHTML(this.__id); },
-         function (v) { if (isScript(this)) this.__text = text(v); else qv.setInnerHTML(this.__id, text(v)); });
+         function (v) {
+           if (isScript(this)) this.__text = text(v);
+           else if (!qv.setInnerHTML(this.__id, text(v))) throw new RangeError('innerHTML: more than the page may add');
+         });
 function textGet() { return isScript(this) ? text(this.__text) : qv.textContent(this.__id); }
 function textSet(v) { if (isScript(this)) this.__text = text(v); else qv.setTextContent(this.__id, text(v)); }
 property('textContent', textGet, textSet);
@@ -167,7 +170,9 @@ var elementMethods = {
   querySelectorAll: function (selector) { return wrapAll(qv.select(this.__id, String(selector)), this.__id); },
   appendChild: function (child) {
     if (!child || child.__id === undefined) throw new TypeError('appendChild: not an element');
-    if (qv.append(this.__id, child.__id)) inserted(child);
+    var appended = qv.append(this.__id, child.__id);
+    if (appended < 0) throw new RangeError('appendChild: nested too deep');
+    if (appended > 0) inserted(child);
     return child;
   },
   insertBefore: function (child, reference) {
@@ -267,7 +272,11 @@ document.getElementsByTagName = function (tag) { return wrapAll(qv.select(null, 
 document.getElementsByClassName = function (names) { return wrapAll(qv.select(null, classSelector(names))); };
 document.querySelector = function (selector) { return wrapAll(qv.select(null, String(selector)))[0] || null; };
 document.querySelectorAll = function (selector) { return wrapAll(qv.select(null, String(selector))); };
-document.createElement = function (tag) { return wrap(qv.create(String(tag))); };
+document.createElement = function (tag) {
+  var id = qv.create(String(tag));
+  if (id === null) throw new RangeError('createElement: the page made too many elements');
+  return wrap(id);
+};
 document.createEvent = function () { return new Event(''); };
 document.elementFromPoint = function (x, y) { return wrap(qv.elementAt(Number(x), Number(y))); };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/web/script/PageDom.h"
 
 #include "platform/ui/web/PageStyles.h"
+#include "platform/ui/web/PageNesting.h"
 
 #include <litehtml/litehtml.h>
 #include <litehtml/el_text.h>
@@ -98,34 +99,85 @@ void serialise(const litehtml::element& element, std::string& out) {
     }
 }
 
+// How deep the element stands (the root is 1).
+int depthInTree(const litehtml::element& element) {
+    int depth = 1;
+    for (auto up = element.parent(); up; up = up->parent()) ++depth;
+    return depth;
+}
+
+// Visits the element and everything below it, without recursing; `visit` gets each node's depth
+// below `top` (the top is 1).
+template <typename Visit>
+void walkTree(const PageDom::ElementPtr& top, Visit visit) {
+    std::vector<std::pair<PageDom::ElementPtr, int>> pending{{top, 1}};
+    while (!pending.empty()) {
+        auto [node, depth] = std::move(pending.back());
+        pending.pop_back();
+        visit(depth);
+        for (std::size_t i = 0; i < node->get_children_count(); ++i) pending.emplace_back(node->get_child(static_cast<int>(i)), depth + 1);
+    }
+}
+
+int heightOfTree(const PageDom::ElementPtr& top) {
+    int height = 0;
+    walkTree(top, [&height](int depth) { height = std::max(height, depth); });
+    return height;
+}
+
+std::size_t nodesInTree(const PageDom::ElementPtr& top) {
+    std::size_t count = 0;
+    walkTree(top, [&count](int) { ++count; });
+    return count;
+}
+
 }  // namespace
 
-PageDom::PageDom(std::shared_ptr<litehtml::document> document, std::function<void()> onChange)
-    : document_(std::move(document)), onChange_(std::move(onChange)) {}
+PageDom::PageDom(const std::shared_ptr<litehtml::document>& document, std::function<void()> onChange, Limits limits)
+    : document_(document), onChange_(std::move(onChange)), limits_(limits) {}
 
 PageDom::~PageDom() = default;
 
 PageDom::Id PageDom::idOf(const ElementPtr& element) {
-    if (const auto found = ids_.find(element.get()); found != ids_.end()) return found->second;
-    const Id id = static_cast<Id>(elements_.size());
-    elements_.push_back(element);
-    ids_.emplace(element.get(), id);
+    if (const auto found = ids_.find(element.get()); found != ids_.end()) {
+        // The address of an element that is gone may come back for a new one.
+        const auto known = elements_.find(found->second);
+        if (known != elements_.end() && known->second.lock() == element) return found->second;
+    }
+    if (elements_.size() >= sweepAt_) forgetGoneElements();
+    const Id id = nextId_++;
+    elements_[id] = element;
+    ids_[element.get()] = id;
     return id;
 }
 
-PageDom::ElementPtr PageDom::element(Id id) const {
-    if (id < 0 || id >= static_cast<Id>(elements_.size())) return nullptr;
-    return elements_[static_cast<std::size_t>(id)];
+void PageDom::forgetGoneElements() {
+    for (auto it = elements_.begin(); it != elements_.end();) {
+        it = it->second.expired() ? elements_.erase(it) : std::next(it);
+    }
+    for (auto it = ids_.begin(); it != ids_.end();) {
+        it = elements_.contains(it->second) ? std::next(it) : ids_.erase(it);
+    }
+    sweepAt_ = std::max<std::size_t>(1024, elements_.size() * 2);
 }
 
+PageDom::ElementPtr PageDom::element(Id id) const {
+    const auto found = elements_.find(id);
+    return found == elements_.end() ? nullptr : found->second.lock();
+}
+
+void PageDom::holdDetached(const ElementPtr& element) { detached_[element.get()] = element; }
+
 std::optional<PageDom::Id> PageDom::root() {
-    if (!document_ || !document_->root()) return std::nullopt;
-    return idOf(document_->root());
+    const auto document = document_.lock();
+    if (!document || !document->root()) return std::nullopt;
+    return idOf(document->root());
 }
 
 std::optional<PageDom::Id> PageDom::first(const std::string& tag) {
-    if (!document_ || !document_->root()) return std::nullopt;
-    if (const auto found = document_->root()->select_one(tag)) return idOf(found);
+    const auto document = document_.lock();
+    if (!document || !document->root()) return std::nullopt;
+    if (const auto found = document->root()->select_one(tag)) return idOf(found);
     return std::nullopt;
 }
 
@@ -156,7 +208,8 @@ std::vector<PageDom::Id> PageDom::children(Id id) {
 
 bool PageDom::isInDocument(Id id) const {
     auto el = element(id);
-    const auto top = document_ ? document_->root() : nullptr;
+    const auto document = document_.lock();
+    const auto top = document ? document->root() : nullptr;
     while (el) {
         if (el == top) return true;
         el = el->parent();
@@ -198,16 +251,21 @@ std::string PageDom::innerHTML(Id id) const {
     return out;
 }
 
-void PageDom::setInnerHTML(Id id, const std::string& html) { replaceChildren(id, html); }
+bool PageDom::setInnerHTML(Id id, const std::string& html) { return replaceChildren(id, html); }
 
-std::vector<PageDom::ElementPtr> PageDom::parseFragment(const std::string& html) {
+std::vector<PageDom::ElementPtr> PageDom::parseFragment(const std::string& html, int maximumDepth) {
     std::vector<ElementPtr> made;
-    const auto top = document_ ? document_->root() : nullptr;
+    const auto document = document_.lock();
+    const auto top = document ? document->root() : nullptr;
     if (!top) return made;
     // litehtml parses a fragment as a whole document (html, head, body) appended to the parent
-    // and styled there; its head's and body's children are the fragment's elements.
+    // and styled there; its head's and body's children are the fragment's elements, two below
+    // the top.
+    MarkupLimits markup;
+    markup.maximumDepth = std::max(2, maximumDepth + 2);
+    const std::string bounded = withinMarkupLimits(html, markup);
     const std::size_t before = top->get_children_count();
-    document_->append_children_from_utf8(*top, html.c_str());
+    document->append_children_from_utf8(*top, bounded.c_str());
     std::vector<ElementPtr> wrappers;
     for (std::size_t i = before; i < top->get_children_count(); ++i) wrappers.push_back(top->get_child(static_cast<int>(i)));
     for (const auto& wrapper : wrappers) {
@@ -223,17 +281,30 @@ std::vector<PageDom::ElementPtr> PageDom::parseFragment(const std::string& html)
     return made;
 }
 
-void PageDom::replaceChildren(Id id, const std::string& html) {
+bool PageDom::replaceChildren(Id id, const std::string& html) {
     const auto el = element(id);
-    if (!el) return;
-    while (el->get_children_count() > 0) el->removeChild(el->get_child(0));
-    for (const auto& child : parseFragment(html)) el->appendChild(child);
+    if (!el) return true;
+    if (html.size() > limits_.fragmentBytes) return false;
+    const auto made = parseFragment(html, limits_.maximumDepth - depthInTree(*el));
+    std::size_t nodes = 0;
+    for (const auto& child : made) nodes += nodesInTree(child);
+    if (createdNodes_ + nodes > limits_.createdNodes) return false;
+    createdNodes_ += nodes;
+    while (el->get_children_count() > 0) {
+        const auto child = el->get_child(0);
+        el->removeChild(child);
+        // A script may still hold what it took out and put it back.
+        if (ids_.contains(child.get())) holdDetached(child);
+    }
+    for (const auto& child : made) el->appendChild(child);
     changed(id);
+    return true;
 }
 
 std::vector<PageDom::Id> PageDom::select(std::optional<Id> scope, const std::string& selector) {
     std::vector<Id> ids;
-    const auto from = scope ? element(*scope) : (document_ ? document_->root() : nullptr);
+    const auto document = document_.lock();
+    const auto from = scope ? element(*scope) : (document ? document->root() : nullptr);
     if (!from) return ids;
     for (const auto& found : from->select_all(selector)) {
         if (isElement(*found)) ids.push_back(idOf(found));
@@ -241,24 +312,31 @@ std::vector<PageDom::Id> PageDom::select(std::optional<Id> scope, const std::str
     return ids;
 }
 
-PageDom::Id PageDom::create(const std::string& tag) {
+std::optional<PageDom::Id> PageDom::create(const std::string& tag) {
+    const auto document = document_.lock();
+    if (!document || createdNodes_ >= limits_.createdNodes) return std::nullopt;
+    ++createdNodes_;
     std::string name = lowercased(tag);
     name.erase(std::remove_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; }),
                name.end());
     if (name.empty()) name = "span";
-    const auto made = parseFragment("<" + name + "></" + name + ">");
-    if (!made.empty()) return idOf(made.front());
-    return idOf(document_->create_element(name.c_str(), {}));
+    const auto made = parseFragment("<" + name + "></" + name + ">", 1);
+    const auto element = made.empty() ? document->create_element(name.c_str(), {}) : made.front();
+    if (!element) return std::nullopt;
+    holdDetached(element);
+    return idOf(element);
 }
 
-bool PageDom::append(Id parent, Id child) {
+PageDom::Appended PageDom::append(Id parent, Id child) {
     const auto up = element(parent);
     const auto el = element(child);
-    if (!up || !el || up == el || up->is_ancestor(el)) return false;
+    if (!up || !el || up == el || up->is_ancestor(el)) return Appended::Refused;
+    if (depthInTree(*up) + heightOfTree(el) > limits_.maximumDepth) return Appended::TooDeep;
     if (const auto old = el->parent()) old->removeChild(el);
     up->appendChild(el);
+    detached_.erase(el.get());
     changed(child);
-    return true;
+    return Appended::Done;
 }
 
 bool PageDom::remove(Id parent, Id child) {
@@ -266,6 +344,7 @@ bool PageDom::remove(Id parent, Id child) {
     const auto el = element(child);
     if (!up || !el || el->parent() != up) return false;
     up->removeChild(el);
+    holdDetached(el);
     changed(parent);
     return true;
 }
@@ -347,6 +426,7 @@ void PageDom::changed(Id id) {
 }
 
 void PageDom::restyle() {
+    const auto document = document_.lock();
     std::unordered_set<const litehtml::element*> dirty;
     for (const Id id : dirty_) {
         if (const auto el = element(id)) dirty.insert(el.get());
@@ -356,7 +436,7 @@ void PageDom::restyle() {
         bool underDirty = false;
         for (auto up = el->parent(); up && !underDirty; up = up->parent()) underDirty = dirty.count(up.get()) != 0;
         // Restyling the top-most changed element restyles those below it.
-        if (!underDirty && document_) page_styles::restyle(*document_, const_cast<litehtml::element*>(el)->shared_from_this());
+        if (!underDirty && document) page_styles::restyle(*document, const_cast<litehtml::element*>(el)->shared_from_this());
     }
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 
 // ui::script::PageDom: what a page's scripts do to its litehtml document, element by element.
-// Elements are known to scripts by number; a number stays valid for the page's life (the DOM
-// keeps the elements it handed out). Every change restyles what it touched and reports to the
-// change handler, which lays the page out again. litehtml stays out of this header.
+// Elements are known to scripts by number. The DOM holds neither the document (its page owns it:
+// litehtml gives its fonts back through the page's container) nor the elements in it: a number
+// stays valid while its element lives (in the document, or made or taken out by a script and
+// not yet put back). Every change restyles what it touched and reports to the change handler,
+// which lays the page out again. litehtml stays out of this header.
+//
+// Limits keep a page's scripts from building without end: nodes made by scripts (elements and
+// the pieces of innerHTML) count against Limits::createdNodes, one innerHTML text is at most
+// Limits::fragmentBytes, and nothing nests deeper than Limits::maximumDepth (a fragment is cut
+// at it, an appendChild past it is refused).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +30,14 @@ public:
     using Id = long;
     using ElementPtr = std::shared_ptr<litehtml::element>;
 
-    PageDom(std::shared_ptr<litehtml::document> document, std::function<void()> onChange);
+    struct Limits {
+        std::size_t createdNodes = 100000;
+        std::size_t fragmentBytes = 1u << 20;
+        int maximumDepth = 512;
+    };
+    enum class Appended { Done, Refused, TooDeep };
+
+    PageDom(const std::shared_ptr<litehtml::document>& document, std::function<void()> onChange, Limits limits);
     ~PageDom();
 
     // The element's number (given on first sight), and the element of a number.
@@ -46,13 +60,15 @@ public:
     std::string textContent(Id id) const;
     void setTextContent(Id id, const std::string& text);
     std::string innerHTML(Id id) const;
-    void setInnerHTML(Id id, const std::string& html);
+    // False when the text is past the fragment limit or its nodes past the budget (nothing changes).
+    bool setInnerHTML(Id id, const std::string& html);
 
     // Elements under `scope` (or the whole document) matching a CSS selector, in document order.
     std::vector<Id> select(std::optional<Id> scope, const std::string& selector);
 
-    Id create(const std::string& tag);
-    bool append(Id parent, Id child);
+    // None once the page's scripts made as many nodes as the budget allows.
+    std::optional<Id> create(const std::string& tag);
+    Appended append(Id parent, Id child);
     bool remove(Id parent, Id child);
     // Moves `child` into `parent` just before `reference`, one of the parent's children.
     bool insertBefore(Id parent, Id child, Id reference);
@@ -69,14 +85,24 @@ public:
 
 private:
     void changed(Id id);
-    void replaceChildren(Id id, const std::string& html);
-    // The elements of an HTML fragment, styled by the page's style sheets, not yet in the document.
-    std::vector<ElementPtr> parseFragment(const std::string& html);
+    bool replaceChildren(Id id, const std::string& html);
+    // The elements of an HTML fragment, styled by the page's style sheets, not yet in the document,
+    // nesting at most `maximumDepth` deep themselves.
+    std::vector<ElementPtr> parseFragment(const std::string& html, int maximumDepth);
+    // Keeps an element out of the document alive while scripts may put it back.
+    void holdDetached(const ElementPtr& element);
+    // Forgets the numbers of elements that are gone.
+    void forgetGoneElements();
 
-    std::shared_ptr<litehtml::document> document_;
+    std::weak_ptr<litehtml::document> document_;
     std::function<void()> onChange_;
-    std::vector<ElementPtr> elements_;
+    Limits limits_;
+    std::size_t createdNodes_ = 0;
+    Id nextId_ = 0;
+    std::unordered_map<Id, std::weak_ptr<litehtml::element>> elements_;
     std::unordered_map<const litehtml::element*, Id> ids_;
+    std::size_t sweepAt_ = 1024;
+    std::unordered_map<const litehtml::element*, ElementPtr> detached_;
     std::vector<Id> dirty_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace ui::script {
 
@@ -36,14 +37,17 @@ std::vector<PageScript> scriptsOfPage(std::string_view html) {
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
     // Depth first in document order, with a stack of its own: pages may nest very deep.
     std::vector<const GumboNode*> pending{output->root};
+    std::optional<std::string> base;
     while (!pending.empty()) {
         const GumboNode* node = pending.back();
         pending.pop_back();
         if (node->type != GUMBO_NODE_ELEMENT) continue;
         const GumboElement& element = node->v.element;
+        if (element.tag == GUMBO_TAG_BASE && !base && gumbo_get_attribute(&element.attributes, "href"))
+            base = attributeOf(element, "href");
         if (element.tag == GUMBO_TAG_SCRIPT) {
             if (isJavaScriptType(attributeOf(element, "type"))) {
-                PageScript script{attributeOf(element, "src"), {}};
+                PageScript script{attributeOf(element, "src"), {}, base.value_or("")};
                 if (script.source.empty()) script.text = textOf(element);
                 scripts.push_back(std::move(script));
             }

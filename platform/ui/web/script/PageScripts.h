@@ -13,6 +13,9 @@ struct PageScript {
     std::string source;
     // The inline text ("" when the script has a source).
     std::string text;
+    // The href of the page's first <base> when it comes before the script ("" otherwise): the
+    // source resolves against the base in force where the script stands.
+    std::string base;
 };
 
 // Every <script> whose type is empty or a JavaScript type, in document order.

@@ -23,6 +23,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 constexpr const char* kErrorPrefix = "web view: script error: ";
+constexpr double kLeastRepeatDelay = 0.004;
 
 // The engine's heap: counts what it allocates (the memory cap) and tells the engine's
 // interrupt check when the running script is past its time.
@@ -106,7 +107,7 @@ namespace ui::script {
 
 struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     Impl(HtmlPage& p, ScriptHost& h, Limits l)
-        : page(p), host(h), limits(l), dom(p.document(), [&p] { p.documentChanged(); }) {
+        : page(p), host(h), limits(l), dom(p.document(), [&p] { p.documentChanged(); }, l.dom) {
         heap.cap = limits.memoryBytes;
         heap.owner = this;
         context = duk_create_heap(heapAllocate, heapReallocate, heapFree, &heap, heapFatal);
@@ -123,6 +124,7 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     void reportError();
     std::optional<std::string> fire(const char* kind, double id, std::optional<bool> flag);
     void runScripts(std::shared_ptr<std::vector<PageScript>> scripts, std::size_t next, std::function<void()> done);
+    std::string sourceAddress(const PageScript& script) const;
 
     // Entering the engine from the app or the run loop: the time limit counts from the outermost entry.
     struct Entry {
@@ -136,14 +138,24 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
         }
         ~Entry() {
             if (--impl.heap.depth > 0) return;
-            if (impl.heap.timedOut) {
-                fnd::log(std::string(kErrorPrefix) + "a script ran longer than the limit and was stopped");
-            }
+            if (impl.heap.timedOut) impl.stopForGood();
             impl.heap.timedOut = false;
             impl.dom.restyle();
         }
         Impl& impl;
     };
+
+    // A page whose script ran past its time runs none of its own scripts again: a timer that
+    // loops would otherwise take a second of every turn of the main loop while the page is open.
+    void stopForGood() {
+        if (!stoppedForGood) {
+            fnd::log(std::string(kErrorPrefix) +
+                     "a script ran longer than the limit and was stopped; the page's scripts run no more");
+        }
+        stoppedForGood = true;
+        for (const auto& [id, task] : timers) fnd::RunLoop::main().cancel(task);
+        timers.clear();
+    }
 
     HtmlPage& page;
     ScriptHost& host;
@@ -152,6 +164,8 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     Heap heap;
     duk_context* context = nullptr;
     bool started = false;
+    bool stoppedForGood = false;
+    bool firingTimer = false;
     long nextTimer = 0;
     std::map<long, fnd::TaskId> timers;
 };
@@ -291,8 +305,8 @@ duk_ret_t nativeInnerHTML(duk_context* ctx) {
 }
 
 duk_ret_t nativeSetInnerHTML(duk_context* ctx) {
-    implOf(ctx).dom.setInnerHTML(idArgument(ctx, 0), stringArgument(ctx, 1));
-    return 0;
+    duk_push_boolean(ctx, implOf(ctx).dom.setInnerHTML(idArgument(ctx, 0), stringArgument(ctx, 1)));
+    return 1;
 }
 
 duk_ret_t nativeSelect(duk_context* ctx) {
@@ -307,8 +321,10 @@ duk_ret_t nativeCreate(duk_context* ctx) {
     return 1;
 }
 
+// 1 appended, 0 not (not an element, or into itself), -1 refused as too deep.
 duk_ret_t nativeAppend(duk_context* ctx) {
-    duk_push_boolean(ctx, implOf(ctx).dom.append(idArgument(ctx, 0), idArgument(ctx, 1)));
+    const PageDom::Appended appended = implOf(ctx).dom.append(idArgument(ctx, 0), idArgument(ctx, 1));
+    duk_push_int(ctx, appended == PageDom::Appended::Done ? 1 : appended == PageDom::Appended::TooDeep ? -1 : 0);
     return 1;
 }
 
@@ -412,8 +428,15 @@ duk_ret_t nativeHistoryGo(duk_context* ctx) {
 
 duk_ret_t nativeSetTimer(duk_context* ctx) {
     auto& impl = implOf(ctx);
-    const double delay = std::max(0.0, numberArgument(ctx, 0)) / 1000.0;
+    if (impl.stoppedForGood) {
+        duk_push_number(ctx, 0);
+        return 1;
+    }
     const bool repeats = duk_to_boolean(ctx, 1) != 0;
+    // As in browsers, an interval and a timer set from a timer wait at least 4 ms: a page that
+    // sets them to 0 does not keep the main loop to itself.
+    const double least = repeats || impl.firingTimer ? kLeastRepeatDelay : 0.0;
+    const double delay = std::max(least, numberArgument(ctx, 0) / 1000.0);
     const long id = ++impl.nextTimer;
     std::weak_ptr<ScriptEngine::Impl> weak = impl.shared_from_this();
     // A repeating timer posts its next turn before it runs, as an interval keeps its pace.
@@ -426,7 +449,9 @@ duk_ret_t nativeSetTimer(duk_context* ctx) {
         } else {
             self->timers.erase(id);
         }
+        self->firingTimer = true;
         self->fire("timer", static_cast<double>(id), std::nullopt);
+        self->firingTimer = false;
     };
     impl.timers[id] = fnd::RunLoop::main().postAfter(delay, [schedule] { (*schedule)(); }, &impl);
     duk_push_number(ctx, static_cast<double>(id));
@@ -448,14 +473,18 @@ duk_ret_t nativeLoadImage(duk_context* ctx) {
     const std::string address = stringArgument(ctx, 0);
     const double token = numberArgument(ctx, 1);
     std::weak_ptr<ScriptEngine::Impl> weak = impl.shared_from_this();
-    auto arrived = [weak, token](bool loaded) {
-        if (auto self = weak.lock()) self->fire("image", token, loaded);
-    };
-    if (address.rfind("data:", 0) == 0) {
-        fnd::RunLoop::main().post([arrived] { arrived(true); });
-    } else {
-        impl.host.load(address, [arrived](std::optional<std::string> body) { arrived(body && !body->empty()); });
+    // The page's own picture loader: one download shared with its <img> elements, and `load`
+    // only when the bytes decode as a picture.
+    const auto url = fnd::Url::parse(address);
+    if (!url) {
+        fnd::RunLoop::main().post([weak, token] {
+            if (auto self = weak.lock()) self->fire("image", token, false);
+        });
+        return 0;
     }
+    impl.page.loadPicture(*url, [weak, token](bool decoded) {
+        if (auto self = weak.lock()) self->fire("image", token, decoded);
+    });
     return 0;
 }
 
@@ -551,6 +580,7 @@ std::string ScriptEngine::Impl::resultText() {
 }
 
 std::optional<std::string> ScriptEngine::Impl::fire(const char* kind, double id, std::optional<bool> flag) {
+    if (stoppedForGood) return std::nullopt;
     start();
     if (!context) return std::nullopt;
     auto keep = shared_from_this();
@@ -574,7 +604,7 @@ void ScriptEngine::Impl::runScripts(std::shared_ptr<std::vector<PageScript>> scr
                                     std::function<void()> done) {
     // `done` may drop the engine (its web view gone with the page).
     auto keep = shared_from_this();
-    for (; next < scripts->size(); ++next) {
+    for (; next < scripts->size() && !stoppedForGood; ++next) {
         const PageScript& script = (*scripts)[next];
         if (script.source.empty()) {
             Entry entry(*this);
@@ -584,13 +614,13 @@ void ScriptEngine::Impl::runScripts(std::shared_ptr<std::vector<PageScript>> scr
         }
         // A script with a source holds the ones after it until it arrived (or failed).
         std::weak_ptr<Impl> weak = shared_from_this();
-        const std::string address = resolved(*this, script.source);
-        host.load(address, [weak, scripts, next, address, done](std::optional<std::string> body) {
+        const std::string address = sourceAddress(script);
+        host.load(address, page.documentURL(), [weak, scripts, next, address, done](std::optional<std::string> body) {
             auto self = weak.lock();
             if (!self) return;
             if (!body) {
                 fnd::log(std::string(kErrorPrefix) + "could not load " + address);
-            } else {
+            } else if (!self->stoppedForGood) {
                 Entry entry(*self);
                 if (duk_peval_lstring(self->context, body->data(), body->size()) != 0) self->reportError();
                 else duk_pop(self->context);
@@ -602,6 +632,15 @@ void ScriptEngine::Impl::runScripts(std::shared_ptr<std::vector<PageScript>> scr
     fire("ready", 0, std::nullopt);
     fire("load", 0, std::nullopt);
     if (done) done();
+}
+
+// A script's source resolves against the base in force where the script stands: the page's own
+// address before the first <base href>.
+std::string ScriptEngine::Impl::sourceAddress(const PageScript& script) const {
+    const fnd::Url& own = page.documentURL();
+    const auto base = script.base.empty() ? std::optional<fnd::Url>(own) : fnd::Url::resolve(script.base, own);
+    const auto url = fnd::Url::resolve(script.source, base ? *base : own);
+    return url ? url->absoluteString() : script.source;
 }
 
 // ---- ScriptEngine ----

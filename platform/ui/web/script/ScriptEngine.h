@@ -6,8 +6,12 @@
 // timers on the main run loop; and hands clicks to the page's handlers first.
 //
 // Limits keep a bad page from taking the program down: a script that runs longer than
-// Limits::seconds is stopped, one that allocates more than Limits::memoryBytes fails; either
-// writes one line "web view: script error: …" and leaves the page as it is. Main thread only.
+// Limits::seconds is stopped, and with it the page's scripts for good (its timers are cancelled,
+// its events, pictures and remaining scripts run nothing more; what the app evaluates still
+// runs); one that allocates more than Limits::memoryBytes fails; the DOM's limits (PageDom.h)
+// turn into script errors. Each writes one line "web view: script error: …" and leaves the
+// page as it is. Main thread only.
+#include "platform/ui/web/script/PageDom.h"
 #include "platform/ui/web/script/PageScripts.h"
 
 #include <functional>
@@ -32,6 +36,7 @@ public:
     struct Limits {
         double seconds = 1.0;
         std::size_t memoryBytes = 64u << 20;
+        PageDom::Limits dom;
     };
 
     // `page` and `host` outlive the engine.
@@ -41,7 +46,8 @@ public:
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
-    // Runs `scripts` in order (a script with a source is loaded first, relative to the page),
+    // Runs `scripts` in order (a script with a source is loaded first, relative to the base in
+    // force where it stands),
     // then sends DOMContentLoaded to the document and load to the window, then calls `done`
     // (at once when no script needed loading).
     void runPage(std::vector<PageScript> scripts, std::function<void()> done);

@@ -1,6 +1,7 @@
 #pragma once
 
 // What a page's script engine asks of the web view that shows the page.
+#include "platform/foundation/net/Url.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/web/WebViewDelegate.h"
 
@@ -30,8 +31,9 @@ public:
     // The default action of a click on the element (follow its link, submit its form).
     virtual void activate(const std::shared_ptr<litehtml::element>& element) = 0;
     virtual void historyGo(int steps) = 0;
-    // Loads an absolute address (a script's source, a picture); the body, or nothing on failure.
-    virtual void load(const std::string& address, Loaded done) = 0;
+    // Loads an absolute address (a script's source) for the page at `page` (its own address
+    // decides what it may reach); the body, or nothing on failure.
+    virtual void load(const std::string& address, const fnd::Url& page, Loaded done) = 0;
     virtual void setVideoPaused(bool paused) = 0;
 };
 

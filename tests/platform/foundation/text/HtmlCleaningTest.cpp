@@ -24,6 +24,16 @@ TEST(HtmlCleaningTest, ScriptsActiveElementsEventsAndScriptAddressesGo) {
          "<a href=\"http://bbs.qv.quorvex.test/list.html?fid=12\">板块</a>"},
         {"<p style=\"color:red\">段落</p><br>", "<p style=\"color:red\">段落</p><br>"},
         {"", ""},
+        // Content another HTML parser reads differently: comments, CDATA, processing
+        // instructions, foreign and raw-text elements, and what changes the whole page.
+        {"<!--> <script>a()</script> -->x", "x"},
+        {"a<!-- <p>注释</p> -->b", "ab"},
+        {"<svg><style><script>b()</script></style></svg><math><mi>x</mi></math>y", "y"},
+        {"<style>p{}</style><template><script>c()</script></template><noscript><p title=\"</noscript><img src=x>\">z</noscript>w",
+         "w"},
+        {"<base href=\"http://elsewhere.test/\"><meta http-equiv=\"refresh\" content=\"0\"><link rel=\"stylesheet\" href=\"s\">v",
+         "v"},
+        {"<p>u<?php echo 1; ?></p>", "<p>u</p>"},
     };
     for (const auto& [html, cleaned] : cases) EXPECT_EQ(fnd::cleanedHtmlFragment(html), cleaned) << html;
 }

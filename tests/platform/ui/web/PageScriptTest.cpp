@@ -224,6 +224,13 @@ TEST_F(PageScriptTest, BadScriptsAreStoppedAndThePageKept) {
         {"calls what is missing", "document.notThere();", "web view: script error: TypeError"},
         {"never ends", "try { for (;;) {} } catch (e) { for (;;) {} }", "was stopped"},
         {"allocates without end", "var s = 'xxxxxxxx', keep = []; for (;;) { s = s + s; keep.push(s); }", "memory limit"},
+        {"adds markup without end", "var d = document.createElement('div'); for (;;) d.innerHTML = '<i>x</i>'.repeat(40000);",
+         "RangeError: innerHTML: more than the page may add"},
+        {"adds one markup text past the limit", "document.body.innerHTML = '<p>' + 'x'.repeat(1 << 20);",
+         "RangeError: innerHTML: more than the page may add"},
+        {"nests appended elements without end",
+         "for (var at = document.body;;) { var d = document.createElement('div'); at.appendChild(d); at = d; }",
+         "RangeError: appendChild: nested too deep"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -367,4 +374,75 @@ TEST_F(PageScriptTest, AJavascriptLinkRunsItsDecodedScriptAsThePagesOwn) {
     EXPECT_EQ(web->injectedScripts(), before);
     web->setScriptHandler(nullptr);
     EXPECT_EQ(eval("ran + ' ' + percent"), "好 50%");
+// A page that nests script-made markup deeper than the limit is drawn up to the limit.
+TEST_F(PageScriptTest, ScriptMadeNestingIsCutAtTheLimit) {
+    ASSERT_TRUE(show("<p>还在</p><script>document.body.innerHTML = '<div>'.repeat(200000) + '深处';</script>"));
+    EXPECT_TRUE(shows("深处"));
+    EXPECT_FALSE(renderToImage(*web, 1).isNull());
+    EXPECT_EQ(eval("var d = document.body, n = 0; while (d.firstChild) { d = d.firstChild; n++; } n < 512"), "true");
+}
+
+// After a script of the page ran past its time, the page's timers are cancelled and none of its
+// scripts run again (one line says so); what the app evaluates still runs.
+TEST_F(PageScriptTest, APageStoppedForTimeRunsNoMoreScripts) {
+    ASSERT_TRUE(show("<p id='i'>还在</p><script>var ticks = 0; setInterval(function () { ticks++; }, 150);"
+                     "setInterval(function () { for (;;) {} }, 400);"
+                     "document.getElementById('i').addEventListener('click', function () { ticks += 100; });</script>"));
+    ::testing::internal::CaptureStderr();
+    fnd::RunLoop::main().advance(1.0);
+    web->tapPageAt({5, 5});
+    fnd::RunLoop::main().advance(1.0);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("was stopped"), std::string::npos) << log;
+    EXPECT_EQ(eval("ticks"), "2");
+}
+
+// new Image() goes through the page's picture loader: one download shared with the page's
+// pictures, and `load` only when the bytes are a picture.
+TEST_F(PageScriptTest, ScriptPicturesShareThePagesDownloadsAndLoadOnlyPictures) {
+    server.route("GET", "/page.txt", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text("不是图片"); });
+    ASSERT_TRUE(show("<img src='pic.png'><script>var seen = [];"
+                     "function probe(src) { var i = new Image(); i.onload = function () { seen.push('load ' + src); };"
+                     " i.onerror = function () { seen.push('error ' + src); }; i.src = src; }"
+                     "probe('pic.png'); probe('page.txt');</script>"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return eval("seen.length") == "2"; }));
+    EXPECT_EQ(eval("seen.sort().join()"), "error page.txt,load pic.png");
+    std::size_t pictureRequests = 0;
+    for (const auto& request : server.requests()) pictureRequests += request.path == "/pic.png" ? 1 : 0;
+    EXPECT_EQ(pictureRequests, 1u);
+}
+
+// Only the page's first <base href> counts, and a script's source resolves against the base in
+// force where the script stands.
+TEST_F(PageScriptTest, TheFirstBaseCountsFromWhereItStands) {
+    server.route("GET", "/own.js", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text("var own = 1;"); });
+    server.route("GET", "/first/after.js", [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text("var after = 1;"); });
+    ASSERT_TRUE(show("<script src='own.js'></script><base href='/first/'><base href='http://elsewhere.test/'>"
+                     "<script src='after.js'></script><img src='pic.png'>"));
+    EXPECT_EQ(eval("own + after"), "2");
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/first/pic.png").has_value(); }));
+}
+
+class DroppingDelegate : public WebViewDelegate {
+public:
+    std::shared_ptr<WebView>* held = nullptr;
+    bool finished = false;
+    void webViewDidFinishLoad(WebView&) override {
+        finished = true;
+        held->reset();
+    }
+};
+
+// The page's owner may let its web view go as soon as the page finished: the script engine
+// then outlives the page for a moment, and must not keep the page's document.
+TEST_F(PageScriptTest, AWebViewDroppedWhenItsPageFinishedLeavesNothingBehind) {
+    auto delegate = std::make_shared<DroppingDelegate>();
+    delegate->held = &web;
+    web->setDelegate(delegate);
+    web->loadHTMLString("<p>正文</p><script src='helper.js'></script><script>document.body.appendChild(document.createElement('b'));</script>",
+                        fnd::Url::parse(server.url("/page.html")));
+    ASSERT_TRUE(qvtest::runUntil([&] { return delegate->finished; }));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(web, nullptr);
 }

@@ -258,6 +258,13 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
     static const char kHeader[] = "\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\xa8\x52\x0b\xc8";
     huge += std::string(kHeader, sizeof kHeader - 1);
     static const char kNoise[] = "\0\x01\xff<p\0>噪声</p>\xfe";
+    // Opens minus closes stays at one, while the parser nests every <div> in the one before.
+    std::string misnested;
+    for (int i = 0; i < 100000; ++i) misnested += "<div></b>";
+    misnested += "错层深处";
+    // A style sheet past the page's limit is left out, the rule at its end with it.
+    const std::string largeStyle = "<style>" + std::string(HtmlPage::kMaximumStyleBytes, ' ') +
+                                   "p{display:none}</style><p>样式表之后</p>";
     const std::vector<Row> rows = {
         {"elements nested 10,000 deep", deep, "深处"},
         {"a page of 10 MiB", large, "大页面开头"},
@@ -266,6 +273,8 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
          "<img src='data:image/png;base64," + fnd::base64Encode(huge) + "'><p>巨图</p>", "巨图"},
         {"unclosed everything", "<div><p><b><i><table><tr><td>未闭合", "未闭合"},
         {"binary noise", std::string(kNoise, sizeof kNoise - 1), "噪声"},
+        {"<div></b> repeated 100,000 times", misnested, "错层深处"},
+        {"a style sheet past the limit", largeStyle, "样式表之后"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -282,16 +291,20 @@ TEST_F(WebPageTest, FileAddressesAreReadOnlyByTheAppsOwnPages) {
     std::filesystem::create_directories(folder / "page");
     gfx::Image::filled(gfx::Color::rgb255(0, 0, 255), {10, 10}).writePng(folder / "page" / "blue.png");
     gfx::Image::filled(gfx::Color::rgb255(0, 0, 255), {10, 10}).writePng(folder / "outside.png");
+    std::filesystem::create_symlink(folder / "outside.png", folder / "page" / "link.png");
     const std::string own = "file://" + (folder / "page").string() + "/";
+    // At x = 120, 160 and 200: encoded dots, an encoded slash, a link out of the folder.
     const std::string body = "<body style='margin:0'><img src='blue.png' width=40 height=40>"
                              "<img src='../outside.png' width=40 height=40><img src='" + own + "blue.png' width=40 height=40>"
+                             "<img src='%2e%2e/outside.png' width=40 height=40><img src='..%2foutside.png' width=40 height=40>"
+                             "<img src='link.png' width=40 height=40>"
                              "<a href='" + own + "other.html'>本地</a></body>";
     // A page of the app's own files reads pictures of its folder, not beyond it.
     ASSERT_TRUE(show(body, own + "index.html"));
     ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0; }));
     qvtest::runUntil([] { return false; }, 0.05);
     EXPECT_TRUE(near(pixel(20, 20), gfx::Color::rgb255(0, 0, 255)));
-    EXPECT_FALSE(near(pixel(60, 20), gfx::Color::rgb255(0, 0, 255)));
+    for (const double x : {60, 140, 180, 220}) EXPECT_FALSE(near(pixel(x, 20), gfx::Color::rgb255(0, 0, 255))) << x;
     // A page of the web reads none, and its links do not go there.
     ASSERT_TRUE(show(body));
     ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0; }));
@@ -301,6 +314,48 @@ TEST_F(WebPageTest, FileAddressesAreReadOnlyByTheAppsOwnPages) {
     EXPECT_FALSE(web->clickLink(own + "other.html"));
     EXPECT_FALSE(web->navigateFromScript(own + "other.html"));
     EXPECT_TRUE(recorder->asked.empty());
+
+    // What a page may reach is decided by the page shown, not by a load of the app's own file
+    // that is under way.
+    ASSERT_TRUE(show(body));
+    web->loadHTMLString("<p>下一页</p>", fnd::Url::parse(own + "index.html"));
+    recorder->asked.clear();
+    EXPECT_FALSE(web->clickLink(own + "other.html"));
+    EXPECT_FALSE(web->navigateFromScript(own + "other.html"));
+    EXPECT_TRUE(recorder->asked.empty());
+}
+
+// A picture is decoded only when its header states at most 4096 x 4096 pixels (16384 x 1024 is
+// as many).
+TEST_F(WebPageTest, PicturesPastThePixelLimitAreNotDecoded) {
+    const auto dataAddress = [](gfx::Size size) {
+        return "data:image/png;base64," + fnd::base64Encode(pngOf(gfx::Color::rgb255(255, 0, 0), size));
+    };
+    ASSERT_TRUE(show("<body style='margin:0'><img src='" + dataAddress({16384, 1024}) + "' width=40 height=40>"
+                     "<img src='" + dataAddress({16385, 1024}) + "' width=40 height=40></body>"));
+    EXPECT_TRUE(near(pixel(20, 20), gfx::Color::rgb255(255, 0, 0)));
+    EXPECT_FALSE(near(pixel(60, 20), gfx::Color::rgb255(255, 0, 0)));
+}
+
+// A page of a web host loads nothing from loopback hosts (the app's own servers are there); the
+// app's own pages and loopback pages keep their reach.
+TEST_F(WebPageTest, PagesOfTheWebReachNoLoopbackHost) {
+    const std::string port = std::to_string(server.port());
+    const std::string html = "<body style='margin:0'><img src='http://127.0.0.1:" + port + "/red.png' width=40 height=40>"
+                             "<img src='http://localhost:" + port + "/red.png?2' width=40 height=40>"
+                             "<img src='http://127.1:" + port + "/red.png?3' width=40 height=40>"
+                             "<script src='http://127.0.0.1:" + port + "/red.png?script'></script>"
+                             "<script>new Image().src = 'http://[::ffff:127.0.0.1]:" + port + "/red.png?4';</script></body>";
+    ASSERT_TRUE(show(html, "http://news.quorvex.test/article.html"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0; }));
+    qvtest::runUntil([] { return false; }, 0.1);
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_FALSE(near(pixel(20, 20), gfx::Color::rgb255(255, 0, 0)));
+
+    ASSERT_TRUE(show(html, "file:///app/page.html"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0; }));
+    qvtest::runUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(near(pixel(20, 20), gfx::Color::rgb255(255, 0, 0)));
 }
 
 TEST_F(WebPageTest, ElementsOfFixedPositionStayInTheViewportAsThePageScrolls) {
