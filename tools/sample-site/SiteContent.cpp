@@ -39,6 +39,11 @@ std::optional<std::filesystem::path> SiteContent::resolve(const std::string& hos
     return resolveIn(content_, host, path);
 }
 
+std::optional<std::filesystem::path> SiteContent::resolveInOverlay(const std::string& host, const std::string& path) const {
+    if (!overlay_) return std::nullopt;
+    return resolveIn(*overlay_, host, path);
+}
+
 std::optional<std::filesystem::path> SiteContent::resolveIn(const std::filesystem::path& root, const std::string& host,
                                                             const std::string& path) const {
     if (!safeSegment(host) || host.find('/') != std::string::npos) return std::nullopt;

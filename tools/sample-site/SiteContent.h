@@ -14,6 +14,9 @@ public:
     SiteContent(std::filesystem::path content, std::optional<std::filesystem::path> overlay);
 
     std::optional<std::filesystem::path> resolve(const std::string& host, const std::string& path) const;
+    // The overlay's own file for a request, none without an overlay: it answers even a path that
+    // a route in code answers otherwise.
+    std::optional<std::filesystem::path> resolveInOverlay(const std::string& host, const std::string& path) const;
 
     // The content type of a file, by its extension.
     static std::string contentTypeFor(const std::filesystem::path& file);

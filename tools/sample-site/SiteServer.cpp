@@ -38,6 +38,11 @@ std::string shellQuoted(const std::string& text) {
     return out + "'";
 }
 
+void answerNotFound(httplib::Response& response) {
+    response.status = 404;
+    response.set_content("{\"error\":\"not found\"}", "application/json; charset=utf-8");
+}
+
 std::string readContentFile(const std::filesystem::path& path, bool& ok) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -63,6 +68,7 @@ void SiteServer::serve(const httplib::Request& request, httplib::Response& respo
 }
 
 void SiteServer::answer(const httplib::Request& request, httplib::Response& response, const std::string& host) {
+    if (const auto file = content_.resolveInOverlay(host, request.path)) return answerWithFile(*file, response);
     for (const auto& route : routes_) {
         DynamicRoute::Parts parts;
         if ((route.host.empty() || route.host == host) && matchRoutePath(route.path, request.path, parts) &&
@@ -72,14 +78,15 @@ void SiteServer::answer(const httplib::Request& request, httplib::Response& resp
         }
     }
     const auto file = content_.resolve(host, request.path);
+    if (!file) return answerNotFound(response);
+    answerWithFile(*file, response);
+}
+
+void SiteServer::answerWithFile(const std::filesystem::path& file, httplib::Response& response) {
     bool ok = false;
-    const std::string body = file ? readContentFile(*file, ok) : std::string();
-    if (!file || !ok) {
-        response.status = 404;
-        response.set_content("{\"error\":\"not found\"}", "application/json; charset=utf-8");
-        return;
-    }
-    response.set_content(body, SiteContent::contentTypeFor(*file));
+    const std::string body = readContentFile(file, ok);
+    if (!ok) return answerNotFound(response);
+    response.set_content(body, SiteContent::contentTypeFor(file));
 }
 
 void SiteServer::configure(httplib::Server& server, const std::string& scheme) {

@@ -41,7 +41,9 @@ public:
 
 private:
     void serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme);
+    // An overlay's file first, then the routes in code, then the content files.
     void answer(const httplib::Request& request, httplib::Response& response, const std::string& host);
+    static void answerWithFile(const std::filesystem::path& file, httplib::Response& response);
     void configure(httplib::Server& server, const std::string& scheme);
 
     Options options_;
