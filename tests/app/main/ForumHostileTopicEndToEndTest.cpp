@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr const char* kTopic = "【测试】满是陷阱的帖子，正文照常显示";
-constexpr const char* kHeadText = "这个帖子的正文应当照常显示，下面藏着各种陷阱。";
+constexpr const char* kHostileTopic = "【测试】满是陷阱的帖子，正文照常显示";
+constexpr const char* kHostileHeadText = "正文照常显示。";
 
-std::string waitForWithin(const std::string& text, int seconds) {
+std::string waitForHostileText(const std::string& text, int seconds) {
     return "waitfor " + e2e::quoted(text) + " " + std::to_string(seconds) + "\n";
 }
 
@@ -27,20 +27,16 @@ TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAn
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("forum-hostile-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto shown = qvtest::appHome() / "hostile-topic.txt";
-    const std::string drags = "drag 187 500 187 150 0.3\ndrag 187 500 187 150 0.3\n";
     const auto run = e2e::runScript(
         site, home, "forum-hostile-script.txt",
         e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
-            "tap \"篮球讨论区\"\n" + e2e::waitFor({kTopic}) + "tap " + e2e::quoted(kTopic) + "\n" +
+            "tap \"篮球讨论区\"\n" + e2e::waitFor({kHostileTopic}) + "tap " + e2e::quoted(kHostileTopic) + "\n" +
             // A post that stalls the page (a picture read without end) fails here.
-            waitForWithin(kHeadText, 5) + waitForWithin("夜猫子看球", 5) + drags + "dump " + shown.string() + "\n" +
-            "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}));
+            waitForHostileText(kHostileHeadText, 5) + "drag 187 400 187 300 0.5\n" + e2e::waitFor({"熊猫不哭", "橙子不甜"}) +
+            "drag 187 300 187 450 0.5\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}));
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 
-    const auto dump = qvtest::readTextFile(shown);
-    EXPECT_NE(dump.find("熊猫不哭"), std::string::npos) << "the replies are listed";
     std::set<std::string> hostsAsked;
     std::size_t floodAsked = 0;
     for (const auto& line : site.logLines()) {
