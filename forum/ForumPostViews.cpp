@@ -65,8 +65,8 @@ std::map<std::pair<std::string, double>, double>& measuredHeights() {
 
 constexpr std::size_t kMostMeasuredHeights = 20000;
 
-// One label kept for measuring, as the rows are measured one after the other. It reads the
-// copies of the app folder in use (tests change it) and keeps only their sizes.
+// One label kept for measuring, as the rows are measured one after the other. It keeps only
+// the sizes of the copies it reads.
 ui::MarkupLabel& measuringLabel() {
     static const auto measuring = [] {
         auto label = ui::MarkupLabel::create();
@@ -74,7 +74,6 @@ ui::MarkupLabel& measuringLabel() {
         label->setKeepsPictureSizesOnly(true);
         return label;
     }();
-    measuring->setLocalPictureFolder(forum_pictures::copyFolder());
     return *measuring;
 }
 
@@ -85,6 +84,7 @@ double textHeight(const std::string& message, double width) {
     const auto key = std::make_pair(message, width);
     if (const auto found = heights.find(key); found != heights.end()) return found->second;
     auto& measuring = measuringLabel();
+    measuring.setLocalPictureFolder(forum_pictures::copyFolder());  // of the app folder in use (tests change it)
     measuring.setFrame({0, 0, width - 16, 500});
     measuring.setText(message);
     const double height = measuring.optimumSize().height;
