@@ -4,8 +4,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
-#include "platform/foundation/text/CharacterSet.h"
-#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/foundation/net/FilePathUrl.h"
 
 #include <system_error>
 
@@ -84,9 +83,7 @@ gfx::Image ImageManger::imageAblumReadFromPathWithImageName(std::string_view nam
 }
 
 std::string ImageManger::imageAblumURLWithImageName(std::string_view name) const {
-    static const auto pathCharacters = fnd::CharacterSet::characters(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/!$&'()*+,;=:@");
-    return "file://" + fnd::percentEncode(imageAblumPathWithImageName(name).string(), pathCharacters);
+    return fnd::filePathUrl(imageAblumPathWithImageName(name));
 }
 
 std::vector<std::string> ImageManger::imageAblumALlImageNames() const {

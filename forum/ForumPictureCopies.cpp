@@ -1,10 +1,16 @@
 #include "forum/ForumPictureCopies.h"
 
+#include "forum/ForumPostViews.h"
 #include "platform/foundation/crypto/Digest.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/net/LocalHosts.h"
+#include "platform/foundation/net/Url.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/imageloader/ImageManager.h"
+
+#include <algorithm>
+#include <system_error>
 
 namespace forum_pictures {
 
@@ -12,22 +18,42 @@ namespace {
 
 std::vector<std::string> pieces(const std::string& message) { return fnd::split(message, " "); }
 
-std::string withoutSrcAndQuotes(std::string piece) {
-    piece = fnd::replaceAll(piece, "src=", "");
-    piece = fnd::replaceAll(piece, "'", "");
-    return fnd::replaceAll(piece, "\"", "");
+// The address a piece holds: the piece ends where its tag does, a quoted value where its quote
+// closes (so neither "/>" nor ">" stays on the address); then "src=" and the quotation marks go.
+std::string addressInPiece(const std::string& piece) {
+    std::string text = piece.substr(0, piece.find('>'));
+    if (const auto src = text.find("src="); src != std::string::npos && src + 4 < text.size()) {
+        const char quote = text[src + 4];
+        const auto close = quote == '"' || quote == '\'' ? text.find(quote, src + 5) : std::string::npos;
+        if (close != std::string::npos) text.erase(close);
+    }
+    text = fnd::replaceAll(text, "src=", "");
+    text = fnd::replaceAll(text, "'", "");
+    return fnd::replaceAll(text, "\"", "");
 }
 
 bool isWebAddress(const std::string& text) { return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0; }
+
+void take(std::vector<std::string>& urls, std::string url) {
+    if (!isWebAddress(url) || urls.size() >= kMostPicturesPerMessage) return;
+    if (std::find(urls.begin(), urls.end(), url) == urls.end()) urls.push_back(std::move(url));
+}
+
+// A picture worth asking for: no copy yet, and a host that is neither this machine nor a
+// private network (a post must not make every reader probe those).
+bool needsFetching(const std::string& url) {
+    const auto address = fnd::Url::parse(url);
+    if (!address || !address->isHttp() || fnd::isLocalNetworkHost(address->host())) return false;
+    std::error_code error;
+    return !std::filesystem::is_regular_file(copyPath(url), error);
+}
 
 }  // namespace
 
 std::vector<std::string> replyPictureUrls(const std::string& message) {
     std::vector<std::string> urls;
     for (const auto& piece : pieces(message)) {
-        if (piece.find("src=") == std::string::npos) continue;
-        auto url = withoutSrcAndQuotes(piece);
-        if (isWebAddress(url)) urls.push_back(std::move(url));
+        if (piece.find("src=") != std::string::npos) take(urls, addressInPiece(piece));
     }
     return urls;
 }
@@ -36,14 +62,14 @@ std::vector<std::string> quotePictureUrls(const std::string& message) {
     std::vector<std::string> urls;
     const auto all = pieces(message);
     for (std::size_t index = 0; index + 1 < all.size(); ++index) {
-        if (all[index].find("<img") == std::string::npos) continue;
-        auto url = withoutSrcAndQuotes(all[index + 1]);
-        if (isWebAddress(url)) urls.push_back(std::move(url));
+        if (all[index].find("<img") != std::string::npos) take(urls, addressInPiece(all[index + 1]));
     }
     return urls;
 }
 
-std::filesystem::path copyPath(const std::string& url) { return fnd::AppFolders::documents() / fnd::md5Hex(url); }
+std::filesystem::path copyFolder() { return fnd::AppFolders::documents(); }
+
+std::filesystem::path copyPath(const std::string& url) { return copyFolder() / fnd::md5Hex(url); }
 
 std::string rewriteToCopies(std::string message, const std::vector<std::string>& urls) {
     for (const auto& url : urls) message = fnd::replaceAll(message, url, copyPath(url).string());
@@ -52,11 +78,15 @@ std::string rewriteToCopies(std::string message, const std::vector<std::string>&
 
 void fetchCopies(const std::vector<std::string>& urls, std::weak_ptr<const void> owner, std::function<void()> refill) {
     for (const auto& url : urls) {
+        if (!needsFetching(url)) continue;
         ui::ImageManager::shared()->loadImage(
             url, {}, nullptr, [url, owner, refill](const ui::ImageLoadResult& result) {
                 if (result.image.isNull() || !result.finished) return;
-                std::filesystem::create_directories(copyPath(url).parent_path());
-                fnd::AtomicFile::write(copyPath(url), result.image.pngData());
+                const auto copy = copyPath(url);
+                std::error_code error;
+                std::filesystem::create_directories(copy.parent_path(), error);
+                fnd::AtomicFile::write(copy, result.image.pngData());
+                forum_post_views::forgetMeasuredHeightsNaming(copy.string());
                 if (!owner.expired() && refill) refill();
             });
     }

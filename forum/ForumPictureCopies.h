@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,18 +12,27 @@
 // a file and a second showing of the post fetches nothing.
 namespace forum_pictures {
 
+// The most addresses taken from one message; a post naming more shows the rest as empty places.
+inline constexpr std::size_t kMostPicturesPerMessage = 20;
+
 // The addresses of a reply's pictures: the message split at single spaces, each piece holding
-// "src=" without "src=" and quotation marks, kept when it is an absolute http(s) address.
+// "src=" without "src=" and quotation marks, cut where its tag or its quoted value ends, kept
+// when it is an absolute http(s) address. Each address once, in the message's order, at most
+// kMostPicturesPerMessage of them.
 std::vector<std::string> replyPictureUrls(const std::string& message);
 // The addresses of a quoted post's pictures: the piece after each piece holding "<img", cleaned
-// alike. Only http(s) addresses are fetched, so only they are taken.
+// and limited alike. Only http(s) addresses are fetched, so only they are taken.
 std::vector<std::string> quotePictureUrls(const std::string& message);
+// The folder of the copies: Documents/.
+std::filesystem::path copyFolder();
 // Documents/ + the MD5 (lower-case hex) of the address: outside text never chooses the path.
 std::filesystem::path copyPath(const std::string& url);
 // The message with every address replaced by its copy's path.
 std::string rewriteToCopies(std::string message, const std::vector<std::string>& urls);
-// Asks the shared image manager for each address; a picture that arrives is written (PNG,
-// atomically) to its copy, then `refill` runs on the main loop while `owner` lives.
+// Asks the shared image manager for each address that has no copy yet and whose host is not this
+// machine or a private network; a picture that arrives is written (PNG, atomically) to its copy,
+// the row heights measured with the copy missing are dropped, then `refill` runs on the main
+// loop while `owner` lives.
 void fetchCopies(const std::vector<std::string>& urls, std::weak_ptr<const void> owner, std::function<void()> refill);
 
 }  // namespace forum_pictures

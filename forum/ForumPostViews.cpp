@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/StringExtensions.h"
 #include "forum/ForumFadingPicture.h"
+#include "forum/ForumPictureCopies.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageLibrary.h"
@@ -12,6 +13,9 @@
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/markup/MarkupLabel.h"
 #include "platform/ui/theme/ThemeManager.h"
+#include "platform/foundation/net/LocalHosts.h"
+#include "platform/foundation/net/Url.h"
+#include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "ui/BaseScreenLinks.h"
 #include "web/Router.h"
@@ -25,6 +29,8 @@ namespace forum_post_views {
 
 std::shared_ptr<ui::MarkupLabel> contentLabel() {
     auto label = ui::MarkupLabel::create();
+    label->setLoadsRemotePictures(false);
+    label->setLocalPictureFolder(forum_pictures::copyFolder());
     label->setBackgroundColor(gfx::Color::clear());
     if (ui::ThemeManager::sharedManager().isNight()) label->setTextColor(gfx::Color::fromHexString("#999999"));
     return label;
@@ -59,33 +65,60 @@ std::map<std::pair<std::string, double>, double>& measuredHeights() {
 
 constexpr std::size_t kMostMeasuredHeights = 20000;
 
+// One label kept for measuring, as the rows are measured one after the other. It keeps only
+// the sizes of the copies it reads.
+ui::MarkupLabel& measuringLabel() {
+    static const auto measuring = [] {
+        auto label = ui::MarkupLabel::create();
+        label->setLoadsRemotePictures(false);
+        label->setKeepsPictureSizesOnly(true);
+        return label;
+    }();
+    return *measuring;
+}
+
 }  // namespace
 
 double textHeight(const std::string& message, double width) {
     auto& heights = measuredHeights();
     const auto key = std::make_pair(message, width);
     if (const auto found = heights.find(key); found != heights.end()) return found->second;
-    // One label kept for measuring, as the rows are measured one after the other.
-    static const auto measuring = ui::MarkupLabel::create();
-    measuring->setFrame({0, 0, width - 16, 500});
-    measuring->setText(message);
-    const double height = measuring->optimumSize().height;
+    auto& measuring = measuringLabel();
+    measuring.setLocalPictureFolder(forum_pictures::copyFolder());  // of the app folder in use (tests change it)
+    measuring.setFrame({0, 0, width - 16, 500});
+    measuring.setText(message);
+    const double height = measuring.optimumSize().height;
     if (heights.size() >= kMostMeasuredHeights) heights.clear();
     heights.emplace(key, height);
     return height;
 }
 
-void forgetMeasuredHeights() { measuredHeights().clear(); }
+void forgetMeasuredHeights() {
+    measuredHeights().clear();
+    measuringLabel().setKeepsPictureSizesOnly(true);  // drops the kept picture sizes too
+}
+
+void forgetMeasuredHeightsNaming(const std::string& text) {
+    std::erase_if(measuredHeights(), [&text](const auto& entry) { return entry.first.first.find(text) != std::string::npos; });
+}
 
 double thumbnailsHeight(std::size_t count, double width) {
     const double rows = std::ceil(static_cast<double>(count) / 3.0);
     return rows * (width - 32) / 3 + rows * 8;
 }
 
+bool opensFromPost(const std::string& url) {
+    // Escaped as a whole first, so that a link holding Chinese characters or spaces still parses.
+    const auto address = fnd::Url::parse(fnd::percentEscapeUrl(url));
+    return address && address->isHttp() && !fnd::isLocalNetworkHost(address->host());
+}
+
 void routeLink(const std::string& url) {
+    const std::string link = fnd::replaceAll(url, "\"", "");
+    if (!opensFromPost(link)) return;
     const auto root = BaseScreenLinks::rootNAVC();
     if (!root || root->viewControllers().empty()) return;
-    Router::displayWebViewOrNativeFromViewController(root->viewControllers().front(), fnd::replaceAll(url, "\"", ""));
+    Router::displayWebViewOrNativeFromViewController(root->viewControllers().front(), link);
 }
 
 std::vector<std::shared_ptr<ui::ImageView>> thumbnails(const std::vector<std::string>& urls,

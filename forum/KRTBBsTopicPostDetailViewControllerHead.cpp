@@ -9,6 +9,7 @@
 #include "core/ViewGeometry.h"
 #include "forum/BBSListSupport.h"
 #include "forum/ForumCountButtons.h"
+#include "forum/ForumPostViews.h"
 #include "forum/KRTBBsTopicPostDetailHeadView.h"
 #include "match/NewsBodyHTML.h"
 #include "news/KRTNewsVoteView.h"
@@ -16,6 +17,7 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/text/HtmlCleaning.h"
+#include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
@@ -35,6 +37,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -82,7 +85,16 @@ void placeTitleUnderPicture(ui::Button& button, double measured, double titleLef
     button.setTitleEdgeInsets({40, titleLeft - 60 - measured, 0, 0});
 }
 
-std::string resourcesBase() { return "file://" + fnd::AppFolders::resources().string() + "/"; }
+// The page's own load: the resources folder's base, or a file inside that folder once the
+// address's escapes are decoded and its dot segments removed.
+bool isOwnPageAddress(const fnd::Url& url) {
+    if (url.scheme() != "file" || !(url.host().empty() || url.host() == "localhost")) return false;
+    const auto path = fnd::percentDecode(url.path());
+    if (!path || path->find('\0') != std::string::npos) return false;
+    const auto inside = std::filesystem::path(*path).lexically_normal().lexically_relative(
+        fnd::AppFolders::resources().lexically_normal());
+    return !inside.empty() && *inside.begin() != "..";
+}
 
 }  // namespace
 
@@ -147,7 +159,7 @@ void KRTBBsTopicPostDetailViewController::initTableViewHeadView() {
         });
         mainV->addSubview(voteView);
     }
-    const auto base = fnd::Url::parse(resourcesBase());
+    const auto base = fnd::Url::parse(news_body_html::resourcesBase());
     webView->loadHTMLString(createNewsHTML(headBbsPostModel->message), base);
     tableView->setTableHeaderView(mainV);
     isRefreshHeadView = false;
@@ -289,14 +301,18 @@ bool KRTBBsTopicPostDetailViewController::webViewShouldStartLoadWithRequestNavig
     ui::WebView& page, const fnd::UrlRequest& request, ui::WebViewNavigationType type) {
     const std::string address = request.url.absoluteString();
     if (type == ui::WebViewNavigationType::LinkClicked) {
-        Router::displayWebViewOrNativeFromViewController(sharedAs<ui::ViewController>(), address);
-        isLinkClicked = true;
+        // A post's links open web pages only: a relative link (a file: address under the page's
+        // base), a file: or a loopback link opens nothing.
+        if (forum_post_views::opensFromPost(address)) {
+            Router::displayWebViewOrNativeFromViewController(sharedAs<ui::ViewController>(), address);
+            isLinkClicked = true;
+        }
         page.stopLoading();
         return false;
     }
     if (request.url.scheme() == ui::ScriptBridge::kScheme) return true;
     // Only the page's own load passes: the post's script-made navigations go nowhere.
-    if (address.rfind(resourcesBase(), 0) != 0 && address != "about:blank") return false;
+    if (!isOwnPageAddress(request.url) && address != "about:blank") return false;
     isLoadFinsh = false;
     return true;
 }

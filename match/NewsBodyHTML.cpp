@@ -1,10 +1,14 @@
 #include "match/NewsBodyHTML.h"
 
+#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/format/StringWithFormat.h"
+#include "platform/foundation/net/FilePathUrl.h"
 #include "platform/foundation/regex/Regex.h"
 #include "platform/foundation/text/StringFunctions.h"
 
 namespace news_body_html {
+
+std::string resourcesBase() { return fnd::filePathUrl(fnd::AppFolders::resources() / ""); }
 
 namespace {
 

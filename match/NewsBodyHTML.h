@@ -11,6 +11,11 @@ namespace news_body_html {
 
 inline constexpr const char* kPlaceholderPicture = "newsPlacehold1@2x.png";
 
+// The base address of the app's local pages: the resources folder as a file URL ending in "/",
+// its path percent-encoded, so that a folder whose name holds a space or Chinese characters
+// still makes a URL.
+std::string resourcesBase();
+
 // With pictures switched off in the configuration, picture tags that start with a style are
 // disabled and the text gets the light background; nothing else changes.
 std::string rewritten(const std::string& body, bool havePicture, bool night, bool wifi, bool showPictures);

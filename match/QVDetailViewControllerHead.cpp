@@ -8,13 +8,13 @@
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/StripNulls.h"
+#include "match/NewsBodyHTML.h"
 #include "match/QVHeadNBALiveView.h"
 #include "net/RequsetManager.h"
 #include "news/HistoryManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/date/DateFormat.h"
-#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/text/StringFunctions.h"
@@ -222,7 +222,7 @@ void QVDetailViewController::creatSingleInView(const std::shared_ptr<ui::View>& 
                 addJavascriptBridge();
             }
             webViewNews->setFrame({0, y, width, webViewNews->frame().size.height});
-            webViewNews->loadHTMLString(*HTMLContentNews, fnd::Url::parse("file://" + fnd::AppFolders::resources().string() + "/"));
+            webViewNews->loadHTMLString(*HTMLContentNews, fnd::Url::parse(news_body_html::resourcesBase()));
             webViewNews->setAutoresizingMask(ui::Autoresizing::None);
             webViewNews->scrollView()->setScrollEnabled(false);
             view->addSubview(webViewNews);

@@ -12,7 +12,6 @@
 #include "match/DetailChoiceHandlers.h"
 #include "match/NewsBodyHTML.h"
 #include "net/RequsetManager.h"
-#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/Url.h"
@@ -132,7 +131,7 @@ void QVDetailViewController::showNeiyeZhanbao(const fnd::Json& data) {
         if (!webAnswers_) webAnswers_ = std::make_shared<DetailWebAnswers>(sharedAs<QVDetailViewController>());
         webViewNews->setDelegate(webAnswers_);
         webViewNews->loadHTMLString(*HTMLContentNews,
-                                    fnd::Url::parse("file://" + fnd::AppFolders::resources().string() + "/"));
+                                    fnd::Url::parse(news_body_html::resourcesBase()));
         webViewNews->setAutoresizingMask(ui::Autoresizing::None);
         webViewNews->scrollView()->setScrollEnabled(false);
         head->addSubview(webViewNews);

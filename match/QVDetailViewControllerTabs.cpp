@@ -9,9 +9,9 @@
 #include "core/Common.h"
 #include "core/StripNulls.h"
 #include "match/LiveTextElement.h"
+#include "match/NewsBodyHTML.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/text/StringFunctions.h"
@@ -397,7 +397,7 @@ void QVDetailViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrie
     switchBtn->didRototeToChangeScrollvContentSize();
     setScrollViewContetnOffsetNoAnimationIndex(switchBtn->selectIndex - 1);
     if ((viewCtrlType == kNews || currentOpention == 8) && webViewNews && HTMLContentNews) {
-        webViewNews->loadHTMLString(*HTMLContentNews, fnd::Url::parse("file://" + fnd::AppFolders::resources().string() + "/"));
+        webViewNews->loadHTMLString(*HTMLContentNews, fnd::Url::parse(news_body_html::resourcesBase()));
     }
     if (bifenV) bifenV->rotateEvent();
     if (shoufaFootballView) shoufaFootballView->rotateAction();

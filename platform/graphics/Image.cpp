@@ -1,13 +1,20 @@
 #include "platform/graphics/Image.h"
 
+#include "platform/foundation/files/FileDescriptor.h"
+#include "platform/graphics/PictureFiles.h"
 #include "platform/graphics/internal/CairoSupport.h"
 #include "platform/graphics/internal/ImageCodecs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <numeric>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gfx {
 
@@ -33,6 +40,29 @@ double scaleOfStem(const std::string& stem) {
     if (at == std::string::npos || at + 3 != stem.size() || stem[at + 2] != 'x') return 1;
     const char digit = stem[at + 1];
     return digit >= '1' && digit <= '9' ? digit - '0' : 1;
+}
+
+// The bytes of a regular file of at most kMostPictureFileBytes. The file is opened without
+// blocking (a FIFO's open would wait for a writer) and checked on the open descriptor, so a
+// device, a FIFO or a folder put in the file's place is refused too.
+std::optional<Bytes> readPictureFile(const std::filesystem::path& path) {
+    const fnd::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.valid()) return std::nullopt;
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<std::uintmax_t>(status.st_size) > kMostPictureFileBytes) {
+        return std::nullopt;
+    }
+    Bytes bytes(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t read = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;  // the file shrank while being read: what was read is decoded
+        done += static_cast<std::size_t>(read);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 }  // namespace
@@ -114,12 +144,12 @@ Image Image::decode(std::string_view bytes, double scale) {
     return decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), scale);
 }
 
+// Only a regular file of at most kMostPictureFileBytes is read: anything else (a device, a FIFO,
+// a folder, a larger file) gives a null image.
 Image Image::fromFile(const std::filesystem::path& path, double scale) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return {};
-    return decode(bytes, scale > 0 ? scale : scaleOfStem(path.stem().string()));
+    const auto bytes = readPictureFile(path);
+    if (!bytes) return {};
+    return decode(*bytes, scale > 0 ? scale : scaleOfStem(path.stem().string()));
 }
 
 int Image::pixelWidth() const { return isNull() ? 0 : width_; }

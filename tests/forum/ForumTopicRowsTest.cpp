@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -68,19 +69,36 @@ TEST_F(ForumTopicRowsTest, PictureAddressesOfMessages) {
         std::vector<std::string> quoteUrls;
     };
     const std::string a = "http://img.qvcdn.quorvex.test/forum/a.png";
+    // A message naming `count` different pictures.
+    const auto many = [](std::size_t count) {
+        std::string message;
+        std::vector<std::string> urls;
+        for (std::size_t index = 0; index < count; ++index) {
+            urls.push_back("http://img.qvcdn.quorvex.test/forum/n" + std::to_string(index) + ".png");
+            message += "<img src=\"" + urls.back() + "\"> ";
+        }
+        urls.resize(std::min(count, forum_pictures::kMostPicturesPerMessage));
+        return std::make_pair(message, urls);
+    };
+    const auto atLimit = many(forum_pictures::kMostPicturesPerMessage);
+    const auto overLimit = many(2000);
     const Case cases[] = {
         {"看 <img src=\"" + a + "\" /> 好", {a}, {a}},
-        {"<img src='" + a + "'>", {a + ">"}, {a + ">"}},  // the tag's end stays on the address
+        {"<img src='" + a + "'>", {a}, {a}},  // the tag's end is not part of the address
+        {"<img src=\"" + a + "\"/>", {a}, {a}},
         {"x <img src=" + a + " />", {a}, {a}},
+        {"x <img src=" + a + ">", {a}, {a}},
         {"相对 <img src=\"/forum/a.png\" /> 与本地 <img src=\"file:///etc/passwd\" />", {}, {}},
-        {"https <img src=\"https://img.qvcdn.quorvex.test/b.png\">", {"https://img.qvcdn.quorvex.test/b.png>"},
-         {"https://img.qvcdn.quorvex.test/b.png>"}},
+        {"https <img src=\"https://img.qvcdn.quorvex.test/b.png\">", {"https://img.qvcdn.quorvex.test/b.png"},
+         {"https://img.qvcdn.quorvex.test/b.png"}},
         {"末尾 <img", {}, {}},
-        {"两张 <img src=\"" + a + "\"> <img src=\"" + a + "\">", {a + ">", a + ">"}, {a + ">", a + ">"}},
+        {"两张 <img src=\"" + a + "\"> <img src=\"" + a + "\">", {a}, {a}},  // each address once
+        {atLimit.first, atLimit.second, atLimit.second},
+        {overLimit.first, overLimit.second, overLimit.second},
     };
     for (const auto& item : cases) {
-        EXPECT_EQ(forum_pictures::replyPictureUrls(item.message), item.replyUrls) << item.message;
-        EXPECT_EQ(forum_pictures::quotePictureUrls(item.message), item.quoteUrls) << item.message;
+        EXPECT_EQ(forum_pictures::replyPictureUrls(item.message), item.replyUrls) << item.message.substr(0, 200);
+        EXPECT_EQ(forum_pictures::quotePictureUrls(item.message), item.quoteUrls) << item.message.substr(0, 200);
     }
     EXPECT_EQ(copyPath(a), fnd::AppFolders::documents() / fnd::md5Hex(a));
 }

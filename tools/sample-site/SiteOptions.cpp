@@ -110,7 +110,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
 std::string usage() {
     return "usage: quorvex-sample-site [options]\n"
            "  --content DIR     the content folder: content/<host>/<path> (default: the source tree's)\n"
-           "  --overlay DIR     files here replace content files of the same path\n"
+           "  --overlay DIR     files here replace content files and routes of the same path\n"
            "  --state DIR       where its CA and certificates are kept (default ~/.cache/quorvex-sample-site)\n"
            "  --http-port N     the http port (default 0: any free port)\n"
            "  --https-port N    the https port (default 0: any free port)\n"

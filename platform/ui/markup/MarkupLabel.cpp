@@ -1,6 +1,8 @@
 #include "platform/ui/markup/MarkupLabel.h"
 
 #include "platform/foundation/net/Url.h"
+#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/graphics/TextMeasurer.h"
@@ -14,6 +16,22 @@ namespace ui {
 namespace {
 
 bool hasPrefix(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Sizes kept by a measuring label before it starts again from none.
+constexpr std::size_t kMostKeptPictureSizes = 4096;
+
+bool isFileUrl(const std::string& src) { return fnd::asciiLowercased(src.substr(0, 5)) == "file:"; }
+
+bool isLocalPicture(const std::string& src) { return (!src.empty() && src.front() == '/') || isFileUrl(src); }
+
+// The absolute path a picture's path or file URL names, escapes of the URL decoded; none for a
+// file URL of another machine.
+std::optional<std::string> pathOfLocalPicture(const std::string& src) {
+    if (!isFileUrl(src)) return src;
+    const auto url = fnd::Url::parse(src);
+    if (!url || !(url->host().empty() || fnd::asciiLowercased(url->host()) == "localhost")) return std::nullopt;
+    return fnd::percentDecode(url->path());
+}
 
 // The first touch's location in `view`.
 std::optional<gfx::Point> touchPoint(const TouchSet& touches, const View& view) {
@@ -32,12 +50,44 @@ void MarkupLabel::initWithFrame(const gfx::Rect& frame) {
 void MarkupLabel::setText(const std::string& markup) {
     source_ = markup;
     markup_ = MarkupText::parse(markup);
+    keepOnlyPicturesOfText();
     invalidate();
 }
 
 void MarkupLabel::setMarkupText(MarkupText markup) {
     markup_ = std::move(markup);
     source_.clear();
+    keepOnlyPicturesOfText();
+    invalidate();
+}
+
+void MarkupLabel::keepOnlyPicturesOfText() {
+    std::set<std::string> shown;
+    for (const auto& piece : markup_.pieces()) {
+        if (piece.kind == MarkupPiece::Kind::Image) shown.insert(piece.image.src);
+    }
+    std::erase_if(pictures_, [&shown](const auto& entry) { return shown.count(entry.first) == 0; });
+}
+
+void MarkupLabel::setLoadsRemotePictures(bool loads) {
+    loadsRemotePictures_ = loads;
+    invalidate();
+}
+
+void MarkupLabel::setLocalPictureFolder(const std::filesystem::path& folder) {
+    auto normal = folder.lexically_normal();
+    if (normal.filename().empty()) normal = normal.parent_path();
+    if (normal == localPictureFolder_) return;
+    localPictureFolder_ = std::move(normal);
+    pictures_.clear();
+    pictureSizes_.clear();
+    invalidate();
+}
+
+void MarkupLabel::setKeepsPictureSizesOnly(bool sizesOnly) {
+    keepsPictureSizesOnly_ = sizesOnly;
+    pictures_.clear();
+    pictureSizes_.clear();
     invalidate();
 }
 
@@ -115,28 +165,7 @@ std::optional<std::string> MarkupLabel::remoteUrlFor(const std::string& src) con
 }
 
 gfx::Size MarkupLabel::resolveImage(const MarkupImage& image, const gfx::Font& font, gfx::Image& picture) const {
-    const auto found = pictures_.find(image.src);
-    if (found != pictures_.end()) {
-        picture = found->second;
-    } else if (const auto remote = remoteUrlFor(image.src)) {
-        const auto manager = imageManager_ ? imageManager_ : ImageManager::shared();
-        if (const auto cached = manager->imageFromMemoryCache(*remote)) {
-            picture = *cached;
-            pictures_[image.src] = picture;
-        } else {
-            startRemoteLoad(image.src);
-        }
-    } else if (!image.src.empty()) {
-        if (hasPrefix(image.src, "file://")) {
-            if (const auto url = fnd::Url::parse(image.src)) picture = gfx::Image::fromFile(url->path());
-        } else if (image.src.front() == '/') {
-            picture = gfx::Image::fromFile(image.src);
-        } else {
-            picture = gfx::ImageLibrary::shared().imageNamed(image.src);
-        }
-        if (!picture.isNull()) pictures_[image.src] = picture;
-    }
-    const gfx::Size own = picture.isNull() ? gfx::Size{} : picture.size();
+    const gfx::Size own = ownSizeOf(image.src, picture);
     double width = image.width;
     double height = image.height;
     if (width <= 0 && height > 0 && own.height > 0) width = own.width * height / own.height;
@@ -147,6 +176,50 @@ gfx::Size MarkupLabel::resolveImage(const MarkupImage& image, const gfx::Font& f
         return {width > 0 ? width : side, height > 0 ? height : side};
     }
     return {width, height};
+}
+
+// The picture's own size in points (empty while it is not at hand); `picture` gets its pixels
+// unless the label keeps sizes only.
+gfx::Size MarkupLabel::ownSizeOf(const std::string& src, gfx::Image& picture) const {
+    if (keepsPictureSizesOnly_) {
+        if (const auto found = pictureSizes_.find(src); found != pictureSizes_.end()) return found->second;
+        const gfx::Image read = findPicture(src);
+        if (read.isNull()) return {};
+        if (pictureSizes_.size() >= kMostKeptPictureSizes) pictureSizes_.clear();
+        return pictureSizes_[src] = read.size();
+    }
+    if (const auto found = pictures_.find(src); found != pictures_.end()) {
+        picture = found->second;
+    } else {
+        picture = findPicture(src);
+        if (!picture.isNull()) pictures_[src] = picture;
+    }
+    return picture.isNull() ? gfx::Size{} : picture.size();
+}
+
+gfx::Image MarkupLabel::findPicture(const std::string& src) const {
+    if (src.empty()) return {};
+    if (const auto remote = remoteUrlFor(src)) {
+        if (!loadsRemotePictures_) return {};
+        const auto manager = imageManager_ ? imageManager_ : ImageManager::shared();
+        if (const auto cached = manager->imageFromMemoryCache(*remote)) return *cached;
+        startRemoteLoad(src);
+        return {};
+    }
+    if (isLocalPicture(src)) {
+        const auto file = localPicturePath(src);
+        return file ? gfx::Image::fromFile(*file) : gfx::Image{};
+    }
+    return gfx::ImageLibrary::shared().imageNamed(src);
+}
+
+std::optional<std::filesystem::path> MarkupLabel::localPicturePath(const std::string& src) const {
+    if (localPictureFolder_.empty()) return std::nullopt;
+    const auto path = pathOfLocalPicture(src);
+    if (!path || path->empty() || path->front() != '/' || path->find('\0') != std::string::npos) return std::nullopt;
+    auto file = std::filesystem::path(*path).lexically_normal();
+    if (file.parent_path() != localPictureFolder_ || file.filename().empty()) return std::nullopt;
+    return file;
 }
 
 void MarkupLabel::startRemoteLoad(const std::string& src) const {
@@ -160,7 +233,12 @@ void MarkupLabel::startRemoteLoad(const std::string& src) const {
         if (!label) return;
         label->loading_.erase(src);
         if (result.image.isNull()) return;
-        label->pictures_[src] = result.image;
+        if (label->keepsPictureSizesOnly_) {
+            if (label->pictureSizes_.size() >= kMostKeptPictureSizes) label->pictureSizes_.clear();
+            label->pictureSizes_[src] = result.image.size();
+        } else {
+            label->pictures_[src] = result.image;
+        }
         label->invalidate();
     });
 }

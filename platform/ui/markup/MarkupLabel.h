@@ -4,6 +4,7 @@
 #include "platform/ui/markup/MarkupLayout.h"
 #include "platform/ui/markup/MarkupText.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,10 +30,12 @@ public:
 // inline pictures, laid out by MarkupLayout in the view's width.
 //
 // Pictures: an absolute http(s) src, or one made absolute by the base URL, loads through the
-// image manager (the shared one unless set); the text is laid out again when it arrives. A
-// file path (or file URL) is read from disk; any other name is looked up among the bundled
-// pictures. A picture takes the width and height of its tag, else its own size, else a square
-// one line of its font high; pictures wider than the label are scaled down to fit.
+// image manager (the shared one unless set; unless remote pictures are switched off); the text
+// is laid out again when it arrives. A file path (or file URL) is read from disk only when it
+// names a file directly inside the label's local picture folder (none by default, so no file is
+// read); any other name is looked up among the bundled pictures. A picture takes the width and
+// height of its tag, else its own size, else a square one line of its font high; pictures wider
+// than the label are scaled down to fit. The label keeps the pictures its current text shows.
 //
 // A tap that begins and ends on the same link reports its href to the delegate and the
 // onLinkTapped callback; other touches go on to the next responder.
@@ -65,6 +68,14 @@ public:
     const std::string& baseUrl() const { return baseUrl_; }
     void setBaseUrl(std::string url);
     void setImageManager(std::shared_ptr<ImageManager> manager) { imageManager_ = std::move(manager); }
+    // Whether http(s) pictures are loaded (on by default).
+    void setLoadsRemotePictures(bool loads);
+    // The folder whose files a picture's path or file URL may name: the path, with its escapes
+    // decoded and its dot segments removed, must lie directly inside it.
+    void setLocalPictureFolder(const std::filesystem::path& folder);
+    // For a label that only measures and is never drawn: it keeps the sizes of the pictures it
+    // has read, not their pixels, and lays its pictures out without them.
+    void setKeepsPictureSizesOnly(bool sizesOnly);
 
     std::shared_ptr<MarkupLabelDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MarkupLabelDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -92,6 +103,10 @@ protected:
 private:
     MarkupLayout layoutFor(double width) const;
     gfx::Size resolveImage(const MarkupImage& image, const gfx::Font& font, gfx::Image& picture) const;
+    gfx::Size ownSizeOf(const std::string& src, gfx::Image& picture) const;
+    gfx::Image findPicture(const std::string& src) const;
+    std::optional<std::filesystem::path> localPicturePath(const std::string& src) const;
+    void keepOnlyPicturesOfText();
     std::optional<std::string> remoteUrlFor(const std::string& src) const;
     void startRemoteLoad(const std::string& url) const;
     void invalidate();
@@ -102,7 +117,11 @@ private:
     std::string baseUrl_;
     std::shared_ptr<ImageManager> imageManager_;
     std::weak_ptr<MarkupLabelDelegate> delegate_;
-    mutable std::map<std::string, gfx::Image> pictures_;  // by src
+    bool loadsRemotePictures_ = true;
+    std::filesystem::path localPictureFolder_;
+    bool keepsPictureSizesOnly_ = false;
+    mutable std::map<std::string, gfx::Image> pictures_;      // by src
+    mutable std::map<std::string, gfx::Size> pictureSizes_;  // by src, when only sizes are kept
     mutable std::set<std::string> loading_;
     std::optional<MarkupLayout> layout_;
     double layoutWidth_ = -1;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <tuple>
 
 namespace ui {
@@ -74,6 +77,72 @@ std::vector<std::string> characters(const std::string& text) {
     return out;
 }
 
+// What a font's text measures, kept across layouts: a label lays its text out one word or CJK
+// character at a time, and the same words and characters come back in every row of a long list,
+// so asking the measurer each time would cost most of the list's reload. The entries belong to
+// the installed measurer (another one starts them afresh) and are bounded in number.
+class MeasuredWidths {
+public:
+    struct Metrics {
+        double lineHeight = 0;
+        double spaceWidth = 0;
+    };
+
+    static MeasuredWidths& shared() {
+        static MeasuredWidths widths;
+        return widths;
+    }
+
+    Metrics metricsFor(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const gfx::Font& font) {
+        const std::lock_guard lock(mutex_);
+        FontEntry& entry = entryFor(measurer, font);
+        if (!entry.metrics) {
+            Metrics metrics;
+            metrics.lineHeight = measurer->measure("X", font).size.height;
+            // Between two characters, as a lone space may count as a line-end space.
+            metrics.spaceWidth = measurer->measure("x x", font).size.width - measurer->measure("xx", font).size.width;
+            entry.metrics = metrics;
+        }
+        return *entry.metrics;
+    }
+
+    double widthOf(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const std::string& text, const gfx::Font& font) {
+        const std::lock_guard lock(mutex_);
+        FontEntry& entry = entryFor(measurer, font);
+        if (const auto found = entry.widths.find(text); found != entry.widths.end()) return found->second;
+        const double width = measurer->measure(text, font).size.width;
+        if (++count_ > kMostWidths) {
+            fonts_.clear();
+            count_ = 0;
+            return width;
+        }
+        entry.widths.emplace(text, width);
+        return width;
+    }
+
+private:
+    static constexpr std::size_t kMostWidths = 20000;
+    using FontKey = std::tuple<std::string, double, int, bool>;
+    struct FontEntry {
+        std::optional<Metrics> metrics;
+        std::map<std::string, double, std::less<>> widths;
+    };
+
+    FontEntry& entryFor(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const gfx::Font& font) {
+        if (measurer_.expired() || measurer_.lock() != measurer) {
+            fonts_.clear();
+            count_ = 0;
+            measurer_ = measurer;
+        }
+        return fonts_[FontKey(font.name(), font.pointSize(), static_cast<int>(font.weight()), font.isItalic())];
+    }
+
+    std::mutex mutex_;
+    std::weak_ptr<const gfx::TextMeasurer> measurer_;
+    std::map<FontKey, FontEntry> fonts_;
+    std::size_t count_ = 0;
+};
+
 gfx::Font fontFor(const MarkupStyle& style, const gfx::Font& base) {
     const double size = style.size.value_or(base.pointSize());
     const std::string name = style.face.empty() ? base.name() : style.face;
@@ -87,27 +156,9 @@ public:
     LineBuilder(MarkupLayout& layout, const MarkupLayoutSettings& settings, double maxWidth)
         : layout_(layout), settings_(settings), maxWidth_(maxWidth > 0 && std::isfinite(maxWidth) ? maxWidth : 0) {}
 
-    // One line's height in `font`, and a space's width (measured between two characters, as
-    // a lone space may count as a line-end space).
-    struct FontMetrics {
-        double lineHeight = 0;
-        double spaceWidth = 0;
-    };
-    FontMetrics metricsFor(const gfx::Font& font) {
-        const auto key = std::make_tuple(font.name(), font.pointSize(), static_cast<int>(font.weight()), font.isItalic());
-        if (const auto found = metrics_.find(key); found != metrics_.end()) return found->second;
-        const auto measurer = gfx::TextMeasurer::current();
-        FontMetrics metrics;
-        metrics.lineHeight = measurer->measure("X", font).size.height;
-        metrics.spaceWidth = measurer->measure("x x", font).size.width - measurer->measure("xx", font).size.width;
-        metrics_.emplace(key, metrics);
-        return metrics;
-    }
-
     void addText(const std::string& text, const MarkupStyle& style) {
         const gfx::Font font = fontFor(style, settings_.font);
-        const auto measurer = gfx::TextMeasurer::current();
-        const FontMetrics metrics = metricsFor(font);
+        const auto metrics = MeasuredWidths::shared().metricsFor(measurer_, font);
         const double lineHeight = metrics.lineHeight;
         const bool link = !style.link.empty();
         MarkupAtom base;
@@ -125,7 +176,7 @@ public:
             if (space && line_.atoms.empty() && wrapped_) continue;  // no space at a wrapped line's start
             MarkupAtom atom = base;
             atom.text = token.text;
-            const double width = space ? metrics.spaceWidth : measurer->measure(atom.text, font).size.width;
+            const double width = space ? metrics.spaceWidth : MeasuredWidths::shared().widthOf(measurer_, atom.text, font);
             if (!space && fits(width) == false && !line_.atoms.empty()) wrap(lineHeight);
             if (!space && maxWidth_ > 0 && width > maxWidth_) {
                 addBrokenWord(atom, lineHeight);
@@ -161,11 +212,10 @@ private:
     bool fits(double width) const { return maxWidth_ <= 0 || line_.width + width <= maxWidth_ + 1e-9; }
 
     void addBrokenWord(const MarkupAtom& base, double lineHeight) {
-        const auto measurer = gfx::TextMeasurer::current();
         for (const auto& character : characters(base.text)) {
             MarkupAtom atom = base;
             atom.text = character;
-            const double width = measurer->measure(character, base.font).size.width;
+            const double width = MeasuredWidths::shared().widthOf(measurer_, character, base.font);
             if (!fits(width) && !line_.atoms.empty()) wrap(lineHeight);
             place(std::move(atom), {width, lineHeight});
         }
@@ -217,8 +267,8 @@ private:
     MarkupLayout& layout_;
     const MarkupLayoutSettings& settings_;
     const double maxWidth_;
+    const std::shared_ptr<const gfx::TextMeasurer> measurer_ = gfx::TextMeasurer::current();
     MarkupLine line_;
-    std::map<std::tuple<std::string, double, int, bool>, FontMetrics> metrics_;
     double nextTop_ = 0;
     bool wrapped_ = false;
 };
@@ -235,7 +285,7 @@ MarkupLayout MarkupLayout::make(const MarkupText& text, const MarkupLayoutSettin
             continue;
         }
         const gfx::Font font = fontFor(piece.style, settings.font);
-        const double lineHeight = gfx::TextMeasurer::current()->measure("X", font).size.height;
+        const double lineHeight = MeasuredWidths::shared().metricsFor(gfx::TextMeasurer::current(), font).lineHeight;
         MarkupAtom atom;
         atom.font = font;
         atom.link = piece.style.link;

@@ -5,6 +5,10 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 using ui::MarkupLabel;
 using ui::MarkupText;
 
@@ -172,6 +176,64 @@ TEST_F(MarkupLabelTest, RelativePictureLoadsAgainstTheBaseUrlAndRelaysOut) {
     ASSERT_TRUE(qvtest::runUntil([&] { return label->sizeThatFits({40, 1e6}) == gfx::Size{8, 6}; }));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_FALSE(label->currentLayout().atoms.front().image.isNull());
+}
+
+TEST_F(MarkupLabelTest, LocalPicturesComeOnlyFromItsOwnFolder) {
+    const auto folder = qvtest::appHome() / "copies";
+    std::filesystem::create_directories(folder / "inner");
+    const auto picture = gfx::Image::filled(gfx::Color::red(), {8, 6});
+    ASSERT_TRUE(picture.writePng(folder / "own.png"));
+    ASSERT_TRUE(picture.writePng(folder / "inner" / "deeper.png"));
+    ASSERT_TRUE(picture.writePng(qvtest::appHome() / "outside.png"));
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    const std::string own = (folder / "own.png").string();
+    struct Case {
+        std::string src;
+        bool withFolder;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {own, false, false},  // without a folder no file is read
+        {own, true, true},
+        {"file://" + own, true, true},
+        {"file://localhost" + own, true, true},
+        {"file://elsewhere" + own, true, false},
+        {(folder / "inner" / "deeper.png").string(), true, false},
+        {(folder / ".." / "outside.png").string(), true, false},
+        {"file://" + folder.string() + "/%2e%2e/outside.png", true, false},
+        {"file://" + folder.string() + "/..%2foutside.png", true, false},
+        {"/dev/zero", true, false},
+        {"file:///dev/zero", true, false},
+        {(folder / "pipe.png").string(), true, false},  // a FIFO inside the folder: refused, not waited on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.src);
+        auto shown = MarkupLabel::create({0, 0, 40, 0});
+        if (c.withFolder) shown->setLocalPictureFolder(folder);
+        shown->setText("<img src=\"" + c.src + "\">");
+        const auto& atoms = shown->currentLayout().atoms;
+        ASSERT_EQ(atoms.size(), 1u);
+        EXPECT_EQ(!atoms.front().image.isNull(), c.shown);
+    }
+}
+
+TEST_F(MarkupLabelTest, AMeasuringLabelKeepsSizesAndLoadsNothingRemote) {
+    qvtest::LoopbackServer server;
+    server.route("GET", "/p.png", [](const auto&) { return qvtest::Reply{}; });
+    const auto folder = qvtest::appHome() / "copies";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(gfx::Image::filled(gfx::Color::red(), {8, 30}).writePng(folder / "tall.png"));
+    label->setLoadsRemotePictures(false);
+    label->setKeepsPictureSizesOnly(true);
+    label->setLocalPictureFolder(folder);
+    label->setText("<img src=\"" + (folder / "tall.png").string() + "\"><img src=\"" + server.url("/p.png") + "\">");
+    EXPECT_EQ(label->sizeThatFits({40, 1e6}), (gfx::Size{20, 30}));  // the remote one: a one-line square
+    for (const auto& atom : label->currentLayout().atoms) EXPECT_TRUE(atom.image.isNull());
+    std::filesystem::remove(folder / "tall.png");
+    label->setText("x<img src=\"" + (folder / "tall.png").string() + "\">");
+    EXPECT_EQ(label->sizeThatFits({40, 1e6}), (gfx::Size{13, 30})) << "the size read before is kept";
+    qvtest::waitForLoadsToEnd();
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 class MarkupLabelDrawingTest : public ::testing::Test {};

@@ -1,0 +1,54 @@
+// A forum topic whose head post and replies carry hostile content (overlays/hostile-forum-topic):
+// scripts hidden in a comment or an svg style, a <base> pointing elsewhere, pictures with encoded
+// dots and of /dev/zero, file: and loopback links and pictures, and a reply naming 2,000 pictures.
+// Opened as a user would, the post's text shows at once, nothing is asked of the payloads' host or
+// of this machine's addresses, at most the limit of the flood's pictures is fetched, and the
+// page still answers a tap.
+
+#include "forum/ForumPictureCopies.h"
+#include "tests/app/main/EndToEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr const char* kHostileTopic = "【测试】满是陷阱的帖子，正文照常显示";
+constexpr const char* kHostileHeadText = "正文照常显示。";
+
+std::string waitForHostileText(const std::string& text, int seconds) {
+    return "waitfor " + e2e::quoted(text) + " " + std::to_string(seconds) + "\n";
+}
+
+TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAnswers) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("hostile-forum-topic"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("forum-hostile-home");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto run = e2e::runScript(
+        site, home, "forum-hostile-script.txt",
+        e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
+            "tap \"篮球讨论区\"\n" + e2e::waitFor({kHostileTopic}) + "tap " + e2e::quoted(kHostileTopic) + "\n" +
+            // A post that stalls the page (a picture read without end) fails here.
+            waitForHostileText(kHostileHeadText, 5) + "drag 187 400 187 300 0.5\n" + e2e::waitFor({"熊猫不哭", "橙子不甜"}) +
+            "drag 187 300 187 450 0.5\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}));
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
+
+    std::set<std::string> hostsAsked;
+    std::size_t floodAsked = 0;
+    for (const auto& line : site.logLines()) {
+        const auto entry = fnd::Json::parse(line, nullptr, false);
+        if (!entry.is_object()) continue;
+        hostsAsked.insert(entry.value("host", ""));
+        floodAsked += entry.value("path", "").rfind("/forum/flood/", 0) == 0;
+    }
+    for (const char* host : {"payload.quorvex.test", "127.0.0.1", "localhost", "[::1]", "::1", "192.168.1.1"})
+        EXPECT_EQ(hostsAsked.count(host), 0u) << host << " was asked";
+    EXPECT_LE(floodAsked, forum_pictures::kMostPicturesPerMessage);
+    EXPECT_EQ(site.stop(), 0);
+}
+
+}  // namespace

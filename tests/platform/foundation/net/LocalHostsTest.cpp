@@ -1,0 +1,24 @@
+#include "platform/foundation/net/LocalHosts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(LocalHostsTest, LoopbackAndPrivateNetworksInEveryWriting) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"localhost", true},          {"LocalHost.", true},       {"video.localhost", true},
+        {"127.0.0.1", true},          {"127.255.255.254", true},  {"127.1", true},
+        {"2130706433", true},         {"0x7f.1", true},           {"0177.0.0.1", true},
+        {"0.0.0.0", true},            {"10.1.2.3", true},         {"172.16.0.1", true},
+        {"172.31.255.255", true},     {"192.168.1.1", true},      {"169.254.169.254", true},
+        {"::1", true},                {"::", true},               {"0:0:0:0:0:0:0:1", true},
+        {"::ffff:127.0.0.1", true},   {"::ffff:7f00:1", true},    {"fd12:3456::1", true},
+        {"fe80::1%25eth0", true},     {"FE80::1", true},
+        {"172.32.0.1", false},        {"172.15.255.255", false},  {"11.0.0.1", false},
+        {"192.169.0.1", false},       {"8.8.8.8", false},         {"2001:db8::1", false},
+        {"::ffff:8.8.8.8", false},    {"bbs.qv.quorvex.test", false}, {"localhost.quorvex.test", false},
+        {"notlocalhost", false},      {"", false},
+    };
+    for (const auto& [host, local] : cases) EXPECT_EQ(fnd::isLocalNetworkHost(host), local) << host;
+}
