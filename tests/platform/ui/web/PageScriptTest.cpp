@@ -374,6 +374,8 @@ TEST_F(PageScriptTest, AJavascriptLinkRunsItsDecodedScriptAsThePagesOwn) {
     EXPECT_EQ(web->injectedScripts(), before);
     web->setScriptHandler(nullptr);
     EXPECT_EQ(eval("ran + ' ' + percent"), "好 50%");
+}
+
 // A page that nests script-made markup deeper than the limit is drawn up to the limit.
 TEST_F(PageScriptTest, ScriptMadeNestingIsCutAtTheLimit) {
     ASSERT_TRUE(show("<p>还在</p><script>document.body.innerHTML = '<div>'.repeat(200000) + '深处';</script>"));
