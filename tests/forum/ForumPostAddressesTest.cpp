@@ -232,9 +232,8 @@ TEST_F(ForumPostAddressesTest, TheHeadPagesOwnLoadIsComparedWithoutDotSegments) 
 TEST_F(ForumPostAddressesTest, TheHeadPageLoadsFromAResourcesFolderNamedWithASpaceAndChinese) {
     const std::filesystem::path bundled = fnd::AppFolders::resources();
     const auto renamed = fnd::AppFolders::home() / "资源 文件夹";
-    std::filesystem::create_directories(renamed);
-    for (const auto& entry : std::filesystem::directory_iterator(bundled))
-        std::filesystem::create_symlink(entry.path(), renamed / entry.path().filename());
+    // A copy, not links: a local page reads only files that lie inside its folder.
+    std::filesystem::copy(bundled, renamed, std::filesystem::copy_options::recursive);
     ScopedEnvironment resources("QUORVEX_RESOURCES", renamed.string());
     const auto page = openTopic("<p>正文</p>");
     ASSERT_TRUE(page->webView);

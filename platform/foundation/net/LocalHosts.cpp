@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <arpa/inet.h>
@@ -13,51 +14,90 @@ namespace fnd {
 
 namespace {
 
-// `address` in host byte order.
-bool isLocalIpv4(std::uint32_t address) {
-    struct Range {
-        std::uint32_t network;
-        int prefix;
-    };
-    static constexpr std::array<Range, 6> ranges{{{0x00000000, 8},
-                                                  {0x0a000000, 8},
-                                                  {0x7f000000, 8},
-                                                  {0xa9fe0000, 16},
-                                                  {0xac100000, 12},
-                                                  {0xc0a80000, 16}}};
-    for (const auto& range : ranges) {
-        const std::uint32_t mask = ~std::uint32_t{0} << (32 - range.prefix);
-        if ((address & mask) == range.network) return true;
+// A host as written in a URL, read as the system's address parser reads it.
+struct HostAddress {
+    bool localhostName = false;
+    std::optional<std::uint32_t> v4;  // host byte order; also the IPv4 address mapped into IPv6
+    std::optional<in6_addr> v6;
+};
+
+std::optional<HostAddress> parseHost(std::string_view host) {
+    std::string name = asciiLowercased(host);
+    while (!name.empty() && name.back() == '.') name.pop_back();  // "localhost." is the same name
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    if (name.empty()) return std::nullopt;
+    HostAddress address;
+    if (name == "localhost" || (name.size() > 10 && name.compare(name.size() - 10, 10, ".localhost") == 0)) {
+        address.localhostName = true;
+        return address;
+    }
+    // inet_aton takes the legacy forms the resolver also takes ("127.1", decimal, hex, octal).
+    in_addr v4{};
+    if (::inet_aton(name.c_str(), &v4) != 0) {
+        address.v4 = ntohl(v4.s_addr);
+        return address;
+    }
+    in6_addr v6{};
+    const std::string withoutZone = name.substr(0, name.find('%'));  // "fe80::1%25eth0"
+    if (name.find(':') == std::string::npos || ::inet_pton(AF_INET6, withoutZone.c_str(), &v6) != 1) return std::nullopt;
+    address.v6 = v6;
+    if (IN6_IS_ADDR_V4MAPPED(&v6) || IN6_IS_ADDR_V4COMPAT(&v6)) {
+        const auto* bytes = v6.s6_addr;
+        address.v4 = (std::uint32_t{bytes[12]} << 24) | (std::uint32_t{bytes[13]} << 16) |
+                     (std::uint32_t{bytes[14]} << 8) | bytes[15];
+    }
+    return address;
+}
+
+struct Range {
+    std::uint32_t network;
+    int prefix;
+};
+
+bool inRanges(std::uint32_t address, const Range* ranges, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t mask = ~std::uint32_t{0} << (32 - ranges[i].prefix);
+        if ((address & mask) == ranges[i].network) return true;
     }
     return false;
 }
 
-bool isLocalIpv6(const in6_addr& address) {
-    const auto* bytes = address.s6_addr;
-    if (IN6_IS_ADDR_UNSPECIFIED(&address) || IN6_IS_ADDR_LOOPBACK(&address)) return true;
-    if ((bytes[0] & 0xfe) == 0xfc) return true;                        // fc00::/7, unique local
-    if (bytes[0] == 0xfe && (bytes[1] & 0xc0) == 0x80) return true;     // fe80::/10, link local
-    if (IN6_IS_ADDR_V4MAPPED(&address) || IN6_IS_ADDR_V4COMPAT(&address)) {
-        const std::uint32_t v4 = (std::uint32_t{bytes[12]} << 24) | (std::uint32_t{bytes[13]} << 16) |
-                                 (std::uint32_t{bytes[14]} << 8) | bytes[15];
-        return isLocalIpv4(v4);
-    }
-    return false;
+bool isLoopbackIpv4(std::uint32_t address) {
+    static constexpr std::array<Range, 2> ranges{{{0x00000000, 8}, {0x7f000000, 8}}};
+    return inRanges(address, ranges.data(), ranges.size());
+}
+
+bool isPrivateIpv4(std::uint32_t address) {
+    static constexpr std::array<Range, 4> ranges{{{0x0a000000, 8}, {0xa9fe0000, 16}, {0xac100000, 12}, {0xc0a80000, 16}}};
+    return inRanges(address, ranges.data(), ranges.size());
+}
+
+bool isLoopbackAddress(const HostAddress& address) {
+    if (address.localhostName) return true;
+    if (address.v4 && isLoopbackIpv4(*address.v4)) return true;
+    return address.v6 && (IN6_IS_ADDR_UNSPECIFIED(&*address.v6) || IN6_IS_ADDR_LOOPBACK(&*address.v6));
+}
+
+bool isPrivateAddress(const HostAddress& address) {
+    if (address.v4) return isPrivateIpv4(*address.v4);
+    if (!address.v6) return false;
+    const auto* bytes = address.v6->s6_addr;
+    return (bytes[0] & 0xfe) == 0xfc ||                        // fc00::/7, unique local
+           (bytes[0] == 0xfe && (bytes[1] & 0xc0) == 0x80);   // fe80::/10, link local
 }
 
 }  // namespace
 
-bool isLocalNetworkHost(std::string_view host) {
-    std::string name = asciiLowercased(host);
-    while (!name.empty() && name.back() == '.') name.pop_back();  // "localhost." is the same name
-    if (name.empty()) return false;
-    if (name == "localhost" || (name.size() > 10 && name.compare(name.size() - 10, 10, ".localhost") == 0)) return true;
-    in_addr v4{};
-    if (::inet_aton(name.c_str(), &v4) != 0) return isLocalIpv4(ntohl(v4.s_addr));
-    in6_addr v6{};
-    const std::string withoutZone = name.substr(0, name.find('%'));  // "fe80::1%25eth0"
-    if (name.find(':') != std::string::npos && ::inet_pton(AF_INET6, withoutZone.c_str(), &v6) == 1) return isLocalIpv6(v6);
-    return false;
+bool isLoopbackHost(std::string_view host) {
+    const auto address = parseHost(host);
+    return address && isLoopbackAddress(*address);
 }
+
+bool isLocalNetworkHost(std::string_view host) {
+    const auto address = parseHost(host);
+    return address && (isLoopbackAddress(*address) || isPrivateAddress(*address));
+}
+
+bool isRemoteWebAddress(const Url& address) { return address.isHttp() && !isLoopbackHost(address.host()); }
 
 }  // namespace fnd

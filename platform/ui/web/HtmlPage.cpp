@@ -6,7 +6,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/FileAddress.h"
-#include "platform/foundation/net/LoopbackAddress.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/graphics/DrawingContext.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/files/FileAddress.h"
 #include "platform/foundation/files/FileSystem.h"
-#include "platform/foundation/net/LoopbackAddress.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/foundation/net/UrlResponse.h"
 #include "platform/foundation/net/UrlSession.h"

@@ -4,7 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/FileAddress.h"
 #include "platform/foundation/files/FileSystem.h"
-#include "platform/foundation/net/LoopbackAddress.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/UrlResponse.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"

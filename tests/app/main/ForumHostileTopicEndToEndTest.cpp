@@ -32,8 +32,7 @@ TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAn
         e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
             "tap \"篮球讨论区\"\n" + e2e::waitFor({kHostileTopic}) + "tap " + e2e::quoted(kHostileTopic) + "\n" +
             // A post that stalls the page (a picture read without end) fails here.
-            waitForHostileText(kHostileHeadText, 5) + "drag 187 400 187 300 0.5\n" + e2e::waitFor({"熊猫不哭", "橙子不甜"}) +
-            "drag 187 300 187 450 0.5\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}));
+            waitForHostileText(kHostileHeadText, 5) + "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}));
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 

@@ -22,3 +22,17 @@ TEST(LocalHostsTest, LoopbackAndPrivateNetworksInEveryWriting) {
     };
     for (const auto& [host, local] : cases) EXPECT_EQ(fnd::isLocalNetworkHost(host), local) << host;
 }
+
+// Loopback alone: this machine, not the private networks.
+TEST(LocalHostsTest, LoopbackIsThisMachineOnly) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"localhost", true},  {"127.1", true},        {"2130706433", true},   {"0.0.0.0", true},
+        {"[::1]", true},      {"::", true},           {"::ffff:127.0.0.1", true},
+        {"10.1.2.3", false},  {"192.168.1.1", false}, {"fd12:3456::1", false}, {"fe80::1", false},
+        {"::ffff:10.0.0.1", false}, {"quorvex.test", false}, {"", false},
+    };
+    for (const auto& [host, loopback] : cases) EXPECT_EQ(fnd::isLoopbackHost(host), loopback) << host;
+    EXPECT_TRUE(fnd::isRemoteWebAddress(*fnd::Url::parse("https://www.qv.quorvex.test/a")));
+    EXPECT_FALSE(fnd::isRemoteWebAddress(*fnd::Url::parse("http://127.0.0.1:12345/a.mp4")));
+    EXPECT_FALSE(fnd::isRemoteWebAddress(*fnd::Url::parse("file:///tmp/a.html")));
+}
