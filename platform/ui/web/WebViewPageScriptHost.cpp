@@ -1,4 +1,4 @@
-#include "platform/ui/web/WebViewScriptHost.h"
+#include "platform/ui/web/WebViewPageScriptHost.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"

@@ -1,9 +1,10 @@
-#include "platform/ui/web/script/DomPrelude.h"
-
-namespace ui::script {
-
-const char* domPrelude() {
-    return R"JS((function (global, qv) {
+// The page's script world, written over the engine's native calls (ScriptEngine.cpp's table of
+// natives, reached as `qv`): document, elements, events, window, location, history, navigator,
+// timers and Image. The file is one function expression taking (global, native) and returning
+// the function the engine calls back with ("timer", id), ("image", token, loaded), ("ready"),
+// ("load") and ("click", element id). The build embeds it into the program
+// (platform/ui/CMakeLists.txt); DomPrelude.h gives it to the engine.
+(function (global, qv) {
 'use strict';
 var LINK_CLICKED = 0, OTHER = 5;
 var wrappers = {}, timers = {}, images = {}, imageCount = 0;
@@ -378,7 +379,4 @@ return function (kind, id, loaded) {
   }
   return undefined;
 };
-}))JS";
-}
-
-}  // namespace ui::script
+})

@@ -1,0 +1,153 @@
+// The web view's navigation policy: every navigation asks the delegate first and reaches the
+// bridge schemes before anything loads; links, forms and scripts resolve against the page shown;
+// `file:` addresses only when the app asks or a page of the app's own files leads there.
+#include "platform/ui/web/WebView.h"
+
+#include "platform/ui/web/PageActions.h"
+#include "platform/ui/web/WebViewPageScriptHost.h"
+#include "platform/ui/web/script/ScriptEngine.h"
+
+#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/foundation/text/StringFunctions.h"
+
+#include <string_view>
+
+namespace ui {
+
+using Op = WebViewDelegate::Op;
+
+namespace {
+
+std::string formEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += fnd::percentEscapeQueryValue(name) + "=" + fnd::percentEscapeQueryValue(value);
+    }
+    return out;
+}
+
+// The script of a `javascript:` link: the address is percent-decoded as browsers decode it (a
+// "%" that does not start two hex digits stays as it is).
+std::string javascriptLinkSource(std::string_view address) {
+    const std::string_view encoded = address.substr(std::string_view("javascript:").size());
+    const auto hexValue = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string source;
+    source.reserve(encoded.size());
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] == '%' && i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 && hexValue(encoded[i + 2]) >= 0) {
+            source += static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2]));
+            i += 2;
+        } else {
+            source += encoded[i];
+        }
+    }
+    return source;
+}
+
+}  // namespace
+
+bool WebView::clickLink(const std::string& href) {
+    const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
+    auto url = fnd::Url::resolve(href, base);
+    if (!url || !mayNavigateTo(*url, WebViewNavigationType::LinkClicked)) return false;
+    return navigate(fnd::UrlRequest(*url), WebViewNavigationType::LinkClicked, -1, std::nullopt);
+}
+
+bool WebView::navigateFromScript(const std::string& href) {
+    const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
+    auto url = fnd::Url::resolve(href, base);
+    // A page's script reaches `file:` addresses only from a page of the app's own files.
+    if (!url || (url->scheme() == "file" && !shownPageIsLocalFile())) return false;
+    return navigate(fnd::UrlRequest(*url), WebViewNavigationType::Other, -1, std::nullopt);
+}
+
+bool WebView::submitForm(const std::string& action, const std::string& method,
+                         const std::vector<std::pair<std::string, std::string>>& fields) {
+    const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
+    const bool post = fnd::asciiLowercased(method) == "post";
+    std::string target = action;
+    if (!post && !fields.empty()) target += (target.find('?') == std::string::npos ? "?" : "&") + formEncode(fields);
+    auto url = fnd::Url::resolve(target, base);
+    if (!url || !mayNavigateTo(*url, WebViewNavigationType::FormSubmitted)) return false;
+    fnd::UrlRequest request(*url);
+    if (post) {
+        request.method = "POST";
+        request.body = formEncode(fields);
+        request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    }
+    return navigate(request, WebViewNavigationType::FormSubmitted, -1, std::nullopt);
+}
+
+bool WebView::activateElement(const HtmlPage::ElementPtr& element) {
+    const PageAction action = defaultActionOf(element);
+    switch (action.kind) {
+    case PageAction::Kind::FollowLink:
+        if (fnd::asciiLowercased(action.address).rfind("javascript:", 0) == 0) {
+            // The page's own script: neither the app's script handler nor its record of scripts.
+            auto keep = sharedAs<WebView>();
+            if (engine_) engine_->evaluate(javascriptLinkSource(action.address));
+            return true;
+        }
+        return clickLink(action.address);
+    case PageAction::Kind::SubmitForm: return submitForm(action.address, action.method, action.fields);
+    case PageAction::Kind::None: return false;
+    }
+    return false;
+}
+
+bool WebView::mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const {
+    if (url.scheme() != "file") return true;
+    const bool fromApp = type == WebViewNavigationType::Other || type == WebViewNavigationType::Reload ||
+                         type == WebViewNavigationType::BackForward;
+    return fromApp || shownPageIsLocalFile();
+}
+
+// Decided by the address of the page shown, the one whose link or script asks, not by a load
+// that may be under way.
+bool WebView::shownPageIsLocalFile() const { return page_ && page_->documentURL().scheme() == "file"; }
+
+void WebView::addBridgeScheme(const std::string& scheme, BridgeHandler handler) {
+    if (handler) {
+        bridges_[fnd::asciiLowercased(scheme)] = std::move(handler);
+    } else {
+        bridges_.erase(fnd::asciiLowercased(scheme));
+    }
+}
+
+bool WebView::navigate(const fnd::UrlRequest& request, WebViewNavigationType type, long historyTarget,
+                       std::optional<std::string> text) {
+    auto keep = sharedAs<WebView>();
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewShouldStartLoadWithRequestNavigationType) &&
+        !d->webViewShouldStartLoadWithRequestNavigationType(*this, request, type))
+        return false;
+    auto bridge = bridges_.find(fnd::asciiLowercased(request.url.scheme()));
+    if (bridge != bridges_.end()) {
+        auto handler = bridge->second;
+        handler(*this, request);
+        return true;
+    }
+    startLoad(request, type, historyTarget, std::move(text));
+    return true;
+}
+
+void WebView::navigateFrame(const fnd::UrlRequest& request) {
+    auto keep = sharedAs<WebView>();
+    auto d = delegate();
+    if (d && d->responds(Op::WebViewShouldStartLoadWithRequestNavigationType) &&
+        !d->webViewShouldStartLoadWithRequestNavigationType(*this, request, WebViewNavigationType::Other))
+        return;
+    auto bridge = bridges_.find(fnd::asciiLowercased(request.url.scheme()));
+    if (bridge != bridges_.end()) {
+        auto handler = bridge->second;
+        handler(*this, request);
+    }
+}
+
+}  // namespace ui
