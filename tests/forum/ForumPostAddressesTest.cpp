@@ -26,20 +26,11 @@
 namespace {
 
 using forumtest::Json;
+using forumtest::replyPost;
 using forum_pictures::copyPath;
 using Page = KRTBBsTopicPostDetailViewController;
 
 constexpr const char* kPicture = "http://img.qvcdn.quorvex.test/forum/a.png";
-
-std::shared_ptr<KRTBBSPostModel> reply(const std::string& message) {
-    auto post = std::make_shared<KRTBBSPostModel>();
-    post->pid = 77;
-    post->tid = 5001;
-    post->author = "熊猫不哭";
-    post->dateline = "1765000000";
-    post->message = message;
-    return post;
-}
 
 Json topicAnswer(const std::string& headMessage) {
     Json head{{"pid", 500101},         {"fid", 12},           {"tid", 5001},      {"author", "蓝湾老球迷"},
@@ -62,30 +53,14 @@ class ForumPostAddressesTest : public forumtest::ForumTest {
 protected:
     void SetUp() override {
         ForumTest::SetUp();
-        servePicture("/forum/a.png", {4, 4});
+        servePicture("/forum/a.png");
         servePicture("/forum/tall.png", {40, 90});
-        servePicture("/forum/loop.png", {4, 4});
-        servePicture("/forum/kept.png", {4, 4});
+        servePicture("/forum/loop.png");
+        servePicture("/forum/kept.png");
     }
     void TearDown() override {
         settleLoads();
         ForumTest::TearDown();
-    }
-    void servePicture(const std::string& path, gfx::Size size) {
-        const auto png = gfx::Image::filled(gfx::Color::red(), size).pngData();
-        plain.route("GET", path, [png](const auto&) {
-            qvtest::Reply answer;
-            answer.body.assign(png.begin(), png.end());
-            answer.contentType = "image/png";
-            return answer;
-        });
-    }
-    std::shared_ptr<KRTBBSTopicPostDetailUITableViewCell> cellFor(const std::shared_ptr<KRTBBSPostModel>& post) {
-        auto cell = QVTableViewCell::create<KRTBBSTopicPostDetailUITableViewCell>(ui::TableViewCellStyle::Default, "row");
-        cell->setFrame({0, 0, 375, KRTBBSTopicPostDetailUITableViewCell::heightRowWithModule(*post, 375)});
-        cell->setModule(post);
-        cell->layoutIfNeeded();
-        return cell;
     }
     std::shared_ptr<Page> openTopic(const std::string& headMessage = "<p>正文</p>") {
         serveJson("/forum/post_list", topicAnswer(headMessage));
@@ -104,10 +79,10 @@ TEST_F(ForumPostAddressesTest, CopiesAreFetchedOnceAndNeverFromThisMachineOrAPri
     const std::string privateNetwork = "http://192.168.1.1/forum/a.png";
     const std::string kept = "http://img.qvcdn.quorvex.test/forum/kept.png";
     ASSERT_TRUE(gfx::Image::filled(gfx::Color::blue(), {4, 4}).writePng(copyPath(kept)));
-    const auto post = reply("三张 <img src=\"" + std::string(kPicture) + "\"> <img src=\"" + kPicture + "\"> <img src=\"" +
+    const auto post = replyPost("三张 <img src=\"" + std::string(kPicture) + "\"> <img src=\"" + kPicture + "\"> <img src=\"" +
                             kPicture + "\"> 本机 <img src=\"" + loopback + "\"> 内网 <img src=\"" + privateNetwork +
                             "\"> 已有 <img src=\"" + kept + "\">");
-    const auto cell = cellFor(post);
+    const auto cell = postCellFor(post);
     ASSERT_TRUE(qvtest::runUntil([&] { return std::filesystem::exists(copyPath(kPicture)); }));
     settleLoads();
     EXPECT_EQ(requestsFor("/forum/a.png"), 1u);
@@ -123,7 +98,7 @@ TEST_F(ForumPostAddressesTest, AMessageNamingThousandsOfPicturesFetchesTheLimit)
     std::string message = "很多图";
     for (int index = 0; index < 2000; ++index)
         message += " <img src=\"http://img.qvcdn.quorvex.test/forum/flood-" + std::to_string(index) + ".png\">";
-    const auto cell = cellFor(reply(message));
+    const auto cell = postCellFor(replyPost(message));
     settleLoads();
     std::size_t asked = 0;
     for (const auto& request : plain.requests()) asked += request.path.rfind("/forum/flood-", 0) == 0;
@@ -132,7 +107,7 @@ TEST_F(ForumPostAddressesTest, AMessageNamingThousandsOfPicturesFetchesTheLimit)
 
 TEST_F(ForumPostAddressesTest, ARowMeasuredBeforeItsCopyArrivesIsMeasuredAgain) {
     const std::string tall = "http://img.qvcdn.quorvex.test/forum/tall.png";
-    const auto post = reply("<img src=\"" + tall + "\">");
+    const auto post = replyPost("<img src=\"" + tall + "\">");
     post->message = forum_pictures::rewriteToCopies(post->message, {tall});
     const double before = KRTBBSTopicPostDetailUITableViewCell::heightContentWithModule(*post, 375);
     forum_pictures::fetchCopies({tall}, std::make_shared<int>(), nullptr);
@@ -163,7 +138,7 @@ TEST_F(ForumPostAddressesTest, PostTextShowsOnlyTheForumsOwnCopies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.src);
-        const auto cell = cellFor(reply("图 <img src=\"" + c.src + "\" /> 完"));
+        const auto cell = postCellFor(replyPost("图 <img src=\"" + c.src + "\" /> 完"));
         EXPECT_EQ(shownPictures(*cell->contentLabel()), c.shown);
     }
     settleLoads();

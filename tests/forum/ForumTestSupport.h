@@ -5,11 +5,15 @@
 // serve, and readings of what the screens show.
 
 #include "core/AppConfig.h"
+#include "forum/KRTBBSTopicPostDetailUITableViewCell.h"
 #include "platform/foundation/Json.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/FixedTextMeasurer.h"
+#include "platform/graphics/Image.h"
 #include "tests/account/AccountTestSupport.h"
 #include "tests/support/ScreenReadings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,20 @@ inline Json topicPage(long page, long maxPage, long firstTid, int count, const s
               {"ban_icon", "http://img.qvcdn.quorvex.test/forum/banner-12.png"},
               {"icon", "http://img.qvcdn.quorvex.test/forum/board-12.png"},
               {"list", list}}}};
+}
+
+// A reply of post 77 in topic 5001 with `message`, and `pictures` pictures of its own listed
+// after it (p1.png, p2.png, ...).
+inline std::shared_ptr<KRTBBSPostModel> replyPost(const std::string& message, std::size_t pictures = 0) {
+    auto post = std::make_shared<KRTBBSPostModel>();
+    post->pid = 77;
+    post->tid = 5001;
+    post->author = "熊猫不哭";
+    post->dateline = "1765000000";
+    post->message = message;
+    for (std::size_t index = 0; index < pictures; ++index)
+        post->img_list.push_back("http://img.qvcdn.quorvex.test/forum/p" + std::to_string(index + 1) + ".png");
+    return post;
 }
 
 using qvtest::renderPicture;
@@ -75,6 +93,24 @@ protected:
     std::string stackToast() const {
         const auto current = ui::Toast::currentToast(*shell->rootNAVC->view());
         return current ? current->text() : std::string();
+    }
+    // A plain red PNG of `size` at `path` of the forum host.
+    void servePicture(const std::string& path, gfx::Size size = {4, 4}) {
+        const auto png = gfx::Image::filled(gfx::Color::red(), size).pngData();
+        plain.route("GET", path, [png](const auto&) {
+            qvtest::Reply answer;
+            answer.body.assign(png.begin(), png.end());
+            answer.contentType = "image/png";
+            return answer;
+        });
+    }
+    // A topic page's row for `post`, 375 points wide and as high as it measures, laid out.
+    static std::shared_ptr<KRTBBSTopicPostDetailUITableViewCell> postCellFor(const std::shared_ptr<KRTBBSPostModel>& post) {
+        auto cell = QVTableViewCell::create<KRTBBSTopicPostDetailUITableViewCell>(ui::TableViewCellStyle::Default, "row");
+        cell->setFrame({0, 0, 375, KRTBBSTopicPostDetailUITableViewCell::heightRowWithModule(*post, 375)});
+        cell->setModule(post);
+        cell->layoutIfNeeded();
+        return cell;
     }
     // Every request started so far answered and its result delivered.
     void settleLoads() {

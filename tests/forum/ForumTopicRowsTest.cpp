@@ -26,39 +26,13 @@
 namespace {
 
 using forum_pictures::copyPath;
-
-std::shared_ptr<KRTBBSPostModel> reply(const std::string& message, std::size_t pictures = 0) {
-    auto post = std::make_shared<KRTBBSPostModel>();
-    post->pid = 77;
-    post->tid = 5001;
-    post->author = "熊猫不哭";
-    post->dateline = "1765000000";
-    post->message = message;
-    for (std::size_t index = 0; index < pictures; ++index)
-        post->img_list.push_back("http://img.qvcdn.quorvex.test/forum/p" + std::to_string(index + 1) + ".png");
-    return post;
-}
+using forumtest::replyPost;
 
 class ForumTopicRowsTest : public forumtest::ForumTest {
 protected:
     void SetUp() override {
         ForumTest::SetUp();
-        const auto png = gfx::Image::filled(gfx::Color::red(), {4, 4}).pngData();
-        for (const char* path : {"/forum/a.png", "/a/same.png", "/b/same.png"}) {
-            plain.route("GET", path, [png](const auto&) {
-                qvtest::Reply answer;
-                answer.body.assign(png.begin(), png.end());
-                answer.contentType = "image/png";
-                return answer;
-            });
-        }
-    }
-    std::shared_ptr<KRTBBSTopicPostDetailUITableViewCell> cellFor(const std::shared_ptr<KRTBBSPostModel>& post) {
-        auto cell = QVTableViewCell::create<KRTBBSTopicPostDetailUITableViewCell>(ui::TableViewCellStyle::Default, "row");
-        cell->setFrame({0, 0, 375, KRTBBSTopicPostDetailUITableViewCell::heightRowWithModule(*post, 375)});
-        cell->setModule(post);
-        cell->layoutIfNeeded();
-        return cell;
+        for (const char* path : {"/forum/a.png", "/a/same.png", "/b/same.png"}) servePicture(path);
     }
 };
 
@@ -105,14 +79,14 @@ TEST_F(ForumTopicRowsTest, PictureAddressesOfMessages) {
 
 TEST_F(ForumTopicRowsTest, InlinePicturesAreCopiedOnceAndTheMessageNamesTheCopy) {
     const std::string a = "http://img.qvcdn.quorvex.test/forum/a.png";
-    const auto post = reply("看 <img src=\"" + a + "\" /> 好");
-    const auto cell = cellFor(post);
+    const auto post = replyPost("看 <img src=\"" + a + "\" /> 好");
+    const auto cell = postCellFor(post);
     EXPECT_EQ(post->message, "看 <img src=\"" + copyPath(a).string() + "\" /> 好");
     ASSERT_TRUE(qvtest::runUntil([&] { return std::filesystem::exists(copyPath(a)); }));
     settleLoads();
     EXPECT_EQ(cell->contentLabel()->text(), post->message);
     const std::size_t asked = requestsFor("/forum/a.png");
-    cellFor(post);  // the same reply shown again
+    postCellFor(post);  // the same reply shown again
     settleLoads();
     EXPECT_EQ(requestsFor("/forum/a.png"), asked);
 }
@@ -120,7 +94,7 @@ TEST_F(ForumTopicRowsTest, InlinePicturesAreCopiedOnceAndTheMessageNamesTheCopy)
 TEST_F(ForumTopicRowsTest, QuotedCopiesAreNamedByTheWholeAddress) {
     const std::string first = "http://img.qvcdn.quorvex.test/a/same.png";
     const std::string second = "http://img.qvcdn.quorvex.test/b/same.png";
-    auto quoted = reply("<img src=\"" + first + "\" /> 和 <img src=\"" + second + "\" /> 还有 <img src=\"../../x.png\" />");
+    auto quoted = replyPost("<img src=\"" + first + "\" /> 和 <img src=\"" + second + "\" /> 还有 <img src=\"../../x.png\" />");
     const auto view = KRTBBSReplyChildView::create({8, 0, 343, 200}, quoted, false);
     EXPECT_NE(copyPath(first), copyPath(second));
     ASSERT_TRUE(qvtest::runUntil([&] { return std::filesystem::exists(copyPath(first)) && std::filesystem::exists(copyPath(second)); }));
@@ -131,7 +105,7 @@ TEST_F(ForumTopicRowsTest, QuotedCopiesAreNamedByTheWholeAddress) {
 
 TEST_F(ForumTopicRowsTest, RowAndQuoteHeights) {
     const double width = 375;
-    const auto plainReply = reply("一行字");
+    const auto plainReply = replyPost("一行字");
     const double text = KRTBBSTopicPostDetailUITableViewCell::heightContentWithModule(*plainReply, width);
     auto measuring = ui::MarkupLabel::create({0, 0, width - 16, 500});
     measuring->setText("一行字");
@@ -139,15 +113,15 @@ TEST_F(ForumTopicRowsTest, RowAndQuoteHeights) {
     EXPECT_EQ(KRTBBSTopicPostDetailUITableViewCell::heightRowWithModule(*plainReply, width), std::ceil(text + 72));
 
     const double grid = (width - 32) / 3 + 8;
-    const auto four = reply("一行字", 4);
+    const auto four = replyPost("一行字", 4);
     EXPECT_EQ(KRTBBSTopicPostDetailUITableViewCell::heightRowWithModule(*four, width),
               std::ceil(static_cast<float>(text + 2 * grid + 72)));
 
-    const auto quote = reply("引用的话");
+    const auto quote = replyPost("引用的话");
     const double quoteWidth = width - 16;
     const double quoteText = KRTBBSReplyChildView::heightContentWithModule(*quote, quoteWidth);
     EXPECT_EQ(KRTBBSReplyChildView::heightRowWithModule(*quote, quoteWidth), std::ceil(quoteText + 49));
-    const auto seven = reply("引用的话", 7);
+    const auto seven = replyPost("引用的话", 7);
     EXPECT_EQ(KRTBBSReplyChildView::heightRowWithModule(*seven, quoteWidth),
               std::ceil(static_cast<float>(quoteText + 3 * ((quoteWidth - 32) / 3 + 8) + 49)));
     const auto view = KRTBBSReplyChildView::create({8, 0, quoteWidth, 300}, seven, false);
@@ -161,7 +135,7 @@ TEST_F(ForumTopicRowsTest, RowAndQuoteHeights) {
 }
 
 TEST_F(ForumTopicRowsTest, AQuotedLinkIsRoutedWithoutItsQuotationMarks) {
-    const auto quoted = reply("见 <a href=\"x\">这里</a>");
+    const auto quoted = replyPost("见 <a href=\"x\">这里</a>");
     const auto view = KRTBBSReplyChildView::create({8, 0, 343, 100}, quoted, false);
     view->markupLabelDidSelectLinkWithURL(*view->contentLabel(), "\"http://bbs.qv.quorvex.test/topic.html?tid=9\"");
     settle();
@@ -180,7 +154,7 @@ TEST_F(ForumTopicRowsTest, TheHeadViewShowsFavouriteOrderAndAPlainTitleHeight) {
     const Case cases[] = {{0, "asc", "收藏", "bbs_paixu_asc"},
                           {1, "desc", "已收藏", "bbs_paixu_desc"},
                           {2, "", "收藏", "bbs_paixu_desc"}};
-    auto head = reply("");
+    auto head = replyPost("");
     head->subject = "【赛后讨论】飞鹰加时险胜熊猫，张远航关键时刻太稳了，这一场值得反复回味";
     for (const auto& item : cases) {
         auto view = KRTBBsTopicPostDetailHeadView::create({0, 0, 375, 120});
@@ -196,7 +170,7 @@ TEST_F(ForumTopicRowsTest, TheHeadViewShowsFavouriteOrderAndAPlainTitleHeight) {
         EXPECT_GT(title, 16 * 1.2) << "the long title wraps";
     }
     auto untitled = KRTBBsTopicPostDetailHeadView::create({0, 0, 375, 120});
-    untitled->initHeadView(reply(""), 0, "");
+    untitled->initHeadView(replyPost(""), 0, "");
     untitled->layoutIfNeeded();
     EXPECT_EQ(untitled->titleLabel()->frame().size.height, 0);
     EXPECT_EQ(untitled->frame().size.height, untitled->timeLabel()->frame().maxY() + 16);
