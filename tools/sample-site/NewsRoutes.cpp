@@ -168,12 +168,20 @@ std::string itemBody(const NewsPiece& piece) {
     return body;
 }
 
+std::optional<NewsPiece> pieceNumbered(const std::vector<NewsPiece>& pieces, const std::string& numberText) {
+    for (const auto& piece : pieces) {
+        if (std::to_string(piece.number) == numberText) return piece;
+    }
+    return std::nullopt;
+}
+
+// The piece of `day` numbered `numberText`. Yesterday's pieces were today's until midnight: a
+// list fetched before it still leads there under yesterday's date, so those answer too.
 std::optional<NewsPiece> findPiece(const SiteDay& day, const SiteDay& today, const std::string& numberText) {
     const auto pieces = piecesOfDay(day, today);
     if (!pieces) return std::nullopt;
-    for (const auto& piece : *pieces) {
-        if (std::to_string(piece.number) == numberText) return piece;
-    }
+    if (auto piece = pieceNumbered(*pieces, numberText)) return piece;
+    if (today.number() - day.number() == 1) return pieceNumbered(todaysPieces(), numberText);
     return std::nullopt;
 }
 
