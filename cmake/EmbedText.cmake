@@ -6,6 +6,7 @@
 #
 # The source includes HEADER and defines `const char* NAMESPACE::FUNCTION()`, returning the
 # text with a terminating zero. The bytes are written as numbers, so any text embeds as it is.
+# SOURCE_NAME (optional) is how the made source names the text file in its first line.
 foreach(variable INPUT OUTPUT HEADER NAMESPACE FUNCTION)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "EmbedText.cmake needs -D${variable}=...")
@@ -16,7 +17,11 @@ file(READ ${INPUT} bytes HEX)
 # Sixteen bytes a line.
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${bytes}")
 string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){16})" "\\1\n    " bytes "${bytes}")
-get_filename_component(input_name ${INPUT} NAME)
+if(DEFINED SOURCE_NAME)
+  set(input_name ${SOURCE_NAME})
+else()
+  get_filename_component(input_name ${INPUT} NAME)
+endif()
 
 set(content "// Made by cmake/EmbedText.cmake from ${input_name}: edit that file, not this one.\n")
 string(APPEND content "#include \"${HEADER}\"\n\n")
