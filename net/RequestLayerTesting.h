@@ -1,5 +1,5 @@
 #pragma once
 
-// Forgets what the block request layer and the account keep (shared instances, user-agent
-// caches), as a new process would.
+// Forgets what the block request layer, the account and the HTTP operation queues keep (shared
+// instances, user-agent caches, operations), as a new process would.
 void resetRequestLayerForTesting();

@@ -45,6 +45,11 @@ void HttpOperationQueue::cancelAllOperations() {
     for (const auto& operation : operations()) operation->cancel();
 }
 
+void HttpOperationQueue::resetForTesting() {
+    waiting_.clear();
+    running_.clear();
+}
+
 std::vector<std::shared_ptr<HttpOperation>> HttpOperationQueue::operations() const {
     std::vector<std::shared_ptr<HttpOperation>> all(running_.begin(), running_.end());
     all.insert(all.end(), waiting_.begin(), waiting_.end());

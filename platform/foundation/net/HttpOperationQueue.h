@@ -27,6 +27,10 @@ public:
     std::size_t operationCount() const { return waiting_.size() + running_.size(); }
     std::vector<std::shared_ptr<HttpOperation>> operations() const;
 
+    // Forgets every operation, as a new process would have none: the transfers of a test case
+    // are torn down without reporting, so their operations would hold their places for good.
+    void resetForTesting();
+
     static constexpr int kDefaultWidth = 6;
 
 private:

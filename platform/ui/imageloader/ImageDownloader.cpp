@@ -44,7 +44,7 @@ void ImageDownloader::setMaxConcurrentDownloads(int count) {
 }
 
 void ImageDownloader::startNext() {
-    while (running_ < std::size_t(maxConcurrent_) && !queue_.empty()) {
+    while (running_.size() < std::size_t(maxConcurrent_) && !queue_.empty()) {
         auto token = queue_.front();
         queue_.pop_front();
         if (token->cancelled_) continue;
@@ -54,7 +54,7 @@ void ImageDownloader::startNext() {
 
 void ImageDownloader::start(const std::shared_ptr<Token>& token) {
     const auto url = fnd::Url::parse(token->url_);
-    ++running_;
+    running_.push_back(token);
     token->started_ = true;
     if (!url || !url->isHttp()) {
         // Not loadable: fail on the next turn of the loop, like a transport error.
@@ -70,9 +70,12 @@ void ImageDownloader::start(const std::shared_ptr<Token>& token) {
     request.setValue("image/webp,image/*;q=0.8", "Accept");
     std::weak_ptr<Token> weak = token;
     token->task_ = fnd::UrlSession::dataTask(
-        std::move(request), [this, token](const fnd::UrlResponse& response, const std::string& data,
-                                          const std::optional<fnd::Error>& error) {
-            // The task ends exactly once (cancelling ends it too), so the count always drops.
+        std::move(request), [this, weak](const fnd::UrlResponse& response, const std::string& data,
+                                         const std::optional<fnd::Error>& error) {
+            // The task ends exactly once (cancelling ends it too), so the download always leaves
+            // the running ones; a token already dropped by a reset is simply gone.
+            const auto token = weak.lock();
+            if (!token) return;
             if (!token->cancelled_ && token->completion_) token->completion_(data, response.statusCode, error);
             finished(token);
         });
@@ -87,14 +90,16 @@ void ImageDownloader::finished(const std::shared_ptr<Token>& token) {
     token->task_.reset();
     token->progress_ = nullptr;
     token->completion_ = nullptr;
-    if (running_ > 0) --running_;
+    const auto running = std::find(running_.begin(), running_.end(), token);
+    if (running != running_.end()) running_.erase(running);
     startNext();
 }
 
 void ImageDownloader::resetForTesting() {
     for (const auto& token : queue_) token->cancel();
+    for (const auto& token : running_) token->cancel();
     queue_.clear();
-    running_ = 0;
+    running_.clear();
     maxConcurrent_ = 6;
     timeout_ = 15;
 }

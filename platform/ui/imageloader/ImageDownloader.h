@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fnd {
 class UrlTask;
@@ -53,7 +54,7 @@ public:
     // Seconds without progress before a download fails with -1001.
     double downloadTimeout() const { return timeout_; }
     void setDownloadTimeout(double seconds) { timeout_ = seconds; }
-    std::size_t runningCount() const { return running_; }
+    std::size_t runningCount() const { return running_.size(); }
     std::size_t queuedCount() const { return queue_.size(); }
 
     void resetForTesting();
@@ -64,7 +65,9 @@ private:
     void finished(const std::shared_ptr<Token>& token);
 
     std::deque<std::shared_ptr<Token>> queue_;
-    std::size_t running_ = 0;
+    // The downloader owns its running downloads; their tasks refer back to them weakly, so a
+    // download whose task never ends (its transfers torn down) holds nothing alive.
+    std::vector<std::shared_ptr<Token>> running_;
     int maxConcurrent_ = 6;
     double timeout_ = 15;
 };

@@ -101,15 +101,20 @@ void ImageManager::loadFromDisk(const std::shared_ptr<ImageLoadOperation>& op, b
 
 void ImageManager::download(const std::shared_ptr<ImageLoadOperation>& op) {
     std::weak_ptr<ImageManager> weakSelf = weak_from_this();
+    // The running list owns the operation; the download refers to it weakly, since the
+    // operation holds the download (a cycle would outlive a download that never ends).
+    std::weak_ptr<ImageLoadOperation> weakOp = op;
     const bool low = (op->options_ & ImageLoadOption::LowPriority) != 0;
     op->download_ = ImageDownloader::shared().download(
         op->url_, low,
-        [op](std::int64_t received, std::int64_t expected) {
-            if (!op->cancelled_ && op->progress_) op->progress_(received, expected);
+        [weakOp](std::int64_t received, std::int64_t expected) {
+            const auto op = weakOp.lock();
+            if (op && !op->cancelled_ && op->progress_) op->progress_(received, expected);
         },
-        [weakSelf, op](const std::string& data, int status, const std::optional<fnd::Error>& error) {
+        [weakSelf, weakOp](const std::string& data, int status, const std::optional<fnd::Error>& error) {
             const auto self = weakSelf.lock();
-            if (!self || op->cancelled_) return;
+            const auto op = weakOp.lock();
+            if (!self || !op || op->cancelled_) return;
             op->download_.reset();
             if (error) return self->fail(op, *error);
             if (status >= 400) {
