@@ -1,7 +1,9 @@
 #include "platform/foundation/crypto/Digest.h"
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/net/NetworkTesting.h"
 #include "platform/graphics/DrawingContext.h"
 #include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
+#include "tests/support/net/ReplyGate.h"
 
 #include <filesystem>
 
@@ -145,6 +147,21 @@ TEST_F(ImageManagerTest, CancelledLoadNeverCompletesAndPrefetchFillsTheCache) {
     manager->prefetch({url});
     ASSERT_TRUE(qvtest::runUntil([&] { return manager->imageFromMemoryCache(url).has_value(); }));
     EXPECT_TRUE(manager->diskImageExists(url));
+}
+
+TEST_F(ImageManagerTest, ALoadWhoseTransferIsTornDownHoldsNothingOnceItsManagerIsGone) {
+    qvtest::ReplyGate gate;
+    server.route("GET", "/held.png", [&](const auto&) { return gate.pass(picture(pngBytes(gfx::Color::red(), {2, 2}))); });
+    auto manager = ImageManager::create("held.images");
+    const std::weak_ptr<ui::ImageLoadOperation> weakOp =
+        manager->loadImage(server.url("/held.png"), ui::ImageLoadOption::None, nullptr, [](const auto&) {});
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() == 1; }));
+    // Torn down without reporting, as at the end of the process; then the owners go.
+    fnd::endTransfersForTesting();
+    manager.reset();
+    ui::ImageDownloader::shared().resetForTesting();
+    EXPECT_TRUE(weakOp.expired());
+    gate.open();
 }
 
 TEST_F(ImageManagerTest, ExpiredDiskEntriesCountAsMissing) {
