@@ -2,8 +2,7 @@
 // variants, and the news-page setting written on finishing.
 #include "follow/FocusViewController.h"
 
-#include "app/AppDelegate.h"
-#include "app/RootNAViewController.h"
+#include "ui/ApplicationShell.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/SettingValues.h"
 #include "core/SettingsFile.h"
@@ -107,8 +106,7 @@ void FocusViewController::cancelDidDefaultPress() {
 
 void FocusViewController::presentEventHavingFacus() {
     commitChange(false);
-    const auto shell = AppDelegate::shareAppDelegate();
-    if (shell && shell->window && shell->rootNAVC) shell->window->setRootViewController(shell->rootNAVC);
+    if (const auto shell = ApplicationShell::current()) shell->showRootNavigationController();
 }
 
 void FocusViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {

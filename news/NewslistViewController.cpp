@@ -1,6 +1,6 @@
 #include "news/NewslistViewController.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "app/KRTBannerContent.h"
 #include "app/KRTBannerItem.h"
 #include "app/QVBannerTableViewCell.h"
@@ -109,10 +109,10 @@ void NewslistViewController::viewDidLoad() {
     changFocusArr();
 
     auto& center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(this, AppDelegate::kEnterBackGroundLongTime, [weak](const auto&) {
+    center.addObserver(this, ApplicationShell::kEnterBackGroundLongTime, [weak](const auto&) {
         if (const auto screen = weak.lock()) screen->activeFormBackGround();
     });
-    center.addObserver(this, AppDelegate::kShouldRefreshBanner, [weak](const auto&) {
+    center.addObserver(this, ApplicationShell::kShouldRefreshBanner, [weak](const auto&) {
         if (const auto screen = weak.lock()) screen->shouldRefreshBannerAction();
     });
     center.addObserver(this, "ChangeFocusTeamNotifition", [weak](const auto&) {

@@ -1,6 +1,6 @@
 #include "web/WebViewController.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/Common.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -214,7 +214,7 @@ void WebViewController::webViewDidFinishLoad(ui::WebView& webView) {
 void WebViewController::webViewDidFailLoadWithError(ui::WebView&, const fnd::Error& error) {
     if (error.code == -999) return;
     Common::hideWaitingOnViewControl(sharedAs<WebViewController>());
-    if (const auto app = AppDelegate::shareAppDelegate()) app->updateNetWorkState();
+    if (const auto shell = ApplicationShell::current()) shell->updateNetWorkState();
 }
 
 void WebViewController::viewWillAppear(bool animated) {
