@@ -3,7 +3,7 @@
 #include "follow/FocusViewController.h"
 
 #include "ui/ApplicationShell.h"
-#include "app/KRTOnlyCaraViewController.h"
+#include "ui/ScreensByName.h"
 #include "app/SettingValues.h"
 #include "core/SettingsFile.h"
 #include "core/KRTOnlyCara.h"
@@ -49,9 +49,8 @@ void FocusViewController::restoreSnapshot() {
 
 void FocusViewController::openFavouriteSportScreen() {
     KRTOnlyCara::sharedInstance().autoGetOnlyCaraInfo();
-    const auto sport = ui::ViewController::create<KRTOnlyCaraViewController>();
-    sport->fromType = KRTOnlyCaraViewController::kFromFirstRun;
-    if (const auto navigation = navigationController()) navigation->pushViewController(sport, true);
+    const auto sport = screenNamed("KRTOnlyCaraViewController", {{"firstRun", true}});
+    if (const auto navigation = navigationController(); navigation && sport) navigation->pushViewController(sport, true);
 }
 
 void FocusViewController::leaveByPop() {

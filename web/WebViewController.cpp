@@ -2,6 +2,7 @@
 
 #include "ui/ApplicationShell.h"
 #include "core/Common.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -56,6 +57,10 @@ WebViewController::~WebViewController() {
         webView_->setDelegate({});
         webView_->removeFromSuperview();
     }
+}
+
+void WebViewController::setScreenParameters(const fnd::Json& parameters) {
+    data = screenParameterText(parameters, "url");
 }
 
 void WebViewController::buildViews() {
