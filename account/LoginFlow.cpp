@@ -3,7 +3,7 @@
 #include "account/KRTMessageHelper.h"
 #include "account/QVPhoneValidViewController.h"
 #include "account/QVUserEditViewController.h"
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/AppConfig.h"
 #include "core/HostTable.h"
 #include "core/KRTOnlyCara.h"
@@ -37,7 +37,7 @@ void followAct(const std::string& act) {
 }
 
 void reloadSideMenu() {
-    if (const auto shell = AppDelegate::shareAppDelegate()) shell->reloadLeftMenu();
+    if (const auto shell = ApplicationShell::current()) shell->reloadLeftMenu();
 }
 
 std::string userCenterURL(const std::string& stem) {

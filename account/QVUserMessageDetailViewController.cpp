@@ -2,6 +2,7 @@
 
 #include "account/KRTMessageHelper.h"
 #include "account/QVAPIHelperUserCenter.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -13,6 +14,12 @@
 #include "web/Router.h"
 
 #include <string>
+
+void QVUserMessageDetailViewController::setScreenParameters(const fnd::Json& parameters) {
+    if (parameters.is_object() && parameters.contains("pushedMessage")) {
+        setReceiveMessage(KRTMessageHelper::pushedRecord(parameters["pushedMessage"]));
+    }
+}
 
 void QVUserMessageDetailViewController::viewDidLoad() {
     QVViewController::viewDidLoad();

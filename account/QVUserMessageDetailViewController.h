@@ -4,6 +4,7 @@
 #include "platform/foundation/JsonFwd.h"
 #include "platform/ui/web/WebViewDelegate.h"
 #include "ui/QVViewController.h"
+#include "ui/ScreensByName.h"
 
 #include <memory>
 #include <optional>
@@ -20,8 +21,11 @@ class WebView;
 
 // One private message or public notice: its title on a strip and its HTML in a web view in the
 // day or night colours. Opening it marks the message read; links open through the router.
-class QVUserMessageDetailViewController : public QVViewController, public ui::WebViewDelegate {
+class QVUserMessageDetailViewController : public QVViewController, public ui::WebViewDelegate,
+                                          public ScreenParameters {
 public:
+    // The pushed notice or message to show: "pushedMessage" (the push's dictionary).
+    void setScreenParameters(const fnd::Json& parameters) override;
     std::string className() const override { return "QVUserMessageDetailViewController"; }
     void viewDidLoad() override;
 

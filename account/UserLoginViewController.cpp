@@ -8,7 +8,7 @@
 #include "account/QVLoginOpenID.h"
 #include "account/ReplyText.h"
 #include "account/UserLoginStore.h"
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/AppConfig.h"
 #include "forum/KRTBBSViewController.h"
 #include "net/QVAccount.h"
@@ -203,8 +203,9 @@ void UserLoginViewController::requestUserInfoSuccessEventWithUsername(const std:
     }
     tellDelegate(true);
     LoginFlow::reloadSideMenu();
-    if (const auto shell = AppDelegate::shareAppDelegate(); shell && shell->navSaishiController) {
-        const auto& stack = shell->navSaishiController->viewControllers();
+    const auto shell = ApplicationShell::current();
+    if (const auto schedule = shell ? shell->liveScheduleStack() : nullptr) {
+        const auto& stack = schedule->viewControllers();
         if (const auto root = stack.empty() ? nullptr : std::dynamic_pointer_cast<RootViewController>(stack.front());
             root && root->forumVC)
             root->forumVC->fetchBBSColumnData();

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/KRTAdViewController.h"
+#include "app/PageServices.h"
 #include "app/SettingValues.h"
 #include "platform/foundation/net/HttpFileServer.h"
 #include "platform/foundation/net/Reachability.h"
@@ -20,7 +21,6 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/json/JsonReading.h"
-#include "platform/foundation/json/ModelMap.h"
 #include "platform/kits/CrashReport.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/Application.h"
@@ -29,9 +29,7 @@
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/controller/TabBarController.h"
-#include "video/QVHTTPFilterHelper.h"
 #include "ui/ViewControllerAlert.h"
-#include "video/QVPlayConfigModel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -165,15 +163,7 @@ const ConfigEntry kConfigEntries[] = {
     {"news", nullptr, [](AppConfig& c, const fnd::Json& section) { c.news = section; }},
     {"mall", nullptr, [](AppConfig& c, const fnd::Json& section) { c.mall = withSecureDomain(section); }},
     {nullptr, "play_config", [](AppConfig& c, const fnd::Json& list) {
-         if (!list.is_array()) return;
-         std::vector<std::shared_ptr<QVPlayConfigModel>> models;
-         for (const auto& item : list) {
-             if (!isDict(item)) continue;
-             if (auto model = fnd::modelFromJson<QVPlayConfigModel>(item)) {
-                 models.push_back(std::make_shared<QVPlayConfigModel>(std::move(*model)));
-             }
-         }
-         if (!models.empty()) c.play_configs = std::move(models);
+         if (const auto& read = PageServices::shared().readPlayConfigs) read(list, c);
      }},
 };
 
@@ -273,7 +263,8 @@ void AppDelegate::configManagerWithData(const fnd::Json& data, AppConfig& appCon
     applySections(config, appConfig);
     if (onceStepDone) return;
     onceStepDone = true;
-    if (!appConfig.play_configs.empty()) QVHTTPFilterHelper::sharedInstance().setCanStart(true);
+    const auto& playConfigsArrived = PageServices::shared().playConfigsArrived;
+    if (!appConfig.play_configs.empty() && playConfigsArrived) playConfigsArrived();
     userIsExist();
     fnd::NotificationCenter::defaultCenter().post(kConfigRequestDidFinished);
 }

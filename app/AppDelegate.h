@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/app/ApplicationDelegate.h"
+#include "ui/ApplicationShell.h"
 
 #include "platform/foundation/date/Date.h"
 
@@ -38,11 +39,9 @@ class RootNAViewController;
 // foreground rules, and loads the remote configuration at every start.
 class AppDelegate : public ui::ApplicationDelegate,
                     public ui::AlertViewDelegate,
+                    public ApplicationShell,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
-    // The local video server's port unless the "videoServerPort" setting names another.
-    static constexpr int kDefaultVideoServerPort = 12345;
-
     static std::shared_ptr<AppDelegate> create();
     // The application's delegate (none before one was set on the application).
     static std::shared_ptr<AppDelegate> shareAppDelegate();
@@ -65,10 +64,21 @@ public:
     // to the night brightness, passing touches through.
     std::shared_ptr<ui::View> ningMaskblockV();
 
+    // ---- The shell as the pages see it ----
+    std::shared_ptr<ui::Window> shellWindow() const override { return window; }
+    std::shared_ptr<ui::NavigationController> rootNavigationController() const override;
+    void setCurrentScreenClass(const std::string& className) override;
+    void showRootNavigationController() override;
+    std::shared_ptr<ui::DrawerController> drawerController() const override { return menuController; }
+    std::shared_ptr<ui::TabBarController> tabBarController() const override { return tabBarCtrl; }
+    std::shared_ptr<ui::NavigationController> liveScheduleStack() const override { return navSaishiController; }
+    std::shared_ptr<ui::View> dimmingView() override { return ningMaskblockV(); }
+    int localVideoServerPort() const override;
+
     // The handler the platform handed over for background transfer events; the background
     // downloader calls it once its events are done, clearing it first. Any thread.
-    std::function<void()> backgroundSessionCompletionHandler() const;
-    void setBackgroundSessionCompletionHandler(std::function<void()> handler);
+    std::function<void()> backgroundSessionCompletionHandler() const override;
+    void setBackgroundSessionCompletionHandler(std::function<void()> handler) override;
 
     // Pushes that arrive while the application is not active wait, in order, on the main
     // thread until the launch screen is dismissed, 0.5 s after a return to the foreground
@@ -107,7 +117,7 @@ public:
     // Closes the drawer, pops the root stack, dismisses modal screens and selects tab 0.
     void closeAllViewController();
     // Reloads the drawer's menu (after a sign-in or sign-out changed its rows).
-    void reloadLeftMenu() const;
+    void reloadLeftMenu() const override;
     // A message-centre notice ("type" "notice" or "message"; others are ignored).
     void didReceiveRemoteMessage(const fnd::Json& message);
     bool applicationUMentOpenURL(const std::string& url);
@@ -146,15 +156,12 @@ public:
                                          const KRTBannerItem* startupScreen, long long shownToday);
     // The user-defaults key of today's splash-on-return count ("%@AdFromBackgroundKey").
     static std::string splashOnReturnDailyKey();
-    static constexpr const char* kDidDismissAdViewController = "kKRTDidDismissAdViewController";
-    static constexpr const char* kShouldRefreshBanner = "ShouldRefreshBanner";
-    static constexpr const char* kEnterBackGroundLongTime = "EnterBackGroundLongTime";
 
     // ---- Network watcher ----
     void checkNetworkChange();
     void reachabilityChanged();
     // Sets onWiFi / networkLost from the current reachability and tells the user.
-    void updateNetWorkState();
+    void updateNetWorkState() override;
 
     // The fallback countdown.
     const std::shared_ptr<fnd::Timer>& timer() const { return timer_; }

@@ -2,9 +2,9 @@
 
 #include "app/KRTAdViewController.h"
 #include "app/KRTBannerItem.h"
+#include "app/PageServices.h"
 #include "app/SettingValues.h"
 #include "core/SettingsFile.h"
-#include "app/ShellScreens.h"
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"
 #include "core/Common.h"
@@ -12,9 +12,6 @@
 #include "core/HostTable.h"
 #include "core/DeviceIdentity.h"
 #include "core/StripNulls.h"
-#include "follow/PushConfig.h"
-#include "mall/QVALiTradeHelper.h"
-#include "mall/QVJDKeplerHelper.h"
 #include "net/RequestResultObj.h"
 #include "net/RequsetManager.h"
 #include "net/ServiceKeys.h"
@@ -39,7 +36,6 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/imageloader/ImageManager.h"
 #include "platform/ui/theme/ThemeManager.h"
-#include "video/KRTTvConfigHelper.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +92,6 @@ bool AppDelegate::responds(ui::ApplicationDelegate::Op op) const {
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& application, const fnd::Json& options) {
-    registerShellScreens();
     fnd::BackgroundDownloadSession::removeLeftoverFiles();
     ui::ThemeColorTable::sharedTable().loadResource(ui::ThemeColorTable::kDefaultResource);
     ui::ThemeManager::sharedManager().setChangesStatusBar(false);
@@ -115,9 +110,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& appl
     ningMaskblockV();
     creatSideMenuAndMainViewController();
     setAppConfig();
-    KRTTvConfigHelper::sharedInstance().regsiterSDK();
-    QVALiTradeHelper::initializeALiTrade();
-    QVJDKeplerHelper::registerJDKepler();
+    if (const auto& registerKits = PageServices::shared().registerKits) registerKits();
     center.addObserver(this, kDidDismissAdViewController, [weak](const fnd::Notification&) {
         if (const auto self = weak.lock()) self->adViewControllerDidDismiss();
     });
@@ -165,7 +158,8 @@ void AppDelegate::launchOptionsUMeng(const fnd::Json& /*launchOptions*/) {
 
 void AppDelegate::setupJPush(const fnd::Json& launchOptions) {
     auto& push = kit::PushService::shared();
-    if (!PushConfig::pushGetSwitchState()) {
+    const auto& pushSwitchedOn = PageServices::shared().pushSwitchedOn;
+    if (!pushSwitchedOn || !pushSwitchedOn()) {
         push.registerForRemoteNotificationTypes(0);
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/NetworkState.h"
+#include "app/PageServices.h"
 #include "app/SettingValues.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/net/Reachability.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/app/Application.h"
 #include "ui/SingleShowAlert.h"
 #include "ui/Tosat.h"
-#include "video/DownManager.h"
 
 namespace {
 
@@ -48,11 +48,8 @@ void AppDelegate::updateNetWorkState() {
         if (networkLost()) center.post(kEnterBackGroundLongTime);
         setOnWiFi(false);
         setNetworkLost(false);
-        if (SettingValues::shared().downVideo == 0) {
-            auto& queue = DownManager::sharedDownloadManager();
-            queue.stopEveryDownload();
-            queue.allVideoStateChangeToWaiting();
-        }
+        const auto& holdDownloads = PageServices::shared().holdDownloadsOnMobileData;
+        if (SettingValues::shared().downVideo == 0 && holdDownloads) holdDownloads();
         return;
     }
     setOnWiFi(false);

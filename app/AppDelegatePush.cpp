@@ -1,12 +1,9 @@
 #include "app/AppDelegate.h"
 
-#include "account/KRTMessageHelper.h"
-#include "account/QVUserMessageDetailViewController.h"
 #include "app/QVLeftMenuViewController.h"
 #include "app/RootNAViewController.h"
-#include "app/ShellScreens.h"
+#include "app/PageServices.h"
 #include "core/StripNulls.h"
-#include "follow/LocalNotificationsManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -21,6 +18,7 @@
 #include "platform/ui/core/Window.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "ui/KRTAlertView.h"
+#include "ui/ScreensByName.h"
 
 #include <cstdlib>
 #include <utility>
@@ -128,7 +126,9 @@ void AppDelegate::applicationDidReceiveLocalNotification(ui::Application& applic
     if (!userInfo.is_object()) return;
     if (tabBarCtrl) tabBarCtrl->setSelectedIndex(0);
     const auto event = userInfo.find("eventIdentfy");
-    LocalNotificationsManager::removeEventWithEventID(event == userInfo.end() ? "" : stripNullWithString(*event));
+    if (const auto& removeReminder = PageServices::shared().removeReminder) {
+        removeReminder(event == userInfo.end() ? "" : stripNullWithString(*event));
+    }
     showReminderAlert(userInfo);
 }
 
@@ -150,19 +150,17 @@ void AppDelegate::didReceiveRemoteMessage(const fnd::Json& message) {
     const std::string type =
         message.is_object() && typeValue != message.end() ? stripNullWithString(*typeValue) : std::string{};
     if (type != "notice" && type != "message") return;
-    KRTMessageHelper::sharedInstacetype().addToNeedReadMessageFromDictionary(message);
+    if (const auto& takeIn = PageServices::shared().takeInPushedMessage) takeIn(message);
     const auto title = message.find("m_title");
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     // Each alert keeps the message it announced: a later push must not change what it opens.
-    const KRTNoticeMessage announced = KRTMessageHelper::pushedRecord(message);
     KRTAlertView::showAlertWithTitle(
         "推送", title == message.end() ? std::string{} : stripNullWithString(*title), "忽略",
-        [weak, announced](long index) {
+        [weak, announced = message](long index) {
             const auto self = weak.lock();
             if (index != 1 || !self || !self->rootNAVC) return;
-            auto detail = ui::ViewController::create<QVUserMessageDetailViewController>();
-            detail->setReceiveMessage(announced);
-            self->rootNAVC->pushViewController(detail, true);
+            const auto detail = screenNamed("QVUserMessageDetailViewController", {{"pushedMessage", announced}});
+            if (detail) self->rootNAVC->pushViewController(detail, true);
         },
         std::string("查看"));
     reloadLeftMenu();

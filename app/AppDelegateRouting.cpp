@@ -1,26 +1,18 @@
 #include "app/AppDelegate.h"
 
-#include "account/AuthorizeManager.h"
+#include "app/PageServices.h"
 #include "app/RootNAViewController.h"
 #include "core/AppConfig.h"
 #include "core/StripNulls.h"
-#include "follow/LocalNotificationsManager.h"
-#include "mall/QVALiTradeHelper.h"
-#include "mall/QVJDKeplerHelper.h"
-#include "match/QVDetailViewController.h"
-#include "news/NewslistViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/text/StringFunctions.h"
-#include "platform/kits/QQKit.h"
 #include "platform/ui/controller/DrawerController.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TabBarController.h"
-#include "schedule/RootViewController.h"
 #include "ui/BaeScrollViewController.h"
-#include "video/VideolistViewController.h"
-#include "web/QVUMengShareManager.h"
+#include "ui/ScreensByName.h"
 #include "web/Router.h"
 
 #include <array>
@@ -45,13 +37,6 @@ bool opensThroughRouter(unsigned long kind) {
     return false;
 }
 
-long itemKindOfPush(const std::string& type) {
-    if (type == "live") return QVDetailViewController::kLive;
-    if (type == "video") return QVDetailViewController::kVideo;
-    if (type == "news") return QVDetailViewController::kNews;
-    return QVDetailViewController::kOther;
-}
-
 // The link as a path on the main content host.
 std::string pushLinkOnContentHost(std::string link) {
     const std::string domain = AppConfig::sharedManager().urlDomain();
@@ -67,14 +52,9 @@ std::optional<long> tabOfModule(const std::string& module) {
     return std::nullopt;
 }
 
+// Every tab root that pages (the schedule, video and news tabs) is a paging screen.
 void openPageOfTabRoot(const std::shared_ptr<ui::ViewController>& screen, long long index) {
-    if (const auto schedule = std::dynamic_pointer_cast<BaeScrollViewController>(screen)) {
-        schedule->openAppointViewAtIndex(index);
-    } else if (const auto video = std::dynamic_pointer_cast<VideolistViewController>(screen)) {
-        video->openAppointViewAtIndex(static_cast<long>(index));
-    } else if (const auto news = std::dynamic_pointer_cast<NewslistViewController>(screen)) {
-        news->openAppointViewAtIndex(static_cast<long>(index));
-    }
+    if (const auto pages = std::dynamic_pointer_cast<BaeScrollViewController>(screen)) pages->openAppointViewAtIndex(index);
 }
 
 }  // namespace
@@ -97,18 +77,20 @@ void AppDelegate::pushDetailVCWithDic(const fnd::Json& payload) {
     }
     if (webType == "baichuan") {
         closeAllViewController();
-        QVALiTradeHelper::openPageURLWithString(url, tabBarCtrl, "官方活动");
+        if (const auto& openShopPage = PageServices::shared().openShopPage) openShopPage(url, tabBarCtrl, "官方活动");
         return;
     }
     const std::string link = fnd::replaceAll(url, "/android/", "/ios/");
     if (!link.empty()) {
         closeAllViewController();
-        auto page = ui::ViewController::create<QVDetailViewController>();
-        page->setNeiyeLinkURL(pushLinkOnContentHost(link), itemKindOfPush(payloadText(payload, "type")));
         const auto matchId = payload.is_object() && payload.contains("matchID")
                                  ? fnd::jsonAsLongLong(payload["matchID"]).value_or(0)
                                  : 0;
-        page->setMatchID(fnd::stringWithFormat("%d", static_cast<int>(matchId)));
+        const auto page = screenNamed("QVDetailViewController",
+                                      {{"link", pushLinkOnContentHost(link)},
+                                       {"type", payloadText(payload, "type")},
+                                       {"matchID", fnd::stringWithFormat("%d", static_cast<int>(matchId))}});
+        if (!page) return;
         page->setHidesBottomBarWhenPushed(true);
         if (rootNAVC) rootNAVC->pushViewController(page, true);
         return;
@@ -116,7 +98,9 @@ void AppDelegate::pushDetailVCWithDic(const fnd::Json& payload) {
     const std::string module = payloadText(payload, "module_name");
     if (module.empty()) {
         if (payload.is_object() && payload.contains("title")) {
-            LocalNotificationsManager::removeEventWithEventID(payloadText(payload, "eventIdentfy"));
+            if (const auto& removeReminder = PageServices::shared().removeReminder) {
+                removeReminder(payloadText(payload, "eventIdentfy"));
+            }
             if (tabBarCtrl) tabBarCtrl->setSelectedIndex(0);
             showReminderAlert(payload);
         } else {
@@ -149,23 +133,11 @@ bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(ui::Application&
                                                                 const std::string& url,
                                                                 const std::string& /*sourceApplication*/,
                                                                 const fnd::Json& /*annotation*/) {
-    auto& authorize = AuthorizeManager::sharedManager();
-    switch (authorize.currentAuthType()) {
-        case 1:
-            return authorize.weiboHandleOpenURL(url);
-        case 2:
-            return kit::QQKit::shared().handleOpenURL(url);
-        case 3:
-            return authorize.weiXinHandleOpenURL(url);
-        case 4:
-            return QVALiTradeHelper::handleOpenURL(url);
-        case 5:
-            return QVJDKeplerHelper::handleOpenURL(url);
-        default:
-            return applicationUMentOpenURL(url);
-    }
+    const auto& handleOpenURL = PageServices::shared().handleOpenURL;
+    return handleOpenURL ? handleOpenURL(url) : applicationUMentOpenURL(url);
 }
 
 bool AppDelegate::applicationUMentOpenURL(const std::string& url) {
-    return QVUMengShareManager::shareInstance()->handleOpenURL(url);
+    const auto& handleShareURL = PageServices::shared().handleShareURL;
+    return handleShareURL && handleShareURL(url);
 }

@@ -1,9 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/ShellScreens.h"
 #include "app/QVLeftMenuViewController.h"
 #include "app/RootNAViewController.h"
-#include "news/NewslistViewController.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/DrawerController.h"
@@ -11,10 +9,8 @@
 #include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/controller/TabBarItem.h"
 #include "platform/ui/theme/ThemeBindings.h"
-#include "schedule/RootViewController.h"
-#include "stats/IntergralRankingVC.h"
+#include "ui/ScreensByName.h"
 #include "ui/BaseNAViewController.h"
-#include "video/VideolistViewController.h"
 
 namespace {
 
@@ -32,24 +28,21 @@ std::shared_ptr<BaseNAViewController> tabStack(const std::shared_ptr<ui::ViewCon
     return stack;
 }
 
-std::shared_ptr<ui::ViewController> discoveryRootByClassName() { return shellScreenNamed(kDiscoveryClassName); }
+// A tab's first screen, by its class name, with its title.
+std::shared_ptr<ui::ViewController> tabRoot(const char* className, const char* title) {
+    auto root = screenNamed(className);
+    if (root && title) root->setTitle(title);
+    return root;
+}
 
 }  // namespace
 
 void AppDelegate::creatSideMenuAndMainViewController() {
-    const auto schedule = ui::ViewController::create<RootViewController>();
-    schedule->setTitle("直播表");
-    const auto video = ui::ViewController::create<VideolistViewController>();
-    video->setTitle("视频");
-    const auto news = ui::ViewController::create<NewslistViewController>();
-    news->setTitle("新闻");
-    const auto data = ui::ViewController::create<IntergralRankingVC>();
-    data->setTitle("数据");
-    navSaishiController = tabStack(schedule, "主页", "bar_quorvex", "bar_quorvexed", 0);
-    navVideoController = tabStack(video, "视频", "bar_video", "bar_videoed", 1);
-    navNewsController = tabStack(news, "新闻", "bar_news", "bar_newsed", 2);
-    navcJiFengBan = tabStack(data, "数据", "bar_shuju", "bar_shujued", 3);
-    navMoreController = tabStack(discoveryRootByClassName(), "发现", "bar_faxian", "bar_faxianed", 4);
+    navSaishiController = tabStack(tabRoot("RootViewController", "直播表"), "主页", "bar_quorvex", "bar_quorvexed", 0);
+    navVideoController = tabStack(tabRoot("VideolistViewController", "视频"), "视频", "bar_video", "bar_videoed", 1);
+    navNewsController = tabStack(tabRoot("NewslistViewController", "新闻"), "新闻", "bar_news", "bar_newsed", 2);
+    navcJiFengBan = tabStack(tabRoot("IntergralRankingVC", "数据"), "数据", "bar_shuju", "bar_shujued", 3);
+    navMoreController = tabStack(tabRoot(kDiscoveryClassName, nullptr), "发现", "bar_faxian", "bar_faxianed", 4);
 
     tabBarCtrl = ui::TabBarController::create();
     tabBarCtrl->setViewControllers(

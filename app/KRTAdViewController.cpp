@@ -8,8 +8,8 @@
 #include "core/RemoteImages.h"
 #include "core/StripNulls.h"
 #include "app/KRTBannerItem.h"
-#include "mall/QVALiTradeHelper.h"
 #include "net/RequestResultObj.h"
+#include "ui/BaseScreenLinks.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -30,7 +30,6 @@
 #include "platform/ui/core/LayoutConstraint.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
-#include "web/Router.h"
 
 #include <cmath>
 
@@ -308,19 +307,19 @@ void KRTAdViewController::imgTapAction() {
     entry.didClick();
     if (!entry.open_iid.empty()) {
         fnd::RunLoop::main().postAfter(kTapRouteDelay, [host, itemId = entry.open_iid] {
-            QVALiTradeHelper::openPageWithItemID(itemId, host.lock());
+            BaseScreenLinks::openShopItem(itemId, host.lock());
         });
         dismiss();
         return;
     }
     if (entry.web_type == "baichuan") {
         const std::string& address = entry.coupon_url.empty() ? entry.url : entry.coupon_url;
-        QVALiTradeHelper::openSharePageURLWithString(address, entry.content, entry.img, host.lock());
+        BaseScreenLinks::openSharePage(address, entry.content, entry.img, host.lock());
         dismiss();
         return;
     }
     fnd::RunLoop::main().postAfter(kTapRouteDelay, [host, url = entry.url] {
-        Router::displayWebViewOrNativeFromViewController(host.lock(), url);
+        BaseScreenLinks::displayWebViewOrNative(host.lock(), url);
     });
     dismiss();
 }

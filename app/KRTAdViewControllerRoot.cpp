@@ -3,14 +3,13 @@
 #include "app/AppDelegate.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/RootNAViewController.h"
+#include "app/PageServices.h"
 #include "app/SettingValues.h"
 #include "core/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
 #include "core/YHKeychain.h"
-#include "follow/AttentionTeamManager.h"
-#include "follow/FocusViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/files/UserDefaults.h"
@@ -18,6 +17,7 @@
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/core/Window.h"
 #include "ui/BaseNAViewController.h"
+#include "ui/ScreensByName.h"
 
 namespace {
 
@@ -42,20 +42,21 @@ void KRTAdViewController::displayRootViewController() {
     const auto shell = AppDelegate::shareAppDelegate();
     if (!shell || !shell->window) return;
     const auto& window = shell->window;
-    const auto older = YHKeychain::keyChainLoad(AttentionTeamManager::kFileName);
-    if (older && older->is_object() && older->contains(AttentionTeamManager::kTeamKey)) {
+    const auto& services = PageServices::shared();
+    const std::string& teamsFile = services.favouriteTeamsFile;
+    const auto older = YHKeychain::keyChainLoad(teamsFile);
+    if (older && older->is_object() && older->contains(services.favouriteTeamsKey)) {
         // The keychain copy goes only once the file holds it.
-        if (Common::plistWriteDicToFile(*older, AttentionTeamManager::kFileName)) {
-            YHKeychain::keyChainDelete(AttentionTeamManager::kFileName);
-        }
+        if (Common::plistWriteDicToFile(*older, teamsFile)) YHKeychain::keyChainDelete(teamsFile);
         window->setRootViewController(shell->rootNAVC);
         return;
     }
-    const auto file = Common::plistReadDicFormFile(AttentionTeamManager::kFileName);
-    if (!file || !file->contains(AttentionTeamManager::kTeamKey)) {
-        const auto chooser = ui::ViewController::create<FocusViewController>();
+    const auto file = Common::plistReadDicFormFile(teamsFile);
+    if (!file || !file->contains(services.favouriteTeamsKey)) {
+        // The team chooser, presented on the first run.
+        const auto chooser = screenNamed("FocusViewController", {{"firstRun", true}});
+        if (!chooser) return;
         chooser->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
-        chooser->isPresentToRedrawView();
         window->setRootViewController(BaseNAViewController::create(chooser));
         return;
     }
@@ -64,7 +65,7 @@ void KRTAdViewController::displayRootViewController() {
         window->setRootViewController(shell->rootNAVC);
         return;
     }
-    if (AttentionTeamManager::sharedManager().isHaveFocus()) preference.autoGetOnlyCaraInfo();
+    if (services.followsAnyTeam && services.followsAnyTeam()) preference.autoGetOnlyCaraInfo();
     window->setRootViewController(firstRunSportScreen());
 }
 

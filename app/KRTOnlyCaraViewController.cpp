@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/RootNAViewController.h"
 #include "core/KRTOnlyCara.h"
+#include "platform/foundation/Json.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/Button.h"
@@ -22,6 +23,10 @@ constexpr double kFooterHeight = 60;
 }  // namespace
 
 bool KRTOnlyCaraViewController::isHaveOnlyCaraValue() { return KRTOnlyCara::sharedInstance().checkoutOnlyCaraSelectStatus(); }
+
+void KRTOnlyCaraViewController::setScreenParameters(const fnd::Json& parameters) {
+    if (screenParameterFlag(parameters, "firstRun")) fromType = kFromFirstRun;
+}
 
 void KRTOnlyCaraViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();

@@ -3,6 +3,7 @@
 #include "platform/ui/table/TableViewDataSource.h"
 #include "platform/ui/table/TableViewDelegate.h"
 #include "ui/BaseViewController.h"
+#include "ui/ScreensByName.h"
 
 #include <array>
 #include <cstdint>
@@ -19,8 +20,11 @@ class QVTableView;
 // stack the window's root, opened from the settings page it pops back.
 class KRTOnlyCaraViewController : public BaseViewController,
                                   public ui::TableViewDataSource,
-                                  public ui::TableViewDelegate {
+                                  public ui::TableViewDelegate,
+                                  public ScreenParameters {
 public:
+    // "firstRun" true: the chooser was opened on the first run (fromType kFromFirstRun).
+    void setScreenParameters(const fnd::Json& parameters) override;
     // "No row chosen".
     static constexpr std::uint64_t kNoSelection = static_cast<std::uint64_t>(INT64_MAX);
     static constexpr std::int64_t kFromFirstRun = 3;

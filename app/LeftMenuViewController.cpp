@@ -1,12 +1,10 @@
 #include "app/LeftMenuViewController.h"
 
-#include "account/KRTMessageHelper.h"
-#include "account/QVFeedbackPushObject.h"
 #include "app/AppDelegate.h"
 #include "app/DayNightSwitch.h"
+#include "app/PageServices.h"
 #include "app/QVLeftMenuViewController.h"
 #include "app/SettingValues.h"
-#include "app/ShellScreens.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "net/QVAccount.h"
@@ -24,6 +22,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/theme/ThemeManager.h"
+#include "ui/ScreensByName.h"
 #include "ui/BaseScreenLinks.h"
 #include "ui/BtnCustom.h"
 #include "ui/QVSwitch.h"
@@ -119,7 +118,7 @@ void LeftMenuViewController::setupView() {
         ui::View::animate(0.2, [faded] { faded->setAlpha(1); });
     }
     fnd::NotificationCenter::defaultCenter().addObserver(
-        this, KRTMessageHelper::kMessageActivityNotification, [weak](const fnd::Notification&) {
+        this, PageServices::shared().messagesChangedNotification, [weak](const fnd::Notification&) {
             if (const auto self = weak.lock(); self && self->tableV) self->tableV->reloadData();
         });
 }
@@ -202,7 +201,7 @@ std::shared_ptr<ui::View> LeftMenuViewController::tableViewViewForHeaderInSectio
     };
     if (section == 0) {
         line(0);
-        if (KRTMessageHelper::sharedInstacetype().countOfIsNeedRead()) {
+        if (const auto& unread = PageServices::shared().hasUnreadMessages; unread && unread()) {
             const auto dot = ui::View::create(gfx::Rect{60, 8, 7, 7});
             dot->setTag(kDotTag);
             dot->setBackgroundColor(gfx::Color::red());
@@ -258,7 +257,7 @@ void LeftMenuViewController::btnTypeSelect(ui::Button& sender) {
     if (vc.empty()) return;
     if (vc == "QVContactViewController") {
         sender.setUserInteractionEnabled(false);
-        QVFeedbackPushObject::performPushAfterRequestWithViewController(sharedAs<LeftMenuViewController>());
+        if (const auto& openFeedback = PageServices::shared().openFeedback) openFeedback(sharedAs<LeftMenuViewController>());
         const std::weak_ptr<ui::Button> weakButton = sender.sharedAs<ui::Button>();
         fnd::RunLoop::main().postAfter(0.5, [weakButton] {
             if (const auto button = weakButton.lock()) button->setUserInteractionEnabled(true);
@@ -269,7 +268,7 @@ void LeftMenuViewController::btnTypeSelect(ui::Button& sender) {
 }
 
 void LeftMenuViewController::openEntryScreen(const std::string& vc) {
-    const auto screen = shellScreenNamed(vc);
+    const auto screen = screenNamed(vc);
     if (!screen) return;
     if (const auto setting = std::dynamic_pointer_cast<SettingBaseViewController>(screen)) {
         setting->barToHiddenCustom = true;
@@ -280,7 +279,7 @@ void LeftMenuViewController::openEntryScreen(const std::string& vc) {
 
 void LeftMenuViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     if (indexPath.section != 0 || QVAccount::isLogined()) return;
-    if (const auto login = shellScreenNamed("UserLoginViewController")) {
+    if (const auto login = screenNamed("UserLoginViewController")) {
         login->setTitle("昵称创建");
         if (const auto setting = std::dynamic_pointer_cast<SettingBaseViewController>(login)) setting->barToHiddenCustom = true;
         if (const auto root = BaseScreenLinks::rootNAVC()) root->pushViewController(login, true);

@@ -1,32 +1,24 @@
 #include "app/MoreOptionVController.h"
 
 #include "app/ImageAndTitleCell.h"
-#include "app/ShellScreens.h"
 #include "core/BundleInfo.h"
 #include "core/Common.h"
 #include "core/DeviceTypeManager.h"
 #include "core/HostTable.h"
 #include "core/RemoteImages.h"
-#include "forum/KRTBBSViewController.h"
-#include "forum/LunTangVController.h"
-#include "mall/QVMallViewController.h"
-#include "net/QVStatisModel.h"
-#include "net/QVStatisServiceHelper.h"
 #include "net/RequsetManager.h"
-#include "news/KRTSpecialViewController.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/Url.h"
-#include "platform/ui/collection/CollectionViewFlowLayout.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/theme/ThemeBindings.h"
+#include "ui/ScreensByName.h"
 #include "ui/BaseScreenLinks.h"
 #include "ui/QVLabel.h"
 #include "ui/QVTableView.h"
 #include "ui/SettingBaseViewController.h"
-#include "web/WebViewController.h"
 
 namespace {
 
@@ -152,46 +144,39 @@ std::shared_ptr<ui::TableViewCell> MoreOptionVController::tableViewCellForRowAtI
 std::shared_ptr<ui::ViewController> MoreOptionVController::screenForItem(const FoundItem& item) const {
     if (item.type == "web") {
         if (item.name == "论坛") {
-            auto forum = ui::ViewController::create<LunTangVController>();
-            forum->url = item.web_url;
-            forum->setHidesBottomBarWhenPushed(true);
+            auto forum = screenNamed("LunTangVController", {{"url", item.web_url}});
+            if (forum) forum->setHidesBottomBarWhenPushed(true);
             return forum;
         }
-        auto web = ui::ViewController::create<WebViewController>();
-        web->data = item.url;
-        web->setStatisName(webPageStatisName(item.name));
+        auto web = screenNamed("WebViewController", {{"url", item.url}});
+        if (auto* base = dynamic_cast<BaseViewController*>(web.get())) base->setStatisName(webPageStatisName(item.name));
         return web;
     }
     if (item.type != "native") return nullptr;
     if (item.name == "论坛") {
-        auto layout = ui::CollectionViewFlowLayout::create();
-        layout->setScrollDirection(ui::CollectionViewScrollDirection::Vertical);
-        auto boards = KRTBBSViewController::initWithCollectionViewLayout(layout);
-        auto record = std::make_shared<QVStatisModel>();
-        record->name = "发现频道-论坛";
-        QVStatisServiceHelper::submitToServerWithStatisModel(*record);
-        boards->setStatisModel(record);
-        boards->setHidesBottomBarWhenPushed(true);
+        // The board list reports its page view under this name as it opens.
+        auto boards = screenNamed("KRTBBSViewController", {{"statisName", "发现频道-论坛"}});
+        if (boards) boards->setHidesBottomBarWhenPushed(true);
         return boards;
     }
     if (item.name == "竞猜") {
-        auto guess = shellScreenNamed("GuessHomeVController");
+        auto guess = screenNamed("GuessHomeVController");
         if (auto* base = dynamic_cast<BaseViewController*>(guess.get())) base->setStatisReferer(std::string(kDiscoveryStatisName));
         return guess;
     }
     if (item.name == "图片" || item.name == "电视直播") {
-        auto screen = shellScreenNamed(item.name == "图片" ? "PictureChannelViewController" : "KRTTvListViewController");
+        auto screen = screenNamed(item.name == "图片" ? "PictureChannelViewController" : "KRTTvListViewController");
         if (auto* setting = dynamic_cast<SettingBaseViewController*>(screen.get())) setting->barExit = true;
         if (auto* base = dynamic_cast<BaseViewController*>(screen.get())) base->setStatisReferer(std::string(kDiscoveryStatisName));
         return screen;
     }
     if (item.name == "专题") {
-        auto topic = ui::ViewController::create<KRTSpecialViewController>();
-        topic->barExit = true;
-        topic->setStatisReferer(std::string(kDiscoveryStatisName));
+        auto topic = screenNamed("KRTSpecialViewController");
+        if (auto* setting = dynamic_cast<SettingBaseViewController*>(topic.get())) setting->barExit = true;
+        if (auto* base = dynamic_cast<BaseViewController*>(topic.get())) base->setStatisReferer(std::string(kDiscoveryStatisName));
         return topic;
     }
-    if (item.name == "商城") return ui::ViewController::create<QVMallViewController>();
+    if (item.name == "商城") return screenNamed("QVMallViewController");
     return nullptr;
 }
 

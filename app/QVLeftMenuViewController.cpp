@@ -1,14 +1,11 @@
 #include "app/QVLeftMenuViewController.h"
 
-#include "account/KRTMessageHelper.h"
-#include "account/QVFeedbackPushObject.h"
 #include "app/AppDelegate.h"
 #include "app/DayNightSwitch.h"
+#include "app/PageServices.h"
 #include "app/SettingValues.h"
-#include "app/ShellScreens.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
-#include "mall/QVALiTradeHelper.h"
 #include "net/QVAccount.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,6 +24,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/theme/ThemeManager.h"
+#include "ui/ScreensByName.h"
 #include "ui/BaseScreenLinks.h"
 #include "ui/QVSwitch.h"
 #include "ui/SettingBaseViewController.h"
@@ -182,7 +180,7 @@ void QVLeftMenuViewController::addNotifications() {
     };
     center.addObserver(this, QVAccount::kQVUserDidLoginNotification, reload);
     center.addObserver(this, QVAccount::kQVUserDidLogoutNotification, reload);
-    center.addObserver(this, KRTMessageHelper::kMessageActivityNotification, reload);
+    center.addObserver(this, PageServices::shared().messagesChangedNotification, reload);
 }
 
 void QVLeftMenuViewController::reloadData() {
@@ -243,7 +241,8 @@ std::shared_ptr<ui::TableViewCell> QVLeftMenuViewController::tableViewCellForRow
     const double titleLeft = icon->frame().origin.x + icon->frame().size.width + 20;
     title->setFrame({titleLeft, (height - titleSize.height) / 2, titleSize.width, titleSize.height});
     dot->setFrame({titleLeft + titleSize.width - 3.5, title->frame().origin.y - 1, 7, 7});
-    dot->setHidden(!(indexPath.row == 0 && KRTMessageHelper::sharedInstacetype().countOfIsNeedRead()));
+    const auto& unread = PageServices::shared().hasUnreadMessages;
+    dot->setHidden(!(indexPath.row == 0 && unread && unread()));
     line->setHidden(!(indexPath.row == 0 || indexPath.row == 4));
     return cell;
 }
@@ -255,15 +254,15 @@ void QVLeftMenuViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t
     const auto shell = AppDelegate::shareAppDelegate();
     const std::shared_ptr<ui::ViewController> drawer = shell ? shell->menuController : nullptr;
     if (vc == kMallClass) {
-        QVALiTradeHelper::openMyOrdersWithMyWebViewController(drawer);
+        if (const auto& openMyOrders = PageServices::shared().openMyOrders) openMyOrders(drawer);
         return;
     }
-    const auto screen = shellScreenNamed(vc);
+    const auto screen = screenNamed(vc);
     if (const auto setting = std::dynamic_pointer_cast<SettingBaseViewController>(screen)) setting->barExit = true;
     if (vc == "QVFeedbackChatViewController") {
         // One feedback request at a time: the list takes no taps for a second.
         table.setUserInteractionEnabled(false);
-        QVFeedbackPushObject::performPushAfterRequestWithViewController(drawer);
+        if (const auto& openFeedback = PageServices::shared().openFeedback) openFeedback(drawer);
         const std::weak_ptr<ui::View> weakTable = std::static_pointer_cast<ui::View>(table.sharedAs<ui::TableView>());
         fnd::RunLoop::main().postAfter(1.0, [weakTable] {
             if (const auto list = weakTable.lock()) list->setUserInteractionEnabled(true);
@@ -279,7 +278,7 @@ void QVLeftMenuViewController::displayModeChange(QVSwitch& sender) { applyDayNig
 void QVLeftMenuViewController::settingBtnAction() {
     const auto shell = AppDelegate::shareAppDelegate();
     if (!shell || !shell->menuController) return;
-    const auto page = shellScreenNamed("SettingViewController");
+    const auto page = screenNamed("SettingViewController");
     if (const auto setting = std::dynamic_pointer_cast<SettingBaseViewController>(page)) setting->barExit = true;
     const auto navigation = shell->menuController->navigationController();
     if (page && navigation) navigation->pushViewController(page, true);

@@ -3,11 +3,10 @@
 #include "app/AppDelegate.h"
 #include "app/KRTOnlyCaraViewController.h"
 #include "app/SettingValues.h"
-#include "app/ShellScreens.h"
 #include "app/SingleChechCell.h"
 #include "core/AppConfig.h"
 #include "core/BundleInfo.h"
-#include "core/HostTable.h"
+#include "core/StoreProductPage.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/kits/Analytics.h"
 #include "platform/services/AudioPlayer.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/controls/Slider.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/theme/ThemeBindings.h"
+#include "ui/ScreensByName.h"
 #include "ui/BaseScreenLinks.h"
 #include "ui/QVLabel.h"
 #include "ui/QVTableView.h"
@@ -33,7 +33,6 @@ constexpr double kSpacerHeight = 16;
 constexpr const char* kChoiceCellIdentifier = "CellSingleIdentifier";
 constexpr const char* kNightCellIdentifier = "CustomNight";
 // The app's page on the App Store web site.
-constexpr const char* kAppStoreItemPath = "/cn/app/id1020304050";
 
 enum class HeaderImage { None, Next, Arrow };
 
@@ -90,7 +89,7 @@ bool SettingViewController::isSpacerSection(long section) {
     return section >= 0 && section < kSectionCount && settingHeaders()[static_cast<std::size_t>(section)].title == nullptr;
 }
 
-std::string SettingViewController::appStorePageURL() { return HostTable::shared().host("appStore") + kAppStoreItemPath; }
+std::string SettingViewController::appStorePageURL() { return ownAppStorePageURL(); }
 
 void SettingViewController::viewDidLoad() {
     SettingBaseViewController::viewDidLoad();
@@ -254,7 +253,7 @@ std::shared_ptr<ui::TableViewCell> SettingViewController::tableViewCellForRowAtI
 
 void SettingViewController::openScreen(const std::string& className, bool barExit,
                                        const std::function<void(ui::ViewController&)>& setup) {
-    const auto screen = shellScreenNamed(className);
+    const auto screen = screenNamed(className);
     const auto root = BaseScreenLinks::rootNAVC();
     if (!screen || !root) return;
     if (const auto setting = std::dynamic_pointer_cast<SettingBaseViewController>(screen)) setting->barExit = barExit;

@@ -1,9 +1,9 @@
 // Cache clearing of the settings page.
 #include "app/SettingViewController.h"
 
+#include "app/PageServices.h"
 #include "core/Common.h"
 #include "core/KRTCleanCachesHelper.h"
-#include "news/HistoryManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/AppFolders.h"
@@ -42,7 +42,7 @@ void SettingViewController::threadToCleanData() {
         std::filesystem::remove_all(entry->path(), ignored);
     }
     KRTCleanCachesHelper::clearCachesFromDirectoryPath(fnd::AppFolders::caches().string() + "/");
-    HistoryManager::sharedDownloadManager().hisREmoveAllData();
+    if (const auto& clearHistory = PageServices::shared().clearReadingHistory) clearHistory();
     // URL loading keeps no response cache, so there is none to empty.
 }
 

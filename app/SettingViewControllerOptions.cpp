@@ -2,11 +2,11 @@
 // when a section unfolds, and saving it when the section folds up.
 #include "app/SettingViewController.h"
 
+#include "app/PageServices.h"
 #include "app/SettingValues.h"
 #include "core/SettingsFile.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
-#include "follow/LocalNotificationsManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -113,8 +113,8 @@ void SettingViewController::toSaveDataType(std::int32_t type, FinishBlock finish
             values.notificationTime = static_cast<std::int32_t>(singleSelectIndex);
             Common::showWaitingOnViewControl(sharedAs<SettingViewController>());
             const std::weak_ptr<SettingViewController> weak = sharedAs<SettingViewController>();
-            fnd::WorkQueue::global().async([weak, finish] {
-                LocalNotificationsManager::updateAllLocalNotifition();
+            fnd::WorkQueue::global().async([weak, finish, reschedule = PageServices::shared().rescheduleReminders] {
+                if (reschedule) reschedule();
                 fnd::RunLoop::main().post([weak, finish] {
                     if (const auto self = weak.lock()) self->finishLeadChange(finish);
                 });

@@ -22,6 +22,14 @@ else()
   target_link_libraries(qv INTERFACE qv_platform)
 endif()
 
+# `qv_composition`: the program's composition (app/main/composition), which registers the screens
+# opened by name and hands the shell the pages' services. The program and the test support both
+# compose the application with it before it launches.
+file(GLOB composition_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/main/composition/*.cpp)
+add_library(qv_composition STATIC ${composition_sources})
+qv_target_defaults(qv_composition)
+target_link_libraries(qv_composition PUBLIC qv)
+
 # `qv_program`: the desktop program's parts (options, devices, clock, script runs, window);
 # `quorvex`: the executable. Tests link qv_program to reach the parts.
 if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
@@ -29,7 +37,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
   list(FILTER program_sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(qv_program STATIC ${program_sources})
   qv_target_defaults(qv_program)
-  target_link_libraries(qv_program PUBLIC qv PRIVATE PkgConfig::SDL2)
+  target_link_libraries(qv_program PUBLIC qv qv_composition PRIVATE PkgConfig::SDL2)
   target_compile_definitions(qv_program PRIVATE QV_SOURCE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 
   add_executable(quorvex ${PROJECT_SOURCE_DIR}/app/main/main.cpp)

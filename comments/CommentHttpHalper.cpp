@@ -1,7 +1,7 @@
 #include "comments/CommentHttpHalper.h"
 
 #include "account/QVPhoneValidViewController.h"
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/AppConfig.h"
 #include "core/HostTable.h"
 #include "core/StripNulls.h"
@@ -44,9 +44,10 @@ NeiyeCommentList commentRecordsOf(const fnd::Json& array) { return NeiyeCommentO
 void failLater(std::function<void()> failure) { fnd::RunLoop::main().post(std::move(failure)); }
 
 void pushPhoneBindingPage() {
-    const auto delegate = AppDelegate::shareAppDelegate();
-    if (!delegate || !delegate->window) return;
-    const auto navigation = delegate->window->rootViewControllerAs<ui::NavigationController>();
+    const auto shell = ApplicationShell::current();
+    const auto window = shell ? shell->shellWindow() : nullptr;
+    if (!window) return;
+    const auto navigation = window->rootViewControllerAs<ui::NavigationController>();
     if (!navigation) return;
     navigation->pushViewController(QVPhoneValidViewController::create<QVPhoneValidViewController>(), true);
 }

@@ -8,7 +8,7 @@
 #include "account/QVPhoneValidViewController.h"
 #include "account/QVUserNameInputPopView.h"
 #include "account/UserLoginViewController.h"
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/DeviceTypeManager.h"
 #include "core/HostTable.h"
 #include "core/StringExtensions.h"
@@ -39,8 +39,9 @@ std::string textOf(const fnd::Json& dic, const char* key) {
 // The stack full-screen pages go on: the root navigation controller, else the window's root.
 std::shared_ptr<ui::NavigationController> rootNavigation() {
     if (auto root = BaseScreenLinks::rootNAVC()) return root;
-    const auto shell = AppDelegate::shareAppDelegate();
-    return shell && shell->window ? shell->window->rootViewControllerAs<ui::NavigationController>() : nullptr;
+    const auto shell = ApplicationShell::current();
+    const auto window = shell ? shell->shellWindow() : nullptr;
+    return window ? window->rootViewControllerAs<ui::NavigationController>() : nullptr;
 }
 
 void pushOnRoot(const std::shared_ptr<ui::ViewController>& page) {

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <optional>
 
+std::string ownAppStorePageURL() { return HostTable::shared().host("appStore") + "/cn/app/id1020304050"; }
+
 namespace {
 
 constexpr const char* kEmptyAddressText = "下载的地址是空的";

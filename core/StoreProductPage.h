@@ -10,6 +10,10 @@ namespace ui {
 class ViewController;
 }  // namespace ui
 
+// This application's own page in the store (the settings page's rating row, the picture share
+// text).
+std::string ownAppStorePageURL();
+
 // Opens another app's download address from the screen: a store app page (the store's
 // address followed by "/cn/app/", with the item id as the digits after "/id" up to "?" or the
 // end) in the in-app store sheet, any other address (a store address without such an id

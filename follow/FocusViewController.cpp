@@ -6,6 +6,7 @@
 #include "follow/FocusTableViewCell.h"
 #include "follow/LeftMenuCell.h"
 #include "follow/TeamItem.h"
+#include "platform/foundation/Json.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/BarButtonItem.h"
@@ -35,6 +36,10 @@ FocusViewController::~FocusViewController() {
 }
 
 void FocusViewController::isPresentToRedrawView() { isFirstOpenApp_ = true; }
+
+void FocusViewController::setScreenParameters(const fnd::Json& parameters) {
+    if (screenParameterFlag(parameters, "firstRun")) isPresentToRedrawView();
+}
 
 double FocusViewController::headerHeight() {
     return ui::Device::currentDevice().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad ? 50 : 36;

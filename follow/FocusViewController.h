@@ -4,6 +4,7 @@
 #include "platform/ui/table/TableViewDataSource.h"
 #include "platform/ui/table/TableViewDelegate.h"
 #include "ui/SettingBaseViewController.h"
+#include "ui/ScreensByName.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,8 +28,11 @@ class SegmentedControl;
 class FocusViewController : public SettingBaseViewController,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
-                            public ui::AlertViewDelegate {
+                            public ui::AlertViewDelegate,
+                            public ScreenParameters {
 public:
+    // "firstRun" true: the chooser is presented on the first run.
+    void setScreenParameters(const fnd::Json& parameters) override;
     static constexpr const char* kChangeFocusTeamNotification = "ChangeFocusTeamNotifition";
     static constexpr const char* kCatalogueCellIdentifier = "foucsCell";
     static constexpr const char* kFollowedCellIdentifier = "focusedCell";

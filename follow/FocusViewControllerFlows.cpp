@@ -2,9 +2,8 @@
 // variants, and the news-page setting written on finishing.
 #include "follow/FocusViewController.h"
 
-#include "app/AppDelegate.h"
-#include "app/RootNAViewController.h"
-#include "app/KRTOnlyCaraViewController.h"
+#include "ui/ApplicationShell.h"
+#include "ui/ScreensByName.h"
 #include "app/SettingValues.h"
 #include "core/SettingsFile.h"
 #include "core/KRTOnlyCara.h"
@@ -50,9 +49,8 @@ void FocusViewController::restoreSnapshot() {
 
 void FocusViewController::openFavouriteSportScreen() {
     KRTOnlyCara::sharedInstance().autoGetOnlyCaraInfo();
-    const auto sport = ui::ViewController::create<KRTOnlyCaraViewController>();
-    sport->fromType = KRTOnlyCaraViewController::kFromFirstRun;
-    if (const auto navigation = navigationController()) navigation->pushViewController(sport, true);
+    const auto sport = screenNamed("KRTOnlyCaraViewController", {{"firstRun", true}});
+    if (const auto navigation = navigationController(); navigation && sport) navigation->pushViewController(sport, true);
 }
 
 void FocusViewController::leaveByPop() {
@@ -107,8 +105,7 @@ void FocusViewController::cancelDidDefaultPress() {
 
 void FocusViewController::presentEventHavingFacus() {
     commitChange(false);
-    const auto shell = AppDelegate::shareAppDelegate();
-    if (shell && shell->window && shell->rootNAVC) shell->window->setRootViewController(shell->rootNAVC);
+    if (const auto shell = ApplicationShell::current()) shell->showRootNavigationController();
 }
 
 void FocusViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {

@@ -12,6 +12,7 @@
 #include "net/QVAccount.h"
 #include "net/QVStatisModel.h"
 #include "net/QVStatisServiceHelper.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/Font.h"
@@ -45,6 +46,15 @@ std::shared_ptr<KRTBBSViewController> KRTBBSViewController::initWithCollectionVi
     auto screen = ui::ViewController::create<KRTBBSViewController>();
     screen->layout_ = std::move(layout);
     return screen;
+}
+
+void KRTBBSViewController::setScreenParameters(const fnd::Json& parameters) {
+    const std::string name = screenParameterText(parameters, "statisName");
+    if (name.empty()) return;
+    auto record = std::make_shared<QVStatisModel>();
+    record->name = name;
+    QVStatisServiceHelper::submitToServerWithStatisModel(*record);
+    setStatisModel(std::move(record));
 }
 
 KRTBBSViewController::~KRTBBSViewController() { fnd::NotificationCenter::defaultCenter().removeObserver(this); }

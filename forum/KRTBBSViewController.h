@@ -6,6 +6,7 @@
 #include "platform/ui/collection/CollectionViewDataSource.h"
 #include "platform/ui/collection/CollectionViewDelegate.h"
 #include "platform/ui/controller/ViewController.h"
+#include "ui/ScreensByName.h"
 
 #include <memory>
 #include <optional>
@@ -25,8 +26,11 @@ class QVStatisModel;
 class KRTBBSViewController : public ui::ViewController,
                              public ui::CollectionViewDataSource,
                              public ui::CollectionViewDelegateFlowLayout,
-                             public KRTBBSForumDetailChangeDelegate {
+                             public KRTBBSForumDetailChangeDelegate,
+                             public ScreenParameters {
 public:
+    // The page-view record's name, reported as the list opens: "statisName".
+    void setScreenParameters(const fnd::Json& parameters) override;
     static constexpr const char* kHeaderIdentifier = "headerReuseIdentifier";
     static constexpr long kHeaderTitleTag = 100000;
     static constexpr long kHeaderToggleTag = 100001;

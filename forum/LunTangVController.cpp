@@ -4,6 +4,7 @@
 #include "core/KRTOnlyCara.h"
 #include "core/StringExtensions.h"
 #include "forum/HttpClientBBS.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/Url.h"
@@ -35,6 +36,8 @@ constexpr const char* kHideBackElementScript =
 }  // namespace
 
 LunTangVController::~LunTangVController() { fnd::RunLoop::main().cancelAll(this); }
+
+void LunTangVController::setScreenParameters(const fnd::Json& parameters) { url = screenParameterText(parameters, "url"); }
 
 std::string LunTangVController::siteRoot() { return HostTable::shared().host("forum"); }
 

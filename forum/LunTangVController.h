@@ -2,6 +2,7 @@
 
 #include "platform/ui/web/WebViewProgress.h"
 #include "ui/BaseViewController.h"
+#include "ui/ScreensByName.h"
 
 #include <functional>
 #include <memory>
@@ -17,8 +18,11 @@ class WebView;
 // link first) until the site's forum home, where it leaves the page.
 class LunTangVController : public BaseViewController,
                            public ui::WebViewDelegate,
-                           public ui::WebViewProgressDelegate {
+                           public ui::WebViewProgressDelegate,
+                           public ScreenParameters {
 public:
+    // The forum page's address: "url".
+    void setScreenParameters(const fnd::Json& parameters) override;
     std::string className() const override { return "LunTangVController"; }
     ~LunTangVController() override;
 

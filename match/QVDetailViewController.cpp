@@ -10,6 +10,7 @@
 #include "core/StripNulls.h"
 #include "match/QVHeadNBALiveView.h"
 #include "net/RequsetManager.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/files/UserDefaults.h"
@@ -44,6 +45,13 @@ QVDetailViewController::~QVDetailViewController() {
 void QVDetailViewController::setNeiyeLinkURL(const std::string& link, long /*type*/) {
     filename = link;
     viewCtrlType = getClickLinkURLType(link);
+}
+
+void QVDetailViewController::setScreenParameters(const fnd::Json& parameters) {
+    const std::string type = screenParameterText(parameters, "type");
+    const long kind = type == "live" ? kLive : type == "video" ? kVideo : type == "news" ? kNews : kOther;
+    setNeiyeLinkURL(screenParameterText(parameters, "link"), kind);
+    setMatchID(screenParameterText(parameters, "matchID"));
 }
 
 std::int32_t QVDetailViewController::getClickLinkURLType(const std::string& link) {

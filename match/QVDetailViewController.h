@@ -13,6 +13,7 @@
 #include "ui/BaeScrollViewController.h"
 #include "ui/DWBtnSelectView.h"
 #include "ui/PullTableView.h"
+#include "ui/ScreensByName.h"
 
 #include <cstdint>
 #include <functional>
@@ -85,8 +86,12 @@ class QVDetailViewController : public BaeScrollViewController,
                                public QVHeadNBALiveDelegate,
                                public QVPopRewardViewDelegate,
                                public UserNameChangeDelegate,
-                               public ui::GestureRecognizerDelegate {
+                               public ui::GestureRecognizerDelegate,
+                               public ScreenParameters {
 public:
+    // The pushed match or item: "link" (its address on the content host), "type" (the push's
+    // "live", "video" or "news") and "matchID".
+    void setScreenParameters(const fnd::Json& parameters) override;
     enum Kind : std::int32_t { kLive = 0, kVideo = 1, kNews = 2, kOther = 3 };
 
     ~QVDetailViewController() override;

@@ -5,7 +5,8 @@
 #include <string>
 
 // The thirteen settings of a statistics settings snapshot, as decimal texts, taken from the
-// settings held for the running process when the snapshot is made.
+// settings held for the running process when the snapshot is made. The constructor is defined in
+// app/StatisSettingsFields.cpp, beside the settings values it reads.
 struct QVStatisSettingsFields {
     QVStatisSettingsFields();
 

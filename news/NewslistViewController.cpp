@@ -1,11 +1,11 @@
 #include "news/NewslistViewController.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ScreensByName.h"
+#include "ui/ApplicationShell.h"
 #include "app/KRTBannerContent.h"
 #include "app/KRTBannerItem.h"
 #include "app/QVBannerTableViewCell.h"
 #include "app/SettingValues.h"
-#include "app/ShellScreens.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/HostTable.h"
@@ -109,10 +109,10 @@ void NewslistViewController::viewDidLoad() {
     changFocusArr();
 
     auto& center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(this, AppDelegate::kEnterBackGroundLongTime, [weak](const auto&) {
+    center.addObserver(this, ApplicationShell::kEnterBackGroundLongTime, [weak](const auto&) {
         if (const auto screen = weak.lock()) screen->activeFormBackGround();
     });
-    center.addObserver(this, AppDelegate::kShouldRefreshBanner, [weak](const auto&) {
+    center.addObserver(this, ApplicationShell::kShouldRefreshBanner, [weak](const auto&) {
         if (const auto screen = weak.lock()) screen->shouldRefreshBannerAction();
     });
     center.addObserver(this, "ChangeFocusTeamNotifition", [weak](const auto&) {
@@ -360,7 +360,7 @@ void NewslistViewController::searchEvent() {
 // ---- Followed teams and pushes ----
 
 void NewslistViewController::tapOpenFocusMenu() {
-    const auto chooser = shellScreenNamed("FocusViewController");
+    const auto chooser = screenNamed("FocusViewController");
     const auto navigation = navigationController();
     if (!chooser || !navigation) return;
     if (const auto setting = std::dynamic_pointer_cast<SettingBaseViewController>(chooser)) setting->barExit = true;

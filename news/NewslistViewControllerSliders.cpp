@@ -5,7 +5,7 @@
 
 #include "news/NewslistViewController.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "app/KRTBannerContent.h"
 #include "app/KRTBannerItem.h"
 #include "app/NetworkState.h"
@@ -283,8 +283,8 @@ void NewslistViewController::shouldRefreshBannerAction() {
 }
 
 void NewslistViewController::activeFormBackGround() {
-    const auto delegate = AppDelegate::shareAppDelegate();
-    const auto tabs = delegate ? delegate->tabBarCtrl : nullptr;
+    const auto shell = ApplicationShell::current();
+    const auto tabs = shell ? shell->tabBarController() : nullptr;
     const auto selected = tabs ? tabs->selectedViewController() : nullptr;
     if (!selected || selected != navigationController() || !viewShow) return;
     // A wait taken here only uses up a signal that is free at this moment; it never queues,

@@ -1,7 +1,6 @@
 #include "schedule/QVMatchOverOppositeTableViewCell.h"
 #include "app/SettingValues.h"
 
-#include "app/AppDelegate.h"
 #include "core/AppConfig.h"
 #include "core/RemoteImages.h"
 #include "platform/foundation/text/StringFunctions.h"

@@ -1,7 +1,7 @@
 #include "schedule/RootViewController.h"
 
 #include "account/KRTMessageHelper.h"
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "app/KRTBannerItem.h"
 #include "app/SettingValues.h"
 #include "app/TeachView.h"
@@ -216,7 +216,7 @@ void RootViewController::viewDidLoad() {
         if (const auto self = weakSelf.lock()) self->customLabelDidChange();
     });
     addScoreActivityNotifications();
-    center.addObserver(this, AppDelegate::kShouldRefreshBanner, [weakSelf](const auto&) {
+    center.addObserver(this, ApplicationShell::kShouldRefreshBanner, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->shouldRefreshBannerAction();
     });
     SubmitTeamServiceHelper::firstTimeSubmitTeamsToService();
@@ -227,7 +227,7 @@ void RootViewController::delayToInitBackground() {
     setNavcBarButton();
     const std::weak_ptr<RootViewController> weakSelf = sharedAs<RootViewController>();
     auto& center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(this, AppDelegate::kEnterBackGroundLongTime, [weakSelf](const auto&) {
+    center.addObserver(this, ApplicationShell::kEnterBackGroundLongTime, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->activeFormBackGround();
     });
     center.addObserver(this, "ChangeFocusTeamNotifition", [weakSelf](const auto&) {
@@ -379,8 +379,8 @@ void RootViewController::setStatisNameForCurrentPage() {
 
 void RootViewController::menuAction() {
     kit::Analytics::shared().event("menu_left");
-    const auto delegate = AppDelegate::shareAppDelegate();
-    if (delegate && delegate->menuController) delegate->menuController->toggleDrawerSide(ui::DrawerSide::Left, true);
+    const auto shell = ApplicationShell::current();
+    if (const auto drawer = shell ? shell->drawerController() : nullptr) drawer->toggleDrawerSide(ui::DrawerSide::Left, true);
 }
 
 long RootViewController::indexForBtnTitle(const std::string& title) const {

@@ -1,7 +1,6 @@
 #include "schedule/RootViewController.h"
 #include "app/SettingValues.h"
 
-#include "app/AppDelegate.h"
 #include "app/KRTBannerItem.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"

@@ -18,7 +18,7 @@
 #include "stats/ZRankingTool.h"
 #include "ui/ToastExtensions.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 
 #include <limits>
 
@@ -55,7 +55,7 @@ void IntergralRankingVC::viewDidLoad() {
         if (const auto self = weakSelf.lock()) self->activeFormBackGround();
     };
     auto& center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(this, AppDelegate::kEnterBackGroundLongTime, clearLoadTimes);
+    center.addObserver(this, ApplicationShell::kEnterBackGroundLongTime, clearLoadTimes);
     center.addObserver(this, ui::kThemeChangedNotification, clearLoadTimes);
 }
 

@@ -1,6 +1,6 @@
 #include "stats/IntergralRankingVC.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "platform/foundation/Log.h"
@@ -130,8 +130,8 @@ void IntergralRankingVC::storeLoadTimeOfSelectedPage() {
 
 void IntergralRankingVC::activeFormBackGround() {
     pullDateDic.clear();
-    const auto delegate = AppDelegate::shareAppDelegate();
-    const auto tabs = delegate ? delegate->tabBarCtrl : nullptr;
+    const auto shell = ApplicationShell::current();
+    const auto tabs = shell ? shell->tabBarController() : nullptr;
     const auto stack = navigationController();
     if (tabs && stack && tabs->selectedViewController() == stack && viewShow) scrollEndUpdateTable();
 }

@@ -1,9 +1,6 @@
 #include "ui/BaseScreenLinks.h"
 
-#include "app/AppDelegate.h"
-#include "app/NetworkState.h"
-#include "app/RootNAViewController.h"
-#include "app/SettingValues.h"
+#include "ui/ApplicationShell.h"
 #include "core/Common.h"
 #include "core/ImageExtensions.h"
 #include "mall/QVALiTradeHelper.h"
@@ -23,34 +20,31 @@
 
 
 void BaseScreenLinks::bringDimmingViewToFront() {
-    const auto shell = AppDelegate::shareAppDelegate();
-    if (!shell || !shell->window) return;
-    if (const auto dimming = shell->ningMaskblockV()) shell->window->bringSubviewToFront(dimming);
+    const auto shell = ApplicationShell::current();
+    const auto window = shell ? shell->shellWindow() : nullptr;
+    if (!window) return;
+    if (const auto dimming = shell->dimmingView()) window->bringSubviewToFront(dimming);
 }
 
 std::shared_ptr<ui::NavigationController> BaseScreenLinks::rootNAVC() {
-    const auto shell = AppDelegate::shareAppDelegate();
-    return shell ? shell->rootNAVC : nullptr;
+    const auto shell = ApplicationShell::current();
+    return shell ? shell->rootNavigationController() : nullptr;
 }
 
 std::shared_ptr<ui::View> BaseScreenLinks::menuControllerView() {
-    const auto shell = AppDelegate::shareAppDelegate();
-    return shell && shell->menuController ? shell->menuController->view() : nullptr;
+    const auto shell = ApplicationShell::current();
+    const auto drawer = shell ? shell->drawerController() : nullptr;
+    return drawer ? drawer->view() : nullptr;
 }
 
 void BaseScreenLinks::setCurrentVCClass(const std::string& className) {
-    const auto shell = AppDelegate::shareAppDelegate();
-    if (shell && shell->rootNAVC) shell->rootNAVC->setCurrentVCClass(className);
+    if (const auto shell = ApplicationShell::current()) shell->setCurrentScreenClass(className);
 }
 
 std::shared_ptr<ui::TabBarController> BaseScreenLinks::tabBarCtrl() {
-    const auto shell = AppDelegate::shareAppDelegate();
-    return shell ? shell->tabBarCtrl : nullptr;
+    const auto shell = ApplicationShell::current();
+    return shell ? shell->tabBarController() : nullptr;
 }
-
-bool BaseScreenLinks::autoRotateSetting() { return SettingValues::shared().rotate == 1; }
-
-bool BaseScreenLinks::noNetwork() { return networkLost(); }
 
 void BaseScreenLinks::hideWaitingOnViewControl(const std::shared_ptr<ui::ViewController>& controller) {
     Common::hideWaitingOnViewControl(controller);

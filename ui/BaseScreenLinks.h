@@ -32,7 +32,8 @@ struct BaseScreenLinks {
     // The shell's main tab bar controller (`tabBarCtrl`).
     static std::shared_ptr<ui::TabBarController> tabBarCtrl();
 
-    // The automatic-rotation setting ("rotate": 0 off, 1 on) of SettingValues.
+    // The automatic-rotation setting ("rotate": 0 off, 1 on) of SettingValues. This and
+    // noNetwork() are defined in app/BaseScreenLinksSettings.cpp, beside the records they read.
     static bool autoRotateSetting();
 
     // The network watcher's `networkLost` flag.

@@ -1,6 +1,5 @@
 #include "ui/BaseViewController.h"
 
-#include "app/KRTBannerContent.h"
 #include "platform/kits/Analytics.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -125,19 +124,6 @@ void BaseViewController::statisAdd() {
 }
 
 void BaseViewController::statisSettingInfo() { BaseScreenLinks::submitSettingsSnapshot(); }
-
-void BaseViewController::openBanner(const KRTBannerContent& banner) {
-    banner.didClick();
-    const auto self = sharedAs<ui::ViewController>();
-    if (!banner.open_iid.empty()) {
-        BaseScreenLinks::openShopItem(banner.open_iid, self);
-    } else if (banner.web_type == "baichuan") {
-        const std::string& url = banner.coupon_url.empty() ? banner.url : banner.coupon_url;
-        BaseScreenLinks::openSharePage(url, banner.content, banner.img, self);
-    } else {
-        BaseScreenLinks::displayWebViewOrNative(self, banner.url);
-    }
-}
 
 void BaseViewController::setLeftNavigationItemBarWithImg(const std::optional<std::string>& img,
                                                          const std::optional<std::string>& selectImg,

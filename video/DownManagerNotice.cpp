@@ -2,8 +2,8 @@
 // a toast and a drop-down banner whose tap plays the video.
 #include "video/DownManager.h"
 
-#include "app/AppDelegate.h"
-#include "app/RootNAViewController.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "ui/ApplicationShell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/services/MediaPlayer.h"
@@ -26,9 +26,10 @@ void DownManager::videoDownSuccessFinishWithFilename(const std::string& fileName
     const std::weak_ptr<DownManager> weak = weak_from_this();
     ui::DropDownBanner::show(text, kInformationBannerStyle, kBannerSeconds, [weak, source] {
         const auto self = weak.lock();
-        const auto app = AppDelegate::shareAppDelegate();
-        if (!self || !app || !app->rootNAVC) return;
-        const auto top = app->rootNAVC->topViewController();
+        const auto shell = ApplicationShell::current();
+        const auto root = shell ? shell->rootNavigationController() : nullptr;
+        if (!self || !root) return;
+        const auto top = root->topViewController();
         if (!top) return;
         const auto page = ui::ViewController::create<DirectionMPMoviePlayerViewController>();
         const auto& player = page->moviePlayer();

@@ -1,7 +1,7 @@
 #include "video/M3U8Handler.h"
 
-#include "app/AppDelegate.h"
-#include "app/RootNAViewController.h"
+#include "platform/ui/controller/NavigationController.h"
+#include "ui/ApplicationShell.h"
 #include "core/HostTable.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
@@ -75,8 +75,9 @@ void M3U8Handler::praseSubM3U8Url(const std::string& url) {
         for (const auto& choice : cacheDic_) labels.push_back(choice.first);
         sheet_ = ui::ActionSheet::create("选择下载的分辨率", weak_from_this(), "取消", std::nullopt, labels);
         std::shared_ptr<ui::View> view;
-        if (const auto app = AppDelegate::shareAppDelegate(); app && app->rootNAVC) {
-            if (const auto top = app->rootNAVC->topViewController()) view = top->view();
+        const auto shell = ApplicationShell::current();
+        if (const auto root = shell ? shell->rootNavigationController() : nullptr) {
+            if (const auto top = root->topViewController()) view = top->view();
         }
         sheet_->showInView(view);
     });

@@ -1,6 +1,6 @@
 #include "video/SessionDownload.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/Common.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -158,7 +158,7 @@ void SessionDownload::urlSessionTaskDidCompleteWithError(fnd::BackgroundDownload
 
 void SessionDownload::urlSessionDidFinishEventsForBackgroundURLSession(fnd::BackgroundDownloadSession&) {
     fnd::RunLoop::main().post([] {
-        const auto delegate = AppDelegate::shareAppDelegate();
+        const auto delegate = ApplicationShell::current();
         if (!delegate) return;
         const auto handler = delegate->backgroundSessionCompletionHandler();
         delegate->setBackgroundSessionCompletionHandler(nullptr);

@@ -1,6 +1,6 @@
 #include "video/VideolistViewController.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "app/SettingValues.h"
 #include "core/AppConfig.h"
 #include "app/KRTBannerItem.h"
@@ -134,13 +134,13 @@ void VideolistViewController::viewDidLoad() {
 
     changFocusArr();
     auto& center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(this, AppDelegate::kEnterBackGroundLongTime, [weak](const auto&) {
+    center.addObserver(this, ApplicationShell::kEnterBackGroundLongTime, [weak](const auto&) {
         if (const auto screen = weak.lock()) screen->activeFormBackGround();
     });
     center.addObserver(this, "ChangeFocusTeamNotifition", [weak](const auto&) {
         if (const auto screen = weak.lock()) screen->focusChange();
     });
-    center.addObserver(this, AppDelegate::kShouldRefreshBanner, [weak](const auto&) {
+    center.addObserver(this, ApplicationShell::kShouldRefreshBanner, [weak](const auto&) {
         if (const auto screen = weak.lock()) screen->shouldRefreshBannerAction();
     });
 }
@@ -422,8 +422,8 @@ void VideolistViewController::openPushDefauleSetting(std::int64_t index) {
 
 void VideolistViewController::activeFormBackGround() {
     pullDateDic.clear();
-    const auto delegate = AppDelegate::shareAppDelegate();
-    const auto tabs = delegate ? delegate->tabBarCtrl : nullptr;
+    const auto shell = ApplicationShell::current();
+    const auto tabs = shell ? shell->tabBarController() : nullptr;
     const auto selected = tabs ? tabs->selectedViewController() : nullptr;
     if (selected && selected == navigationController() && viewShow) setShowDataDefault();
 }

@@ -6,7 +6,6 @@
 #include "app/KRTBannerContent.h"
 #include "app/NetworkState.h"
 #include "app/QVBannerTableViewCell.h"
-#include "app/ShellScreens.h"
 #include "core/Common.h"
 #include "core/HostTable.h"
 #include "follow/AttentionTeamManager.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/gesture/PanGestureRecognizer.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
+#include "ui/ScreensByName.h"
 #include "ui/QVLabel.h"
 #include "ui/SettingBaseViewController.h"
 #include "ui/SingleShowAlert.h"
@@ -234,7 +234,7 @@ void VideolistViewController::pullTableViewDidTriggerLoadMore(PullTableView&) { 
 void VideolistViewController::loadMoreLuxiangClick() { pullLoadMoreEvent(); }
 
 void VideolistViewController::tapOpenFocusMenu() {
-    const auto chooser = shellScreenNamed("FocusViewController");
+    const auto chooser = screenNamed("FocusViewController");
     const auto navigation = navigationController();
     if (!chooser || !navigation) return;
     if (const auto setting = std::dynamic_pointer_cast<SettingBaseViewController>(chooser)) setting->barExit = true;

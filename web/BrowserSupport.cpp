@@ -1,6 +1,6 @@
 #include "web/BrowserSupport.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/HostTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/format/StringWithFormat.h"
@@ -53,8 +53,8 @@ bool isOwnNativePage(const std::string& urlText) {
 }
 
 std::shared_ptr<ui::NavigationController> liveScheduleNavigation() {
-    const auto app = AppDelegate::shareAppDelegate();
-    return app ? app->navSaishiController : nullptr;
+    const auto shell = ApplicationShell::current();
+    return shell ? shell->liveScheduleStack() : nullptr;
 }
 
 std::shared_ptr<ui::ViewController> liveScheduleFirstScreen() {
@@ -77,9 +77,9 @@ void loadProductPage(const std::string& itemId,
 }
 
 void sendDimmingViewToBack() {
-    const auto app = AppDelegate::shareAppDelegate();
-    if (!app) return;
-    const auto dimming = app->ningMaskblockV();
+    const auto shell = ApplicationShell::current();
+    if (!shell) return;
+    const auto dimming = shell->dimmingView();
     if (const auto parent = dimming ? dimming->superview() : nullptr) parent->sendSubviewToBack(dimming);
 }
 

@@ -1,6 +1,6 @@
 #include "web/Router.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "forum/KRTBBSForumDetailViewController.h"
 #include "forum/KRTBBSViewController.h"
 #include "forum/KRTBBsTopicPostDetailViewController.h"
@@ -118,8 +118,9 @@ void routerOpenCouponItem(const std::shared_ptr<ui::ViewController>& controller,
 
 void Router::displayWebViewOrNativeFromURLString(const std::string& urlString) {
     std::shared_ptr<ui::ViewController> first;
-    const auto app = AppDelegate::shareAppDelegate();
-    const auto selected = app && app->tabBarCtrl ? app->tabBarCtrl->selectedViewController() : nullptr;
+    const auto shell = ApplicationShell::current();
+    const auto tabs = shell ? shell->tabBarController() : nullptr;
+    const auto selected = tabs ? tabs->selectedViewController() : nullptr;
     if (const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(selected)) {
         if (!navigation->viewControllers().empty()) first = navigation->viewControllers().front();
     }

@@ -1,7 +1,8 @@
 #include "web/WebViewController.h"
 
-#include "app/AppDelegate.h"
+#include "ui/ApplicationShell.h"
 #include "core/Common.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -56,6 +57,10 @@ WebViewController::~WebViewController() {
         webView_->setDelegate({});
         webView_->removeFromSuperview();
     }
+}
+
+void WebViewController::setScreenParameters(const fnd::Json& parameters) {
+    data = screenParameterText(parameters, "url");
 }
 
 void WebViewController::buildViews() {
@@ -214,7 +219,7 @@ void WebViewController::webViewDidFinishLoad(ui::WebView& webView) {
 void WebViewController::webViewDidFailLoadWithError(ui::WebView&, const fnd::Error& error) {
     if (error.code == -999) return;
     Common::hideWaitingOnViewControl(sharedAs<WebViewController>());
-    if (const auto app = AppDelegate::shareAppDelegate()) app->updateNetWorkState();
+    if (const auto shell = ApplicationShell::current()) shell->updateNetWorkState();
 }
 
 void WebViewController::viewWillAppear(bool animated) {

@@ -4,6 +4,7 @@
 #include "platform/foundation/net/Url.h"
 #include "platform/ui/web/WebViewProgress.h"
 #include "ui/BaseViewController.h"
+#include "ui/ScreensByName.h"
 
 #include <memory>
 #include <optional>
@@ -29,8 +30,11 @@ using WebViewData = std::variant<std::monostate, std::string, fnd::Url, fnd::Byt
 // clicked link into a new browser page).
 class WebViewController : public BaseViewController,
                           public ui::WebViewDelegate,
-                          public ui::WebViewProgressDelegate {
+                          public ui::WebViewProgressDelegate,
+                          public ScreenParameters {
 public:
+    // The page to load: "url".
+    void setScreenParameters(const fnd::Json& parameters) override;
     ~WebViewController() override;
 
     // Set before the page is shown.

@@ -3,6 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/main/ProgramClock.h"
+#include "app/main/composition/Composition.h"
 #include "app/main/PushPayload.h"
 #include "app/main/ViewDump.h"
 #include "core/OverlayTags.h"
@@ -141,6 +142,8 @@ Program::~Program() { svc::LocalNotifications::shared().setReceiver(nullptr); }
 void Program::launch() { launch(fnd::Json()); }
 
 void Program::launch(const fnd::Json& pushPayload) {
+    // The screens by name and the pages' services, before the first screen.
+    composeApplication();
     delegate_ = AppDelegate::create();
     svc::LocalNotifications::shared().setReceiver(
         [this](const svc::LocalNotification& notification) { localNotificationDue(notification); });

@@ -1,7 +1,6 @@
 // The guess leaderboard: both boards asked per period, the overlay after both answers, the period
 // menu, the bar and the swipe, the rows' numbers and colours, and the answers of an older pair.
 
-#include "app/ShellScreens.h"
 #include "coins/GuessBankCell.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessRank.h"
@@ -34,7 +33,6 @@ class GuessBillboardTest : public coinstest::CoinsTest {
 protected:
     void SetUp() override {
         CoinsTest::SetUp();
-        registerShellScreens();
         plain.route("GET", "/guess/rank.php", [this](const qvtest::ReceivedRequest& request) {
             auto reply = qvtest::Reply::json(boardRows(request.param("type"), request.param("range")).dump());
             if (request.param("type") == "num" && request.param("range") == "day" && gateDay) return dayGate.pass(reply);

@@ -1,7 +1,6 @@
 // Pictures of the guessing screens: the guess home signed in and out, the stake pop-up with each
 // hint, both leaderboards and my guesses.
 
-#include "app/ShellScreens.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessHomeVController.h"
 #include "coins/NeiyeGuessView.h"
@@ -20,7 +19,6 @@ class GuessRenderTest : public coinstest::CoinsTest {
 protected:
     void SetUp() override {
         CoinsTest::SetUp();
-        registerShellScreens();
     }
     std::shared_ptr<GuessHomeVController> openHome(bool signedIn) {
         Json topics = Json::array({coinstest::openTopic(), coinstest::settledTopic()});

@@ -1,7 +1,6 @@
 // My coins: the task flags, the header before and after a claim, the claim flow and its
 // refusals, the points-mall row last, and the mall page it opens.
 
-#include "app/ShellScreens.h"
 #include "coins/CoinInfoCell.h"
 #include "coins/CoinItem.h"
 #include "coins/UserCoinViewController.h"
@@ -26,7 +25,6 @@ class UserCoinTest : public coinstest::CoinsTest {
 protected:
     void SetUp() override {
         CoinsTest::SetUp();
-        registerShellScreens();
         plain.route("GET", "/guess/ajax/encourageInfo.php", [this](const auto&) { return qvtest::Reply::json(info.dump()); });
         plain.route("POST", "/guess/ajax/doEncourage.php", [this](const auto&) { return qvtest::Reply::json(claim.dump()); });
     }

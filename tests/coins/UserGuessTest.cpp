@@ -1,7 +1,6 @@
 // My guesses: the three addresses, the header, the bet cells and their heights, and refresh and
 // load-more failures that keep the list (a failed page is asked for again).
 
-#include "app/ShellScreens.h"
 #include "coins/GuessBillboardViewController.h"
 #include "coins/GuessHomeVController.h"
 #include "coins/GuessUserCell.h"
@@ -29,7 +28,6 @@ class UserGuessTest : public coinstest::CoinsTest {
 protected:
     void SetUp() override {
         CoinsTest::SetUp();
-        registerShellScreens();
         serveJson("GET", "/guess/rank.php", Json::array());
         plain.route("GET", "/guess/guessOrder.php", [this](const qvtest::ReceivedRequest& request) {
             if (failing) return qvtest::Reply::text("down", 500);

@@ -7,7 +7,6 @@
 #include "coins/QVTopUpCenterViewController.h"
 #include "coins/UserGuessViewController.h"
 #include "account/UserLoginViewController.h"
-#include "app/ShellScreens.h"
 #include "core/Common.h"
 #include "core/StripNulls.h"
 #include "platform/ui/controls/Button.h"
@@ -37,7 +36,6 @@ class DetailGuessTest : public detailtest::DetailPageTest {
 protected:
     void SetUp() override {
         DetailPageTest::SetUp();
-        registerShellScreens();
         AppConfig::sharedManager().encourage = {{"enable", "enable"},
                                                 {"domain", "http://coin.qv.quorvex.test"},
                                                 {"rank_url", "http://coin.qv.quorvex.test/rank"}};

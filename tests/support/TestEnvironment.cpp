@@ -82,6 +82,7 @@
 #include "account/KRTMessageHelper.h"
 #include "account/QVLoginOpenID.h"
 #include "app/AppDelegate.h"
+#include "app/main/composition/Composition.h"
 #include "app/NetworkState.h"
 #include "app/QVPopBannerView.h"
 #include "app/SettingValues.h"
@@ -264,6 +265,8 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         LocalNotificationsManager::resetForTesting();
         SocketManager::resetForTesting();
         IFlyMSCManager::sharedManager()->resetForTesting();
+        // As the program does before it launches: the screens by name and the pages' services.
+        composeApplication();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -6,7 +6,7 @@
 #include "app/NetworkState.h"
 #include "app/RootNAViewController.h"
 #include "app/SettingValues.h"
-#include "app/ShellScreens.h"
+#include "ui/ScreensByName.h"
 #include "core/Common.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
@@ -564,7 +564,7 @@ TEST_F(DownViewTest, ThePageIsOpenedByItsClassNameAndDrawsBothTabs) {
     addPart("03", DownStatePaused);
     addRecord("东岸 vs 青川", "single", "20261213110002", DownStateWaiting, "mp4");
     setOnWiFi(false);
-    const auto screen = shellScreenNamed("DownViewController");
+    const auto screen = screenNamed("DownViewController");
     page = std::dynamic_pointer_cast<DownViewController>(screen);
     ASSERT_TRUE(page);
     app->rootNAVC->pushViewController(page, false);

@@ -3,7 +3,7 @@
 
 #include "video/MyDownViewController.h"
 
-#include "app/ShellScreens.h"
+#include "ui/ScreensByName.h"
 #include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
@@ -21,7 +21,7 @@ class MyDownMenuTest : public RootStackTest {
 protected:
     // The menu as the drawer opens it: made by its class name, pushed on the root stack.
     std::shared_ptr<MyDownViewController> pushMenu() {
-        auto menu = std::dynamic_pointer_cast<MyDownViewController>(shellScreenNamed("MyDownViewController"));
+        auto menu = std::dynamic_pointer_cast<MyDownViewController>(screenNamed("MyDownViewController"));
         EXPECT_TRUE(menu);
         if (!menu) return nullptr;
         push(menu);

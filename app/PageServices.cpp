@@ -1,0 +1,6 @@
+#include "app/PageServices.h"
+
+PageServices& PageServices::shared() {
+    static PageServices services;
+    return services;
+}

@@ -1,0 +1,6 @@
+#include "app/main/composition/Composition.h"
+
+void composeApplication() {
+    registerScreens();
+    installPageServices();
+}
