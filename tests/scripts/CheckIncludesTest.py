@@ -82,7 +82,7 @@ FILES = {
     "platform/Json.h": "",
     "core/Config.h": '#include "platform/Json.h"\n',
     "core/Select.cpp": '#include "follow/Team.h"\n#include "Config.h"\n',
-    "core/Wrong.cpp": '#include "app/Delegate.h"\n#include "follow/Team.h"\n',
+    "core/Wrong.cpp": '#include "app/Delegate.h"\n#include "follow/Team.h"\n#include <app/Banner.h>\n#include <vector>\n',
     "app/Delegate.h": '#include "core/Config.h"\n#include "app/main/Program.h"\n',
     "app/Banner.h": "",
     "app/Tabs.cpp": '#include "match/Page.h"\n',
@@ -120,6 +120,7 @@ class CheckerTest(unittest.TestCase):
             "app/Tabs.cpp:1",             # the shell into a page
             "core/Wrong.cpp:1",           # core/ up into the shell
             "core/Wrong.cpp:2",           # another file's exception is not this file's
+            "core/Wrong.cpp:3",           # the same in angle brackets
             "match/Page.h:2",             # a page into the shell's delegate
             "stray/Thing.cpp:1",          # a folder no rule names
             "tests/core/SelectTest.cpp:3",  # a core test into a page
