@@ -142,6 +142,16 @@ class CheckerTest(unittest.TestCase):
         self.assertEqual(checker.circles(self.rules, self.root, "match/"), [
             "app/ <-> match/: app/ includes match/ in 1 file, match/ includes app/ in 1 file"])
 
+    def test_longer_circles_group_the_folders_that_reach_each_other(self):
+        cases = [
+            ({("a/", "b/"), ("b/", "c/"), ("c/", "a/"), ("c/", "d/")}, [["a/", "b/", "c/"]]),
+            ({("a/", "b/"), ("b/", "c/")}, []),
+            ({("a/", "b/"), ("b/", "a/"), ("c/", "d/"), ("d/", "c/"), ("b/", "c/")}, [["a/", "b/"], ["c/", "d/"]]),
+        ]
+        for edges, groups in cases:
+            with self.subTest(edges=sorted(edges)):
+                self.assertEqual(checker.strongly_connected(edges), groups)
+
     def test_paths_the_rules_name_must_exist(self):
         rules = checker.parse_rules(RULES + "match/: video/Player.h\n")
         self.assertEqual(checker.check_rule_paths(rules, self.root),
