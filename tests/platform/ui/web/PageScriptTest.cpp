@@ -426,6 +426,48 @@ TEST_F(PageScriptTest, TheFirstBaseCountsFromWhereItStands) {
     ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/first/pic.png").has_value(); }));
 }
 
+// A picture or link written before the first base resolves against the page's own address, one
+// written after it against the base.
+TEST_F(PageScriptTest, PicturesAndLinksResolveAgainstTheBaseInForceWhereTheyStand) {
+    for (const char* path : {"/before.png", "/first/after.png", "/first/inside.png"})
+        server.route("GET", path, [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(redSquarePng(gfx::Color::rgb255(255, 0, 0), {20, 20})); });
+    ASSERT_TRUE(show("<img src='before.png'><a id='early' href='refuse-early.html'>前</a><a id='top' href='#top'>顶</a>"
+                     "<base href='/first/'><base href='/second/'>"
+                     "<img src='after.png'><a id='late' href='refuse-late.html'>后</a><p><img src=inside.png></p>"));
+    const std::string base = server.url("/");
+    struct Row {
+        const char* name;
+        std::string script;  // empty: only the picture request is looked for
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"a picture before the base", "", "/before.png"},
+        {"a picture after the base", "", "/first/after.png"},
+        {"an unquoted picture after the base", "", "/first/inside.png"},
+        {"a link before the base", "document.getElementById('early').click()", "0 " + base + "refuse-early.html"},
+        {"a link after the base", "document.getElementById('late').click()", "0 " + base + "first/refuse-late.html"},
+        {"a fragment before the base stays as written", "document.getElementById('top').getAttribute('href')", "#top"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.script.empty()) {
+            EXPECT_TRUE(qvtest::runUntil([&] { return server.lastRequest(row.expected).has_value(); }));
+            continue;
+        }
+        recorder->asked.clear();
+        const std::string answer = eval(row.script);
+        if (row.expected.front() == '#') {
+            EXPECT_EQ(answer, row.expected);
+            continue;
+        }
+        ASSERT_TRUE(qvtest::runUntil([&] { return !recorder->asked.empty(); }));
+        EXPECT_EQ(recorder->asked.front(), row.expected);
+        fnd::RunLoop::main().runUntilIdle();
+    }
+    EXPECT_FALSE(server.lastRequest("/first/before.png").has_value());
+    EXPECT_FALSE(server.lastRequest("/second/after.png").has_value());
+}
+
 class DroppingDelegate : public WebViewDelegate {
 public:
     std::shared_ptr<WebView>* held = nullptr;
