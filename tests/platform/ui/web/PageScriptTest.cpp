@@ -415,6 +415,26 @@ TEST_F(PageScriptTest, ScriptPicturesShareThePagesDownloadsAndLoadOnlyPictures) 
     EXPECT_EQ(pictureRequests, 1u);
 }
 
+// A page's pictures together stay within its pixel budget: three pictures of the largest size
+// fill it and are shown; a picture after them, however small, is not decoded.
+TEST_F(PageScriptTest, PicturesPastThePagesPixelBudgetAreNotDecoded) {
+    const std::string large = redSquarePng(gfx::Color::rgb255(0, 0, 255), {4096, 4096});
+    for (const char* path : {"/large-1.png", "/large-2.png", "/large-3.png"}) {
+        server.route("GET", path, [large](const qvtest::ReceivedRequest&) {
+            auto r = qvtest::Reply::text(large);
+            r.contentType = "image/png";
+            return r;
+        });
+    }
+    ASSERT_TRUE(show("<img src='large-1.png'><img src='large-2.png'><img src='large-3.png'><script>var seen = [];"
+                     "function probe(src) { var i = new Image(); i.onload = function () { seen.push('load ' + src); };"
+                     " i.onerror = function () { seen.push('error ' + src); }; i.src = src; }</script>"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0; }));
+    eval("['large-1.png', 'large-2.png', 'large-3.png', 'pic.png'].forEach(probe)");
+    ASSERT_TRUE(qvtest::runUntil([&] { return eval("seen.length") == "4"; }));
+    EXPECT_EQ(eval("seen.sort().join()"), "error pic.png,load large-1.png,load large-2.png,load large-3.png");
+}
+
 // Only the page's first <base href> counts, and a script's source resolves against the base in
 // force where the script stands.
 TEST_F(PageScriptTest, TheFirstBaseCountsFromWhereItStands) {
