@@ -5,6 +5,7 @@
 #include "platform/ui/render/Render.h"
 #include "platform/ui/web/ScriptBridge.h"
 #include "platform/ui/web/WebView.h"
+#include "platform/ui/web/script/ScriptHost.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 
@@ -433,6 +434,23 @@ TEST_F(PageScriptTest, PicturesPastThePagesPixelBudgetAreNotDecoded) {
     eval("['large-1.png', 'large-2.png', 'large-3.png', 'pic.png'].forEach(probe)");
     ASSERT_TRUE(qvtest::runUntil([&] { return eval("seen.length") == "4"; }));
     EXPECT_EQ(eval("seen.sort().join()"), "error pic.png,load large-1.png,load large-2.png,load large-3.png");
+}
+
+// A script's source is loaded up to the limit: one of exactly the limit runs, one a byte longer
+// does not, and the page's other scripts run all the same.
+TEST_F(PageScriptTest, ScriptSourcesPastTheLimitAreNotRun) {
+    const auto sourceOfSize = [](const std::string& statement, std::size_t size) {
+        std::string text = statement + "//";
+        text.resize(size, ' ');
+        return text;
+    };
+    const std::size_t limit = script::ScriptHost::kMaximumScriptBytes;
+    const std::string atLimit = sourceOfSize("var atLimit = 1;", limit);
+    const std::string pastLimit = sourceOfSize("var pastLimit = 1;", limit + 1);
+    server.route("GET", "/at-limit.js", [atLimit](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(atLimit); });
+    server.route("GET", "/past-limit.js", [pastLimit](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(pastLimit); });
+    ASSERT_TRUE(show("<script src='at-limit.js'></script><script src='past-limit.js'></script><script>var after = 1;</script>"));
+    EXPECT_EQ(eval("typeof atLimit + ' ' + typeof pastLimit + ' ' + typeof after"), "number undefined number");
 }
 
 // Only the page's first <base href> counts, and a script's source resolves against the base in
