@@ -5,7 +5,6 @@
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/ImageLibrary.h"
-#include "platform/graphics/TextMeasurer.h"
 #include "platform/ui/core/Touch.h"
 #include "platform/ui/imageloader/ImageManager.h"
 
@@ -172,7 +171,7 @@ gfx::Size MarkupLabel::resolveImage(const MarkupImage& image, const gfx::Font& f
     if (height <= 0 && width > 0 && own.width > 0) height = own.height * width / own.width;
     if (width <= 0 || height <= 0) {
         if (own.width > 0 && own.height > 0) return own;
-        const double side = gfx::TextMeasurer::current()->measure("X", font).size.height;
+        const double side = MarkupLayout::lineHeightOf(font);
         return {width > 0 ? width : side, height > 0 ? height : side};
     }
     return {width, height};

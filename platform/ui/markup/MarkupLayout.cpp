@@ -285,7 +285,7 @@ MarkupLayout MarkupLayout::make(const MarkupText& text, const MarkupLayoutSettin
             continue;
         }
         const gfx::Font font = fontFor(piece.style, settings.font);
-        const double lineHeight = MeasuredWidths::shared().metricsFor(gfx::TextMeasurer::current(), font).lineHeight;
+        const double lineHeight = lineHeightOf(font);
         MarkupAtom atom;
         atom.font = font;
         atom.link = piece.style.link;
@@ -294,6 +294,10 @@ MarkupLayout MarkupLayout::make(const MarkupText& text, const MarkupLayoutSettin
     }
     builder.finish();
     return layout;
+}
+
+double MarkupLayout::lineHeightOf(const gfx::Font& font) {
+    return MeasuredWidths::shared().metricsFor(gfx::TextMeasurer::current(), font).lineHeight;
 }
 
 void MarkupLayout::draw(gfx::DrawingContext& context) const {

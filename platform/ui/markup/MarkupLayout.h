@@ -60,6 +60,8 @@ struct MarkupLayout {
 
     static MarkupLayout make(const MarkupText& text, const MarkupLayoutSettings& settings, double maxWidth,
                              const ImageResolver& resolveImage);
+    // The height of one line of `font` (what "X" measures), kept with the measured words.
+    static double lineHeightOf(const gfx::Font& font);
 
     void draw(gfx::DrawingContext& context) const;
     // The link under a point (layout coordinates), empty when none.

@@ -255,6 +255,7 @@ MarkupText MarkupText::parse(std::string_view markup) {
         return true;  // nothing yet: a paragraph at the start needs no break
     };
     bool pendingBreak = false;  // a paragraph ended: a line feed before what follows
+    std::size_t pictures = 0;
     const auto flushBreak = [&] {
         if (pendingBreak && !endsWithLineFeed()) result.appendText("\n", current());
         pendingBreak = false;
@@ -288,7 +289,8 @@ MarkupText MarkupText::parse(std::string_view markup) {
             if (!tag->closing) pendingBreak = false;
         }
         if (tag->name == "img") {
-            if (tag->closing) continue;
+            if (tag->closing || pictures == kMostPictures) continue;
+            ++pictures;
             flushBreak();
             const auto src = tag->attributes.find("src");
             MarkupPiece piece{MarkupPiece::Kind::Image, {}, current(), {}};

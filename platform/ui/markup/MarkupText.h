@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,11 +49,13 @@ struct MarkupPiece {
 // values may be quoted with " or ' or bare. Unknown tags are dropped and their text kept; a
 // closing tag closes the nearest open tag of its name (an unmatched one is ignored); a "<"
 // that starts no tag is text. Entities: &amp; &lt; &gt; &quot; &apos; &nbsp; and &#N; &#xH;;
-// unknown ones stay as written. Line feeds in the text are kept.
+// unknown ones stay as written. Line feeds in the text are kept. Pictures past kMostPictures
+// are left out (each costs a place in every layout of the text).
 class MarkupText {
 public:
     MarkupText() = default;
     static MarkupText parse(std::string_view markup);
+    static constexpr std::size_t kMostPictures = 200;
 
     const std::vector<MarkupPiece>& pieces() const { return pieces_; }
     // The text without tags (pictures left out).

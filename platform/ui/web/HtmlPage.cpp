@@ -1,5 +1,6 @@
 #include "platform/ui/web/HtmlPage.h"
 
+#include "platform/ui/web/PageBaseAddresses.h"
 #include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/PageNesting.h"
 #include "platform/ui/web/PageStyles.h"
@@ -95,6 +96,7 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     // A NUL byte would end the text early: it is dropped, as browsers drop it.
     std::string text = withinMarkupLimits(html, {kMaximumNesting, kMaximumStyleBytes});
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    if (auto resolved = withAddressesBeforeBaseResolved(text, impl.settings.baseURL)) text = std::move(*resolved);
     impl.container.setQuirksMode(!startsWithDocumentType(html));
     impl.scripts = script::scriptsOfPage(text);
     impl.document = litehtml::document::createFromUTF8(text.c_str(), &impl.container, &pageContext());

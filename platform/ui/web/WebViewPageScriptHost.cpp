@@ -26,6 +26,10 @@ bool mayDownload(const fnd::Url& page, const fnd::Url& url) {
     return true;
 }
 
+void logTooLarge(const fnd::Url& url) {
+    fnd::log("web view: a script too large for the page is not run: " + url.absoluteString().substr(0, 200));
+}
+
 // Downloads a script's source; redirects come back here so each step is checked as the first.
 void downloadScript(const fnd::Url& url, const fnd::Url& page, const std::string& userAgent, int redirects,
                     ui::script::ScriptHost::Loaded done) {
@@ -46,8 +50,18 @@ void downloadScript(const fnd::Url& url, const fnd::Url& page, const std::string
                 if (next) return downloadScript(*next, page, userAgent, redirects + 1, done);
             }
             const bool ok = !error && (status == 0 || (status >= 200 && status < 300));
-            done(ok ? std::optional<std::string>(data) : std::nullopt);
+            if (ok && data.size() > script::ScriptHost::kMaximumScriptBytes) logTooLarge(url);
+            const bool withinLimit = data.size() <= script::ScriptHost::kMaximumScriptBytes;
+            done(ok && withinLimit ? std::optional<std::string>(data) : std::nullopt);
         });
+    // A source that says or turns out to be too large is not downloaded to its end.
+    task->setDownloadProgressHandler([url, weak = std::weak_ptr<fnd::UrlTask>(task)](std::int64_t received, std::int64_t expected) {
+        const auto limit = static_cast<std::int64_t>(script::ScriptHost::kMaximumScriptBytes);
+        const auto running = weak.lock();
+        if ((received <= limit && expected <= limit) || !running) return;
+        logTooLarge(url);
+        running->cancel();
+    });
     task->resume();
 }
 
@@ -120,7 +134,9 @@ void WebView::PageScriptHost::load(const std::string& address, const fnd::Url& p
         const auto folder = page.scheme() == "file" ? fnd::folderOfFileAddress(page) : std::nullopt;
         const auto path = folder ? fnd::regularFileInFolder(*url, *folder) : std::nullopt;
         if (!path) fnd::log("web view: this page may not read " + address);
-        const auto bytes = path ? fnd::FileSystem::readFile(*path) : std::nullopt;
+        const auto size = path ? fnd::FileSystem::fileSize(*path) : std::nullopt;
+        if (size && *size > script::ScriptHost::kMaximumScriptBytes) logTooLarge(*url);
+        const auto bytes = size && *size <= script::ScriptHost::kMaximumScriptBytes ? fnd::FileSystem::readFile(*path) : std::nullopt;
         std::optional<std::string> body;
         if (bytes) body = std::string(bytes->begin(), bytes->end());
         fnd::RunLoop::main().post([done, body] { done(body); });

@@ -2,8 +2,8 @@
 // scripts hidden in a comment or an svg style, a <base> pointing elsewhere, pictures with encoded
 // dots and of /dev/zero, file: and loopback links and pictures, and a reply naming 2,000 pictures.
 // Opened as a user would, the post's text shows at once, nothing is asked of the payloads' host or
-// of this machine's addresses, at most the limit of the flood's pictures is fetched, and the
-// page still answers a tap.
+// of this machine's addresses, at most the limit of the flood's pictures is fetched, the page
+// still answers a tap, and scrolled down to the replies the screen still goes back.
 
 #include "forum/ForumPictureCopies.h"
 #include "tests/app/main/EndToEnd.h"
@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kHostileTopic = "【测试】满是陷阱的帖子，正文照常显示";
 constexpr const char* kHostileHeadText = "正文照常显示。";
+// The author of the reply that names 2,000 pictures.
+constexpr const char* kFloodAuthor = "橙子不甜";
 
 std::string waitForHostileText(const std::string& text, int seconds) {
     return "waitfor " + e2e::quoted(text) + " " + std::to_string(seconds) + "\n";
@@ -32,7 +34,13 @@ TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAn
         e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
             "tap \"篮球讨论区\"\n" + e2e::waitFor({kHostileTopic}) + "tap " + e2e::quoted(kHostileTopic) + "\n" +
             // A post that stalls the page (a picture read without end) fails here.
-            waitForHostileText(kHostileHeadText, 5) + "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}));
+            waitForHostileText(kHostileHeadText, 5) + "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}) +
+            // Back from the login screen and down to the replies (slow drags, so the list stops
+            // where the finger leaves it), the flood of pictures among them: the screen still
+            // shows its replies and goes back to the board.
+            "key back\n" + waitForHostileText(kHostileHeadText, 10) + "waitgone \"请先登录\" 10\n" +
+            "drag 187 600 187 100 2\ndrag 187 600 187 100 2\n" + e2e::waitFor({"熊猫不哭", kFloodAuthor}) +
+            "key back\nwaitgone " + e2e::quoted(kFloodAuthor) + " 10\n" + e2e::waitFor({kHostileTopic}));
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 

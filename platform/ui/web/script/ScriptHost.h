@@ -5,6 +5,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/web/WebViewDelegate.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,11 @@ public:
     // The default action of a click on the element (follow its link, submit its form).
     virtual void activate(const std::shared_ptr<litehtml::element>& element) = 0;
     virtual void historyGo(int steps) = 0;
+    // A script's source larger than this is not loaded (nor run).
+    static constexpr std::size_t kMaximumScriptBytes = 4u << 20;
+
     // Loads an absolute address (a script's source) for the page at `page` (its own address
-    // decides what it may reach); the body, or nothing on failure.
+    // decides what it may reach); the body, or nothing on failure or past kMaximumScriptBytes.
     virtual void load(const std::string& address, const fnd::Url& page, Loaded done) = 0;
     virtual void setVideoPaused(bool paused) = 0;
 };

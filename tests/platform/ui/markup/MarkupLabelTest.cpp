@@ -82,6 +82,22 @@ TEST_F(MarkupTextTest, FontSizesAreCheckedBeforeConversionAndKeptDrawable) {
     EXPECT_EQ(pieces[1].style.size, 200.0);
 }
 
+TEST_F(MarkupTextTest, PicturesPastTheLimitAreLeftOutAndTheTextKept) {
+    for (const std::size_t count : {MarkupText::kMostPictures, MarkupText::kMostPictures + 1, std::size_t{2000}}) {
+        SCOPED_TRACE(count);
+        std::string markup = "many";
+        for (std::size_t index = 0; index < count; ++index) markup += " <img src=\"p" + std::to_string(index) + ".png\">";
+        const auto text = MarkupText::parse(markup + " end");
+        std::vector<std::string> sources;
+        for (const auto& piece : text.pieces())
+            if (piece.kind == ui::MarkupPiece::Kind::Image) sources.push_back(piece.image.src);
+        ASSERT_EQ(sources.size(), std::min(count, MarkupText::kMostPictures));
+        EXPECT_EQ(sources.back(), "p" + std::to_string(sources.size() - 1) + ".png");
+        EXPECT_EQ(text.plainText().substr(0, 4), "many");
+        EXPECT_EQ(text.plainText().substr(text.plainText().size() - 3), "end");
+    }
+}
+
 class MarkupLabelTest : public ManualClockTest {
 protected:
     void SetUp() override {

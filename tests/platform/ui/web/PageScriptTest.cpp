@@ -5,6 +5,7 @@
 #include "platform/ui/render/Render.h"
 #include "platform/ui/web/ScriptBridge.h"
 #include "platform/ui/web/WebView.h"
+#include "platform/ui/web/script/ScriptHost.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
 
@@ -415,6 +416,43 @@ TEST_F(PageScriptTest, ScriptPicturesShareThePagesDownloadsAndLoadOnlyPictures) 
     EXPECT_EQ(pictureRequests, 1u);
 }
 
+// A page's pictures together stay within its pixel budget: three pictures of the largest size
+// fill it and are shown; a picture after them, however small, is not decoded.
+TEST_F(PageScriptTest, PicturesPastThePagesPixelBudgetAreNotDecoded) {
+    const std::string large = redSquarePng(gfx::Color::rgb255(0, 0, 255), {4096, 4096});
+    for (const char* path : {"/large-1.png", "/large-2.png", "/large-3.png"}) {
+        server.route("GET", path, [large](const qvtest::ReceivedRequest&) {
+            auto r = qvtest::Reply::text(large);
+            r.contentType = "image/png";
+            return r;
+        });
+    }
+    ASSERT_TRUE(show("<img src='large-1.png'><img src='large-2.png'><img src='large-3.png'><script>var seen = [];"
+                     "function probe(src) { var i = new Image(); i.onload = function () { seen.push('load ' + src); };"
+                     " i.onerror = function () { seen.push('error ' + src); }; i.src = src; }</script>"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0; }));
+    eval("['large-1.png', 'large-2.png', 'large-3.png', 'pic.png'].forEach(probe)");
+    ASSERT_TRUE(qvtest::runUntil([&] { return eval("seen.length") == "4"; }));
+    EXPECT_EQ(eval("seen.sort().join()"), "error pic.png,load large-1.png,load large-2.png,load large-3.png");
+}
+
+// A script's source is loaded up to the limit: one of exactly the limit runs, one a byte longer
+// does not, and the page's other scripts run all the same.
+TEST_F(PageScriptTest, ScriptSourcesPastTheLimitAreNotRun) {
+    const auto sourceOfSize = [](const std::string& statement, std::size_t size) {
+        std::string text = statement + "//";
+        text.resize(size, ' ');
+        return text;
+    };
+    const std::size_t limit = script::ScriptHost::kMaximumScriptBytes;
+    const std::string atLimit = sourceOfSize("var atLimit = 1;", limit);
+    const std::string pastLimit = sourceOfSize("var pastLimit = 1;", limit + 1);
+    server.route("GET", "/at-limit.js", [atLimit](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(atLimit); });
+    server.route("GET", "/past-limit.js", [pastLimit](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(pastLimit); });
+    ASSERT_TRUE(show("<script src='at-limit.js'></script><script src='past-limit.js'></script><script>var after = 1;</script>"));
+    EXPECT_EQ(eval("typeof atLimit + ' ' + typeof pastLimit + ' ' + typeof after"), "number undefined number");
+}
+
 // Only the page's first <base href> counts, and a script's source resolves against the base in
 // force where the script stands.
 TEST_F(PageScriptTest, TheFirstBaseCountsFromWhereItStands) {
@@ -424,6 +462,48 @@ TEST_F(PageScriptTest, TheFirstBaseCountsFromWhereItStands) {
                      "<script src='after.js'></script><img src='pic.png'>"));
     EXPECT_EQ(eval("own + after"), "2");
     ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/first/pic.png").has_value(); }));
+}
+
+// A picture or link written before the first base resolves against the page's own address, one
+// written after it against the base.
+TEST_F(PageScriptTest, PicturesAndLinksResolveAgainstTheBaseInForceWhereTheyStand) {
+    for (const char* path : {"/before.png", "/first/after.png", "/first/inside.png"})
+        server.route("GET", path, [](const qvtest::ReceivedRequest&) { return qvtest::Reply::text(redSquarePng(gfx::Color::rgb255(255, 0, 0), {20, 20})); });
+    ASSERT_TRUE(show("<img src='before.png'><a id='early' href='refuse-early.html'>前</a><a id='top' href='#top'>顶</a>"
+                     "<base href='/first/'><base href='/second/'>"
+                     "<img src='after.png'><a id='late' href='refuse-late.html'>后</a><p><img src=inside.png></p>"));
+    const std::string base = server.url("/");
+    struct Row {
+        const char* name;
+        std::string script;  // empty: only the picture request is looked for
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"a picture before the base", "", "/before.png"},
+        {"a picture after the base", "", "/first/after.png"},
+        {"an unquoted picture after the base", "", "/first/inside.png"},
+        {"a link before the base", "document.getElementById('early').click()", "0 " + base + "refuse-early.html"},
+        {"a link after the base", "document.getElementById('late').click()", "0 " + base + "first/refuse-late.html"},
+        {"a fragment before the base stays as written", "document.getElementById('top').getAttribute('href')", "#top"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.script.empty()) {
+            EXPECT_TRUE(qvtest::runUntil([&] { return server.lastRequest(row.expected).has_value(); }));
+            continue;
+        }
+        recorder->asked.clear();
+        const std::string answer = eval(row.script);
+        if (row.expected.front() == '#') {
+            EXPECT_EQ(answer, row.expected);
+            continue;
+        }
+        ASSERT_TRUE(qvtest::runUntil([&] { return !recorder->asked.empty(); }));
+        EXPECT_EQ(recorder->asked.front(), row.expected);
+        fnd::RunLoop::main().runUntilIdle();
+    }
+    EXPECT_FALSE(server.lastRequest("/first/before.png").has_value());
+    EXPECT_FALSE(server.lastRequest("/second/after.png").has_value());
 }
 
 class DroppingDelegate : public WebViewDelegate {

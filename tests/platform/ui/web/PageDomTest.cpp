@@ -1,0 +1,41 @@
+#include "platform/foundation/net/Url.h"
+#include "platform/ui/web/HtmlPage.h"
+#include "platform/ui/web/script/PageDom.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <litehtml/litehtml.h>
+
+#include <memory>
+#include <optional>
+
+using ui::HtmlPage;
+using ui::script::PageDom;
+
+namespace {
+
+HtmlPage::Settings pageSettings() { return {*fnd::Url::parse("http://pages.quorvex.test/page.html"), "", false}; }
+
+PageDom::Id onlyMatch(PageDom& dom, const std::string& selector) {
+    const auto ids = dom.select(std::nullopt, selector);
+    EXPECT_EQ(ids.size(), 1u) << selector;
+    return ids.empty() ? -1 : ids.front();
+}
+
+}  // namespace
+
+// The numbers scripts know elements by do not keep the elements: one that leaves the page
+// through its ancestor's new markup, and that nothing else holds, is gone, its number with it.
+TEST(PageDomTest, ElementsRemovedFromThePageAreNotKeptByTheirNumbers) {
+    HtmlPage page("<div id='box'><section><p id='x'>甲</p></section></div>", pageSettings());
+    PageDom dom(page.document(), [] {}, {});
+    const PageDom::Id box = onlyMatch(dom, "#box");
+    const PageDom::Id paragraph = onlyMatch(dom, "#x");
+    const std::weak_ptr<litehtml::element> watched = dom.element(paragraph);
+    ASSERT_FALSE(watched.expired());
+
+    ASSERT_TRUE(dom.setInnerHTML(box, "<b>新</b>"));
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(dom.element(paragraph), nullptr);
+    EXPECT_TRUE(dom.select(std::nullopt, "#x").empty());
+    EXPECT_EQ(dom.textContent(box), "新");
+}
