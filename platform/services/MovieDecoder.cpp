@@ -5,6 +5,7 @@
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MovieInput.h"
 #include "platform/services/PcmConverter.h"
+#include "platform/services/SegmentReadAhead.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -104,6 +105,7 @@ struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     std::shared_ptr<AudioStream> audio;
     // Cancelling them makes the input's reads give up at once, also while it opens.
     const std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads = MovieInput::makeReads();
+    const std::shared_ptr<SegmentReadAhead> readAhead = MovieInput::makeReadAhead();
 
     mutable std::mutex mutex;
     std::deque<MovieFrame> frames;
@@ -118,6 +120,7 @@ struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     // Every picture is decoded: decoding waits for a seek.
     bool atEnd = false;
     std::atomic<double> playbackPosition{-1};
+    std::atomic<std::uint64_t> dropped{0};
     std::pair<int, int> pictureSize{0, 0};  // asked for; 0 x 0: the movie's own
     const std::shared_ptr<gfx::PixelPool> pixelPool = gfx::PixelPool::create(kPooledPictures);
 
@@ -209,7 +212,7 @@ void MovieDecoder::Work::leaveStep(bool finish) {
 }
 
 bool MovieDecoder::Work::open(std::string& reason) {
-    opened = MovieInput::open(url, reason, reads);
+    opened = MovieInput::open(url, reason, reads, readAhead);
     if (!opened) return false;
     format = opened->format();
     videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -413,7 +416,10 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
     lastPictureTime = std::max(lastPictureTime, time);
     // A picture already more than a frame behind the player's clock would never show: it is
     // not converted.
-    if (time < playbackPosition.load() - kLateSeconds) return;
+    if (time < playbackPosition.load() - kLateSeconds) {
+        ++dropped;
+        return;
+    }
     queuePicture(frame, time);
 }
 
@@ -509,6 +515,7 @@ MovieDecoder::~MovieDecoder() {
         work_->finished = true;
     }
     work_->reads->cancel();
+    work_->readAhead->cancel();
     // A waiting decoder's movie is closed on the decoders' queue, not on the caller's thread; a
     // running step ends at its next packet (or as soon as its read gives up).
     decoderQueue().async([work = std::move(work_)] {});
@@ -524,6 +531,7 @@ std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
     {
         const std::lock_guard lock(work_->mutex);
         while (!work_->frames.empty() && work_->frames.front().time <= time + 1e-6) {
+            if (due) ++work_->dropped;
             due = std::move(work_->frames.front());
             work_->frames.pop_front();
         }
@@ -551,7 +559,9 @@ std::size_t MovieDecoder::queuedFrames() const {
     return work_->frames.size();
 }
 
-bool MovieDecoder::isWaitingForData() const { return work_->reads->isLoading(); }
+std::uint64_t MovieDecoder::droppedFrames() const { return work_->dropped.load(); }
+
+bool MovieDecoder::isWaitingForData() const { return work_->reads->isLoading() || work_->readAhead->isWaitedFor(); }
 
 void MovieDecoder::setPictureSize(int width, int height) {
     const std::lock_guard lock(work_->mutex);

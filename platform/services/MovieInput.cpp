@@ -1,6 +1,7 @@
 #include "platform/services/MovieInput.h"
 
 #include "platform/services/RemoteMovieFile.h"
+#include "platform/services/SegmentReadAhead.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -62,6 +63,7 @@ struct MovieInput::State {
     std::map<AVIOContext*, std::unique_ptr<RemoteMovieFile>> remoteFiles;
     // Every remote load goes through these; cancelling them interrupts every read.
     std::shared_ptr<fnd::UrlSession::SynchronousLoads> loads;
+    std::shared_ptr<SegmentReadAhead> readAhead;
     mutable std::mutex failureMutex;
     std::string failure;
 
@@ -83,7 +85,7 @@ struct MovieInput::State {
     AVIOContext* remoteContext(const std::string& url) {
         auto* buffer = static_cast<unsigned char*>(av_malloc(kInputBufferSize));
         if (!buffer) return nullptr;
-        auto file = std::make_unique<RemoteMovieFile>(url, *loads, fetchTimeoutSeconds);
+        auto file = std::make_unique<RemoteMovieFile>(url, *loads, fetchTimeoutSeconds, readAhead.get());
         AVIOContext* context =
             avio_alloc_context(buffer, kInputBufferSize, 0, file.get(), readRemoteFile, nullptr, seekRemoteFile);
         if (!context) {
@@ -120,6 +122,8 @@ int openNestedInput(AVFormatContext* format, AVIOContext** pb, const char* url, 
             state.setFailure("a remote movie may only refer to http(s) addresses");
             return AVERROR(EPERM);
         }
+        // A segment's opening starts the read-ahead of the one after it.
+        state.readAhead->opening(url);
         *pb = state.remoteContext(url);
         return *pb ? 0 : AVERROR(ENOMEM);
     }
@@ -198,8 +202,15 @@ std::shared_ptr<fnd::UrlSession::SynchronousLoads> MovieInput::makeReads() {
     return std::make_shared<fnd::UrlSession::SynchronousLoads>(RemoteMovieFile::kWholeBodyLimit);
 }
 
+std::shared_ptr<SegmentReadAhead> MovieInput::makeReadAhead() {
+    return std::make_shared<SegmentReadAhead>([](fnd::UrlSession::SynchronousLoads& loads, const std::string& url) {
+        return RemoteMovieFile::fetchPiece(loads, url, 0, fetchTimeoutSeconds);
+    });
+}
+
 std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std::string& reason,
-                                             std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads) {
+                                             std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads,
+                                             std::shared_ptr<SegmentReadAhead> readAhead) {
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_QUIET);
         return true;
@@ -212,6 +223,7 @@ std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std:
     std::unique_ptr<MovieInput> input(new MovieInput(std::make_unique<State>()));
     State& state = *input->state_;
     state.loads = reads ? std::move(reads) : makeReads();
+    state.readAhead = readAhead ? std::move(readAhead) : makeReadAhead();
     AVFormatContext* format = avformat_alloc_context();
     if (!format) {
         reason = "out of memory";
