@@ -160,22 +160,28 @@ TEST_F(MoviePlaybackTest, EveryLivePlayerIsDecodedAndWaitingDecodersHoldNoThread
 // due too, and those the decoder leaves unconverted because the clock is already past them.
 TEST_F(MoviePlaybackTest, PicturesNeverShownCountAsDropped) {
     svc::MovieDecoder decoder(clipFile().string(), {}, nullptr);
+    const auto queueFull = [&] { return decoder.queuedFrames() == svc::MovieDecoder::kMaxQueuedFrames; };
     decoder.start();
-    ASSERT_TRUE(qvtest::runUntil([&] { return decoder.queuedFrames() == svc::MovieDecoder::kMaxQueuedFrames; }));
+    ASSERT_TRUE(qvtest::runUntil(queueFull));
     EXPECT_EQ(decoder.droppedFrames(), 0u);
-    decoder.setPlaybackPosition(10);
-    const auto shown = decoder.takeFrameDueBy(0.2);  // the pictures at 0, 0.04, ..., 0.2
+    // The clock is not running: the decoder drops nothing, the taker passes over five.
+    auto shown = decoder.takeFrameDueBy(0.2);  // the pictures at 0, 0.04, ..., 0.2
     ASSERT_TRUE(shown);
     EXPECT_NEAR(shown->time, 0.2, 1e-6);
     EXPECT_EQ(decoder.droppedFrames(), 5u);
+    ASSERT_TRUE(qvtest::runUntil(queueFull));  // 0.24 .. 0.44
+    EXPECT_EQ(decoder.droppedFrames(), 5u);
+    // The clock is at 10 s: five more passed over, and the decoder drops what is 0.1 s late.
+    decoder.setPlaybackPosition(10);
+    shown = decoder.takeFrameDueBy(10);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->time, 0.44, 1e-6);
     ASSERT_TRUE(qvtest::runUntil([&] { return decoder.nextFrameTime().has_value(); }));
-    // 0.24 .. 9.88 were more than 0.1 s behind the clock: 242 pictures.
     EXPECT_NEAR(*decoder.nextFrameTime(), 9.92, 1e-3);
-    EXPECT_EQ(decoder.droppedFrames(), 5u + 242u);
+    // 0.48 .. 9.88 were more than 0.1 s behind the clock: 236 pictures.
+    EXPECT_EQ(decoder.droppedFrames(), 10u + 236u);
 }
 
-// While a segment of a remote playlist plays, the one after it is asked for already (not once
-// the few pictures the decoder keeps ahead reach its boundary), and only that one.
 TEST_F(MoviePlaybackTest, TheNextSegmentIsAskedForWhileTheOneBeforeItPlays) {
     const fs::path downloads = qvtest::appHome() / "videos";
     writeDownloadedClip(downloads / "ahead");
