@@ -9,6 +9,8 @@
 // (default 5); the counters are medians over the pairs:
 //   cpu_per_video_second       the process's CPU seconds per second of video while the player plays
 //   main_thread_cpu_per_video_second   the main thread's share (timing, drawing)
+//   drawing_cpu_per_video_second       of that, drawing the shown pictures into the view (the
+//                              display's work, which the bare side does not do)
 //   bare_cpu_per_video_second  the bare work's, as fast as it goes
 //   vs_bare                    the ratio, pair by pair (goal <= 1.3)
 //   vs_paced_bare              against the bare work paced to the clip's time, as a player must
@@ -184,6 +186,7 @@ double decodeBare(const std::string& path, int width, int height, bool paced) {
 struct PlayerRun {
     double cpu = 0;
     double mainCpu = 0;
+    double drawingCpu = 0;
     int shown = 0;
     int late = 0;
     std::uint64_t dropped = 0;
@@ -213,7 +216,9 @@ PlayerRun playClip(const std::string& clip, gfx::Size viewSize, double seconds) 
             [&] {
                 if (player->shownFrameTime() != lastShown) {
                     lastShown = player->shownFrameTime();
+                    const double drawStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
                     view->draw(context, view->bounds());
+                    run.drawingCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - drawStart;
                     ++run.shown;
                     if (player->playbackState() == svc::MoviePlaybackState::Playing &&
                         player->currentPlaybackTime() - lastShown > kFrameInterval) {
@@ -238,7 +243,7 @@ void BM_ClipPlayback(benchmark::State& state) {
     const std::string clip = (kVideoHost / "media/clip.mp4").string();
     const bool phoneWide = state.range(0) == 0;
     const gfx::Size viewSize = phoneWide ? gfx::Size{375, 211} : gfx::Size{320, 180};
-    std::vector<double> ours, main, bare, pacedBare, ratio, pacedRatio;
+    std::vector<double> ours, main, drawing, bare, pacedBare, ratio, pacedRatio;
     int late = 0;
     int shown = 0;
     std::uint64_t dropped = 0;
@@ -263,6 +268,7 @@ void BM_ClipPlayback(benchmark::State& state) {
             }
             ours.push_back(played.cpu / kClipSeconds);
             main.push_back(played.mainCpu / kClipSeconds);
+            drawing.push_back(played.drawingCpu / kClipSeconds);
             bare.push_back(fast / kClipSeconds);
             pacedBare.push_back(paced / kClipSeconds);
             ratio.push_back(played.cpu / fast);
@@ -276,6 +282,7 @@ void BM_ClipPlayback(benchmark::State& state) {
     }
     state.counters["cpu_per_video_second"] = median(ours);
     state.counters["main_thread_cpu_per_video_second"] = median(main);
+    state.counters["drawing_cpu_per_video_second"] = median(drawing);
     state.counters["bare_cpu_per_video_second"] = median(bare);
     state.counters["paced_bare_cpu_per_video_second"] = median(pacedBare);
     state.counters["vs_bare"] = median(ratio);
