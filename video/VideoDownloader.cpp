@@ -56,20 +56,18 @@ bool isSegmentFileName(const std::string& name) {
 }
 
 // Segments of another list (another resolution chosen since they were fetched) are removed,
-// so that a finished video never mixes the two; then the folder records the current list. A
-// folder without a list keeps what it holds.
-void keepOnlySegmentsOf(const std::filesystem::path& folder, const std::unordered_set<std::string>& onDisk,
-                        const std::string& listText) {
-    const auto listPath = folder / kSegmentListName;
-    if (const auto stored = fnd::FileSystem::readFile(listPath)) {
-        if (std::string(stored->begin(), stored->end()) == listText) return;
-        for (const auto& name : onDisk) {
-            std::error_code ignored;
-            if (isSegmentFileName(name)) std::filesystem::remove(folder / name, ignored);
-        }
+// so that a finished video never mixes the two; true when the folder must then record the
+// current list. A folder without a list keeps what it holds.
+bool removeSegmentsOfAnotherList(const std::filesystem::path& folder, const std::unordered_set<std::string>& onDisk,
+                                 const std::string& listText) {
+    const auto stored = fnd::FileSystem::readFile(folder / kSegmentListName);
+    if (!stored) return true;
+    if (std::string(stored->begin(), stored->end()) == listText) return false;
+    for (const auto& name : onDisk) {
+        std::error_code ignored;
+        if (isSegmentFileName(name)) std::filesystem::remove(folder / name, ignored);
     }
-    fnd::FileSystem::createDirectory(folder);
-    fnd::AtomicFile::write(listPath, listText);
+    return true;
 }
 
 }  // namespace
@@ -92,11 +90,16 @@ void VideoDownloader::report(VideoDownloadDelegate::Op op) {
 
 void VideoDownloader::startDownloadVideo() {
     if (!playlist) return;
+    // The folder's record of the list is written once the requests are under way (it is synced
+    // to disk, which takes a while), still before any of them can finish: segments land on
+    // this loop, after this call.
+    std::optional<std::string> listToWrite;
+    const auto folder = std::filesystem::path(videosFolder()) / playlist->uuid;
     if (!listMade_) {
         listMade_ = true;
-        const auto folder = std::filesystem::path(videosFolder()) / playlist->uuid;
         // One reading of the folder rather than a look-up per segment: a video has hundreds.
-        keepOnlySegmentsOf(folder, namesIn(folder), segmentListText(*playlist));
+        const std::string listText = segmentListText(*playlist);
+        if (removeSegmentsOfAnotherList(folder, namesIn(folder), listText)) listToWrite = listText;
         const auto onDisk = namesIn(folder);
         const auto folderName = folder.string();
         for (std::int64_t i = 0; i < playlist->length; ++i) {
@@ -107,7 +110,7 @@ void VideoDownloader::startDownloadVideo() {
             segment->delegate = weak_from_this();
             downloadArray.push_back(std::move(segment));
         }
-        if (!downloadArray.empty()) fnd::FileSystem::createDirectory(folder);
+        if (!downloadArray.empty() || listToWrite) fnd::FileSystem::createDirectory(folder);
     }
     allPartCount = static_cast<std::int32_t>(playlist->length);
     partMainProgress = allPartCount > 0 ? static_cast<float>(allPartCount - static_cast<std::int32_t>(downloadArray.size())) /
@@ -116,6 +119,7 @@ void VideoDownloader::startDownloadVideo() {
     report(VideoDownloadDelegate::Op::VideoDownloaderProgress);
     bDownloading = true;
     if (downloadArray.empty()) {
+        if (listToWrite) fnd::AtomicFile::write(folder / kSegmentListName, *listToWrite);
         // Everything is on disk already: the video is done.
         fnd::RunLoop::main().post(weak_from_this(), [](VideoDownloader& self) {
             if (!self.bDownloading || !self.downloadArray.empty()) return;
@@ -130,6 +134,7 @@ void VideoDownloader::startDownloadVideo() {
     for (const auto& segment : downloadArray) {
         if (segment->status != SegmentDownloader::kRunning) segment->start(segmentRequests_);
     }
+    if (listToWrite) fnd::AtomicFile::write(folder / kSegmentListName, *listToWrite);
 }
 
 void VideoDownloader::stopDownloadVideo() {

@@ -200,6 +200,8 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
             return waitForText(command.text, command.kind == ScriptCommandKind::WaitFor, n[0], message);
         case ScriptCommandKind::WaitCount:
             return waitForViewCount(command.text, static_cast<std::size_t>(n[0]), n[1], message);
+        case ScriptCommandKind::WaitView:
+            return waitForViewLine(command.text, n[0], message);
         case ScriptCommandKind::TapPoint:
             tap({n[0], n[1]});
             return ExitStatus::kDone;
@@ -493,6 +495,22 @@ int Program::waitForViewCount(const std::string& text, std::size_t count, double
     if (framesUntilScreen(enough, seconds)) return ExitStatus::kDone;
     message = "fewer than " + std::to_string(count) + " visible views showed the text \"" + text + "\" within " +
               dumpNumber(seconds) + " s";
+    return ExitStatus::kTextNotFound;
+}
+
+int Program::waitForViewLine(const std::string& start, double seconds, std::string& message) {
+    const auto listed = [&] {
+        const std::string text = dumpVisibleViews(screenRoots(), screenSize());
+        for (std::size_t line = 0; line < text.size();) {
+            const std::size_t end = std::min(text.find('\n', line), text.size());
+            const std::size_t first = std::min(text.find_first_not_of(' ', line), end);
+            if (text.compare(first, start.size(), start) == 0 && first + start.size() <= end) return true;
+            line = end + 1;
+        }
+        return false;
+    };
+    if (framesUntilScreen(listed, seconds)) return ExitStatus::kDone;
+    message = "no line of the view dump started with \"" + start + "\" within " + dumpNumber(seconds) + " s";
     return ExitStatus::kTextNotFound;
 }
 

@@ -79,6 +79,8 @@ public:
     int waitForText(const std::string& text, bool shown, double seconds, std::string& message);
     // Frames until at least `count` visible views show exactly `text`, for at most `seconds`.
     int waitForViewCount(const std::string& text, std::size_t count, double seconds, std::string& message);
+    // Frames until a line of the view dump, without its indentation, starts with `start`.
+    int waitForViewLine(const std::string& start, double seconds, std::string& message);
     // Frames until `done` holds, for at most `seconds` of real time; false when time ran out.
     bool framesUntilScreen(const std::function<bool()>& done, double seconds);
     bool screenShowsText(const std::string& text);

@@ -116,11 +116,13 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         if (!numbersOf(rest, 2)) return std::string("expected \"tap X Y\" or \"tap TEXT\"");
         return command;
     }
-    if (name == "waitfor" || name == "waitgone") {
+    if (name == "waitfor" || name == "waitgone" || name == "waitview") {
         const auto text = leadingJsonText(rest);
         if (!text || !numbersOf(text->second, 1)) return "expected \"" + name + " TEXT S\" with TEXT a JSON string";
         if (command.numbers.back() < 0) return std::string("seconds must not be negative");
-        command.kind = name == "waitfor" ? ScriptCommandKind::WaitFor : ScriptCommandKind::WaitGone;
+        command.kind = name == "waitfor"    ? ScriptCommandKind::WaitFor
+                       : name == "waitgone" ? ScriptCommandKind::WaitGone
+                                            : ScriptCommandKind::WaitView;
         command.text = text->first;
         return command;
     }

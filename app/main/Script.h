@@ -7,7 +7,7 @@
 #include <vector>
 
 // One command of a script run (see programUsage and the README).
-enum class ScriptCommandKind { Wait, WaitFor, WaitGone, WaitCount, TapPoint, TapText, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
+enum class ScriptCommandKind { Wait, WaitFor, WaitGone, WaitCount, WaitView, TapPoint, TapText, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
 
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;

@@ -383,6 +383,8 @@ std::string MoviePlayerController::stateName() const {
     return "stopped";
 }
 
+std::uint64_t MoviePlayerController::droppedFrames() const { return decoder_ ? decoder_->droppedFrames() : 0; }
+
 std::int64_t MoviePlayerController::audioFramesWritten() const { return audio_ ? audio_->framesWritten() : 0; }
 
 void MoviePlayerController::setDurationForTesting(double seconds) {

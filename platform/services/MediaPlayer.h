@@ -104,6 +104,8 @@ public:
     std::string stateName() const;
     // The time of the picture shown now; negative before the first.
     double shownFrameTime() const { return shownFrameTime_; }
+    // Pictures of this content dropped so far: decoded but too late to be shown.
+    std::uint64_t droppedFrames() const;
     // Sound frames (in the output's format) this content gave the audio output so far.
     std::int64_t audioFramesWritten() const;
 

@@ -3,16 +3,11 @@
 #include "platform/foundation/WorkQueue.h"
 #include "platform/graphics/PixelPool.h"
 #include "platform/services/AudioOutput.h"
+#include "platform/services/MediaLibrary.h"
 #include "platform/services/MovieInput.h"
 #include "platform/services/PcmConverter.h"
+#include "platform/services/SegmentReadAhead.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <atomic>
@@ -47,26 +42,26 @@ constexpr std::size_t kRefillBelow = MovieDecoder::kMaxQueuedFrames / 2;
 constexpr std::size_t kPooledPictures = MovieDecoder::kMaxQueuedFrames + 1;
 
 struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { av().avcodec_free_context(&context); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { av().av_packet_free(&packet); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { av().av_frame_free(&frame); }
 };
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
 CodecContextPtr openDecoder(const AVStream& stream, std::string& reason) {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    const AVCodec* codec = av().avcodec_find_decoder(stream.codecpar->codec_id);
     if (!codec) {
         reason = "no decoder for the movie's format";
         return nullptr;
     }
-    CodecContextPtr context(avcodec_alloc_context3(codec));
-    if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) {
+    CodecContextPtr context(av().avcodec_alloc_context3(codec));
+    if (!context || av().avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) {
         reason = "out of memory";
         return nullptr;
     }
@@ -75,7 +70,7 @@ CodecContextPtr openDecoder(const AVStream& stream, std::string& reason) {
     context->thread_count = stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO
                                 ? MovieDecoder::decodingThreads(stream.codecpar->width, stream.codecpar->height)
                                 : 1;
-    const int opened = avcodec_open2(context.get(), codec, nullptr);
+    const int opened = av().avcodec_open2(context.get(), codec, nullptr);
     if (opened < 0) {
         reason = "cannot decode: " + mediaErrorText(opened);
         return nullptr;
@@ -104,6 +99,7 @@ struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     std::shared_ptr<AudioStream> audio;
     // Cancelling them makes the input's reads give up at once, also while it opens.
     const std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads = MovieInput::makeReads();
+    const std::shared_ptr<SegmentReadAhead> readAhead = MovieInput::makeReadAhead();
 
     mutable std::mutex mutex;
     std::deque<MovieFrame> frames;
@@ -118,6 +114,7 @@ struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     // Every picture is decoded: decoding waits for a seek.
     bool atEnd = false;
     std::atomic<double> playbackPosition{-1};
+    std::atomic<std::uint64_t> dropped{0};
     std::pair<int, int> pictureSize{0, 0};  // asked for; 0 x 0: the movie's own
     const std::shared_ptr<gfx::PixelPool> pixelPool = gfx::PixelPool::create(kPooledPictures);
 
@@ -150,8 +147,8 @@ struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     bool anyPicture = false;
 
     ~Work() {
-        sws_freeContext(scaler);
-        sws_freeContext(resizer);
+        av().sws_freeContext(scaler);
+        av().sws_freeContext(resizer);
     }
 
     // Queues a step unless one is queued or running, or decoding has finished.
@@ -209,11 +206,11 @@ void MovieDecoder::Work::leaveStep(bool finish) {
 }
 
 bool MovieDecoder::Work::open(std::string& reason) {
-    opened = MovieInput::open(url, reason, reads);
+    opened = MovieInput::open(url, reason, reads, readAhead);
     if (!opened) return false;
     format = opened->format();
-    videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    videoIndex = av().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    audioIndex = av().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (videoIndex < 0 && audioIndex < 0) {
         reason = "no picture or sound in the movie";
         return false;
@@ -235,8 +232,8 @@ bool MovieDecoder::Work::open(std::string& reason) {
         }
         if (!sound || !converter->isValid()) audioIndex = -1;
     }
-    packet.reset(av_packet_alloc());
-    decoded.reset(av_frame_alloc());
+    packet.reset(av().av_packet_alloc());
+    decoded.reset(av().av_frame_alloc());
     if (!packet || !decoded) {
         reason = "out of memory";
         return false;
@@ -303,14 +300,14 @@ void MovieDecoder::Work::step() {
             }
         }
         applySeek();
-        const int read = av_read_frame(format, packet.get());
+        const int read = av().av_read_frame(format, packet.get());
         if (read >= 0) {
             if (packet->stream_index == videoIndex) {
                 decodePacket(*video, packet.get(), *decoded);
             } else if (packet->stream_index == audioIndex) {
                 decodePacket(*sound, packet.get(), *decoded);
             }
-            av_packet_unref(packet.get());
+            av().av_packet_unref(packet.get());
             continue;
         }
         const std::string failure = endOfStream(read);
@@ -361,9 +358,9 @@ bool MovieDecoder::Work::applySeek() {
         waitingForRoom = false;
     }
     const auto timestamp = static_cast<std::int64_t>((*target + startTime) * AV_TIME_BASE);
-    av_seek_frame(format, -1, timestamp, AVSEEK_FLAG_BACKWARD);
-    if (video) avcodec_flush_buffers(video.get());
-    if (sound) avcodec_flush_buffers(sound.get());
+    av().av_seek_frame(format, -1, timestamp, AVSEEK_FLAG_BACKWARD);
+    if (video) av().avcodec_flush_buffers(video.get());
+    if (sound) av().avcodec_flush_buffers(sound.get());
     if (converter) converter->reset();
     if (audio) audio->flush();
     skipBefore = *target;
@@ -374,14 +371,14 @@ bool MovieDecoder::Work::applySeek() {
 
 void MovieDecoder::Work::decodePacket(AVCodecContext& context, const AVPacket* packet, AVFrame& frame) {
     // A damaged packet is skipped, as players do: the next key frame decodes again.
-    avcodec_send_packet(&context, packet);
-    while (avcodec_receive_frame(&context, &frame) >= 0) {
+    av().avcodec_send_packet(&context, packet);
+    while (av().avcodec_receive_frame(&context, &frame) >= 0) {
         if (&context == video.get()) {
             takePicture(frame);
         } else {
             takeSound(frame);
         }
-        av_frame_unref(&frame);
+        av().av_frame_unref(&frame);
     }
 }
 
@@ -402,10 +399,10 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
     anyPicture = true;
     lastDecodedTime = std::max(lastDecodedTime, time);
     if (time + 1e-6 < skipBefore) {
-        if (!lastSkipped) lastSkipped.reset(av_frame_alloc());
+        if (!lastSkipped) lastSkipped.reset(av().av_frame_alloc());
         if (lastSkipped) {
-            av_frame_unref(lastSkipped.get());
-            if (av_frame_ref(lastSkipped.get(), &frame) < 0) lastSkipped.reset();
+            av().av_frame_unref(lastSkipped.get());
+            if (av().av_frame_ref(lastSkipped.get(), &frame) < 0) lastSkipped.reset();
         }
         return;
     }
@@ -413,7 +410,10 @@ void MovieDecoder::Work::takePicture(const AVFrame& frame) {
     lastPictureTime = std::max(lastPictureTime, time);
     // A picture already more than a frame behind the player's clock would never show: it is
     // not converted.
-    if (time < playbackPosition.load() - kLateSeconds) return;
+    if (time < playbackPosition.load() - kLateSeconds) {
+        ++dropped;
+        return;
+    }
     queuePicture(frame, time);
 }
 
@@ -432,15 +432,15 @@ void MovieDecoder::Work::queuePicture(const AVFrame& frame, double time) {
     if (width != frame.width || height != frame.height) {
         if (const AVFrame* smaller = resize(frame, width, height)) source = smaller;
     }
-    scaler = sws_getCachedContext(scaler, source->width, source->height, static_cast<AVPixelFormat>(source->format),
+    scaler = av().sws_getCachedContext(scaler, source->width, source->height, static_cast<AVPixelFormat>(source->format),
                                   width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return;
-    const AVPixFmtDescriptor* pixelFormat = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    const AVPixFmtDescriptor* pixelFormat = av().av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
     const bool hasAlpha = !pixelFormat || (pixelFormat->flags & AV_PIX_FMT_FLAG_ALPHA);
     gfx::Image picture = pixelPool->makeImage(width, height, [&](std::uint32_t* pixels) {
         std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
         int strides[4] = {width * 4, 0, 0, 0};
-        sws_scale(scaler, source->data, source->linesize, 0, source->height, planes, strides);
+        av().sws_scale(scaler, source->data, source->linesize, 0, source->height, planes, strides);
         // The converter fills the alpha of a picture without one; a movie's own alpha is not shown.
         if (hasAlpha) {
             const std::size_t count = static_cast<std::size_t>(width) * height;
@@ -462,22 +462,22 @@ void MovieDecoder::Work::queuePicture(const AVFrame& frame, double time) {
 
 const AVFrame* MovieDecoder::Work::resize(const AVFrame& frame, int width, int height) {
     const auto format = static_cast<AVPixelFormat>(frame.format);
-    if (!resized) resized.reset(av_frame_alloc());
+    if (!resized) resized.reset(av().av_frame_alloc());
     if (!resized) return nullptr;
     if (resized->width != width || resized->height != height || resized->format != frame.format) {
-        av_frame_unref(resized.get());
+        av().av_frame_unref(resized.get());
         resized->width = width;
         resized->height = height;
         resized->format = frame.format;
-        if (av_frame_get_buffer(resized.get(), 0) < 0) {
-            av_frame_unref(resized.get());
+        if (av().av_frame_get_buffer(resized.get(), 0) < 0) {
+            av().av_frame_unref(resized.get());
             return nullptr;
         }
     }
-    resizer = sws_getCachedContext(resizer, frame.width, frame.height, format, width, height, format, SWS_BILINEAR,
+    resizer = av().sws_getCachedContext(resizer, frame.width, frame.height, format, width, height, format, SWS_BILINEAR,
                                    nullptr, nullptr, nullptr);
     if (!resizer) return nullptr;
-    if (sws_scale(resizer, frame.data, frame.linesize, 0, frame.height, resized->data, resized->linesize) <= 0) {
+    if (av().sws_scale(resizer, frame.data, frame.linesize, 0, frame.height, resized->data, resized->linesize) <= 0) {
         return nullptr;
     }
     return resized.get();
@@ -509,6 +509,7 @@ MovieDecoder::~MovieDecoder() {
         work_->finished = true;
     }
     work_->reads->cancel();
+    work_->readAhead->cancel();
     // A waiting decoder's movie is closed on the decoders' queue, not on the caller's thread; a
     // running step ends at its next packet (or as soon as its read gives up).
     decoderQueue().async([work = std::move(work_)] {});
@@ -524,6 +525,7 @@ std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
     {
         const std::lock_guard lock(work_->mutex);
         while (!work_->frames.empty() && work_->frames.front().time <= time + 1e-6) {
+            if (due) ++work_->dropped;
             due = std::move(work_->frames.front());
             work_->frames.pop_front();
         }
@@ -551,7 +553,9 @@ std::size_t MovieDecoder::queuedFrames() const {
     return work_->frames.size();
 }
 
-bool MovieDecoder::isWaitingForData() const { return work_->reads->isLoading(); }
+std::uint64_t MovieDecoder::droppedFrames() const { return work_->dropped.load(); }
+
+bool MovieDecoder::isWaitingForData() const { return work_->reads->isLoading() || work_->readAhead->isWaitedFor(); }
 
 void MovieDecoder::setPictureSize(int width, int height) {
     const std::lock_guard lock(work_->mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -62,6 +63,9 @@ public:
     std::optional<MovieFrame> takeFrameDueBy(double time);
     std::optional<double> nextFrameTime() const;
     std::size_t queuedFrames() const;
+    // Pictures decoded for playing that were never shown: too late to be converted, or passed
+    // over for a later one that was due too.
+    std::uint64_t droppedFrames() const;
     // A remote read is in progress: the decoder waits for the movie's data.
     bool isWaitingForData() const;
     // Where the player's clock is (negative: not running): pictures decoded well behind it are

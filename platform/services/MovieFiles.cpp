@@ -1,13 +1,8 @@
 #include "platform/services/MovieFiles.h"
 
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/services/MediaLibrary.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/log.h>
-#include <libavutil/mathematics.h>
-}
 
 #include <memory>
 
@@ -16,40 +11,40 @@ namespace svc {
 namespace {
 
 struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { av().avformat_close_input(&context); }
 };
 using Input = std::unique_ptr<AVFormatContext, InputCloser>;
 
 Input openInput(const std::filesystem::path& path) {
     static const bool quiet = [] {
-        av_log_set_level(AV_LOG_ERROR);
+        av().av_log_set_level(AV_LOG_ERROR);
         return true;
     }();
     (void)quiet;
     AVFormatContext* context = nullptr;
     // A local playlist names its segments without extensions ("id0"): any name is allowed.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "allowed_extensions", "ALL", 0);
-    av_dict_set(&options, "allowed_segment_extensions", "ALL", 0);
-    av_dict_set(&options, "extension_picky", "0", 0);
-    const int opened = avformat_open_input(&context, path.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    av().av_dict_set(&options, "allowed_extensions", "ALL", 0);
+    av().av_dict_set(&options, "allowed_segment_extensions", "ALL", 0);
+    av().av_dict_set(&options, "extension_picky", "0", 0);
+    const int opened = av().avformat_open_input(&context, path.c_str(), nullptr, &options);
+    av().av_dict_free(&options);
     if (opened < 0) return nullptr;
     Input input(context);
-    if (avformat_find_stream_info(context, nullptr) < 0) return nullptr;
+    if (av().avformat_find_stream_info(context, nullptr) < 0) return nullptr;
     return input;
 }
 
 struct OutputCloser {
     void operator()(AVFormatContext* context) const {
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
+        if (context->pb) av().avio_closep(&context->pb);
+        av().avformat_free_context(context);
     }
 };
 using Output = std::unique_ptr<AVFormatContext, OutputCloser>;
 
 struct PacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { av().av_packet_free(&packet); }
 };
 
 int firstStream(AVFormatContext* context, AVMediaType type) {
@@ -78,29 +73,29 @@ std::optional<std::string> copySegment(AVFormatContext* output, TrackWriter& tra
     const AVRational seconds{1, AV_TIME_BASE};
     const double fileDuration = input->duration > 0 ? static_cast<double>(input->duration) / AV_TIME_BASE : 0;
     const bool whole = segment.range.start <= 0 && segment.range.duration >= fileDuration - 1e-3;
-    const int64_t offset = av_rescale_q(static_cast<int64_t>(segment.at * AV_TIME_BASE), seconds, track.stream->time_base);
-    const std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    const int64_t offset = av().av_rescale_q(static_cast<int64_t>(segment.at * AV_TIME_BASE), seconds, track.stream->time_base);
+    const std::unique_ptr<AVPacket, PacketFree> packet(av().av_packet_alloc());
     int64_t base = AV_NOPTS_VALUE;
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
+    while (av().av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index != index) {
-            av_packet_unref(packet.get());
+            av().av_packet_unref(packet.get());
             continue;
         }
         if (base == AV_NOPTS_VALUE) base = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (!whole && packet->pts != AV_NOPTS_VALUE) {
             const double at = static_cast<double>(packet->pts - base) * av_q2d(in->time_base);
             if (at < segment.range.start || at >= segment.range.start + segment.range.duration) {
-                av_packet_unref(packet.get());
+                av().av_packet_unref(packet.get());
                 continue;
             }
         }
         const auto shift = [&](int64_t value) {
             if (value == AV_NOPTS_VALUE) return value;
-            return av_rescale_q(value - base, in->time_base, track.stream->time_base) + offset;
+            return av().av_rescale_q(value - base, in->time_base, track.stream->time_base) + offset;
         };
         packet->pts = shift(packet->pts);
         packet->dts = shift(packet->dts);
-        packet->duration = av_rescale_q(packet->duration, in->time_base, track.stream->time_base);
+        packet->duration = av().av_rescale_q(packet->duration, in->time_base, track.stream->time_base);
         // Timestamps must keep rising where one part meets the next.
         if (track.lastDts != AV_NOPTS_VALUE && packet->dts != AV_NOPTS_VALUE && packet->dts <= track.lastDts) {
             packet->dts = track.lastDts + 1;
@@ -111,8 +106,8 @@ std::optional<std::string> copySegment(AVFormatContext* output, TrackWriter& tra
         if (packet->dts != AV_NOPTS_VALUE) track.lastDts = packet->dts;
         packet->stream_index = track.stream->index;
         packet->pos = -1;
-        const int written = av_write_frame(output, packet.get());
-        av_packet_unref(packet.get());
+        const int written = av().av_write_frame(output, packet.get());
+        av().av_packet_unref(packet.get());
         if (written < 0) return "cannot write the movie";
     }
     return std::nullopt;
@@ -124,8 +119,8 @@ std::optional<std::string> addStream(AVFormatContext* output, TrackWriter& track
     if (!input) return "cannot read " + track.segments->front().source.string();
     const int index = firstStream(input.get(), track.type);
     if (index < 0) return "no track to copy in " + track.segments->front().source.string();
-    track.stream = avformat_new_stream(output, nullptr);
-    if (!track.stream || avcodec_parameters_copy(track.stream->codecpar, input->streams[index]->codecpar) < 0) {
+    track.stream = av().avformat_new_stream(output, nullptr);
+    if (!track.stream || av().avcodec_parameters_copy(track.stream->codecpar, input->streams[index]->codecpar) < 0) {
         return "cannot make the movie's track";
     }
     track.stream->codecpar->codec_tag = 0;
@@ -135,7 +130,7 @@ std::optional<std::string> addStream(AVFormatContext* output, TrackWriter& track
 
 std::optional<std::string> writeInto(const MovieJob& job, const std::filesystem::path& file) {
     AVFormatContext* raw = nullptr;
-    if (avformat_alloc_output_context2(&raw, nullptr, "mov", file.c_str()) < 0 || !raw) return "no movie writer";
+    if (av().avformat_alloc_output_context2(&raw, nullptr, "mov", file.c_str()) < 0 || !raw) return "no movie writer";
     const Output output(raw);
     TrackWriter video{AVMEDIA_TYPE_VIDEO, &job.video};
     TrackWriter audio{AVMEDIA_TYPE_AUDIO, &job.audio};
@@ -143,18 +138,18 @@ std::optional<std::string> writeInto(const MovieJob& job, const std::filesystem:
         if (auto problem = addStream(output.get(), *track)) return problem;
     }
     if (output->nb_streams == 0) return "nothing to write";
-    if (avio_open(&output->pb, file.c_str(), AVIO_FLAG_WRITE) < 0) return "cannot create " + file.string();
+    if (av().avio_open(&output->pb, file.c_str(), AVIO_FLAG_WRITE) < 0) return "cannot create " + file.string();
     AVDictionary* options = nullptr;
-    if (job.fastStart) av_dict_set(&options, "movflags", "faststart", 0);
-    const int header = avformat_write_header(output.get(), &options);
-    av_dict_free(&options);
+    if (job.fastStart) av().av_dict_set(&options, "movflags", "faststart", 0);
+    const int header = av().avformat_write_header(output.get(), &options);
+    av().av_dict_free(&options);
     if (header < 0) return "cannot start the movie";
     for (auto* track : {&video, &audio}) {
         for (const auto& segment : *track->segments) {
             if (auto problem = copySegment(output.get(), *track, segment)) return problem;
         }
     }
-    if (av_write_trailer(output.get()) < 0) return "cannot finish the movie";
+    if (av().av_write_trailer(output.get()) < 0) return "cannot finish the movie";
     return std::nullopt;
 }
 
@@ -163,7 +158,8 @@ std::optional<std::string> writeInto(const MovieJob& job, const std::filesystem:
 MediaProbe probeMediaFile(const std::filesystem::path& path) {
     MediaProbe probe;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return probe;
+    std::string unavailable;
+    if (!std::filesystem::is_regular_file(path, error) || !loadMediaLibrary(unavailable)) return probe;
     const auto input = openInput(path);
     if (!input) return probe;
     probe.videoStream = firstStream(input.get(), AVMEDIA_TYPE_VIDEO);
@@ -173,6 +169,7 @@ MediaProbe probeMediaFile(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> writeQuickTimeMovie(const MovieJob& job) {
+    if (std::string unavailable; !loadMediaLibrary(unavailable)) return unavailable;
     auto partial = job.output;
     partial += ".part";
     // The movie writer opens the file it is given like any new file: made first, it stays 0600.

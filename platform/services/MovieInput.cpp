@@ -1,14 +1,9 @@
 #include "platform/services/MovieInput.h"
 
+#include "platform/services/MediaLibrary.h"
 #include "platform/services/RemoteMovieFile.h"
+#include "platform/services/SegmentReadAhead.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
 
 #include <algorithm>
 #include <atomic>
@@ -49,7 +44,7 @@ std::int64_t seekRemoteFile(void* opaque, std::int64_t offset, int whence) {
 
 std::string mediaErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -62,11 +57,12 @@ struct MovieInput::State {
     std::map<AVIOContext*, std::unique_ptr<RemoteMovieFile>> remoteFiles;
     // Every remote load goes through these; cancelling them interrupts every read.
     std::shared_ptr<fnd::UrlSession::SynchronousLoads> loads;
+    std::shared_ptr<SegmentReadAhead> readAhead;
     mutable std::mutex failureMutex;
     std::string failure;
 
     ~State() {
-        if (format) avformat_close_input(&format);
+        if (format) av().avformat_close_input(&format);
         if (top) freeRemoteContext(top);
         while (!remoteFiles.empty()) freeRemoteContext(remoteFiles.begin()->first);
     }
@@ -81,13 +77,13 @@ struct MovieInput::State {
     }
 
     AVIOContext* remoteContext(const std::string& url) {
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kInputBufferSize));
+        auto* buffer = static_cast<unsigned char*>(av().av_malloc(kInputBufferSize));
         if (!buffer) return nullptr;
-        auto file = std::make_unique<RemoteMovieFile>(url, *loads, fetchTimeoutSeconds);
+        auto file = std::make_unique<RemoteMovieFile>(url, *loads, fetchTimeoutSeconds, readAhead.get());
         AVIOContext* context =
-            avio_alloc_context(buffer, kInputBufferSize, 0, file.get(), readRemoteFile, nullptr, seekRemoteFile);
+            av().avio_alloc_context(buffer, kInputBufferSize, 0, file.get(), readRemoteFile, nullptr, seekRemoteFile);
         if (!context) {
-            av_free(buffer);
+            av().av_free(buffer);
             return nullptr;
         }
         remoteFiles.emplace(context, std::move(file));
@@ -103,8 +99,8 @@ struct MovieInput::State {
     void freeRemoteContext(AVIOContext* context) {
         noteRemoteFailure(context);
         remoteFiles.erase(context);
-        av_freep(&context->buffer);
-        avio_context_free(&context);
+        av().av_freep(&context->buffer);
+        av().avio_context_free(&context);
     }
 };
 
@@ -120,6 +116,8 @@ int openNestedInput(AVFormatContext* format, AVIOContext** pb, const char* url, 
             state.setFailure("a remote movie may only refer to http(s) addresses");
             return AVERROR(EPERM);
         }
+        // A segment's opening starts the read-ahead of the one after it.
+        state.readAhead->opening(url);
         *pb = state.remoteContext(url);
         return *pb ? 0 : AVERROR(ENOMEM);
     }
@@ -127,8 +125,8 @@ int openNestedInput(AVFormatContext* format, AVIOContext** pb, const char* url, 
         state.setFailure("a local movie may only refer to local files");
         return AVERROR(EPERM);
     }
-    av_dict_set(options, "protocol_whitelist", "file", 0);
-    return avio_open2(pb, url, flags, &format->interrupt_callback, options);
+    av().av_dict_set(options, "protocol_whitelist", "file", 0);
+    return av().avio_open2(pb, url, flags, &format->interrupt_callback, options);
 }
 
 int closeNestedInput(AVFormatContext* format, AVIOContext* pb) {
@@ -136,7 +134,7 @@ int closeNestedInput(AVFormatContext* format, AVIOContext* pb) {
     if (state.remoteFiles.count(pb)) {
         state.freeRemoteContext(pb);
     } else {
-        avio_close(pb);
+        av().avio_close(pb);
     }
     return 0;
 }
@@ -173,10 +171,10 @@ int findStreamInfo(AVFormatContext* format) {
     const unsigned count = format->nb_streams;
     std::vector<AVDictionary*> options(count, nullptr);
     for (AVDictionary*& streamOptions : options) {
-        av_dict_set_int(&streamOptions, "max_pixels", kMaxMoviePixels, 0);
+        av().av_dict_set_int(&streamOptions, "max_pixels", kMaxMoviePixels, 0);
     }
-    const int found = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
-    for (AVDictionary*& streamOptions : options) av_dict_free(&streamOptions);
+    const int found = av().avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
+    for (AVDictionary*& streamOptions : options) av().av_dict_free(&streamOptions);
     return found;
 }
 
@@ -198,10 +196,18 @@ std::shared_ptr<fnd::UrlSession::SynchronousLoads> MovieInput::makeReads() {
     return std::make_shared<fnd::UrlSession::SynchronousLoads>(RemoteMovieFile::kWholeBodyLimit);
 }
 
+std::shared_ptr<SegmentReadAhead> MovieInput::makeReadAhead() {
+    return std::make_shared<SegmentReadAhead>([](fnd::UrlSession::SynchronousLoads& loads, const std::string& url) {
+        return RemoteMovieFile::fetchPiece(loads, url, 0, fetchTimeoutSeconds);
+    });
+}
+
 std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std::string& reason,
-                                             std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads) {
+                                             std::shared_ptr<fnd::UrlSession::SynchronousLoads> reads,
+                                             std::shared_ptr<SegmentReadAhead> readAhead) {
+    if (!loadMediaLibrary(reason)) return nullptr;
     static const bool quiet = [] {
-        av_log_set_level(AV_LOG_QUIET);
+        av().av_log_set_level(AV_LOG_QUIET);
         return true;
     }();
     (void)quiet;
@@ -212,7 +218,8 @@ std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std:
     std::unique_ptr<MovieInput> input(new MovieInput(std::make_unique<State>()));
     State& state = *input->state_;
     state.loads = reads ? std::move(reads) : makeReads();
-    AVFormatContext* format = avformat_alloc_context();
+    state.readAhead = readAhead ? std::move(readAhead) : makeReadAhead();
+    AVFormatContext* format = av().avformat_alloc_context();
     if (!format) {
         reason = "out of memory";
         return nullptr;
@@ -225,24 +232,24 @@ std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std:
     AVDictionary* options = nullptr;
     if (state.remote) {
         if (!(state.top = state.remoteContext(contentURL))) {
-            avformat_free_context(format);
+            av().avformat_free_context(format);
             reason = "out of memory";
             return nullptr;
         }
         format->pb = state.top;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
     } else {
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        av().av_dict_set(&options, "protocol_whitelist", "file", 0);
     }
-    av_dict_set(&options, "allowed_extensions", "ALL", 0);
-    av_dict_set(&options, "allowed_segment_extensions", "ALL", 0);
-    av_dict_set(&options, "extension_picky", "0", 0);
+    av().av_dict_set(&options, "allowed_extensions", "ALL", 0);
+    av().av_dict_set(&options, "allowed_segment_extensions", "ALL", 0);
+    av().av_dict_set(&options, "extension_picky", "0", 0);
     // Segments come through our reader, not libavformat's own HTTP connections to reuse.
-    av_dict_set(&options, "http_persistent", "0", 0);
-    av_dict_set(&options, "http_multiple", "0", 0);
+    av().av_dict_set(&options, "http_persistent", "0", 0);
+    av().av_dict_set(&options, "http_multiple", "0", 0);
     const std::string name = state.remote ? contentURL : localMovieName(contentURL);
-    const int opened = avformat_open_input(&format, name.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    const int opened = av().avformat_open_input(&format, name.c_str(), nullptr, &options);
+    av().av_dict_free(&options);
     if (state.top) state.noteRemoteFailure(state.top);
     if (opened < 0) {
         // avformat_open_input frees the context on failure; a custom top-level reader stays ours.

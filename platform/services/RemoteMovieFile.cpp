@@ -3,6 +3,7 @@
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlRequest.h"
+#include "platform/services/SegmentReadAhead.h"
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -39,24 +40,37 @@ std::int64_t firstOfContentRange(const std::string& value) {
 
 }  // namespace
 
-RemoteMovieFile::RemoteMovieFile(std::string url, fnd::UrlSession::SynchronousLoads& loads, double timeoutSeconds)
-    : url_(std::move(url)), loads_(loads), timeoutSeconds_(timeoutSeconds) {}
+RemoteMovieFile::RemoteMovieFile(std::string url, fnd::UrlSession::SynchronousLoads& loads, double timeoutSeconds,
+                                 SegmentReadAhead* readAhead)
+    : url_(std::move(url)), loads_(loads), timeoutSeconds_(timeoutSeconds), readAhead_(readAhead) {}
+
+fnd::UrlSession::SyncResult RemoteMovieFile::fetchPiece(fnd::UrlSession::SynchronousLoads& loads, const std::string& url,
+                                                        std::int64_t offset, double timeoutSeconds) {
+    const auto parsed = fnd::Url::parse(url);
+    if (!parsed) {
+        fnd::UrlSession::SyncResult refused;
+        refused.error = fnd::makeUrlError(fnd::kUrlErrorBadUrl, url);
+        return refused;
+    }
+    fnd::UrlRequest request(*parsed, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, timeoutSeconds);
+    request.setValue("bytes=" + std::to_string(offset) + "-" + std::to_string(offset + kPieceBytes - 1), "Range");
+    request.setValue("identity", "Accept-Encoding");
+    return loads.send(std::move(request));
+}
 
 bool RemoteMovieFile::pieceHolds(std::int64_t offset) const {
     return offset >= pieceStart_ && offset < pieceStart_ + static_cast<std::int64_t>(piece_.size());
 }
 
 int RemoteMovieFile::fetchAt(std::int64_t offset) {
-    const auto parsed = fnd::Url::parse(url_);
-    if (!parsed) {
+    if (!fnd::Url::parse(url_)) {
         failure_ = "bad address";
         return AVERROR(EINVAL);
     }
-    fnd::UrlRequest request(*parsed, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, timeoutSeconds_);
-    request.setValue("bytes=" + std::to_string(offset) + "-" + std::to_string(offset + kPieceBytes - 1), "Range");
-    request.setValue("identity", "Accept-Encoding");
     piece_.clear();
-    auto result = loads_.send(std::move(request));
+    std::optional<fnd::UrlSession::SyncResult> readAhead;
+    if (offset == 0 && readAhead_) readAhead = readAhead_->take(url_, [this] { return loads_.isCancelled(); });
+    auto result = readAhead ? std::move(*readAhead) : fetchPiece(loads_, url_, offset, timeoutSeconds_);
     if (result.error) {
         if (result.error->code == fnd::kUrlErrorCancelled) return AVERROR_EXIT;
         failure_ = result.error->code == fnd::kUrlErrorDataLengthExceedsMaximum
@@ -90,6 +104,7 @@ int RemoteMovieFile::fetchAt(std::int64_t offset) {
     }
     piece_ = std::move(result.data);
     if (piece_.empty() && size_ < 0) size_ = offset;
+    if (readAhead_ && pieceStart_ == 0 && piece_.starts_with("#EXTM3U")) readAhead_->notePlaylist(url_, piece_);
     return 0;
 }
 

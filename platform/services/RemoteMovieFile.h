@@ -12,12 +12,22 @@ namespace svc {
 // reader holds at most one piece. A server that ignores ranges answers with the whole body,
 // which is kept while it is at most kWholeBodyLimit bytes. Loads go through the caller's
 // SynchronousLoads, whose cancel() ends a fetch at once. Background threads only.
+class SegmentReadAhead;
+
 class RemoteMovieFile {
 public:
     static constexpr std::size_t kPieceBytes = 1 << 20;
     static constexpr std::size_t kWholeBodyLimit = 32 << 20;
 
-    RemoteMovieFile(std::string url, fnd::UrlSession::SynchronousLoads& loads, double timeoutSeconds);
+    // With a read-ahead, a playlist read tells it its segments, and a first piece it read ahead
+    // is taken from it instead of fetched.
+    RemoteMovieFile(std::string url, fnd::UrlSession::SynchronousLoads& loads, double timeoutSeconds,
+                    SegmentReadAhead* readAhead = nullptr);
+
+    // The request for the piece of `url` that starts at `offset`; its result, or a refusal for
+    // an address that cannot be parsed.
+    static fnd::UrlSession::SyncResult fetchPiece(fnd::UrlSession::SynchronousLoads& loads, const std::string& url,
+                                                  std::int64_t offset, double timeoutSeconds);
 
     // libavformat's read: bytes copied, AVERROR_EOF at the end, or a negative error (see failure()).
     int read(std::uint8_t* buffer, int size);
@@ -36,6 +46,7 @@ private:
     const std::string url_;
     fnd::UrlSession::SynchronousLoads& loads_;
     const double timeoutSeconds_;
+    SegmentReadAhead* const readAhead_;
     std::string piece_;
     std::int64_t pieceStart_ = 0;
     std::int64_t position_ = 0;

@@ -79,12 +79,13 @@ TEST(MyPicturesEndToEndTest, ThreeHundredSavedPicturesOpenAndScroll) {
     const auto pager = qvtest::appHome() / "my-pictures-300-pager.txt";
     const auto closed = qvtest::appHome() / "my-pictures-300-closed.txt";
     const auto shot = qvtest::appHome() / "my-pictures-300.png";
-    // Thumbnails show no text to wait for: the folder read off the main thread (300 pictures
-    // decoded and scaled to cells by a sanitized build) is given 20 seconds, the flights of the
-    // pager a second each.
+    // Thumbnails show no text: the run waits for the first row's last cell, which comes with the
+    // others once the folder has been read off the main thread (300 pictures decoded and scaled
+    // to cells, slowly in a sanitized build); the flights of the pager get a second each.
     const std::string script =
         e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"我的下载"}) + "tap \"我的下载\"\n" +
-        e2e::waitFor({"我的图片"}) + "tap \"我的图片\"\n" + e2e::waitFor({"编辑"}) + "wait 20\ndump " + grid.string() +
+        e2e::waitFor({"我的图片"}) + "tap \"我的图片\"\n" + e2e::waitFor({"编辑"}) +
+        "waitview \"UIButton 285,79,75,75\" 120\ndump " + grid.string() +
         "\ndrag 187.5 600 187.5 120 0.3\ndrag 187.5 600 187.5 120 0.3\nwait 2\ndump " + scrolled.string() +
         "\nscreenshot " + shot.string() +
         "\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\nwait 3\n" +

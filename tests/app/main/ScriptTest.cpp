@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"waitcount \"主页\" 10001 5", 1, "whole number"},
                       BadLine{"waitcount \"主页\" 2 -1", 1, "negative"},
                       BadLine{"waitgone \"主页\"", 1, "waitgone TEXT S"},
+                      BadLine{"waitview UIButton 5", 1, "JSON string"},
+                      BadLine{"waitview \"UIButton 15,79\"", 1, "waitview TEXT S"},
+                      BadLine{"waitview \"UIButton\" -2", 1, "negative"},
                       BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
                       BadLine{"longpress 5", 1, "longpress X Y"},
                       BadLine{"type hello", 1, "type TEXT"},
@@ -90,9 +93,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "quit\n"
         "waitgone \"加载中\" 3\n"
         "waitcount \"篮球\" 2 4\n"
-        "waitcount \"篮球\" 10000 0\n");
+        "waitcount \"篮球\" 10000 0\n"
+        "waitview \"UIButton 15,79,75,75\" 30\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 17u);
+    ASSERT_EQ(result.commands.size(), 18u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -130,6 +134,9 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[15].text, "篮球");
     EXPECT_EQ(c[15].numbers, (std::vector<double>{2, 4}));
     EXPECT_EQ(c[16].numbers, (std::vector<double>{10000, 0})) << "the most views a line may wait for";
+    EXPECT_EQ(c[17].kind, ScriptCommandKind::WaitView);
+    EXPECT_EQ(c[17].text, "UIButton 15,79,75,75");
+    EXPECT_EQ(c[17].numbers, (std::vector<double>{30}));
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {

@@ -156,6 +156,48 @@ TEST_F(MoviePlaybackTest, EveryLivePlayerIsDecodedAndWaitingDecodersHoldNoThread
     ASSERT_TRUE(qvtest::runUntil([&] { return late->stateName() == "playing"; }));
 }
 
+// Pictures that are never shown count as dropped: those passed over for a later one that was
+// due too, and those the decoder leaves unconverted because the clock is already past them.
+TEST_F(MoviePlaybackTest, PicturesNeverShownCountAsDropped) {
+    svc::MovieDecoder decoder(clipFile().string(), {}, nullptr);
+    const auto queueFull = [&] { return decoder.queuedFrames() == svc::MovieDecoder::kMaxQueuedFrames; };
+    decoder.start();
+    ASSERT_TRUE(qvtest::runUntil(queueFull));
+    EXPECT_EQ(decoder.droppedFrames(), 0u);
+    // The clock is not running: the decoder drops nothing, the taker passes over five.
+    auto shown = decoder.takeFrameDueBy(0.2);  // the pictures at 0, 0.04, ..., 0.2
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->time, 0.2, 1e-6);
+    EXPECT_EQ(decoder.droppedFrames(), 5u);
+    ASSERT_TRUE(qvtest::runUntil(queueFull));  // 0.24 .. 0.44
+    EXPECT_EQ(decoder.droppedFrames(), 5u);
+    // The clock is at 10 s: five more passed over, and the decoder drops what is 0.1 s late.
+    decoder.setPlaybackPosition(10);
+    shown = decoder.takeFrameDueBy(10);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->time, 0.44, 1e-6);
+    ASSERT_TRUE(qvtest::runUntil([&] { return decoder.nextFrameTime().has_value(); }));
+    EXPECT_NEAR(*decoder.nextFrameTime(), 9.92, 1e-3);
+    // 0.48 .. 9.88 were more than 0.1 s behind the clock: 236 pictures.
+    EXPECT_EQ(decoder.droppedFrames(), 10u + 236u);
+}
+
+TEST_F(MoviePlaybackTest, TheNextSegmentIsAskedForWhileTheOneBeforeItPlays) {
+    const fs::path downloads = qvtest::appHome() / "videos";
+    writeDownloadedClip(downloads / "ahead");
+    qvtest::LoopbackServer server(qvtest::LoopbackServer::Scheme::Http, downloads);
+    const auto player = start(server.url("/ahead/movie.m3u8"), true);
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "playing"; }));
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        if (!shows(*player, 0.5)) advance(0.04);
+        return shows(*player, 0.5);
+    })) << player->shownFrameTime() << " " << player->stateName();
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.lastRequest("/ahead/id1").has_value(); }));
+    EXPECT_LT(player->shownFrameTime(), 1.0) << "the first segment lasts two seconds";
+    EXPECT_FALSE(server.lastRequest("/ahead/id2")) << "one segment ahead";
+    EXPECT_EQ(player->stateName(), "playing");
+}
+
 TEST_F(MoviePlaybackTest, ADestroyedPlayerEndsItsHangingReadAtOnce) {
     qvtest::LoopbackServer server;
     server.route("GET", "/hangs.mp4", [](const qvtest::ReceivedRequest&) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/net/UrlSession.h"
+
+namespace svc {
+
+// Reads the next segment of a remote HLS playlist while the one before it is decoded. A decoder
+// keeps only a fraction of a second of pictures ahead of the clock, so a segment asked for only
+// once the pictures before it are decoded would hold the clock at every segment boundary whose
+// request is slower than that. One segment ahead, its first piece only (what its reader would
+// fetch first), on a thread of its own. Any thread.
+class SegmentReadAhead {
+public:
+    // Fetches the first piece of `url`: the reader's first request (the read-ahead makes the same).
+    using PieceFetch = std::function<fnd::UrlSession::SyncResult(fnd::UrlSession::SynchronousLoads&, const std::string&)>;
+
+    explicit SegmentReadAhead(PieceFetch fetch);
+    // Cancels the fetch in flight.
+    ~SegmentReadAhead();
+    SegmentReadAhead(const SegmentReadAhead&) = delete;
+    SegmentReadAhead& operator=(const SegmentReadAhead&) = delete;
+
+    // A playlist read from `url`: when it lists media segments, they are the ones read ahead
+    // from now on (a live playlist's reload replaces them).
+    void notePlaylist(const std::string& url, std::string_view text);
+    // `url` is being opened: the segment after it (when it is one of the playlist's) is fetched.
+    void opening(const std::string& url);
+    // The first piece of `url` when it was read ahead, waiting for the fetch in flight; none when
+    // it was not (or failed, or `cancelled` says the reader gives up), and the reader fetches it.
+    std::optional<fnd::UrlSession::SyncResult> take(const std::string& url, const std::function<bool()>& cancelled);
+    // A reader waits for a fetch of this read-ahead now.
+    bool isWaitedFor() const { return waiting_.load(); }
+    // Ends the fetch in flight and every later one.
+    void cancel();
+
+    // The media segments of a playlist text read from `base`, absolute, in order; none for a
+    // playlist that lists no media segment (a list of variants).
+    static std::vector<std::string> mediaSegmentsOf(const std::string& base, std::string_view text);
+
+    struct Fetch;
+
+private:
+    const PieceFetch fetch_;
+    std::mutex mutex_;
+    std::vector<std::string> segments_;
+    // The next segment's fetch, and the one of the segment being opened until its reader takes it.
+    std::vector<std::shared_ptr<Fetch>> fetches_;
+    bool cancelled_ = false;
+    std::atomic<bool> waiting_{false};
+};
+
+}  // namespace svc
