@@ -453,6 +453,16 @@ bool Program::screenAnimating() const {
 int Program::tapText(const std::string& text, std::string& message) {
     for (const auto& root : screenRoots()) root->layoutIfNeeded();
     auto view = visibleViewWithText(text);
+    if (!view && !findVisibleWebText(touchableRoots(), screenSize(), text)) {
+        // A text seen a moment ago may be passing by (a rolling banner, a list being reloaded): the
+        // finger waits for it to show again before giving up.
+        framesUntil(
+            [&] {
+                view = visibleViewWithText(text);
+                return view || findVisibleWebText(touchableRoots(), screenSize(), text);
+            },
+            kTapSettleSeconds);
+    }
     if (!view) {
         // Page text: a finger on the middle of the words.
         if (const auto frame = findVisibleWebText(touchableRoots(), screenSize(), text)) {
