@@ -271,8 +271,10 @@ TEST_F(LoginPageTest, AcceptedNicknameUpdateIsStored) {
     const auto store = loginStore();
     EXPECT_EQ(store[UserLoginStore::kShortTimeName], "看台新名");
     EXPECT_EQ(store[UserLoginStore::kUdid], "UDID-TEST");
-    // The message centre signs the new name in at once, though the user was signed in before.
-    EXPECT_TRUE(qvtest::runUntil([&] { return signInsFor("看台新名") == 1; }));
+    // The message centre signs the new name in at once, though the user was signed in before. The
+    // followed teams loading after the update may sign in once more before that answer arrives.
+    EXPECT_TRUE(qvtest::runUntil([&] { return signInsFor("看台新名") >= 1; }));
+    EXPECT_LE(signInsFor("看台新名"), 2u);
 }
 
 TEST_F(LoginPageTest, LogoutPerStoredPlatformClearsTheWholeSignIn) {
