@@ -2,12 +2,12 @@
 checker reads a tree (run by CTest as check_includes)."""
 
 import contextlib
-import importlib.machinery
-import importlib.util
 import io
 import os
+import sys
 import tempfile
 import textwrap
+import types
 import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -15,10 +15,12 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 def load_checker():
     path = os.path.join(ROOT, "scripts", "check-includes")
-    loader = importlib.machinery.SourceFileLoader("check_includes", path)
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The checker is a script without a .py ending: its source runs in a module of its own.
+    module = types.ModuleType("check_includes")
+    module.__file__ = path
+    sys.modules[module.__name__] = module
+    with open(path, encoding="utf-8") as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
 
 
