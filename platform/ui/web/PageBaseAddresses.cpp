@@ -1,6 +1,7 @@
 #include "platform/ui/web/PageBaseAddresses.h"
 
 #include "platform/foundation/text/StringFunctions.h"
+#include "platform/ui/web/HtmlEscaping.h"
 
 #include <gumbo.h>
 
@@ -79,20 +80,6 @@ std::optional<std::string> resolvedReference(const char* value, const fnd::Url& 
     return resolved->absoluteString();
 }
 
-std::string quotedAttributeValue(std::string_view value) {
-    std::string out = "\"";
-    for (const char c : value) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 std::optional<std::string> withAddressesBeforeBaseResolved(std::string_view html, const fnd::Url& documentURL) {
@@ -111,8 +98,8 @@ std::optional<std::string> withAddressesBeforeBaseResolved(std::string_view html
             written.data + written.length > html.data() + html.size())
             continue;
         if (auto resolved = resolvedReference(attribute->value, documentURL)) {
-            replacements[static_cast<std::size_t>(written.data - html.data())] = {written.length,
-                                                                                  quotedAttributeValue(*resolved)};
+            const auto at = static_cast<std::size_t>(written.data - html.data());
+            replacements[at] = {written.length, "\"" + htmlEscaped(*resolved, true) + "\""};
         }
     }
     if (replacements.empty()) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "platform/ui/web/PageNesting.h"
 
+#include "platform/ui/web/HtmlEscaping.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
@@ -19,18 +21,6 @@ constexpr std::string_view kVoidElements[] = {"area", "base", "br",   "col",   "
 
 bool isVoidElement(std::string_view name) {
     return std::find(std::begin(kVoidElements), std::end(kVoidElements), name) != std::end(kVoidElements);
-}
-
-void appendEscaped(std::string& out, std::string_view text, bool attribute) {
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += attribute ? "&quot;" : "\""; break;
-        default: out += c;
-        }
-    }
 }
 
 std::string tagNameOf(const GumboElement& element) {
@@ -118,12 +108,12 @@ std::string serialize(const GumboNode* root, int maximumDepth, std::size_t style
             } else if (raw) {
                 out += node->v.text.text;
             } else {
-                appendEscaped(out, node->v.text.text, false);
+                appendHtmlEscaped(out, node->v.text.text, false);
             }
             continue;
         }
         if (node->type == GUMBO_NODE_CDATA) {
-            appendEscaped(out, node->v.text.text, false);
+            appendHtmlEscaped(out, node->v.text.text, false);
             continue;
         }
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
@@ -143,7 +133,7 @@ std::string serialize(const GumboNode* root, int maximumDepth, std::size_t style
                 out += ' ';
                 out += attribute->name;
                 out += "=\"";
-                appendEscaped(out, attribute->value, true);
+                appendHtmlEscaped(out, attribute->value, true);
                 out += '"';
             }
             out += ">";
@@ -284,7 +274,7 @@ std::string withinMarkupLimits(std::string_view original, const MarkupLimits& li
         gumbo_parse_with_options(&kGumboDefaultOptions, written.data(), written.size()));
     if (again && measureTree(again->document).depth <= limits.maximumDepth) return written;
     std::string text;
-    appendEscaped(text, plainTextOf(output->document), false);
+    appendHtmlEscaped(text, plainTextOf(output->document), false);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/web/script/PageDom.h"
 
+#include "platform/ui/web/HtmlEscaping.h"
 #include "platform/ui/web/PageStyles.h"
 #include "platform/ui/web/PageNesting.h"
 
@@ -31,21 +32,6 @@ std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string escaped(const std::string& text, bool inAttribute) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += inAttribute ? "&quot;" : "\""; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 bool isElement(const litehtml::element& element) {
@@ -84,13 +70,13 @@ void serialise(const litehtml::element& element, std::string& out) {
         if (!isElement(*child)) {
             litehtml::tstring text;
             child->get_text(text);
-            out += escaped(text, false);
+            out += htmlEscaped(text, false);
             continue;
         }
         const std::string tag = child->get_tagName();
         out += "<" + tag;
         if (const auto* attributes = AttributesOf::of(*child)) {
-            for (const auto& [name, value] : *attributes) out += " " + name + "=\"" + escaped(value, true) + "\"";
+            for (const auto& [name, value] : *attributes) out += " " + name + "=\"" + htmlEscaped(value, true) + "\"";
         }
         out += ">";
         if (isVoidTag(tag)) continue;
@@ -243,7 +229,7 @@ std::string PageDom::textContent(Id id) const {
     return text;
 }
 
-void PageDom::setTextContent(Id id, const std::string& text) { replaceChildren(id, escaped(text, false)); }
+void PageDom::setTextContent(Id id, const std::string& text) { replaceChildren(id, htmlEscaped(text, false)); }
 
 std::string PageDom::innerHTML(Id id) const {
     std::string out;
