@@ -21,10 +21,13 @@ endfunction()
 # every clone of the tree and the compiler cache serves a clone in another folder.
 #
 # A batch holds files of one folder until their sizes add up to QV_UNITY_BATCH_BYTES or it
-# counts QV_UNITY_BATCH files: a batch's cost follows the code it compiles, and a few heavy
-# batches would otherwise hold the build up at its end.
-set(QV_UNITY_BATCH 8 CACHE STRING "Most .cpp files of one folder per unity batch")
-set(QV_UNITY_BATCH_BYTES 60000 CACHE STRING "Most bytes of source of one folder per unity batch")
+# counts QV_UNITY_BATCH files. Most of a sanitized batch's time goes to the templates every file
+# instantiates again (std::function, shared pointers, JSON) rather than to the file's own code,
+# so large batches cost little more than small ones: at 32 files / 250 KB a cold build takes
+# about half the CPU time it takes at 8 files / 60 KB, and the heaviest batch about 50 s, which
+# still leaves the build's end balanced on eight cores.
+set(QV_UNITY_BATCH 32 CACHE STRING "Most .cpp files of one folder per unity batch")
+set(QV_UNITY_BATCH_BYTES 250000 CACHE STRING "Most bytes of source of one folder per unity batch")
 # TransferEngine.cpp and DrawingContext.cpp keep file-local types in their Impl: GCC warns
 # (-Wsubobject-linkage) when such a file is included into a batch.
 set(QV_UNITY_EXCLUDE

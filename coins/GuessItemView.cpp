@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kCountLineHeight = 20;
 constexpr double kBoxHeight = 45;
-constexpr double kButtonHeight = 40;
+constexpr double kOptionButtonHeight = 40;
 constexpr double kBarHeight = 5;
 
 }  // namespace
@@ -39,17 +39,21 @@ void GuessItemView::creatGuessItemContentWithItem(const std::shared_ptr<GuessIte
     box->layer()->setCornerRadius(2);
     addSubview(box);
 
-    optionButton = ui::Button::create(gfx::Rect{0, 0, width, kButtonHeight});
-    optionButton->setTitle(fnd::stringWithFormat("%@(%@)", item->itemOptName, item->itemOdds), ui::ControlStates::Normal);
+    optionButton = ui::Button::create(gfx::Rect{0, 0, width, kOptionButtonHeight});
+    optionButton->setTitle(fnd::stringWithFormat("%@(%@)", item->itemOptName, item->itemOdds),
+                           ui::ControlStates::Normal);
     optionButton->titleLabel()->setFont(AppConfig::sharedManager().fontBigSystem());
     optionButton->titleLabel()->setAdjustsFontSizeToFitWidth(true);
     const std::weak_ptr<GuessItemView> weakSelf = sharedAs<GuessItemView>();
-    optionButton->addTarget(weakSelf, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->btnEvent();
-    }, ui::ControlEvent::TouchUpInside);
+    optionButton->addTarget(
+        weakSelf,
+        [weakSelf] {
+            if (const auto self = weakSelf.lock()) self->btnEvent();
+        },
+        ui::ControlEvent::TouchUpInside);
     box->addSubview(optionButton);
 
-    shareBar = ui::View::create({0, kButtonHeight, width * static_cast<double>(item->itemPercent), kBarHeight});
+    shareBar = ui::View::create({0, kOptionButtonHeight, width * static_cast<double>(item->itemPercent), kBarHeight});
     box->addSubview(shareBar);
 
     if (item->itemEnable) {

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kBoxInset = 5;
-constexpr double kLineHeight = 20;
+constexpr double kStakeLineHeight = 20;
 constexpr double kLineGap = 10;
 constexpr double kBottomRoom = 20;
 
@@ -54,16 +54,17 @@ double GuessUserCell::creatCellContentWithItem(const UserCenterGuess& item) {
     titleLabel->setFrame({5, 5, boxWidth - 10, 0});
     titleLabel->setText(item.infoGuessTitle);
     setHeight(*titleLabel, sizeOfLabel(*titleLabel).height);
-    stakeLabel->setFrame({5, bottom(*titleLabel) + kLineGap, boxWidth - 10, kLineHeight});
-    stakeLabel->setText(fnd::stringWithFormat("已压:%@(赔率%@)%@金币", item.infoOptionTitle, item.infoOdds, item.infoBetCredit));
+    stakeLabel->setFrame({5, bottom(*titleLabel) + kLineGap, boxWidth - 10, kStakeLineHeight});
+    stakeLabel->setText(
+        fnd::stringWithFormat("已压:%@(赔率%@)%@金币", item.infoOptionTitle, item.infoOdds, item.infoBetCredit));
     const bool paid = item.infoStatus == "paid";
     answerLabel->setHidden(paid);
     resultLabel->setHidden(paid);
     double height = bottom(*stakeLabel) + kBottomRoom;
     if (!paid) {
-        answerLabel->setFrame({5, bottom(*stakeLabel) + kLineGap, boxWidth - 10, kLineHeight});
+        answerLabel->setFrame({5, bottom(*stakeLabel) + kLineGap, boxWidth - 10, kStakeLineHeight});
         answerLabel->setText(fnd::stringWithFormat("答案:%@", item.infoRealanswer));
-        resultLabel->setFrame({5, bottom(*answerLabel) + kLineGap, boxWidth - 10, kLineHeight});
+        resultLabel->setFrame({5, bottom(*answerLabel) + kLineGap, boxWidth - 10, kStakeLineHeight});
         resultLabel->setText(resultText(item));
         resultLabel->setBackgroundColor(item.infoStatus == "checkout" ? gfx::Color::rgb255(253, 107, 63)
                                                                       : gfx::Color::rgb255(165, 165, 165));

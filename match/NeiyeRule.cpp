@@ -24,7 +24,7 @@ bool containsAnyRuleText(const std::string& text, const fnd::Json& fragments) {
     });
 }
 
-std::string linkText(const fnd::Json& link, const char* key) {
+std::string ruleLinkText(const fnd::Json& link, const char* key) {
     const auto& value = ruleMember(link, key);
     return value.is_string() ? value.get<std::string>() : std::string();
 }
@@ -37,7 +37,7 @@ struct RuleLinkFacts {
 
 RuleLinkFacts ruleLinkFacts(const NeiyeRule::LinkEntry& entry) {
     if (const auto* json = std::get_if<fnd::Json>(&entry)) {
-        if (json->is_object()) return {true, linkText(*json, "url"), linkText(*json, "name")};
+        if (json->is_object()) return {true, ruleLinkText(*json, "url"), ruleLinkText(*json, "name")};
         return {};
     }
     const auto& banner = std::get<std::shared_ptr<const KRTBannerContent>>(entry);
@@ -63,13 +63,16 @@ void NeiyeRule::dealWithRuleForLinkArray(std::vector<LinkEntry>& list) const {
     if (ruleSwitch == "on") {
         std::erase_if(list, [this](const LinkEntry& entry) {
             const RuleLinkFacts facts = ruleLinkFacts(entry);
-            return containsAnyRuleText(facts.address, ruleHideDomains) || containsAnyRuleText(facts.name, ruleHideNames);
+            return containsAnyRuleText(facts.address, ruleHideDomains) ||
+                   containsAnyRuleText(facts.name, ruleHideNames);
         });
         if (!ruleAddlist.is_array()) return;
         for (const auto& added : ruleAddlist) {
             const bool front = fnd::jsonAsBool(ruleMember(added, "front")).value_or(false);
-            if (front) list.insert(list.begin(), LinkEntry(added));
-            else list.emplace_back(added);
+            if (front)
+                list.insert(list.begin(), LinkEntry(added));
+            else
+                list.emplace_back(added);
         }
     } else if (ruleSwitch == "only") {
         std::erase_if(list, [this](const LinkEntry& entry) {

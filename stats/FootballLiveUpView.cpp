@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kCellIdentifier = "cellIDentify";
+const char* const kLiveUpCellIdentifier = "cellIDentify";
 constexpr double kRowHeight = 40;
 
 const FootballLiveUpItem* playerAt(const std::optional<std::vector<FootballLiveUpItem>>& list, long index) {
@@ -124,7 +124,8 @@ void FootballLiveUpView::requestLineUp(const std::shared_ptr<FootballItem>& info
         hostId, visitId, fnd::textLongLongValue(matchId()));
 }
 
-void FootballLiveUpView::lineUpArrived(const std::shared_ptr<FootballLiveUpModule>& lineUp, const std::string& matchCode) {
+void FootballLiveUpView::lineUpArrived(const std::shared_ptr<FootballLiveUpModule>& lineUp,
+                                       const std::string& matchCode) {
     Common::hideWaitingOnViewControl(owner());
     if (lineUp && lineUp->formation != 0) {
         // The pitch is a loaded line-up too: the owner ends its pull and records the load.
@@ -210,8 +211,9 @@ long FootballLiveUpView::tableViewNumberOfRowsInSection(ui::TableView&, long sec
 
 std::shared_ptr<ui::TableViewCell> FootballLiveUpView::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                       const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<FootballLiveUpCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) cell = FootballLiveUpCell::create(ui::TableViewCellStyle::Default, kCellIdentifier);
+    auto cell =
+        std::dynamic_pointer_cast<FootballLiveUpCell>(table.dequeueReusableCellWithIdentifier(kLiveUpCellIdentifier));
+    if (!cell) cell = FootballLiveUpCell::create(ui::TableViewCellStyle::Default, kLiveUpCellIdentifier);
     if (indexPath.section == 0) {
         cell->creatCellContentWithLeftTitle(showItem->infoHostName, showItem->infoVisitName);
     } else {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kBarHeight = 44;
+constexpr double kPlayerBarHeight = 44;
 
 bool beforeVersion7() { return playerStatusBarInset() == 0; }
 
@@ -58,9 +58,10 @@ void VideoPlayerVController::viewDidLoad() {
     tapArea->setBackgroundColor(gfx::Color::clear());
     tapArea->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     const std::weak_ptr<VideoPlayerVController> weak = sharedAs<VideoPlayerVController>();
-    tapArea->addGestureRecognizer(ui::TapGestureRecognizer::create(std::weak_ptr<const void>(weak), [weak](ui::GestureRecognizer&) {
-        if (const auto self = weak.lock()) self->headToolHiddenState();
-    }));
+    tapArea->addGestureRecognizer(
+        ui::TapGestureRecognizer::create(std::weak_ptr<const void>(weak), [weak](ui::GestureRecognizer&) {
+            if (const auto self = weak.lock()) self->headToolHiddenState();
+        }));
     page->addSubview(tapArea);
     ui::Application::sharedApplication().setStatusBarHidden(false);
     buildHeadBar();
@@ -74,20 +75,23 @@ void VideoPlayerVController::viewDidLoad() {
 void VideoPlayerVController::buildHeadBar() {
     const double width = view()->bounds().size.width;
     const double top = playerStatusBarInset();
-    headTitleV = ui::View::create({0, 0, width, kBarHeight + top});
+    headTitleV = ui::View::create({0, 0, width, kPlayerBarHeight + top});
     headTitleV->setBackgroundColor(barGrey());
     headTitleV->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     const std::weak_ptr<VideoPlayerVController> weak = sharedAs<VideoPlayerVController>();
     const auto add = [&](const std::string& title, double x, void (VideoPlayerVController::*action)()) {
-        auto button = playerHeadBarButton(title, {x, top, kBarHeight, kBarHeight});
-        button->addTarget(weak, [weak, action](ui::Control&) {
-            if (const auto self = weak.lock()) ((*self).*action)();
-        }, ui::ControlEvent::TouchUpInside);
+        auto button = playerHeadBarButton(title, {x, top, kPlayerBarHeight, kPlayerBarHeight});
+        button->addTarget(
+            weak,
+            [weak, action](ui::Control&) {
+                if (const auto self = weak.lock()) ((*self).*action)();
+            },
+            ui::ControlEvent::TouchUpInside);
         headTitleV->addSubview(button);
         return button;
     };
     add("返回", 6, &VideoPlayerVController::backEvent);
-    auto titleLabel = ui::Label::create({50, top, width - 150, kBarHeight});
+    auto titleLabel = ui::Label::create({50, top, width - 150, kPlayerBarHeight});
     titleLabel->setBackgroundColor(gfx::Color::clear());
     titleLabel->setTextAlignment(gfx::TextAlignment::Center);
     titleLabel->setFont(gfx::Font::systemFont(15));
@@ -101,7 +105,7 @@ void VideoPlayerVController::buildHeadBar() {
 
 void VideoPlayerVController::buildBottomBar() {
     const gfx::Size size = view()->bounds().size;
-    bottomView = ui::View::create({0, size.height - kBarHeight, size.width, kBarHeight});
+    bottomView = ui::View::create({0, size.height - kPlayerBarHeight, size.width, kPlayerBarHeight});
     bottomView->setBackgroundColor(barGrey());
     bottomView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
     const std::weak_ptr<VideoPlayerVController> weak = sharedAs<VideoPlayerVController>();
@@ -110,22 +114,31 @@ void VideoPlayerVController::buildBottomBar() {
     auto& images = gfx::ImageLibrary::shared();
     playButton->setImage(images.imageNamed("play_zanting"), ui::ControlStates::Normal);
     playButton->setImage(images.imageNamed("play_bofang"), ui::ControlStates::Selected);
-    playButton->addTarget(weak, [weak](ui::Control& control) {
-        if (const auto self = weak.lock()) self->playStateEvent(static_cast<ui::Button&>(control));
-    }, ui::ControlEvent::TouchUpInside);
+    playButton->addTarget(
+        weak,
+        [weak](ui::Control& control) {
+            if (const auto self = weak.lock()) self->playStateEvent(static_cast<ui::Button&>(control));
+        },
+        ui::ControlEvent::TouchUpInside);
     bottomView->addSubview(playButton);
 
-    progressV = ui::Slider::create({44, 0, size.width - 88, kBarHeight});
+    progressV = ui::Slider::create({44, 0, size.width - 88, kPlayerBarHeight});
     progressV->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-    progressV->addTarget(weak, [weak](ui::Control& control) {
-        if (const auto self = weak.lock()) self->dragProogrssVBeginEvent(static_cast<ui::Slider&>(control));
-    }, ui::ControlEvent::TouchDown);
-    progressV->addTarget(weak, [weak](ui::Control& control) {
-        if (const auto self = weak.lock()) self->dragProogrssVEndEvent(static_cast<ui::Slider&>(control));
-    }, ui::ControlEvent::TouchUpInside);
+    progressV->addTarget(
+        weak,
+        [weak](ui::Control& control) {
+            if (const auto self = weak.lock()) self->dragProogrssVBeginEvent(static_cast<ui::Slider&>(control));
+        },
+        ui::ControlEvent::TouchDown);
+    progressV->addTarget(
+        weak,
+        [weak](ui::Control& control) {
+            if (const auto self = weak.lock()) self->dragProogrssVEndEvent(static_cast<ui::Slider&>(control));
+        },
+        ui::ControlEvent::TouchUpInside);
     bottomView->addSubview(progressV);
 
-    remainTimeLab = ui::Label::create({size.width - 44, 0, kBarHeight, kBarHeight});
+    remainTimeLab = ui::Label::create({size.width - 44, 0, kPlayerBarHeight, kPlayerBarHeight});
     remainTimeLab->setTextAlignment(gfx::TextAlignment::Center);
     remainTimeLab->setTextColor(gfx::Color::white());
     remainTimeLab->setAdjustsFontSizeToFitWidth(true);

@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr const char* kTeam = "江东流星";
+constexpr const char* kFavouriteTeam = "江东流星";
 
 // The page's first-run guide goes with a tap half a second after its tab titles show.
 std::string openMatchPage(const std::string& row) {
-    return e2e::tapRowOf(kTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\nwait 0.5\n";
+    return e2e::tapRowOf(kFavouriteTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\nwait 0.5\n";
 }
 
 // The menu button at the bar's right, then the menu's favourite entry.
@@ -57,7 +57,7 @@ TEST(MatchFavouriteEndToEndTest, TheMenuKeepsTheMatchAmongTheFavouritesAndTakesI
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto added = qvtest::appHome() / "favourite-added.txt";
     const auto removed = qvtest::appHome() / "favourite-removed.txt";
-    const auto row = e2e::topmostRowOf(site, home, "favourite", kTeam);
+    const auto row = e2e::topmostRowOf(site, home, "favourite", kFavouriteTeam);
     ASSERT_FALSE(row.empty());
     // The first run keeps the match, the second takes it out again.
     auto run = e2e::runScript(site, home, "favourite-add.txt",
@@ -89,7 +89,7 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchShowsItsReport) {
     const auto home = e2e::seededHome("report-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto report = qvtest::appHome() / "report.txt";
-    const auto row = e2e::topmostRowOf(site, home, "report", kTeam);
+    const auto row = e2e::topmostRowOf(site, home, "report", kFavouriteTeam);
     ASSERT_FALSE(row.empty());
     // The report's time line: the day of the match without this year, and the time it came out.
     const std::string timeLine = todayMonthDay() + " 23:30";
@@ -130,14 +130,14 @@ std::string dumpFrom(const std::string& dump, const std::string& text) {
 }  // namespace
 
 TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
-    const auto match = todaysMatchOf(kTeam);
+    const auto match = todaysMatchOf(kFavouriteTeam);
     ASSERT_TRUE(match);
     const std::string id = std::to_string(match->id);
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, finishedDaySite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("signals-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "signals", kTeam);
+    const auto row = e2e::topmostRowOf(site, home, "signals", kFavouriteTeam);
     ASSERT_FALSE(row.empty());
     const auto highlights = qvtest::appHome() / "signals-highlights.txt";
     const auto lowerRows = qvtest::appHome() / "signals-lower-rows.txt";
@@ -156,14 +156,14 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     // down takes a moment); the rows further down (a swipe on the list, above the barrage strip);
     // back up, the scraped signal in the movie player, which stays open until the test has seen
     // its probe.
-    const std::string script =
-        openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
-        e2e::waitFor({headTitle, "高清直播源", "本周十佳球"}) + "dump " + highlights.string() +
-        "\ntap \"全场回放\"\n" + e2e::waitFor({webTitle}) + "dump " + webPlayer.string() + "\nkey back\nwait 1\n" +
-        "drag 187 500 187 220 1\n" + e2e::waitFor({"冬季杯决赛前瞻短片", note}) + "dump " + lowerRows.string() +
-        "\ndrag 187 250 187 520 1\nwait 1\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) + e2e::waitForMovie() +
-        "screenshot " + firstShot.string() + "\nwait 1\nscreenshot " + secondShot.string() + "\ndump " +
-        moviePlayer.string() + "\nwait 120\n";
+    const std::string script = openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
+                               e2e::waitFor({headTitle, "高清直播源", "本周十佳球"}) + "dump " + highlights.string() +
+                               "\ntap \"全场回放\"\n" + e2e::waitFor({webTitle}) + "dump " + webPlayer.string() +
+                               "\nkey back\nwait 1\n" + "drag 187 500 187 220 1\n" +
+                               e2e::waitFor({"冬季杯决赛前瞻短片", note}) + "dump " + lowerRows.string() +
+                               "\ndrag 187 250 187 520 1\nwait 1\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) +
+                               e2e::waitForMovie() + "screenshot " + firstShot.string() + "\nwait 1\nscreenshot " +
+                               secondShot.string() + "\ndump " + moviePlayer.string() + "\nwait 120\n";
     const auto program = e2e::startScript(site, home, "signals-script.txt", script);
     const bool dumped = qvtest::waitForFile(moviePlayer, 4 * e2e::kScreenSeconds);
     const std::string probed = "movie player: http://vod.quorvex.test/hls/clip/index.m3u8 duration 20";
@@ -175,8 +175,8 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     // The head: the highlights' title, the time line without this year; the replay signals (one
     // named in colour) and the clips, then the video slot's picture and video banners; the note last.
     const auto shownHighlights = qvtest::readTextFile(highlights);
-    for (const std::string& text : {todayMonthDay() + " " + match->kickoffText() + ":00", std::string("全场回放"),
-                                    wholeClip}) {
+    for (const std::string& text :
+         {todayMonthDay() + " " + match->kickoffText() + ":00", std::string("全场回放"), wholeClip}) {
         EXPECT_NE(shownHighlights.find("\"" + text + "\""), std::string::npos) << text << "\n" << shownHighlights;
     }
     EXPECT_LT(shownHighlights.find(e2e::quoted(wholeClip)), shownHighlights.find("\"本周十佳球\""));
@@ -196,9 +196,11 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     const gfx::Image first = gfx::Image::fromFile(firstShot);
     const gfx::Image second = gfx::Image::fromFile(secondShot);
     ASSERT_FALSE(first.isNull() || second.isNull());
-    EXPECT_FALSE(std::equal(first.pixels().begin(), first.pixels().end(), second.pixels().begin(), second.pixels().end()));
+    EXPECT_FALSE(
+        std::equal(first.pixels().begin(), first.pixels().end(), second.pixels().begin(), second.pixels().end()));
     const std::string movie = qvtest::readTextFile(moviePlayer);
-    EXPECT_TRUE(movie.find("Movie \"playing ") != std::string::npos || movie.find("Movie \"stalled ") != std::string::npos)
+    EXPECT_TRUE(movie.find("Movie \"playing ") != std::string::npos ||
+                movie.find("Movie \"stalled ") != std::string::npos)
         << movie;
     EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
         for (const auto& line : lines) {
@@ -254,7 +256,8 @@ std::optional<gfx::Rect> rowThumbnailOf(const std::string& dump, const std::stri
         }
         if (depth <= *rowDepth) break;
         double x = 0, y = 0, w = 0, h = 0;
-        if (body.rfind("UIImageView ", 0) == 0 && std::sscanf(body.c_str() + 12, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4 &&
+        if (body.rfind("UIImageView ", 0) == 0 &&
+            std::sscanf(body.c_str() + 12, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4 &&
             (!found || w > found->size.width)) {
             found = gfx::Rect{x, y, w, h};
         }
@@ -288,7 +291,7 @@ TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("banner-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "banner", kTeam);
+    const auto row = e2e::topmostRowOf(site, home, "banner", kFavouriteTeam);
     ASSERT_FALSE(row.empty());
     // The highlights' lower rows, where the banner lies; the first run finds its picture.
     const std::string banner = "冬季杯决赛前瞻短片";
@@ -318,7 +321,8 @@ TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
     EXPECT_NE(shown.find("Movie \"playing ", playerAt), std::string::npos) << shown;
     const std::string holder = parentLineOf(shown, "InCellVideoPlayerView ");
     EXPECT_TRUE(holder.find("UIButton ") != std::string::npos && holder.find("\"" + banner + "\"") != std::string::npos)
-        << "the banner's row holds the player\n" << shown;
+        << "the banner's row holds the player\n"
+        << shown;
     EXPECT_NE(run.errors.find("movie player: http://vod.quorvex.test/media/clip.mp4 duration 20"), std::string::npos)
         << run.errors;
     e2e::keepPicture(firstShot);
@@ -341,7 +345,7 @@ TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
 // clip's beginning, and its sound (through the sound device) holds the clip's beeps a second apart.
 TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithItsSound) {
     if (!e2e::haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
-    const auto match = todaysMatchOf(kTeam);
+    const auto match = todaysMatchOf(kFavouriteTeam);
     ASSERT_TRUE(match);
     auto arguments = finishedDaySite();
     arguments.insert(arguments.end(), {"--slow-movie-start", "3"});
@@ -349,7 +353,7 @@ TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithIts
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("slow-replay-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "slow-replay", kTeam);
+    const auto row = e2e::topmostRowOf(site, home, "slow-replay", kFavouriteTeam);
     ASSERT_FALSE(row.empty());
     const auto sound = qvtest::appHome() / "slow-replay-sound.raw";
     const auto playing = qvtest::appHome() / "slow-replay-playing.txt";
@@ -367,9 +371,8 @@ TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithIts
     ASSERT_GE(beeps.size(), 4u) << "five seconds of the clip";
     // Beeps a second apart, and never closer (no sound lost); a loaded machine may leave a gap
     // where a segment came late (the clock and the sound wait for it together).
-    const auto secondApart = std::count_if(beeps.begin() + 1, beeps.end(), [&](const double& beep) {
-        return std::abs(beep - *(&beep - 1) - 1.0) < 0.05;
-    });
+    const auto secondApart = std::count_if(
+        beeps.begin() + 1, beeps.end(), [&](const double& beep) { return std::abs(beep - *(&beep - 1) - 1.0) < 0.05; });
     EXPECT_GE(secondApart, 1) << ::testing::PrintToString(beeps);
     for (std::size_t i = 1; i < beeps.size(); ++i) EXPECT_GT(beeps[i] - beeps[i - 1], 0.95) << i;
     EXPECT_EQ(site.stop(), 0);

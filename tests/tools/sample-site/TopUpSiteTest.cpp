@@ -23,16 +23,18 @@ using Json = fnd::Json;
 
 const std::string kBase = "http://coin.qv.quorvex.test";
 
-std::string signInCookie(const std::string& name) { return "Example_auth=qvauth-" + fnd::hexString(name); }
+std::string coinSiteCookie(const std::string& name) { return "Example_auth=qvauth-" + fnd::hexString(name); }
 
 Json answerOf(fnd::UrlRequest request, const std::string& user) {
-    if (!user.empty()) request.setValue(signInCookie(user), "Cookie");
+    if (!user.empty()) request.setValue(coinSiteCookie(user), "Cookie");
     const auto result = qvtest::load(request);
     EXPECT_FALSE(result.error);
     return Json::parse(result.data, nullptr, false);
 }
 
-Json get(const std::string& pathAndQuery, const std::string& user) { return answerOf(qvtest::requestFor(kBase + pathAndQuery), user); }
+Json getAs(const std::string& pathAndQuery, const std::string& user) {
+    return answerOf(qvtest::requestFor(kBase + pathAndQuery), user);
+}
 
 Json check(const std::string& orderNo, const std::string& sign, const std::string& user) {
     auto request = qvtest::requestFor(kBase + "/api/alipay/checksign");
@@ -45,7 +47,8 @@ Json check(const std::string& orderNo, const std::string& sign, const std::strin
 // The store's private signing key (the store stand-in's description that the seeding tool
 // copies; the site has only the public key).
 std::string storeSigningKey() {
-    std::ifstream file(std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path().parent_path() / "store" / "store.json");
+    std::ifstream file(std::filesystem::path(QV_SAMPLE_SITE_CONTENT_DIR).parent_path().parent_path() / "store" /
+                       "store.json");
     return Json::parse(file)["receiptSigningKey"].get<std::string>();
 }
 
@@ -57,7 +60,8 @@ std::string receipt(const Json& purchases, std::string key = "") {
     if (key.empty()) key = storeSigningKey();
     Json body = {{"bundle_id", "com.quorvex.client"}, {"in_app", Json::array()}};
     for (const auto& [product, transaction] : purchases.items())
-        body["in_app"].push_back({{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}});
+        body["in_app"].push_back(
+            {{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}});
     const auto signature = fnd::ed25519SignBase64(key, body.dump());
     EXPECT_TRUE(signature);
     body["signature"] = signature.value_or("");
@@ -70,7 +74,8 @@ std::string receiptSignedWithTheSiteFile(const Json& purchases) {
     const std::string siteKey = Json::parse(file)["receiptPublicKey"].get<std::string>();
     Json body = {{"bundle_id", "com.quorvex.client"}, {"in_app", Json::array()}};
     for (const auto& [product, transaction] : purchases.items())
-        body["in_app"].push_back({{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}});
+        body["in_app"].push_back(
+            {{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}});
     body["signature"] = fnd::hmacSha256Hex(siteKey, body.dump());
     return fnd::base64Encode(body.dump());
 }
@@ -86,8 +91,8 @@ protected:
 
 TEST_F(TopUpSiteTest, TheOrderHistoryPagesAndDetails) {
     const std::string user = "球迷小王";
-    EXPECT_EQ(get("/api/order/lists", "")["code"], 10000);
-    const auto first = get("/api/order/lists", user);
+    EXPECT_EQ(getAs("/api/order/lists", "")["code"], 10000);
+    const auto first = getAs("/api/order/lists", user);
     ASSERT_EQ(first["status"], true);
     const auto& rows = first["data"]["list"];
     ASSERT_EQ(rows.size(), 5u);
@@ -98,34 +103,36 @@ TEST_F(TopUpSiteTest, TheOrderHistoryPagesAndDetails) {
     EXPECT_EQ(rows[0]["product_no"], "com.quorvex.coins.60");
     EXPECT_EQ(rows[1]["status_cn"], "已完成");
     const std::string lastId = first["data"]["last_id"];
-    const auto more = get("/api/order/downmores?last_id=" + lastId, user);
+    const auto more = getAs("/api/order/downmores?last_id=" + lastId, user);
     ASSERT_EQ(more["data"]["list"].size(), 1u) << "six orders in all";
     EXPECT_EQ(more["data"]["list"][0]["order_no"], "QV8796");
-    const auto detail = get("/api/order/detail?order_no=QV8800", user);
+    const auto detail = getAs("/api/order/detail?order_no=QV8800", user);
     ASSERT_EQ(detail["status"], true);
-    for (const char* caption : {"order_no_word", "trade_no_word", "type_word", "add_time_word", "transfer_time_word", "sum_word"})
+    for (const char* caption :
+         {"order_no_word", "trade_no_word", "type_word", "add_time_word", "transfer_time_word", "sum_word"})
         EXPECT_FALSE(detail["data"].value(caption, "").empty()) << caption;
     EXPECT_EQ(detail["data"]["pay_price"], "30.00元");
     EXPECT_FALSE(detail["data"].value("trade_no", "").empty());
-    EXPECT_EQ(get("/api/order/detail?order_no=QV1", user)["status"], false);
+    EXPECT_EQ(getAs("/api/order/detail?order_no=QV1", user)["status"], false);
 }
 
 TEST_F(TopUpSiteTest, AReceiptOfTheOrdersProductCompletesItOnce) {
     const std::string user = "北岸老炮";
-    EXPECT_EQ(get("/api/order/add?user_id=u&sum=300&type=2&product_id=9", user)["status"], false);
-    EXPECT_EQ(get("/api/order/add?user_id=u&sum=60&type=2&product_id=2", user)["status"], false);
-    const auto added = get("/api/order/add?user_id=u&sum=300&type=2&product_id=2", user);
+    EXPECT_EQ(getAs("/api/order/add?user_id=u&sum=300&type=2&product_id=9", user)["status"], false);
+    EXPECT_EQ(getAs("/api/order/add?user_id=u&sum=60&type=2&product_id=2", user)["status"], false);
+    const auto added = getAs("/api/order/add?user_id=u&sum=300&type=2&product_id=2", user);
     ASSERT_EQ(added["status"], true) << added.dump();
     const std::string orderNo = added["data"][0]["order_no"];
     EXPECT_EQ(added["data"][0]["product_no"], "com.quorvex.coins.300");
-    EXPECT_EQ(get("/api/order/lists", user)["data"]["list"][0]["order_no"], orderNo);
-    EXPECT_EQ(get("/api/order/changepay?order_no=" + orderNo, user)["status"], true);
-    EXPECT_EQ(get("/api/order/lists", user)["data"]["list"][0]["status"], "2");
-    EXPECT_EQ(get("/api/order/changepay?order_no=QV1", user)["status"], false);
+    EXPECT_EQ(getAs("/api/order/lists", user)["data"]["list"][0]["order_no"], orderNo);
+    EXPECT_EQ(getAs("/api/order/changepay?order_no=" + orderNo, user)["status"], true);
+    EXPECT_EQ(getAs("/api/order/lists", user)["data"]["list"][0]["status"], "2");
+    EXPECT_EQ(getAs("/api/order/changepay?order_no=QV1", user)["status"], false);
     // Forged, of another product, or not a receipt at all: refused.
-    for (const auto& sign : {receipt({{"com.quorvex.coins.300", "1000000000000001"}}, kForeignSigningKey),
-                             receiptSignedWithTheSiteFile({{"com.quorvex.coins.300", "1000000000000001"}}),
-                             receipt({{"com.quorvex.coins.60", "1000000000000001"}}), std::string("not base64"), std::string()}) {
+    for (const auto& sign :
+         {receipt({{"com.quorvex.coins.300", "1000000000000001"}}, kForeignSigningKey),
+          receiptSignedWithTheSiteFile({{"com.quorvex.coins.300", "1000000000000001"}}),
+          receipt({{"com.quorvex.coins.60", "1000000000000001"}}), std::string("not base64"), std::string()}) {
         const auto refused = check(orderNo, sign, user);
         EXPECT_EQ(refused["status"], false) << sign;
         EXPECT_EQ(refused["msg"], "支付凭证无效") << sign;
@@ -134,19 +141,20 @@ TEST_F(TopUpSiteTest, AReceiptOfTheOrdersProductCompletesItOnce) {
     const auto done = check(orderNo, paid, user);
     EXPECT_EQ(done["status"], true);
     EXPECT_EQ(done["msg"], "充值成功");
-    EXPECT_EQ(get("/api/user/rechargelists", user)["data"]["remain_sum"], 1300);
-    EXPECT_EQ(get("/api/order/detail?order_no=" + orderNo, user)["data"]["trade_no"], "1000000000000002");
+    EXPECT_EQ(getAs("/api/user/rechargelists", user)["data"]["remain_sum"], 1300);
+    EXPECT_EQ(getAs("/api/order/detail?order_no=" + orderNo, user)["data"]["trade_no"], "1000000000000002");
     // Done once: asked again it credits nothing, and the receipt pays no other order.
     EXPECT_EQ(check(orderNo, paid, user)["msg"], "订单已完成");
-    const std::string second = get("/api/order/add?user_id=u&sum=300&type=2&product_id=2", user)["data"][0]["order_no"];
+    const std::string second =
+        getAs("/api/order/add?user_id=u&sum=300&type=2&product_id=2", user)["data"][0]["order_no"];
     EXPECT_EQ(check(second, paid, user)["msg"], "支付凭证无效");
-    EXPECT_EQ(get("/api/user/rechargelists", user)["data"]["remain_sum"], 1300);
+    EXPECT_EQ(getAs("/api/user/rechargelists", user)["data"]["remain_sum"], 1300);
     // The unpaid order of the history takes a receipt that also holds the used transaction.
-    const auto earlier = check("QV8801", receipt({{"com.quorvex.coins.300", "1000000000000002"},
-                                                  {"com.quorvex.coins.60", "1000000000000003"}}),
-                               user);
+    const auto earlier = check(
+        "QV8801",
+        receipt({{"com.quorvex.coins.300", "1000000000000002"}, {"com.quorvex.coins.60", "1000000000000003"}}), user);
     EXPECT_EQ(earlier["msg"], "充值成功");
-    EXPECT_EQ(get("/api/user/rechargelists", user)["data"]["remain_sum"], 1360);
+    EXPECT_EQ(getAs("/api/user/rechargelists", user)["data"]["remain_sum"], 1360);
     EXPECT_EQ(check(second, receipt({{"com.quorvex.coins.300", "1000000000000004"}}), "看台老张")["msg"], "订单不存在")
         << "another user's order";
 }

@@ -33,9 +33,11 @@ ordered_json answer(const fnd::UrlRequest& request) {
     return ordered_json::parse(result.data, nullptr, false);
 }
 
-ordered_json get(const std::string& pathAndQuery) { return answer(qvtest::requestFor(kUserCentre + pathAndQuery)); }
+ordered_json userCentreGet(const std::string& pathAndQuery) {
+    return answer(qvtest::requestFor(kUserCentre + pathAndQuery));
+}
 
-ordered_json post(const std::string& path, const std::string& body) {
+ordered_json userCentrePost(const std::string& path, const std::string& body) {
     auto request = qvtest::requestFor(kUserCentre + path);
     request.method = "POST";
     request.body = body;
@@ -63,7 +65,7 @@ TEST_F(UserCentreSiteTest, QQSendsTheUserBackWithACodeAndTheSiteSignsTheTestAcco
     EXPECT_EQ(redirect.response.valueForHeader("Location").value_or(""),
               std::string(kUserCentre) + "/usercenter/oauth/index.php?client=ios&code=qv-sample-code&state=test");
 
-    const auto user = get("/usercenter/oauth/index.php?client=ios&code=qv-sample-code&state=test&udid=U1");
+    const auto user = userCentreGet("/usercenter/oauth/index.php?client=ios&code=qv-sample-code&state=test&udid=U1");
     EXPECT_EQ(user["bbs_username"], "%E7%9C%8B%E5%8F%B0%E8%80%81%E5%BC%A0");
     EXPECT_EQ(user["openid"], "9F3B2C7A1E5D4B8A0C6F2E9D1A7B3C5E");
     std::map<std::string, std::string> cookies;
@@ -73,7 +75,7 @@ TEST_F(UserCentreSiteTest, QQSendsTheUserBackWithACodeAndTheSiteSignsTheTestAcco
     EXPECT_EQ(cookies["Example_auth"], "qvauth-e79c8be58fb0e88081e5bca0");
     EXPECT_EQ(cookies.size(), 4u);
     // Without a code the page says so in HTML.
-    EXPECT_TRUE(get("/usercenter/oauth/index.php?client=ios&udid=U1").is_discarded());
+    EXPECT_TRUE(userCentreGet("/usercenter/oauth/index.php?client=ios&udid=U1").is_discarded());
 }
 
 TEST_F(UserCentreSiteTest, BindingAndPhoneCallsCheckTheirSignature) {
@@ -83,28 +85,28 @@ TEST_F(UserCentreSiteTest, BindingAndPhoneCallsCheckTheirSignature) {
         return "act=" + act + "&username=" + fnd::formEncodeComponent("看台老张") + "&udid=U1&time=" + time +
                "&chk=" + check + "&opentype=qq&openid=O&pic=P";
     };
-    EXPECT_EQ(post("/mobile/binding.php", body("bind", chk))["status"], "success");
-    EXPECT_EQ(post("/mobile/binding.php", body("updateusername", chk))["username"], "看台老张");
-    EXPECT_EQ(post("/mobile/binding.php", body("bind", "0"))["status"], "error");
-    EXPECT_EQ(post("/mobile/signin.php", "username=abcd&uuid=U1")["status"], "success");
-    EXPECT_EQ(post("/mobile/signin.php", "username=abcd")["status"], "error");
+    EXPECT_EQ(userCentrePost("/mobile/binding.php", body("bind", chk))["status"], "success");
+    EXPECT_EQ(userCentrePost("/mobile/binding.php", body("updateusername", chk))["username"], "看台老张");
+    EXPECT_EQ(userCentrePost("/mobile/binding.php", body("bind", "0"))["status"], "error");
+    EXPECT_EQ(userCentrePost("/mobile/signin.php", "username=abcd&uuid=U1")["status"], "success");
+    EXPECT_EQ(userCentrePost("/mobile/signin.php", "username=abcd")["status"], "error");
 
     const std::string phoneTime = "1797127200.25";
     const auto phone = [&](const std::string& number) {
         return "/usercenter/bind_phone/request.php?phone_no=" + number + "&udid=U1&time=" + phoneTime +
                "&chk=" + fnd::md5Hex(number + "U1" + serviceKey("phoneSalt") + phoneTime);
     };
-    EXPECT_EQ(get(phone("13800138000"))["status"], "success");
-    const auto wrongNumber = get(phone("12345"));
+    EXPECT_EQ(userCentreGet(phone("13800138000"))["status"], "success");
+    const auto wrongNumber = userCentreGet(phone("12345"));
     EXPECT_EQ(wrongNumber["status"], "error");
     EXPECT_FALSE(wrongNumber["info"].get<std::string>().empty());
     const auto bind = [&](const std::string& code) {
         return "/usercenter/bind_phone/bind.php?vcode=" + code + "&udid=U1&time=" + phoneTime +
                "&chk=" + fnd::md5Hex(code + "U1" + serviceKey("phoneSalt") + phoneTime);
     };
-    EXPECT_EQ(get(bind("246810"))["status"], "success");
-    EXPECT_EQ(get(bind("000000"))["status"], "error");
-    EXPECT_EQ(get("/usercenter/bind_phone/bind.php?vcode=246810&udid=U1&time=1&chk=0")["status"], "error");
+    EXPECT_EQ(userCentreGet(bind("246810"))["status"], "success");
+    EXPECT_EQ(userCentreGet(bind("000000"))["status"], "error");
+    EXPECT_EQ(userCentreGet("/usercenter/bind_phone/bind.php?vcode=246810&udid=U1&time=1&chk=0")["status"], "error");
 }
 
 }  // namespace
