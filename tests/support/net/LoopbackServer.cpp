@@ -307,9 +307,11 @@ private:
         if (reply.status != 200 || mutableRequest.ranges.empty()) response.status = reply.status;
         for (const auto& [name, value] : reply.headers) response.headers.emplace(name, value);
         std::string body = reply.body;
+        // The body goes out as the reply says: without the client's Accept-Encoding the server
+        // library does not compress it again on its own (it would pick brotli at its slowest
+        // setting for every text reply).
+        mutableRequest.headers.erase("Accept-Encoding");
         if (reply.encoding != Reply::Encoding::None) {
-            // Compressed here, so the server must not compress again.
-            mutableRequest.headers.erase("Accept-Encoding");
             body = reply.encoding == Reply::Encoding::Gzip ? gzipCompress(body) : deflateCompress(body);
             response.set_header("Content-Encoding", reply.encoding == Reply::Encoding::Gzip ? "gzip" : "deflate");
         }

@@ -49,7 +49,7 @@ struct Reply {
     std::vector<std::pair<std::string, std::string>> headers;
     // Waits this long (real time) before answering; cut short when the server stops.
     double delaySeconds = 0;
-    // Sends the body compressed with Content-Encoding set.
+    // Sends the body compressed with Content-Encoding set; None sends it as it is.
     Encoding encoding = Encoding::None;
     // Announces the whole body's length but sends only this many bytes, then closes.
     std::optional<std::size_t> truncateAfter;
