@@ -1,13 +1,14 @@
 #include "app/main/DesktopWindow.h"
 
 #include "platform/graphics/Image.h"
-
-#include <SDL.h>
+#include "platform/services/SdlLibrary.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+using svc::sdl;
 
 // Points per wheel notch.
 constexpr double kWheelStep = 40;
@@ -15,49 +16,55 @@ constexpr double kWheelStep = 40;
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, gfx::Size points, std::string& error) {
+    std::string reason;
+    if (!svc::loadSdlLibrary(reason)) {
+        error = "no window can be opened: " + reason;
+        return nullptr;
+    }
     // The program handles SIGINT and SIGTERM itself (will-terminate, then exit).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no window can be opened: ") + SDL_GetError();
+    sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no window can be opened: ") + sdl().SDL_GetError();
         return nullptr;
     }
     // Without a display SDL falls back to drivers that show nothing; unless one was asked for by
     // name (SDL_VIDEODRIVER), that is no window.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl().SDL_GetCurrentVideoDriver();
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!requested || !*requested) &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0)) {
-        SDL_Quit();
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        sdl().SDL_Quit();
         error = "no window can be opened: no display (DISPLAY or WAYLAND_DISPLAY) is set";
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> display(new DesktopWindow());
     const int width = static_cast<int>(points.width);
     const int height = static_cast<int>(points.height);
-    display->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE);
-    if (display->window_) display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
+    display->window_ = sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                              height, SDL_WINDOW_RESIZABLE);
+    if (display->window_) display->renderer_ = sdl().SDL_CreateRenderer(display->window_, -1, 0);
     if (!display->renderer_) {
-        error = std::string("no window can be opened: ") + SDL_GetError();
+        error = std::string("no window can be opened: ") + sdl().SDL_GetError();
         return nullptr;
     }
     // Window coordinates stay device points whatever the window's size.
-    SDL_RenderSetLogicalSize(display->renderer_, width, height);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_StartTextInput();
+    sdl().SDL_RenderSetLogicalSize(display->renderer_, width, height);
+    sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    sdl().SDL_StartTextInput();
     return display;
 }
 
 DesktopWindow::~DesktopWindow() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (texture_) sdl().SDL_DestroyTexture(texture_);
+    if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
+    if (window_) sdl().SDL_DestroyWindow(window_);
+    sdl().SDL_Quit();
 }
 
 void DesktopWindow::pollEvents(DisplayInput& input) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl().SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
                 input.closeRequested();
@@ -66,7 +73,8 @@ void DesktopWindow::pollEvents(DisplayInput& input) {
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
                     minimized_ = true;
                     input.minimized();
-                } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                            event.window.event == SDL_WINDOWEVENT_SHOWN) &&
                            minimized_) {
                     minimized_ = false;
                     input.restored();
@@ -81,7 +89,8 @@ void DesktopWindow::pollEvents(DisplayInput& input) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (pressed_) input.pointerMove({static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
+                if (pressed_)
+                    input.pointerMove({static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
@@ -92,10 +101,10 @@ void DesktopWindow::pollEvents(DisplayInput& input) {
             case SDL_MOUSEWHEEL: {
                 int x = 0;
                 int y = 0;
-                SDL_GetMouseState(&x, &y);
+                sdl().SDL_GetMouseState(&x, &y);
                 float logicalX = 0;
                 float logicalY = 0;
-                SDL_RenderWindowToLogical(renderer_, x, y, &logicalX, &logicalY);
+                sdl().SDL_RenderWindowToLogical(renderer_, x, y, &logicalX, &logicalY);
                 const double direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
                 input.wheel({logicalX, logicalY}, event.wheel.x * kWheelStep * direction * -1,
                             event.wheel.y * kWheelStep * direction);
@@ -131,14 +140,15 @@ void DesktopWindow::present(const gfx::Image& frame) {
     const int width = frame.pixelWidth();
     const int height = frame.pixelHeight();
     if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture_) sdl().SDL_DestroyTexture(texture_);
+        texture_ =
+            sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureWidth_ = width;
         textureHeight_ = height;
     }
     if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels().data(), width * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl().SDL_UpdateTexture(texture_, nullptr, frame.pixels().data(), width * 4);
+    sdl().SDL_RenderClear(renderer_);
+    sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl().SDL_RenderPresent(renderer_);
 }

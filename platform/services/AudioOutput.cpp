@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-#include <SDL.h>
+#include "platform/services/SdlLibrary.h"
 
 #include <algorithm>
 #include <limits>
@@ -77,8 +77,14 @@ AudioOutput& AudioOutput::shared() {
 bool AudioOutput::openDevice() {
     const std::lock_guard lock(mutex_);
     if (device_ != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fnd::log(std::string("audio output: no sound device (") + SDL_GetError() + ")");
+    std::string reason;
+    if (!loadSdlLibrary(reason)) {
+        fnd::log("audio output: no sound device (" + reason + ")");
+        return false;
+    }
+    const SdlLibrary& library = sdl();
+    if (library.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fnd::log(std::string("audio output: no sound device (") + library.SDL_GetError() + ")");
         return false;
     }
     SDL_AudioSpec wanted{};
@@ -88,13 +94,13 @@ bool AudioOutput::openDevice() {
     wanted.samples = 1024;
     wanted.callback = &AudioOutput::deviceCallback;
     wanted.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    device_ = library.SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) {
-        fnd::log(std::string("audio output: no sound device (") + SDL_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        fnd::log(std::string("audio output: no sound device (") + library.SDL_GetError() + ")");
+        library.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    library.SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 

@@ -1,0 +1,21 @@
+#include "platform/services/LibraryLoader.h"
+
+#include <dlfcn.h>
+
+namespace svc {
+
+void* LibraryLoader::open(const char* fileName) {
+    if (!failure_.empty()) return nullptr;
+    void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+    if (!library) failure_ = std::string("cannot be loaded: ") + dlerror();
+    return library;
+}
+
+void* LibraryLoader::lookUp(void* library, const char* name) {
+    if (!failure_.empty() || !library) return nullptr;
+    void* function = dlsym(library, name);
+    if (!function) failure_ = std::string("lacks ") + name;
+    return function;
+}
+
+}  // namespace svc

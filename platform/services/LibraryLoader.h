@@ -1,0 +1,28 @@
+#pragma once
+
+// Opens shared libraries on first use instead of at the program's start, and looks up their
+// functions. A library opened here stays loaded for the process, as if it had been linked.
+
+#include <string>
+
+namespace svc {
+
+class LibraryLoader {
+public:
+    // Opens the library by its file name (its soname); nullptr once anything has failed.
+    void* open(const char* fileName);
+    // Looks a function up in an opened library; leaves it null and records why when it is missing.
+    template <class Function>
+    void resolve(void* library, const char* name, Function*& function) {
+        function = reinterpret_cast<Function*>(lookUp(library, name));
+    }
+    // Empty while everything was found; otherwise the first reason.
+    const std::string& failure() const { return failure_; }
+
+private:
+    void* lookUp(void* library, const char* name);
+
+    std::string failure_;
+};
+
+}  // namespace svc

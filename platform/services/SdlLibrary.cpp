@@ -1,0 +1,41 @@
+#include "platform/services/SdlLibrary.h"
+
+#include "platform/services/LibraryLoader.h"
+
+namespace svc {
+
+namespace {
+
+struct LoadedSdl {
+    SdlLibrary functions;
+    std::string failure;
+};
+
+LoadedSdl loadSdl() {
+    LoadedSdl loaded;
+    LibraryLoader loader;
+    void* const library = loader.open("libSDL2-2.0.so.0");
+#define QV_SDL_RESOLVE(name) loader.resolve(library, #name, loaded.functions.name);
+    QV_SDL_FUNCTIONS(QV_SDL_RESOLVE)
+#undef QV_SDL_RESOLVE
+    if (!loader.failure().empty()) loaded.failure = "SDL " + loader.failure();
+    return loaded;
+}
+
+const LoadedSdl& loadedSdl() {
+    static const LoadedSdl loaded = loadSdl();
+    return loaded;
+}
+
+}  // namespace
+
+bool loadSdlLibrary(std::string& reason) {
+    const LoadedSdl& loaded = loadedSdl();
+    if (loaded.failure.empty()) return true;
+    reason = loaded.failure;
+    return false;
+}
+
+const SdlLibrary& sdl() { return loadedSdl().functions; }
+
+}  // namespace svc
