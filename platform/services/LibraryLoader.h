@@ -25,4 +25,18 @@ private:
     std::string failure_;
 };
 
+// What a first use loaded: a library's functions, or why they could not be loaded.
+template <class Functions>
+struct LoadedLibrary {
+    Functions functions;
+    std::string failure;
+
+    // True when everything was found; otherwise false with the reason.
+    bool succeeded(std::string& reason) const {
+        if (failure.empty()) return true;
+        reason = failure;
+        return false;
+    }
+};
+
 }  // namespace svc

@@ -9,10 +9,7 @@ namespace {
 #define QV_STRINGIFY_VALUE(value) #value
 #define QV_LIBRARY_NAME(name, major) "lib" name ".so." QV_STRINGIFY_VALUE(major)
 
-struct LoadedMedia {
-    MediaLibrary functions;
-    std::string failure;
-};
+using LoadedMedia = LoadedLibrary<MediaLibrary>;
 
 // The libraries by the major versions the stand-ins were built against.
 LoadedMedia loadMedia() {
@@ -37,12 +34,7 @@ const LoadedMedia& loadedMedia() {
 
 }  // namespace
 
-bool loadMediaLibrary(std::string& reason) {
-    const LoadedMedia& loaded = loadedMedia();
-    if (loaded.failure.empty()) return true;
-    reason = loaded.failure;
-    return false;
-}
+bool loadMediaLibrary(std::string& reason) { return loadedMedia().succeeded(reason); }
 
 const MediaLibrary& av() { return loadedMedia().functions; }
 

@@ -6,10 +6,7 @@ namespace svc {
 
 namespace {
 
-struct LoadedSdl {
-    SdlLibrary functions;
-    std::string failure;
-};
+using LoadedSdl = LoadedLibrary<SdlLibrary>;
 
 LoadedSdl loadSdl() {
     LoadedSdl loaded;
@@ -29,12 +26,7 @@ const LoadedSdl& loadedSdl() {
 
 }  // namespace
 
-bool loadSdlLibrary(std::string& reason) {
-    const LoadedSdl& loaded = loadedSdl();
-    if (loaded.failure.empty()) return true;
-    reason = loaded.failure;
-    return false;
-}
+bool loadSdlLibrary(std::string& reason) { return loadedSdl().succeeded(reason); }
 
 const SdlLibrary& sdl() { return loadedSdl().functions; }
 
