@@ -61,12 +61,14 @@ TEST_F(UrlTaskGroupTest, OneAtATimeTheTasksRunInTheOrderTheyWereResumed) {
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < 6; ++i) {
         const std::string path = "/part/" + std::to_string(i);
-        server.route("GET", path, [](const ReceivedRequest& request) { return Reply::text(request.path); });
+        // Held at the gate, so the first task is still running while the counts are read.
+        gated(path);
         startIn(group, server.url(path), i);
         expected.push_back(path);
     }
     EXPECT_EQ(group->runningCount(), 1u);
     EXPECT_EQ(group->waitingCount(), 5u);
+    gate->open();
     ASSERT_TRUE(qvtest::runUntil([&] { return allFinished(); }));
     EXPECT_EQ(arrivedPaths(), expected);
     for (std::size_t i = 0; i < results.size(); ++i) {
