@@ -16,8 +16,8 @@ constexpr const char* kTapDataTab = "tap 262.5 642\n";
 
 std::size_t requestsOf(const std::vector<std::string>& lines, const std::string& path) {
     const std::string field = "\"path\":\"" + path + "\"";
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.find(field) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const auto& line) { return line.find(field) != std::string::npos; }));
 }
 
 std::string toTheDataTab() { return e2e::waitFor({"完赛"}) + "tap 187.5 10\n" + kTapDataTab; }
@@ -28,13 +28,13 @@ TEST(DataTabEndToEndTest, TheLeagueBarShowsAndTheDefaultLeagueLoadsOnce) {
     const auto home = e2e::seededHome("data-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto opened = qvtest::appHome() / "data-tab.txt";
-    // The default league's page starts its load as the bar shows; a loading cover then takes every
-    // touch until the page has loaded, which the dump cannot see (the page's "last refresh" line
-    // lies above its content, hidden by the page's bounds), so switching leagues is left to the
-    // tab's own tests and this run checks the first load in the site's log.
-    const auto run = e2e::runScript(site, home, "data-script.txt",
-                                    toTheDataTab() + e2e::waitFor({"东岸联赛", "星河联赛"}) + "dump " + opened.string() +
-                                        "\nwait 1\n");
+    // The default league's page starts its load as the bar shows; the run waits until its table is
+    // drawn, so the request is in the site's log before the program ends. Switching leagues is left
+    // to the tab's own tests: this run checks the first load, and gives a second load of the same
+    // page a second to show in the log.
+    const auto run = e2e::runScript(
+        site, home, "data-script.txt",
+        toTheDataTab() + e2e::waitFor({"东岸联赛", "星河联赛", "青川猛犸"}) + "dump " + opened.string() + "\nwait 1\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 
@@ -58,9 +58,9 @@ TEST(DataTabEndToEndTest, AMenuThatIsNoObjectLeavesTheRetryOverlay) {
     const auto home = e2e::seededHome("data-broken-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto shown = qvtest::appHome() / "data-broken.txt";
-    const auto run = e2e::runScript(site, home, "data-broken-script.txt",
-                                    toTheDataTab() + e2e::waitFor({"当前无网络连接", "点我刷新试试"}) + "dump " +
-                                        shown.string() + "\n");
+    const auto run = e2e::runScript(
+        site, home, "data-broken-script.txt",
+        toTheDataTab() + e2e::waitFor({"当前无网络连接", "点我刷新试试"}) + "dump " + shown.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
     const std::string dump = qvtest::readTextFile(shown);
