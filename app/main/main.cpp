@@ -10,6 +10,7 @@
 #include "app/main/PushPayload.h"
 #include "app/main/Script.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/net/CurlLibrary.h"
 #include "platform/kits/SpeechKit.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         }
         commands = std::move(script.commands);
     }
+    // The network library loads while the program sets itself up; the first request waits for it.
+    fnd::startLoadingCurlLibrary();
     fnd::Json launchPush;
     if (options.launchPush) {
         std::string error;

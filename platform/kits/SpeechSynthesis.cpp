@@ -1,6 +1,6 @@
 #include "platform/kits/SpeechSynthesis.h"
 
-#include "platform/services/LibraryLoader.h"
+#include "platform/foundation/LibraryLoader.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -44,7 +44,7 @@ struct Voice {
 
 Voice loadVoice() {
     Voice voice;
-    svc::LibraryLoader loader;
+    fnd::LibraryLoader loader;
     void* const library = loader.open("libespeak-ng.so.1");
     loader.resolve(library, "espeak_Initialize", voice.initialize);
     loader.resolve(library, "espeak_SetSynthCallback", voice.setSynthCallback);

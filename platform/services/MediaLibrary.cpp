@@ -1,6 +1,6 @@
 #include "platform/services/MediaLibrary.h"
 
-#include "platform/services/LibraryLoader.h"
+#include "platform/foundation/LibraryLoader.h"
 
 namespace svc {
 
@@ -9,12 +9,12 @@ namespace {
 #define QV_STRINGIFY_VALUE(value) #value
 #define QV_LIBRARY_NAME(name, major) "lib" name ".so." QV_STRINGIFY_VALUE(major)
 
-using LoadedMedia = LoadedLibrary<MediaLibrary>;
+using LoadedMedia = fnd::LoadedLibrary<MediaLibrary>;
 
 // The libraries by the major versions the stand-ins were built against.
 LoadedMedia loadMedia() {
     LoadedMedia loaded;
-    LibraryLoader loader;
+    fnd::LibraryLoader loader;
     void* const avutil = loader.open(QV_LIBRARY_NAME("avutil", LIBAVUTIL_VERSION_MAJOR));
     void* const swresample = loader.open(QV_LIBRARY_NAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR));
     void* const swscale = loader.open(QV_LIBRARY_NAME("swscale", LIBSWSCALE_VERSION_MAJOR));

@@ -1,16 +1,16 @@
 #include "platform/services/SdlLibrary.h"
 
-#include "platform/services/LibraryLoader.h"
+#include "platform/foundation/LibraryLoader.h"
 
 namespace svc {
 
 namespace {
 
-using LoadedSdl = LoadedLibrary<SdlLibrary>;
+using LoadedSdl = fnd::LoadedLibrary<SdlLibrary>;
 
 LoadedSdl loadSdl() {
     LoadedSdl loaded;
-    LibraryLoader loader;
+    fnd::LibraryLoader loader;
     void* const library = loader.open("libSDL2-2.0.so.0");
 #define QV_SDL_RESOLVE(name) loader.resolve(library, #name, loaded.functions.name);
     QV_SDL_FUNCTIONS(QV_SDL_RESOLVE)

@@ -1,10 +1,9 @@
 #include "platform/foundation/net/Cookie.h"
 
+#include "platform/foundation/net/CurlLibrary.h"
 #include "platform/foundation/net/HttpText.h"
 
 #include "platform/foundation/Json.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -95,7 +94,7 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
         const std::string value =
             attributeEquals == std::string::npos ? "" : trimmed(std::string_view(attribute).substr(attributeEquals + 1));
         if (key == "expires") {
-            const time_t when = curl_getdate(value.c_str(), nullptr);
+            const time_t when = curl().curl_getdate(value.c_str(), nullptr);
             if (when != -1) expires = static_cast<double>(when);
         } else if (key == "max-age") {
             if (auto seconds = parseInteger(value)) maxAgeExpiry = *seconds <= 0 ? 0.0 : now + static_cast<double>(*seconds);

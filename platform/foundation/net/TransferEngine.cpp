@@ -2,12 +2,11 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/CookieStore.h"
-#include "platform/foundation/net/UrlInterception.h"
+#include "platform/foundation/net/CurlLibrary.h"
 #include "platform/foundation/net/TransportSettings.h"
 #include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/net/UrlInterception.h"
 #include "platform/foundation/text/StringFunctions.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,9 +56,9 @@ struct Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headerList);
-        curl_slist_free_all(connectTo);
+        if (easy) curl().curl_easy_cleanup(easy);
+        curl().curl_slist_free_all(headerList);
+        curl().curl_slist_free_all(connectTo);
     }
 
     bool idleTooLong(SteadyClock::time_point now) const {
@@ -120,21 +119,21 @@ void setMethodAndBody(Transfer& transfer) {
     const std::string& body = transfer.request.body;
     CURL* easy = transfer.easy;
     if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl().curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         return;
     }
     if (method == "GET" && body.empty()) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         return;
     }
     if (method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl().curl_easy_setopt(easy, CURLOPT_POST, 1L);
     } else {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl().curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     if (!body.empty() || method == "POST" || method == "PUT") {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+        curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
     }
 }
 
@@ -142,14 +141,14 @@ void setHeaders(Transfer& transfer) {
     const auto& request = transfer.request;
     for (const auto& [name, value] : request.headers.fields()) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+        transfer.headerList = curl().curl_slist_append(transfer.headerList, line.c_str());
     }
     const bool sendsBody = !request.body.empty() || asciiUppercased(request.method) == "POST";
     if (sendsBody && !request.headers.has("Content-Type"))
-        transfer.headerList = curl_slist_append(transfer.headerList, "Content-Type: application/x-www-form-urlencoded");
+        transfer.headerList = curl().curl_slist_append(transfer.headerList, "Content-Type: application/x-www-form-urlencoded");
     // No "Expect: 100-continue" round trip before large bodies.
-    if (!request.headers.has("Expect")) transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
-    curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    if (!request.headers.has("Expect")) transfer.headerList = curl().curl_slist_append(transfer.headerList, "Expect:");
+    curl().curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headerList);
 }
 
 bool hasReservedSuffix(const std::string& name, const std::string& label) {
@@ -186,34 +185,34 @@ void configure(Transfer& transfer) {
         transfer.setupError = makeUrlError(kUrlErrorCannotFindHost, request.url.absoluteString());
         return;
     }
-    transfer.easy = curl_easy_init();
+    transfer.easy = curl().curl_easy_init();
     if (!transfer.easy) {
         transfer.setupError = makeUrlError(kUrlErrorUnknown, request.url.absoluteString());
         return;
     }
     CURL* easy = transfer.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.withoutFragment().c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().curl_easy_setopt(easy, CURLOPT_URL, request.url.withoutFragment().c_str());
+    curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const std::string bundle = transport::caBundlePath(); !bundle.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, bundle.c_str());
+        curl().curl_easy_setopt(easy, CURLOPT_CAINFO, bundle.c_str());
     for (const auto& entry : connectTo)
-        transfer.connectTo = curl_slist_append(transfer.connectTo, entry.c_str());
-    if (transfer.connectTo) curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
+        transfer.connectTo = curl().curl_slist_append(transfer.connectTo, entry.c_str());
+    if (transfer.connectTo) curl().curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
     if (request.timeoutInterval > 0)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutInterval * 1000.0 + 0.5));
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutInterval * 1000.0 + 0.5));
+    curl().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     setMethodAndBody(transfer);
     setHeaders(transfer);
 }
@@ -223,12 +222,12 @@ void configure(Transfer& transfer) {
 class TransferEngine::Impl {
 public:
     Impl() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+        curl().curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl().curl_multi_init();
         // Like the platform, a few connections per host: further transfers wait for one
         // to come free instead of opening a burst of new connections.
-        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
-        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+        curl().curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+        curl().curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
         thread_ = std::thread([this] { run(); });
     }
 
@@ -237,13 +236,13 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        curl().curl_multi_wakeup(multi_);
         thread_.join();
-        for (auto& [id, transfer] : active_) curl_multi_remove_handle(multi_, transfer->easy);
+        for (auto& [id, transfer] : active_) curl().curl_multi_remove_handle(multi_, transfer->easy);
         active_.clear();
         incoming_.clear();
-        curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        curl().curl_multi_cleanup(multi_);
+        curl().curl_global_cleanup();
     }
 
     TransferId start(const UrlRequest& request, std::shared_ptr<TransferEvents> events) {
@@ -257,7 +256,7 @@ public:
             std::lock_guard lock(mutex_);
             incoming_.push_back(std::move(transfer));
         }
-        curl_multi_wakeup(multi_);
+        curl().curl_multi_wakeup(multi_);
         return id;
     }
 
@@ -266,7 +265,7 @@ public:
             std::lock_guard lock(mutex_);
             cancels_.push_back(id);
         }
-        curl_multi_wakeup(multi_);
+        curl().curl_multi_wakeup(multi_);
     }
 
 private:
@@ -283,10 +282,10 @@ private:
             for (auto& transfer : arrived) admit(std::move(transfer));
             for (const TransferId id : cancelled) drop(id);
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl().curl_multi_perform(multi_, &running);
             collectFinished();
             expireIdle();
-            curl_multi_poll(multi_, nullptr, 0, nextWaitMilliseconds(), nullptr);
+            curl().curl_multi_poll(multi_, nullptr, 0, nextWaitMilliseconds(), nullptr);
         }
     }
 
@@ -296,7 +295,7 @@ private:
             return;
         }
         transfer->lastActivity = SteadyClock::now();
-        curl_multi_add_handle(multi_, transfer->easy);
+        curl().curl_multi_add_handle(multi_, transfer->easy);
         const TransferId id = transfer->id;
         active_.emplace(id, std::move(transfer));
     }
@@ -304,7 +303,7 @@ private:
     void drop(TransferId id) {
         const auto it = active_.find(id);
         if (it == active_.end()) return;
-        curl_multi_remove_handle(multi_, it->second->easy);
+        curl().curl_multi_remove_handle(multi_, it->second->easy);
         active_.erase(it);
     }
 
@@ -313,22 +312,22 @@ private:
         if (it == active_.end()) return;
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         active_.erase(it);
-        curl_multi_remove_handle(multi_, transfer->easy);
+        curl().curl_multi_remove_handle(multi_, transfer->easy);
         transfer->events->transferFinished(error);
     }
 
     void collectFinished() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* message = curl().curl_multi_info_read(multi_, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            curl().curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             if (!transfer) continue;
             const CURLcode result = message->data.result;
             std::optional<Error> error;
             if (result != CURLE_OK) {
                 long osErrno = 0;
-                curl_easy_getinfo(transfer->easy, CURLINFO_OS_ERRNO, &osErrno);
+                curl().curl_easy_getinfo(transfer->easy, CURLINFO_OS_ERRNO, &osErrno);
                 error = makeUrlError(urlErrorCodeForCurlCode(result, osErrno), transfer->request.url.absoluteString());
             }
             finish(transfer->id, error);
@@ -345,7 +344,7 @@ private:
 
     int nextWaitMilliseconds() {
         long curlTimeout = -1;
-        curl_multi_timeout(multi_, &curlTimeout);
+        curl().curl_multi_timeout(multi_, &curlTimeout);
         long wait = curlTimeout < 0 ? 1000 : std::min(curlTimeout, 1000L);
         const auto now = SteadyClock::now();
         for (const auto& [id, transfer] : active_) {

@@ -3,8 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
-
-#include <curl/curl.h>
+#include "platform/foundation/net/CurlLibrary.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,10 +28,10 @@ std::optional<std::string> readFile(const std::string& path) {
 
 std::string systemBundlePath() {
     std::string path;
-    if (CURL* probe = curl_easy_init()) {
+    if (CURL* probe = curl().curl_easy_init()) {
         char* defaultPath = nullptr;
-        if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &defaultPath) == CURLE_OK && defaultPath) path = defaultPath;
-        curl_easy_cleanup(probe);
+        if (curl().curl_easy_getinfo(probe, CURLINFO_CAINFO, &defaultPath) == CURLE_OK && defaultPath) path = defaultPath;
+        curl().curl_easy_cleanup(probe);
     }
     return path.empty() ? "/etc/ssl/certs/ca-certificates.crt" : path;
 }

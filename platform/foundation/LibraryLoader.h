@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace svc {
+namespace fnd {
 
 class LibraryLoader {
 public:
@@ -39,4 +39,4 @@ struct LoadedLibrary {
     }
 };
 
-}  // namespace svc
+}  // namespace fnd

@@ -1,8 +1,8 @@
-#include "platform/services/LibraryLoader.h"
+#include "platform/foundation/LibraryLoader.h"
 
 #include <dlfcn.h>
 
-namespace svc {
+namespace fnd {
 
 void* LibraryLoader::open(const char* fileName) {
     if (!failure_.empty()) return nullptr;
@@ -18,4 +18,4 @@ void* LibraryLoader::lookUp(void* library, const char* name) {
     return function;
 }
 
-}  // namespace svc
+}  // namespace fnd

@@ -1,0 +1,57 @@
+#include "platform/foundation/net/CurlLibrary.h"
+
+#include "platform/foundation/LibraryLoader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+
+namespace fnd {
+
+namespace {
+
+using LoadedCurl = LoadedLibrary<CurlLibrary>;
+
+LoadedCurl loadCurl() {
+    LoadedCurl loaded;
+    LibraryLoader loader;
+    void* const library = loader.open("libcurl.so.4");
+#define QV_CURL_RESOLVE(name) loader.resolve(library, #name, loaded.functions.name);
+    QV_CURL_FUNCTIONS(QV_CURL_RESOLVE)
+#undef QV_CURL_RESOLVE
+    if (!loader.failure().empty()) loaded.failure = "libcurl " + loader.failure();
+    return loaded;
+}
+
+// The one load of the process: begun on a worker thread by startLoadingCurlLibrary(), or on the
+// first caller's own thread.
+std::shared_future<LoadedCurl> theLoad(std::launch policy) {
+    static std::mutex mutex;
+    static std::shared_future<LoadedCurl> load;
+    const std::lock_guard lock(mutex);
+    if (!load.valid()) load = std::async(policy, loadCurl).share();
+    return load;
+}
+
+CurlLibrary loadedOrEnd() {
+    const auto load = theLoad(std::launch::deferred);
+    const LoadedCurl& loaded = load.get();
+    std::string reason;
+    if (!loaded.succeeded(reason)) {
+        std::fprintf(stderr, "quorvex: %s\n", reason.c_str());
+        std::_Exit(127);
+    }
+    return loaded.functions;
+}
+
+}  // namespace
+
+void startLoadingCurlLibrary() { theLoad(std::launch::async); }
+
+const CurlLibrary& curl() {
+    static const CurlLibrary functions = loadedOrEnd();
+    return functions;
+}
+
+}  // namespace fnd
