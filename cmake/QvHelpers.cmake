@@ -34,6 +34,7 @@ set(QV_UNITY_EXCLUDE
   "tests/support/net/WebSocketPeer.cpp"
   "tests/platform/foundation/net/WebSocketPeerTest.cpp"
   "match/SocketManager.cpp"
+  "tools/sample-site/TextLiveSocket.cpp"
   "platform/foundation/net/TransferEngine.cpp"
   "platform/graphics/DrawingContext.cpp")
 

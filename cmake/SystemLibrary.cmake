@@ -33,6 +33,7 @@ file(GLOB composition_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/main/c
 add_library(qv_composition STATIC ${composition_sources})
 qv_target_defaults(qv_composition)
 target_link_libraries(qv_composition PUBLIC qv)
+qv_unity_by_folder(qv_composition)
 
 # `qv_program`: the desktop program's parts (options, devices, clock, script runs, window);
 # `quorvex`: the executable. Tests link qv_program to reach the parts.
@@ -44,6 +45,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
   target_link_libraries(qv_program PUBLIC qv qv_composition)
   target_include_directories(qv_program PRIVATE ${SDL2_INCLUDE_DIRS})
   target_compile_definitions(qv_program PRIVATE QV_SOURCE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+  qv_unity_by_folder(qv_program)
 
   add_executable(quorvex ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
   qv_target_defaults(quorvex)

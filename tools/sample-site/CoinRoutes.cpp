@@ -3,6 +3,7 @@
 #include "CoinLedger.h"
 #include "CoinTaskRoutes.h"
 #include "GuessBoardRoutes.h"
+#include "SiteHosts.h"
 #include "TippingRoutes.h"
 #include "TopUpRoutes.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kGuessHost = "guess.qv.quorvex.test";
 constexpr long long kShanghaiOffset = 8 * 3600;
 constexpr long long kBettingSeconds = 3 * 3600;
 

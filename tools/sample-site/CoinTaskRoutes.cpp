@@ -2,6 +2,7 @@
 
 #include "CoinLedger.h"
 #include "CoinRoutes.h"
+#include "SiteHosts.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
@@ -15,7 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kGuessHost = "guess.qv.quorvex.test";
 
 struct CoinTask {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include "PostedComments.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
@@ -15,7 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kCommentHost = "comment.qv.quorvex.test";
 constexpr const char* kPostFields[] = {"content", "file",   "udid",     "username", "device", "userinfo", "sysver",
                                        "appver",  "openid", "parentid", "key",      "t",      "room_id"};
 constexpr long long kFirstCommentId = 990001;

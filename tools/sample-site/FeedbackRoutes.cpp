@@ -90,7 +90,7 @@ void replyMessages(httplib::Response& response, const std::vector<ChatEntry>& me
     replyJson(response, Json{{"status", true}, {"data", data}, {"msg", ""}}.dump());
 }
 
-void refuse(httplib::Response& response, const std::string& text) {
+void refuseChat(httplib::Response& response, const std::string& text) {
     replyJson(response, Json{{"status", false}, {"data", Json::array()}, {"msg", text}}.dump());
 }
 
@@ -102,7 +102,7 @@ std::vector<ChatEntry> newest(const std::vector<ChatEntry>& all) {
 // "content", "upmore" or "downmore".
 void answerConversation(const httplib::Request& request, httplib::Response& response, const std::string& kind) {
     const std::string uuid = param(request, "uuid");
-    if (uuid.empty() || param(request, "type") != "2") return refuse(response, "缺少设备信息");
+    if (uuid.empty() || param(request, "type") != "2") return refuseChat(response, "缺少设备信息");
     const auto all = conversations().of(uuid);
     const std::string idText = param(request, "id");
     if (kind == "content" || idText.empty()) return replyMessages(response, newest(all), uuid);
@@ -117,7 +117,7 @@ void answerConversation(const httplib::Request& request, httplib::Response& resp
 void answerAdd(const httplib::Request& request, httplib::Response& response) {
     const std::string uuid = param(request, "uuid");
     const std::string content = param(request, "content");
-    if (uuid.empty() || content.empty()) return refuse(response, "内容不能为空");
+    if (uuid.empty() || content.empty()) return refuseChat(response, "内容不能为空");
     conversations().add(uuid, false, content, false);
     conversations().add(uuid, true, kAnswer, false, 2.0);
     replyJson(response, Json{{"status", true}, {"msg", ""}}.dump());
@@ -125,13 +125,13 @@ void answerAdd(const httplib::Request& request, httplib::Response& response) {
 
 void answerUpload(const httplib::Request& request, httplib::Response& response) {
     const std::string uuid = param(request, "uuid");
-    if (uuid.empty() || request.body.empty()) return refuse(response, "上传失败");
+    if (uuid.empty() || request.body.empty()) return refuseChat(response, "上传失败");
     conversations().add(uuid, false, "", true);
     replyJson(response, Json{{"status", true}, {"msg", ""}}.dump());
 }
 
 void answerUserInfo(const httplib::Request& request, httplib::Response& response) {
-    if (param(request, "uuid").empty()) return refuse(response, "缺少设备信息");
+    if (param(request, "uuid").empty()) return refuseChat(response, "缺少设备信息");
     replyJson(response, Json{{"status", true}, {"msg", ""}}.dump());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ForumPostings.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
@@ -20,9 +21,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kForumHost = "bbs.qv.quorvex.test";
-constexpr const char* kPictures = "http://img.qvcdn.quorvex.test/forum/";
-constexpr const char* kAvatars = "http://img.qvcdn.quorvex.test/avatar/";
 constexpr long kBasketballBoard = 12;
 constexpr long kFootballBoard = 21;
 constexpr std::size_t kPageSize = 10;
@@ -58,7 +56,7 @@ const Board* boardOf(long fid) {
 Json boardJson(const Board& board) {
     return {{"fid", board.fid},
             {"name", board.name},
-            {"icon", std::string(kPictures) + "board-" + std::to_string(board.fid) + ".png"},
+            {"icon", std::string(kForumPictures) + "board-" + std::to_string(board.fid) + ".png"},
             {"threads", board.threads},
             {"posts", board.posts}};
 }
@@ -107,7 +105,7 @@ Json topicJson(long tid, long fid, const std::string& subject, const std::string
                int pictures, std::time_t lastpost) {
     Json images = Json::array();
     for (int index = 1; index <= pictures; ++index)
-        images.push_back(std::string(kPictures) + "small/p" + std::to_string(index) + ".png");
+        images.push_back(std::string(kForumPictures) + "small/p" + std::to_string(index) + ".png");
     return {{"tid", tid},
             {"fid", fid},
             {"author", author},
@@ -213,14 +211,14 @@ void answerTopicPage(const httplib::Request& request, httplib::Response& respons
     const std::string user = signedInUser(request);
     const bool follows = !user.empty() && followed.of(user).count(fid) > 0;
     const long maxPage = std::max<long>(1, static_cast<long>((all.size() + kPageSize - 1) / kPageSize));
-    const std::string banner = std::string(kPictures) + "banner-" + std::to_string(fid == kFootballBoard ? 21 : 12) + ".png";
+    const std::string banner = std::string(kForumPictures) + "banner-" + std::to_string(fid == kFootballBoard ? 21 : 12) + ".png";
     replyEnvelope(response, 1, "",
                   {{"cur_page", static_cast<long>(start / kPageSize) + 1},
                    {"max_page", maxPage},
                    {"name", board ? board->name : ""},
                    {"fav", follows ? 1 : 0},
                    {"ban_icon", banner},
-                   {"icon", std::string(kPictures) + "board-" + std::to_string(fid) + ".png"},
+                   {"icon", std::string(kForumPictures) + "board-" + std::to_string(fid) + ".png"},
                    {"list", page}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "ForumPostings.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
@@ -20,17 +21,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kForumHost = "bbs.qv.quorvex.test";
 constexpr const char* kPictureHost = "img.qvcdn.quorvex.test";
-constexpr const char* kPictures = "http://img.qvcdn.quorvex.test/forum/";
-constexpr const char* kAvatars = "http://img.qvcdn.quorvex.test/avatar/";
 constexpr long kMainTopic = 5001;
 constexpr long kPollTopic = 5002;
 constexpr int kReplyCount = 34;
 
-const char* const kAuthors[] = {"熊猫不哭", "飞鹰一号", "夜猫子看球", "橙子不甜", "北看台", "老李说球"};
+const char* const kTopicAuthors[] = {"熊猫不哭", "飞鹰一号", "夜猫子看球", "橙子不甜", "北看台", "老李说球"};
 const char* const kAvatarFiles[] = {"fan-member.png", "qiuyou-ajie.png", "kantai-laozhang.png"};
-const char* const kSayings[] = {
+const char* const kTopicSayings[] = {
     "加时赛最后两分钟的防守太关键了，这一场看得心脏都要跳出来。",
     "张远航那记三分出手果断，稳得不像话。",
     "熊猫队的替补今天表现不错，可惜最后体能跟不上。",
@@ -40,7 +38,7 @@ const char* const kSayings[] = {
     "终于赢下一场硬仗，希望保持住状态。",
 };
 
-std::string picture(int index) { return std::string(kPictures) + "p" + std::to_string(index) + ".png"; }
+std::string picture(int index) { return std::string(kForumPictures) + "p" + std::to_string(index) + ".png"; }
 
 // The posts people sent during the run and poll votes.
 class TopicState {
@@ -74,17 +72,17 @@ Json postJson(long tid, long pid, int floor, const std::string& author, const st
 // Reply `number` (1-based) of the main topic: floor number + 1.
 Json mainReply(int number, std::time_t now) {
     const int floor = number + 1;
-    std::string message = kSayings[static_cast<std::size_t>(number) % 7];
+    std::string message = kTopicSayings[static_cast<std::size_t>(number) % 7];
     if (number % 7 == 3) message += " 看这张： <img src=\"" + picture(2) + "\" /> 角度不错吧";
     Json images = Json::array();
     if (number % 5 == 1)
         for (int index = 1; index <= number % 4 + 1; ++index) images.push_back(picture(index));
-    Json post = postJson(kMainTopic, 500100 + floor, floor, kAuthors[static_cast<std::size_t>(number) % 6], message,
+    Json post = postJson(kMainTopic, 500100 + floor, floor, kTopicAuthors[static_cast<std::size_t>(number) % 6], message,
                          now - 3600 + number * 60, images);
     if (number % 6 == 4) {
         const int quoted = number - 2;
-        Json quote = postJson(kMainTopic, 500100 + quoted + 1, quoted + 1, kAuthors[static_cast<std::size_t>(quoted) % 6],
-                              kSayings[static_cast<std::size_t>(quoted) % 7], now - 3600 + quoted * 60);
+        Json quote = postJson(kMainTopic, 500100 + quoted + 1, quoted + 1, kTopicAuthors[static_cast<std::size_t>(quoted) % 6],
+                              kTopicSayings[static_cast<std::size_t>(quoted) % 7], now - 3600 + quoted * 60);
         post["upost"] = quote;
     }
     return post;
@@ -114,8 +112,8 @@ std::vector<Json> topicReplies(long tid, std::time_t now, TopicState& state) {
         for (int number = 1; number <= kReplyCount; ++number) replies.push_back(mainReply(number, now));
     } else {
         for (int number = 1; number <= 3; ++number)
-            replies.push_back(postJson(tid, tid * 100 + number + 1, number + 1, kAuthors[static_cast<std::size_t>(number)],
-                                       kSayings[static_cast<std::size_t>(number)], now - 3600 + number * 60));
+            replies.push_back(postJson(tid, tid * 100 + number + 1, number + 1, kTopicAuthors[static_cast<std::size_t>(number)],
+                                       kTopicSayings[static_cast<std::size_t>(number)], now - 3600 + number * 60));
     }
     const std::lock_guard lock(state.mutex);
     for (const auto& sent : state.sentReplies[tid]) replies.push_back(sent);
@@ -176,7 +174,7 @@ void answerPostList(const httplib::Request& request, httplib::Response& response
     }
     Json data{{"cur_page", page},  {"max_page", maxPage},
               {"nav_title", tid == kMainTopic ? "篮球讨论区 · 主题帖" : "主题帖"},
-              {"name", "篮球讨论区"}, {"icon", std::string(kPictures) + "board-12.png"},
+              {"name", "篮球讨论区"}, {"icon", std::string(kForumPictures) + "board-12.png"},
               {"fav", favourite ? 1 : 0}, {"order", order},
               {"special", tid == kPollTopic ? 1 : 0}, {"list", list}};
     if (tid == kPollTopic) data["poll_data"] = poll;

@@ -35,7 +35,7 @@ std::string fieldOf(const httplib::Request& request, const std::string& name) {
     return requestParam(request, name.c_str());
 }
 
-long numberOf(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+long userNumberOf(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
 // The first `count` characters (not bytes) of a UTF-8 text.
 std::string leadingCharacters(const std::string& text, std::size_t count) {
@@ -72,12 +72,12 @@ void answerPost(const httplib::Request& request, httplib::Response& response, Fo
     const std::string user = signedInUser(request);
     if (user.empty()) return forumAnswer(response, -1, "请先登录");
     const std::string content = fieldOf(request, "content");
-    const long fid = numberOf(fieldOf(request, "fid"));
+    const long fid = userNumberOf(fieldOf(request, "fid"));
     if (content.empty() || fid <= 0) return forumAnswer(response, 0, "发帖失败，内容不能为空");
     const std::string title = fieldOf(request, "title");
     Json topic = ownTopic(0, title.empty() ? leadingCharacters(content, 20) : title, user, now, 0);
     topic["message"] = content;
-    const long special = numberOf(fieldOf(request, "special"));
+    const long special = userNumberOf(fieldOf(request, "special"));
     topic["special"] = special;
     if (special == 1) {
         Json options = Json::array();
@@ -87,7 +87,7 @@ void answerPost(const httplib::Request& request, httplib::Response& response, Fo
             options.push_back(fieldOf(request, key));
         }
         topic["poll"] = {{"options", options},
-                         {"maxchoice", numberOf(fieldOf(request, "maxchoice"))},
+                         {"maxchoice", userNumberOf(fieldOf(request, "maxchoice"))},
                          {"expiration", fieldOf(request, "expiration")}};
     }
     std::vector<std::string> pictures;
@@ -101,8 +101,8 @@ void answerPicture(httplib::Response& response, const ForumPostings& postings, c
     const auto dash = name.find('-');
     const auto picture = dash == std::string::npos
                              ? std::nullopt
-                             : postings.picture(numberOf(name.substr(0, dash)),
-                                                static_cast<std::size_t>(numberOf(name.substr(dash + 1))));
+                             : postings.picture(userNumberOf(name.substr(0, dash)),
+                                                static_cast<std::size_t>(userNumberOf(name.substr(dash + 1))));
     if (!picture) {
         response.status = 404;
         return;
@@ -122,8 +122,8 @@ void answerThreadList(const httplib::Request& request, httplib::Response& respon
                       std::time_t now) {
     const std::string user = signedInUser(request);
     const std::string uid = requestParam(request, "uid");
-    const long page = numberOf(requestParam(request, "page"));
-    if (numberOf(uid) > 0 && request.has_param("platform"))
+    const long page = userNumberOf(requestParam(request, "page"));
+    if (userNumberOf(uid) > 0 && request.has_param("platform"))
         return forumAnswer(response, 1, "", pageOf(memberTopics(uid, now), page));
     if (user.empty()) return forumAnswer(response, -1, "请先登录");
     std::vector<Json> rows = postings.topicsOf(user);
@@ -136,7 +136,7 @@ void answerThreadList(const httplib::Request& request, httplib::Response& respon
 void answerFavouriteList(const httplib::Request& request, httplib::Response& response, ForumPostings& postings) {
     const std::string user = signedInUser(request);
     if (user.empty()) return forumAnswer(response, -1, "请先登录");
-    forumAnswer(response, 1, "", pageOf(postings.favouritesOf(user), numberOf(requestParam(request, "page"))));
+    forumAnswer(response, 1, "", pageOf(postings.favouritesOf(user), userNumberOf(requestParam(request, "page"))));
 }
 
 void answerFavouriteChange(const httplib::Request& request, httplib::Response& response, ForumPostings& postings,
@@ -193,7 +193,7 @@ void answerUserPosts(const httplib::Request& request, httplib::Response& respons
     if (user.empty()) return forumAnswer(response, -1, "请先登录");
     auto rows = postings.repliesOf(user);
     for (auto& reply : sampleReplies(now)) rows.push_back(std::move(reply));
-    forumAnswer(response, 1, "", pageOf(rows, numberOf(requestParam(request, "page"))));
+    forumAnswer(response, 1, "", pageOf(rows, userNumberOf(requestParam(request, "page"))));
 }
 
 Json messageRow(long id, std::time_t now) {
@@ -215,7 +215,7 @@ Json messageRow(long id, std::time_t now) {
 
 void answerMessages(const httplib::Request& request, httplib::Response& response, std::time_t now) {
     if (signedInUser(request).empty()) return forumAnswer(response, -1, "请先登录");
-    const long lastId = numberOf(requestParam(request, "last_id"));
+    const long lastId = userNumberOf(requestParam(request, "last_id"));
     const long oldest = kNewestMessageId - kMessageCount + 1;
     Json list = Json::array();
     for (long id = lastId > 0 ? lastId - 1 : kNewestMessageId; id >= oldest && list.size() < kUserPageSize; --id)

@@ -2,6 +2,7 @@
 
 #include "CoinLedger.h"
 #include "CoinRoutes.h"
+#include "SiteHosts.h"
 #include "SiteNumbers.h"
 #include "SiteSigning.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kGuessHost = "guess.qv.quorvex.test";
 constexpr std::size_t kBoardRows = 20;
 constexpr long long kOrderPage = 10;
 

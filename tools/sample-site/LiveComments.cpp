@@ -2,6 +2,7 @@
 
 #include "LiveText.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -21,7 +22,6 @@ using Json = nlohmann::ordered_json;
 constexpr std::time_t kCommentEverySeconds = 120;
 constexpr std::time_t kRoomOpensBeforeKickoff = 30 * 60;
 constexpr std::time_t kRoomOpenAfterFinish = 30 * 60;
-constexpr const char* kCommentHost = "comment.qv.quorvex.test";
 // The sample user the site's sign-in answers for.
 constexpr const char* kSampleUserName = "Quorvex示例用户";
 constexpr const char* kSampleUserMobileId = "90001";
@@ -41,7 +41,7 @@ constexpr std::array<Fan, 8> kFans = {{{"蓝色海风", "5000"},
                                        {"夜猫子看球", "5007"}}};
 
 // "%H" stands for the home side, "%V" for the visitors, "%L" for the league.
-constexpr std::array<const char*, 12> kSayings = {
+constexpr std::array<const char*, 12> kLiveSayings = {
     "%H今天的压迫太猛了，中场完全被压制", "%V的防守有点松，再这样要丢球", "这场%L的比赛节奏真快",
     "%H加油！主场不能输",                 "%V的反击很有威胁",             "裁判今天尺度有点松",
     "%H的边路突破太犀利了",               "%V的门将状态爆棚",             "换人之后节奏明显快了",
@@ -82,7 +82,7 @@ LiveComment commentNumber(const PlannedMatch& match, int number) {
     }
     // The floor number makes every text of a room its own, so that a newer comment can be told
     // from an older one saying the same.
-    comment.content = filled(kSayings[(mix >> 3) % kSayings.size()], match) + "（" + std::to_string(number) + "楼）";
+    comment.content = filled(kLiveSayings[(mix >> 3) % kLiveSayings.size()], match) + "（" + std::to_string(number) + "楼）";
     comment.room = number % 3;
     comment.up = static_cast<int>((mix >> 7) % 40);
     comment.down = static_cast<int>((mix >> 13) % 6);

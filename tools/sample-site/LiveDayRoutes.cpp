@@ -23,7 +23,7 @@ void replyLiveJson(httplib::Response& response, const nlohmann::ordered_json& js
     replyJson(response, json.dump(1));
 }
 
-void replyMissing(httplib::Response& response) { replyJson(response, "{\"error\":\"not found\"}", 404); }
+void replyNoDay(httplib::Response& response) { replyJson(response, "{\"error\":\"not found\"}", 404); }
 
 // The match files that failed once already; the next request for them is served.
 class FailOnceRecord {
@@ -77,7 +77,7 @@ void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<
             routes.push_back({host, items,
                               [folder](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                                   const auto match = liveDayItemMatch(folder, parts);
-                                  if (!match) return replyMissing(response);
+                                  if (!match) return replyNoDay(response);
                                   replyLiveJson(response, live_files::matchItem(*match));
                               },
                               [folder](const DynamicRoute::Parts& parts) { return liveDayItemMatch(folder, parts).has_value(); }});
@@ -85,7 +85,7 @@ void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<
         routes.push_back({host, "/json/record/*.htm",
                           [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                               SiteDay day;
-                              if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                              if (!SiteDay::parse(parts[0], day)) return replyNoDay(response);
                               replyLiveJson(response, live_files::finishedRecord(day, clock->now()));
                           }});
         // The alternative main host names its news day files "..._news.htm".
@@ -93,7 +93,7 @@ void addMainHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<
             routes.push_back({host, pattern, [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                                   SiteDay day;
                                   if (!SiteDay::parse(parts[0] + "-" + parts[1] + "-" + parts[2], day)) {
-                                      return replyMissing(response);
+                                      return replyNoDay(response);
                                   }
                                   replyLiveJson(response, live_files::newsDay(day, clock->now()));
                               }});
@@ -111,7 +111,7 @@ void addScoreHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr
     routes.push_back({kScoreHost, "/json/*/list.htm",
                       [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                           SiteDay day;
-                          if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                          if (!SiteDay::parse(parts[0], day)) return replyNoDay(response);
                           replyLiveJson(response, live_files::finishedScores(day, clock->now()));
                       }});
     auto failOnce = std::make_shared<FailOnceRecord>();
@@ -119,17 +119,17 @@ void addScoreHostRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr
     routes.push_back({kScoreHost, "/json/*/*_code.htm",
                       [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                           SiteDay day;
-                          if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                          if (!SiteDay::parse(parts[0], day)) return replyNoDay(response);
                           const auto match = live_files::findMatch(day, idOfText(parts[1]));
-                          if (!match || match->file == MatchFileKind::Missing) return replyMissing(response);
+                          if (!match || match->file == MatchFileKind::Missing) return replyNoDay(response);
                           replyLiveJson(response, live_files::matchCodeFile(*match, clock->now()));
                       }});
     routes.push_back({kScoreHost, "/json/*/*.htm",
                       [clock, failOnce](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                           SiteDay day;
-                          if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                          if (!SiteDay::parse(parts[0], day)) return replyNoDay(response);
                           const auto match = live_files::findMatch(day, idOfText(parts[1]));
-                          if (!match || match->file == MatchFileKind::Missing) return replyMissing(response);
+                          if (!match || match->file == MatchFileKind::Missing) return replyNoDay(response);
                           if (match->file == MatchFileKind::FailsOnce && failOnce->firstRequest(match->id)) {
                               return replyJson(response, "{\"error\":\"busy\"}", 503);
                           }
@@ -147,12 +147,12 @@ void replyTextLiveFile(httplib::Response& response, const SiteClock& clock, cons
     const auto match = liveDayMatchOfId(idOfText(idText));
     const std::int64_t span = idOfText(spanText);
     const std::int64_t last = idOfText(lastText);
-    if (span < 1 || last < 1) return replyMissing(response);
+    if (span < 1 || last < 1) return replyNoDay(response);
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const auto& entry : textLiveUntil(*match, clock.now())) {
         if (entry.sid > last - span && entry.sid <= last) lines.push_back(textLiveJson(*match, entry));
     }
-    if (lines.empty()) return replyMissing(response);
+    if (lines.empty()) return replyNoDay(response);
     replyLiveJson(response, lines);
 }
 

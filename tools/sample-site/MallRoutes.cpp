@@ -13,7 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kMallHost = "mall.qv.quorvex.test";
-constexpr const char* kPictures = "http://img.qvcdn.quorvex.test/mall/";
+constexpr const char* kMallPictures = "http://img.qvcdn.quorvex.test/mall/";
 constexpr long kSearchPageSize = 4;
 
 struct SampleProduct {
@@ -38,12 +38,12 @@ Json productJson(const SampleProduct& product, long index) {
     return Json{{"id", product.id},
                 {"title", product.title},
                 {"type", product.type},
-                {"pict_url", std::string(kPictures) + "product-" + std::to_string(index % 4 + 1) + ".png"},
+                {"pict_url", std::string(kMallPictures) + "product-" + std::to_string(index % 4 + 1) + ".png"},
                 {"m_price", price},
                 {"sale_num", "已售" + std::to_string(product.sold) + "件"},
                 {"icon_text", "月销" + std::to_string(product.sold)},
-                {"icon_url", std::string(kPictures) + "search-mark.png"},
-                {"mall_icon", std::string(kPictures) + "source-icon.png"},
+                {"icon_url", std::string(kMallPictures) + "search-mark.png"},
+                {"mall_icon", std::string(kMallPictures) + "source-icon.png"},
                 {"product_url", std::string("http://mall.qv.quorvex.test/product/item/") + product.id}};
 }
 

@@ -32,7 +32,7 @@ std::optional<PlannedMatch> basketballMatch(const std::string& dayText, const st
     return matchOfSport(dayText, idText, Sport::Basketball);
 }
 
-void replyMissing(httplib::Response& response) { replyJson(response, "{\"error\":\"not found\"}", 404); }
+void replyNoData(httplib::Response& response) { replyJson(response, "{\"error\":\"not found\"}", 404); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ std::vector<DynamicRoute> matchDataRoutes(std::shared_ptr<const SiteClock> clock
     std::vector<DynamicRoute> routes;
     routes.push_back({kMatchDataHost, "/dc/matchs/data/*.htm", [](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                           SiteDay day;
-                          if (!SiteDay::parse(parts[0], day)) return replyMissing(response);
+                          if (!SiteDay::parse(parts[0], day)) return replyNoData(response);
                           replyJson(response, match_data::dayFile(day).dump(1));
                       }});
     for (const char* kind : {"bifen", "player", "score_team", "score_rank", "stats_team", "roster_oncourt"}) {
@@ -48,7 +48,7 @@ std::vector<DynamicRoute> matchDataRoutes(std::shared_ptr<const SiteClock> clock
         routes.push_back({kMatchDataHost, "/dc/matchs/data/*/" + name + "_*_code.htm",
                           [clock, name](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                               const auto match = basketballMatch(parts[0], parts[1]);
-                              if (!match) return replyMissing(response);
+                              if (!match) return replyNoData(response);
                               response.set_content(std::to_string(match_data::kindCode(*match, name, clock->now())),
                                                    "text/html; charset=utf-8");
                           }});
@@ -56,7 +56,7 @@ std::vector<DynamicRoute> matchDataRoutes(std::shared_ptr<const SiteClock> clock
                           [clock, name](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                               const auto match = basketballMatch(parts[0], parts[1]);
                               const auto file = match ? match_data::kindFile(*match, name, clock->now()) : std::nullopt;
-                              if (!file) return replyMissing(response);
+                              if (!file) return replyNoData(response);
                               replyJson(response, file->dump(1));
                           }});
     }
@@ -66,7 +66,7 @@ std::vector<DynamicRoute> matchDataRoutes(std::shared_ptr<const SiteClock> clock
                           [clock, name](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                               const auto match = matchOfSport(parts[0], parts[1], Sport::Football);
                               const auto found = match ? football_data::footballFile(*match, name, clock->now()) : std::nullopt;
-                              if (!found) return replyMissing(response);
+                              if (!found) return replyNoData(response);
                               replyJson(response, found->dump(1));
                           }});
     }

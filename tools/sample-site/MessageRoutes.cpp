@@ -85,7 +85,7 @@ bool signedByUser(const httplib::Request& request) {
     return !user.empty() && !sign.empty() && sign == siteMd5Hex(user + clientServiceKey("messageSalt") + time);
 }
 
-void refuse(httplib::Response& response, const std::string& info) {
+void refuseMessage(httplib::Response& response, const std::string& info) {
     replyJson(response, Json{{"status", "error"}, {"info", info}}.dump());
 }
 
@@ -100,12 +100,12 @@ Json entry(const SiteMessage& message) {
 }
 
 void answerSignIn(const httplib::Request& request, httplib::Response& response) {
-    if (!signedByUser(request)) return refuse(response, "校验失败");
+    if (!signedByUser(request)) return refuseMessage(response, "校验失败");
     replyJson(response, Json{{"status", "success"}, {"info", "ok"}}.dump());
 }
 
 void answerSummary(const httplib::Request& request, httplib::Response& response) {
-    if (!signedByUser(request)) return refuse(response, "校验失败");
+    if (!signedByUser(request)) return refuseMessage(response, "校验失败");
     Json privateList = Json::array();
     Json notices = Json::array();
     for (const auto& message : store().all()) {
@@ -122,7 +122,7 @@ void answerSummary(const httplib::Request& request, httplib::Response& response)
 }
 
 void answerList(const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts& parts) {
-    if (!signedByUser(request)) return refuse(response, "校验失败");
+    if (!signedByUser(request)) return refuseMessage(response, "校验失败");
     const long cursor = std::atol(parts[0].c_str());
     Json privateList = Json::array();
     Json notices = Json::array();
@@ -140,9 +140,9 @@ void answerList(const httplib::Request& request, httplib::Response& response, co
 
 void answerSingle(const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts& parts,
                   bool notice) {
-    if (!signedByUser(request)) return refuse(response, "校验失败");
+    if (!signedByUser(request)) return refuseMessage(response, "校验失败");
     SiteMessage found{};
-    if (!store().open(std::atol(parts[0].c_str()), notice, found)) return refuse(response, "消息不存在或已删除");
+    if (!store().open(std::atol(parts[0].c_str()), notice, found)) return refuseMessage(response, "消息不存在或已删除");
     replyJson(response, Json{{"status", "success"}, {"data", entry(found)}}.dump());
 }
 

@@ -4,6 +4,7 @@
 #include "LiveDayFiles.h"
 #include "PostedComments.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 
 #include <httplib.h>
 
@@ -17,8 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kCommentHost = "comment.qv.quorvex.test";
-constexpr const char* kCommentCacheHost = "comment.qvcdn.quorvex.test";
 constexpr const char* kFilePrefix = "news-";
 constexpr int kRootComments = 50;
 constexpr int kPerPage = 20;
@@ -31,7 +30,7 @@ struct Author {
     bool app;
 };
 
-const Author kAuthors[] = {
+const Author kCommentAuthors[] = {
     {"江边看球", "20001", "0", false},
     {"老李说球", "20002", "0", false},
     {"小马过河", "0", "301", true},
@@ -57,7 +56,7 @@ std::string contentOf(int number, const std::string& item) {
     }
 }
 
-std::string localTimeText(std::time_t moment) {
+std::string commentTimeText(std::time_t moment) {
     std::tm local{};
     localtime_r(&moment, &local);
     char text[32];
@@ -70,8 +69,8 @@ Json commentRecord(const std::string& id, const std::string& parentId, const std
     Json record = {{"id", id},
                    {"parentid", parentId},
                    {"content", content},
-                   {"createtime", localTimeText(time)},
-                   {"updatetime", localTimeText(time)},
+                   {"createtime", commentTimeText(time)},
+                   {"updatetime", commentTimeText(time)},
                    {"username", author.name},
                    {"userid", author.userid},
                    {"m_uid", author.mobileId},
@@ -92,12 +91,12 @@ std::string rootId(int number) { return std::to_string(600000 + number * 10); }
 // The third newest comment's replies, one inside the other.
 Json nestedReplies(int number, std::time_t time, const std::string& file) {
     Json innermost = commentRecord(std::to_string(600000 + number * 10 + 3), std::to_string(600000 + number * 10 + 2),
-                                   "第三层：同意楼上", time + 180, kAuthors[2], file, 2);
+                                   "第三层：同意楼上", time + 180, kCommentAuthors[2], file, 2);
     Json middle = commentRecord(std::to_string(600000 + number * 10 + 2), std::to_string(600000 + number * 10 + 1),
-                                "第二层：<b>不一定</b>", time + 120, kAuthors[0], file, 3);
+                                "第二层：<b>不一定</b>", time + 120, kCommentAuthors[0], file, 3);
     middle["children"] = Json::array({innermost});
     Json outer = commentRecord(std::to_string(600000 + number * 10 + 1), rootId(number), "第一层：说得对", time + 60,
-                               kAuthors[1], file, 5);
+                               kCommentAuthors[1], file, 5);
     outer["children"] = Json::array({middle});
     return Json::array({outer});
 }
@@ -127,21 +126,21 @@ Json rootComments(const std::string& file, std::time_t now, const PostedComments
     Json roots = Json::array();
     for (int number = 1; number <= kRootComments; ++number) {
         const std::time_t time = now - static_cast<std::time_t>(kRootComments - number + 1) * kMinutesApart * 60;
-        const Author& author = kAuthors[number % std::size(kAuthors)];
+        const Author& author = kCommentAuthors[number % std::size(kCommentAuthors)];
         Json record = commentRecord(rootId(number), "0", contentOf(number, itemPath), time, author, file,
                                     (number * 37) % 90);
         if (number == kRootComments - 3) record["children"] = nestedReplies(number, time, file);
         roots.push_back(std::move(record));
     }
     const Author appUser{"", "0", "0", true};
-    std::function<bool(Json&, const Json&)> attach = [&attach](Json& list, const Json& reply) {
+    std::function<bool(Json&, const Json&)> attach = [&attach](Json& list, const Json& replyComments) {
         for (auto& comment : list) {
-            if (comment.value("id", "") == reply.value("parentid", "")) {
+            if (comment.value("id", "") == replyComments.value("parentid", "")) {
                 if (!comment.contains("children")) comment["children"] = Json::array();
-                comment["children"].push_back(reply);
+                comment["children"].push_back(replyComments);
                 return true;
             }
-            if (comment.contains("children") && attach(comment["children"], reply)) return true;
+            if (comment.contains("children") && attach(comment["children"], replyComments)) return true;
         }
         return false;
     };
@@ -187,7 +186,7 @@ Json hotList(const Json& roots) {
     return hot;
 }
 
-void reply(httplib::Response& response, const Json& json) { replyJson(response, json.dump(1)); }
+void replyComments(httplib::Response& response, const Json& json) { replyJson(response, json.dump(1)); }
 
 bool namesNewsItem(const httplib::Request& request) {
     return newsItemOf(request.get_param_value("file")).has_value();
@@ -250,7 +249,7 @@ std::vector<DynamicRoute> newsCommentRoutes(const std::shared_ptr<const SiteCloc
         DynamicRoute item{host, "/news/ios/json/news/*/*.htm",
                           [clock](const auto&, httplib::Response& response, const DynamicRoute::Parts& parts) {
                               const auto row = homeNewsRow(parts[0], parts[1], clock->now());
-                              reply(response, homeNewsItem(*row, parts[0], parts[1]));
+                              replyComments(response, homeNewsItem(*row, parts[0], parts[1]));
                           },
                           [clock](const DynamicRoute::Parts& parts) {
                               return homeNewsRow(parts[0], parts[1], clock->now()).has_value();
@@ -261,9 +260,9 @@ std::vector<DynamicRoute> newsCommentRoutes(const std::shared_ptr<const SiteCloc
                         [clock, posted](const httplib::Request& request, httplib::Response& response, const auto&) {
                             const std::string file = request.get_param_value("file");
                             if (request.get_param_value("count_only") == "YES")
-                                return reply(response, counts(rootComments(file, clock->now(), *posted)));
+                                return replyComments(response, counts(rootComments(file, clock->now(), *posted)));
                             const std::string page = request.get_param_value("pageno");
-                            reply(response, newsCommentPage(file, page.empty() ? -1 : std::atoll(page.c_str()),
+                            replyComments(response, newsCommentPage(file, page.empty() ? -1 : std::atoll(page.c_str()),
                                                             clock->now(), *posted));
                         },
                         {}};
@@ -271,7 +270,7 @@ std::vector<DynamicRoute> newsCommentRoutes(const std::shared_ptr<const SiteCloc
     routes.push_back(std::move(newest));
     DynamicRoute hot{kCommentHost, "/mobile/hot.php",
                      [clock, posted](const httplib::Request& request, httplib::Response& response, const auto&) {
-                         reply(response, hotList(rootComments(request.get_param_value("file"), clock->now(), *posted)));
+                         replyComments(response, hotList(rootComments(request.get_param_value("file"), clock->now(), *posted)));
                      },
                      {}};
     hot.acceptsRequest = namesNewsItem;
@@ -279,20 +278,20 @@ std::vector<DynamicRoute> newsCommentRoutes(const std::shared_ptr<const SiteCloc
 
     DynamicRoute cacheHot{kCommentCacheHost, "/json/news/*/*/*/*_hot.htm",
                           [clock, posted](const auto&, httplib::Response& response, const DynamicRoute::Parts& parts) {
-                              reply(response, hotList(rootComments(fileOfParts(parts), clock->now(), *posted)));
+                              replyComments(response, hotList(rootComments(fileOfParts(parts), clock->now(), *posted)));
                           },
                           isNewsItemParts};
     routes.push_back(std::move(cacheHot));
     DynamicRoute cacheCount{kCommentCacheHost, "/json/news/*/*/*/*_count.htm",
                             [clock, posted](const auto&, httplib::Response& response, const DynamicRoute::Parts& parts) {
-                                reply(response, counts(rootComments(fileOfParts(parts), clock->now(), *posted)));
+                                replyComments(response, counts(rootComments(fileOfParts(parts), clock->now(), *posted)));
                             },
                             isNewsItemParts};
     routes.push_back(std::move(cacheCount));
     DynamicRoute cachePage{kCommentCacheHost, "/json/news/*/*/*/*_*.htm",
                            [clock, posted](const auto&, httplib::Response& response, const DynamicRoute::Parts& parts) {
                                const Json roots = rootComments(fileOfParts(parts), clock->now(), *posted);
-                               reply(response, pageList(roots, std::atoll(parts[4].c_str())));
+                               replyComments(response, pageList(roots, std::atoll(parts[4].c_str())));
                            },
                            [](const DynamicRoute::Parts& parts) {
                                return parts.size() == 5 && isNewsItemParts(parts) &&

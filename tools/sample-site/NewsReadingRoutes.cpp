@@ -3,6 +3,7 @@
 #include "LiveDay.h"
 #include "NewsRoutes.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -20,19 +21,18 @@ using Json = nlohmann::ordered_json;
 const char* const kContentHosts[] = {"www.qv.quorvex.test", "m.qv.quorvex.test"};
 const char* const kMainWebHost = "web.qv.quorvex.test";
 const char* const kVoteHost = "vote.qv.quorvex.test";
-const char* const kPictures = "http://img.qvcdn.quorvex.test/news/";
 // The search's basketball day file that is missing, in days before today.
 constexpr int kMissingBasketballDay = 2;
 
-void reply(httplib::Response& response, const Json& json, int status = 200) { replyJson(response, json.dump(1), status); }
+void replyReading(httplib::Response& response, const Json& json, int status = 200) { replyJson(response, json.dump(1), status); }
 
 Json topicFile(const SiteDay& today, const std::string& id) {
     const std::string day = today.text();
     return {{"id", id},
             {"topic_title", "星河联赛半程回顾"},
             {"title", "星河联赛半程回顾：强弱分明，悬念犹存"},
-            {"image", std::string(kPictures) + "nba-1.png"},
-            {"thumbnail", std::string(kPictures) + "nba-2.png"},
+            {"image", std::string(kNewsPictures) + "nba-1.png"},
+            {"thumbnail", std::string(kNewsPictures) + "nba-2.png"},
             {"label", "篮球,星河联赛"},
             {"type", "nba"},
             {"description", "半个赛季的看点一次读完"},
@@ -41,19 +41,19 @@ Json topicFile(const SiteDay& today, const std::string& id) {
              Json::array({
                  {{"title", "海城飞鲨客场险胜云岭雪豹，终结三连败"},
                   {"url", "http://news.qv.quorvex.test/news/" + day + "/101.htm"},
-                  {"thumbnail", std::string(kPictures) + "nba-1.png"},
+                  {"thumbnail", std::string(kNewsPictures) + "nba-1.png"},
                   {"model", "news"},
                   {"pinglun", "news-" + day + "-101"},
                   {"createtime", day + " 08:00:00"}},
                  {{"title", "半程最佳比赛：东城雷鸣加时胜白沙海鹰"},
                   {"url", "http://web.qv.quorvex.test/video/" + day + "/203.htm"},
-                  {"thumbnail", std::string(kPictures) + "nba-2.png"},
+                  {"thumbnail", std::string(kNewsPictures) + "nba-2.png"},
                   {"model", "video"},
                   {"pinglun", "video-" + day + "-203"},
                   {"createtime", day + " 07:50:00"}},
                  {{"title", "冬季联赛观赛指南"},
                   {"url", "http://web.qv.quorvex.test/activity/winter-cup.htm"},
-                  {"thumbnail", std::string(kPictures) + "nba-1.png"},
+                  {"thumbnail", std::string(kNewsPictures) + "nba-1.png"},
                   {"model", "web"},
                   {"pinglun", ""},
                   {"createtime", day + " 07:40:00"}},
@@ -116,11 +116,11 @@ std::vector<DynamicRoute> newsReadingRoutes(std::shared_ptr<const SiteClock> clo
         routes.push_back({host, "/json/topic/*.json",
                           [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                               // Topic 205's file was saved as a list.
-                              if (parts[0] == "205") return reply(response, Json::array({"205"}));
-                              reply(response, topicFile(SiteDay::containing(clock->now()), parts[0]));
+                              if (parts[0] == "205") return replyReading(response, Json::array({"205"}));
+                              replyReading(response, topicFile(SiteDay::containing(clock->now()), parts[0]));
                           }});
         routes.push_back({host, "/json/label/", [](const auto&, auto& response, const auto&) {
-                              reply(response, Json::array({{{"name", "篮球"}, {"list", {"星河联赛", "东岸联赛", "|", "海城飞鲨"}}},
+                              replyReading(response, Json::array({{{"name", "篮球"}, {"list", {"星河联赛", "东岸联赛", "|", "海城飞鲨"}}},
                                                            {{"name", "足球"}, {"list", {"银河超级联赛", "北境甲级联赛", "其他"}}},
                                                            {{"name", "球队"}, {"list", {"Star Team", "江东流星"}}}}));
                           }});
@@ -132,8 +132,8 @@ std::vector<DynamicRoute> newsReadingRoutes(std::shared_ptr<const SiteClock> clo
                               const bool known = (parts[0] == "nba" || parts[0] == "zuqiu") && SiteDay::parse(parts[1], day);
                               const bool missing =
                                   parts[0] == "nba" && today.number() - day.number() == kMissingBasketballDay;
-                              if (!known || missing) return reply(response, {{"error", "not found"}}, 404);
-                              reply(response, searchDay(day, today, now, parts[0]));
+                              if (!known || missing) return replyReading(response, {{"error", "not found"}}, 404);
+                              replyReading(response, searchDay(day, today, now, parts[0]));
                           },
                           [](const DynamicRoute::Parts& parts) { return parts[0] == "nba" || parts[0] == "zuqiu"; }});
     }
@@ -146,17 +146,17 @@ std::vector<DynamicRoute> newsReadingRoutes(std::shared_ptr<const SiteClock> clo
     const auto book = std::make_shared<VoteBook>();
     routes.push_back({kVoteHost, "/vote/show", [book](const httplib::Request& request, auto& response, const auto&) {
                           if (request.get_param_value("file").find("101") == std::string::npos) {
-                              return reply(response, {{"status", "fail"}, {"info", "无投票"}});
+                              return replyReading(response, {{"status", "fail"}, {"info", "无投票"}});
                           }
                           const std::lock_guard lock(book->mutex);
-                          reply(response, pollsAnswer(book->polls));
+                          replyReading(response, pollsAnswer(book->polls));
                       }});
     routes.push_back({kVoteHost, "/vote/click/*/*", [book](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                           const std::lock_guard lock(book->mutex);
                           if (!book->polls.insert(parts[0]).second) {
-                              return reply(response, {{"status", "fail"}, {"code", 5}, {"info", "您已经投过票了"}});
+                              return replyReading(response, {{"status", "fail"}, {"code", 5}, {"info", "您已经投过票了"}});
                           }
-                          reply(response, {{"status", "success"}, {"code", 10}, {"info", "投票成功"}});
+                          replyReading(response, {{"status", "success"}, {"code", 10}, {"info", "投票成功"}});
                       }});
     return routes;
 }

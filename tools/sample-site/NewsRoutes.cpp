@@ -2,6 +2,7 @@
 
 #include "LiveDay.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -19,9 +20,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char* const kNewsHosts[] = {"www.qv.quorvex.test", "m.qv.quorvex.test"};
-const char* const kCommentCacheHost = "comment.qvcdn.quorvex.test";
 const char* const kSiteSearchHost = "search.qv.quorvex.test";
-const char* const kPictures = "http://img.qvcdn.quorvex.test/news/";
 // Days before today that have a day file; the one that answers a dictionary.
 constexpr int kNewsDays = 7;
 constexpr int kBrokenDayAge = 4;
@@ -94,7 +93,7 @@ std::string dayTitle(const SiteDay& day, const SiteDay& today, const NewsPiece& 
 }
 
 // "yyyy-MM-dd HH:mm:ss" in the site's zone.
-std::string localTimeText(std::time_t moment) {
+std::string newsTimeText(std::time_t moment) {
     std::tm local{};
     localtime_r(&moment, &local);
     char text[32];
@@ -104,7 +103,7 @@ std::string localTimeText(std::time_t moment) {
 
 // Today's items were written in the last hours, the earlier days' from eight o'clock on.
 std::string createTime(const SiteDay& day, const SiteDay& today, std::time_t now, int index) {
-    if (day.number() == today.number()) return localTimeText(recentMomentOfToday(today, now, index, 23));
+    if (day.number() == today.number()) return newsTimeText(recentMomentOfToday(today, now, index, 23));
     const int minute = 8 * 60 + index * 17;
     char text[32];
     std::snprintf(text, sizeof text, "%s %02d:%02d:00", day.text().c_str(), minute / 60, minute % 60);
@@ -122,7 +121,7 @@ Json dayFile(const SiteDay& day, const SiteDay& today, std::time_t now) {
                      {"type", piece.type},
                      {"model", piece.model},
                      {"tag", piece.tag},
-                     {"thumbnail", std::string(kPictures) + piece.picture},
+                     {"thumbnail", std::string(kNewsPictures) + piece.picture},
                      {"createtime", createTime(day, today, now, index++)},
                      {"pinglun", commentKey(day, piece.number)}};
         item[piece.oldLabelKey ? "lable" : "label"] = piece.labels;
@@ -132,7 +131,7 @@ Json dayFile(const SiteDay& day, const SiteDay& today, std::time_t now) {
     return items;
 }
 
-void reply(httplib::Response& response, const Json& json, int status = 200) { replyJson(response, json.dump(1), status); }
+void replyNews(httplib::Response& response, const Json& json, int status = 200) { replyJson(response, json.dump(1), status); }
 
 // The paragraphs every article tells after its lead (the site's own filler, long enough that
 // a body is taller than a phone's screen).
@@ -160,7 +159,7 @@ constexpr int kPieceWithBodyPictures = 103;
 std::string itemBody(const NewsPiece& piece) {
     std::string body = std::string("<p>") + piece.title + "。</p>";
     if (piece.number == kPieceWithBodyPictures) {
-        const std::string pictures = std::string(kPictures) + "body-zuqiu-";
+        const std::string pictures = std::string(kNewsPictures) + "body-zuqiu-";
         body += "<p><img src=\"" + pictures + "1.png\" alt=\"开场进球\"></p><p>开场第8分钟，江东流星头球破门。</p>" +
                 "<p><img src=\"" + pictures + "2.png\" alt=\"终场庆祝\"></p><p>终场哨响，江东流星全队向看台致意。</p>";
     }
@@ -198,12 +197,12 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                               const SiteDay today = SiteDay::containing(clock->now());
                               if (!SiteDay::parse(parts[0] + "-" + parts[1] + "-" + parts[2], day) ||
                                   !piecesOfDay(day, today)) {
-                                  return reply(response, {{"error", "not found"}}, 404);
+                                  return replyNews(response, {{"error", "not found"}}, 404);
                               }
                               if (today.number() - day.number() == kBrokenDayAge) {
-                                  return reply(response, {{"error", "rebuilding"}});
+                                  return replyNews(response, {{"error", "rebuilding"}});
                               }
-                              reply(response, dayFile(day, today, clock->now()));
+                              replyNews(response, dayFile(day, today, clock->now()));
                           }});
         routes.push_back({host, "/news/ios/json/news/*/*.htm",
                           [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
@@ -211,8 +210,8 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                               const SiteDay today = SiteDay::containing(clock->now());
                               const auto piece = SiteDay::parse(parts[0], day) ? findPiece(day, today, parts[1])
                                                                                : std::nullopt;
-                              if (!piece) return reply(response, {{"error", "not found"}}, 404);
-                              reply(response, {{"title", dayTitle(day, today, *piece)},
+                              if (!piece) return replyNews(response, {{"error", "not found"}}, 404);
+                              replyNews(response, {{"title", dayTitle(day, today, *piece)},
                                                {"labels", piece->labels},
                                                {"createtime", day.text() + " 08:00:00"},
                                                // The item's comment file.
@@ -238,7 +237,7 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                           for (const auto& part : parts) {
                               for (const char c : part) count = (count * 7 + c) % 97;
                           }
-                          reply(response, {{"all_num", count}});
+                          replyNews(response, {{"all_num", count}});
                       }});
     routes.push_back({kSiteSearchHost, "/cse/search", [](const auto&, auto& response, const auto&) {
                           response.set_content(

@@ -185,7 +185,7 @@ void replyAlbum(long id, httplib::Response& response) {
 
 bool asksForJson(const httplib::Request& request) { return request.has_param("json"); }
 
-long numberOf(const std::string& text) {
+long pictureNumberOf(const std::string& text) {
     try {
         return std::stol(text);
     } catch (...) {
@@ -206,14 +206,14 @@ std::vector<DynamicRoute> pictureRoutes() {
         routes.push_back({kHost, std::string("/") + category,
                           [category](const httplib::Request& request, httplib::Response& response,
                                      const DynamicRoute::Parts&) {
-                              const long page = request.has_param("num") ? numberOf(request.get_param_value("num")) : 0;
+                              const long page = request.has_param("num") ? pictureNumberOf(request.get_param_value("num")) : 0;
                               replyJson(response, albumList(pageAlbums(category, page)).dump());
                           },
                           nullptr, asksForJson});
     }
     routes.push_back({kHost, "/*",
                       [](const httplib::Request&, httplib::Response& response, const DynamicRoute::Parts& parts) {
-                          replyAlbum(numberOf(parts[0]), response);
+                          replyAlbum(pictureNumberOf(parts[0]), response);
                       },
                       [](const DynamicRoute::Parts& parts) {
                           return !parts.empty() && parts[0].find_first_not_of("0123456789") == std::string::npos;

@@ -1,6 +1,7 @@
 #include "ProfileRoutes.h"
 
 #include "CoinLedger.h"
+#include "SiteHosts.h"
 #include "SiteSigning.h"
 #include "UserCentreRoutes.h"
 #include "UserTalkRoutes.h"
@@ -18,8 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUserCentreHost = "u.qv.quorvex.test";
-constexpr const char* kGuessHost = "guess.qv.quorvex.test";
 constexpr const char* kAvatarBase = "http://img.qvcdn.quorvex.test/avatar/";
 
 struct Member {
@@ -94,7 +93,7 @@ Members& members() {
 
 
 
-void refuse(httplib::Response& response, const std::string& info) {
+void refuseProfile(httplib::Response& response, const std::string& info) {
     replyJson(response, Json{{"status", "error"}, {"info", info}}.dump());
 }
 
@@ -108,11 +107,11 @@ long long countOf(const Json& value) {
 
 void answerMemberInfo(const httplib::Request& request, httplib::Response& response) {
     const std::string name = signedInUser(request);
-    if (name.empty() && !asksForOther(request)) return refuse(response, "请先登录");
+    if (name.empty() && !asksForOther(request)) return refuseProfile(response, "请先登录");
     if (const auto sample = talkMemberRecord(requestParam(request, "usercode")))
         return replyJson(response, sample->dump());
     if (asksForOther(request) && requestParam(request, "usercode") != kProfileMemberCode)
-        return refuse(response, "用户不存在");
+        return refuseProfile(response, "用户不存在");
     const Json record = members().with([&](Members& all) {
         return asksForOther(request) ? all.other().record : all.signedIn(name).record;
     });
@@ -121,7 +120,7 @@ void answerMemberInfo(const httplib::Request& request, httplib::Response& respon
 
 void answerMoney(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
     const std::string name = signedInUser(request);
-    if (name.empty() && !asksForOther(request)) return refuse(response, "请先登录");
+    if (name.empty() && !asksForOther(request)) return refuseProfile(response, "请先登录");
     Json money = members().with([&](Members& all) {
         return asksForOther(request) ? all.other().money : all.signedIn(name).money;
     });
@@ -131,7 +130,7 @@ void answerMoney(const httplib::Request& request, httplib::Response& response, C
 
 void answerUpdate(const httplib::Request& request, httplib::Response& response) {
     const std::string name = signedInUser(request);
-    if (name.empty()) return refuse(response, "请先登录");
+    if (name.empty()) return refuseProfile(response, "请先登录");
     const Json reply = members().with([&](Members& all) {
         Json& record = all.signedIn(name).record;
         if (request.has_param("name")) {
@@ -151,8 +150,8 @@ void answerUpdate(const httplib::Request& request, httplib::Response& response) 
 
 void answerFollow(const httplib::Request& request, httplib::Response& response) {
     const std::string name = signedInUser(request);
-    if (name.empty()) return refuse(response, "请先登录");
-    if (requestParam(request, "usercode") != kProfileMemberCode) return refuse(response, "用户不存在");
+    if (name.empty()) return refuseProfile(response, "请先登录");
+    if (requestParam(request, "usercode") != kProfileMemberCode) return refuseProfile(response, "用户不存在");
     const bool follow = requestParam(request, "type") == "follow";
     const Json reply = members().with([&](Members& all) {
         Json& other = all.other().record;

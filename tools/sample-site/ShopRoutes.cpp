@@ -157,7 +157,7 @@ bool isLoginReturn(const std::string& address) {
     return true;
 }
 
-void answerAuthorize(const httplib::Request& request, httplib::Response& response) {
+void answerShopAuthorize(const httplib::Request& request, httplib::Response& response) {
     const std::string redirect = requestParam(request, "redirect_uri");
     const std::string state = requestParam(request, "state");
     if (!isLoginReturn(redirect) || state.size() > kMaxStateLength)
@@ -207,7 +207,7 @@ std::vector<DynamicRoute> shopRoutes() {
          }},
         {kShopHost, "/oauth/authorize",
          [](const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts&) {
-             answerAuthorize(request, response);
+             answerShopAuthorize(request, response);
          }},
         {kShopHost, "/oauth/token",
          [](const httplib::Request& request, httplib::Response& response, const DynamicRoute::Parts&) {

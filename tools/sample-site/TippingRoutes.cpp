@@ -65,7 +65,7 @@ void refuseReward(httplib::Response& response, long long code, const std::string
     replyJson(response, Json{{"status", false}, {"code", code}, {"msg", message}, {"data", nullptr}}.dump());
 }
 
-void answerData(httplib::Response& response, Json data) {
+void answerTipping(httplib::Response& response, Json data) {
     replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", ""}, {"data", std::move(data)}}.dump());
 }
 
@@ -101,7 +101,7 @@ void answerRewardList(const httplib::Request& request, httplib::Response& respon
                            {"status", "1"}, {"product_id", amount.productId}});
     }
     const std::string left = std::to_string(ledger.balance(user));
-    answerData(response, {{"user_id", siteMd5Hex(user).substr(0, 8)},
+    answerTipping(response, {{"user_id", siteMd5Hex(user).substr(0, 8)},
                           {"username", user},
                           {"remain_sum", left},
                           {"remain_sum_word", "剩余金币："},
@@ -123,7 +123,7 @@ void answerReward(const httplib::Request& request, httplib::Response& response, 
     const long long left = ledger.spend(user, sum);
     if (left < 0) return refuseReward(response, 3, "金币不足，请先充值");
     ledger.recordTip(user, {"", matchId, sum, shanghaiTime(clock.now())});
-    answerData(response, {{"msg", "打赏成功，谢谢支持"}, {"remain_sum", std::to_string(left)}});
+    answerTipping(response, {{"msg", "打赏成功，谢谢支持"}, {"remain_sum", std::to_string(left)}});
 }
 
 // All the user's tips, newest first: this run's, then the earlier ones.
@@ -169,7 +169,7 @@ void answerTipPage(const httplib::Request& request, httplib::Response& response,
         list.push_back(tipJson(records[i], user));
         last = records[i].id;
     }
-    answerData(response, {{"list", std::move(list)}, {"last_id", last}, {"anchor_name_word", "打赏主播："}});
+    answerTipping(response, {{"list", std::move(list)}, {"last_id", last}, {"anchor_name_word", "打赏主播："}});
 }
 
 void answerTipDetail(const httplib::Request& request, httplib::Response& response, CoinLedger& ledger) {
@@ -177,7 +177,7 @@ void answerTipDetail(const httplib::Request& request, httplib::Response& respons
     if (user.empty()) return;
     const std::string id = requestParam(request, "record_id");
     for (const auto& record : userTips(user, ledger))
-        if (record.id == id) return answerData(response, tipJson(record, user));
+        if (record.id == id) return answerTipping(response, tipJson(record, user));
     refuseReward(response, 5, "打赏记录不存在");
 }
 

@@ -35,11 +35,11 @@ const std::vector<Package>& packages() {
 
 std::string productNoOf(long long coins) { return "com.quorvex.coins." + std::to_string(coins); }
 
-void refuse(httplib::Response& response, const std::string& message) {
+void refuseTopUp(httplib::Response& response, const std::string& message) {
     replyJson(response, Json{{"status", false}, {"code", 1}, {"msg", message}, {"data", nullptr}}.dump());
 }
 
-void answerData(httplib::Response& response, Json data, const std::string& message = "") {
+void answerTopUp(httplib::Response& response, Json data, const std::string& message = "") {
     replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", message}, {"data", std::move(data)}}.dump());
 }
 
@@ -97,16 +97,16 @@ void answerOrderAdd(const httplib::Request& request, httplib::Response& response
     for (const auto& package : packages()) {
         if (productId != package.id || sum != std::to_string(package.coins)) continue;
         const auto order = orders.add(user, productNoOf(package.coins), package.coins, package.yuan, shanghaiTime(clock.now()));
-        answerData(response, Json::array({{{"order_no", order.orderNo}, {"product_no", order.productNo}}}));
+        answerTopUp(response, Json::array({{{"order_no", order.orderNo}, {"product_no", order.productNo}}}));
         return;
     }
-    refuse(response, "充值套餐不存在");
+    refuseTopUp(response, "充值套餐不存在");
 }
 
 void answerChangePay(const httplib::Request& request, httplib::Response& response, TopUpOrders& orders) {
     const std::string user = signedInOrRefuse(request, response);
     if (user.empty()) return;
-    if (!orders.markPaying(user, requestParam(request, "order_no"))) return refuse(response, "订单不存在");
+    if (!orders.markPaying(user, requestParam(request, "order_no"))) return refuseTopUp(response, "订单不存在");
     replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", ""}, {"data", nullptr}}.dump());
 }
 
@@ -144,7 +144,7 @@ void answerCheckSign(const httplib::Request& request, httplib::Response& respons
     if (user.empty()) return;
     const std::string orderNo = requestParam(request, "order_no");
     const auto order = orders.find(user, orderNo);
-    if (!order) return refuse(response, "订单不存在");
+    if (!order) return refuseTopUp(response, "订单不存在");
     if (order->status == "3") return replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", "订单已完成"}}.dump());
     const auto purchases = signedPurchases(requestParam(request, "sign"));
     for (const auto& purchase : purchases ? *purchases : Json::array()) {
@@ -154,7 +154,7 @@ void answerCheckSign(const httplib::Request& request, httplib::Response& respons
         ledger.earn(user, order->coins);
         return replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", "充值成功"}}.dump());
     }
-    refuse(response, "支付凭证无效");
+    refuseTopUp(response, "支付凭证无效");
 }
 
 std::string statusText(const std::string& status) {
@@ -196,14 +196,14 @@ void answerOrderPage(const httplib::Request& request, httplib::Response& respons
         rows.push_back(orderRow(list[i]));
         last = cursorOf(list[i]);
     }
-    answerData(response, {{"last_id", last}, {"list", std::move(rows)}});
+    answerTopUp(response, {{"last_id", last}, {"list", std::move(rows)}});
 }
 
 void answerOrderDetail(const httplib::Request& request, httplib::Response& response, TopUpOrders& orders) {
     const std::string user = signedInOrRefuse(request, response);
     if (user.empty()) return;
     const auto order = orders.find(user, requestParam(request, "order_no"));
-    if (!order) return refuse(response, "订单不存在");
+    if (!order) return refuseTopUp(response, "订单不存在");
     Json detail = orderRow(*order);
     detail.update(Json{{"order_no_word", "订单编号："},
                        {"trade_no", order->tradeNo},
@@ -220,7 +220,7 @@ void answerOrderDetail(const httplib::Request& request, httplib::Response& respo
                        {"remark", ""},
                        {"update_time", order->transferTime.empty() ? order->addTime : order->transferTime},
                        {"user_id", siteMd5Hex(user).substr(0, 8)}});
-    answerData(response, std::move(detail));
+    answerTopUp(response, std::move(detail));
 }
 
 }  // namespace

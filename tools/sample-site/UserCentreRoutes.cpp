@@ -1,5 +1,6 @@
 #include "UserCentreRoutes.h"
 
+#include "SiteHosts.h"
 #include "SiteSigning.h"
 
 #include <httplib.h>
@@ -15,7 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUserCentreHost = "u.qv.quorvex.test";
 constexpr const char* kQQAuthorizeHost = "qqconnect.quorvex.test";
 constexpr const char* kCookieDomain = ".qv.quorvex.test";
 constexpr const char* kTokenPrefix = "qvauth-";
@@ -66,7 +66,7 @@ void setSignInCookies(httplib::Response& response, const std::string& name, cons
     response.set_header("Set-Cookie", "openid=" + escaped(openId) + tail);
 }
 
-void refuse(httplib::Response& response, const std::string& info) {
+void refuseUserCentre(httplib::Response& response, const std::string& info) {
     replyJson(response, Json{{"status", "error"}, {"info", info}}.dump());
 }
 
@@ -74,7 +74,7 @@ bool signedWith(const std::string& chk, const std::string& text) { return !chk.e
 
 // ---- QQ ----
 
-void answerAuthorize(const httplib::Request& request, httplib::Response& response) {
+void answerUserCentreAuthorize(const httplib::Request& request, httplib::Response& response) {
     const std::string redirect = param(request, "redirect_uri");
     if (redirect.rfind("http", 0) != 0) {
         response.status = 400;
@@ -110,10 +110,10 @@ void answerBinding(const httplib::Request& request, httplib::Response& response)
     const std::string name = param(request, "username");
     const std::string udid = param(request, "udid");
     const std::string time = param(request, "time");
-    if (act != "bind" && act != "updateusername") return refuse(response, "未知操作");
+    if (act != "bind" && act != "updateusername") return refuseUserCentre(response, "未知操作");
     if (!signedWith(param(request, "chk"), name + udid + clientServiceKey("bindingSalt") + time))
-        return refuse(response, "校验失败，请重新登录");
-    if (name.empty()) return refuse(response, "昵称不能为空");
+        return refuseUserCentre(response, "校验失败，请重新登录");
+    if (name.empty()) return refuseUserCentre(response, "昵称不能为空");
     setSignInCookies(response, name, param(request, "pic"), param(request, "openid"));
     if (act == "bind") {
         replyJson(response, Json{{"status", "success"}, {"title", "欢迎来到看台"}, {"act", ""}}.dump());
@@ -125,8 +125,8 @@ void answerBinding(const httplib::Request& request, httplib::Response& response)
 void answerSignin(const httplib::Request& request, httplib::Response& response) {
     const std::string name = param(request, "username");
     const std::string device = request.has_param("udid") ? param(request, "udid") : param(request, "uuid");
-    if (device.empty()) return refuse(response, "缺少设备号");
-    if (name.empty()) return refuse(response, "昵称不能为空");
+    if (device.empty()) return refuseUserCentre(response, "缺少设备号");
+    if (name.empty()) return refuseUserCentre(response, "昵称不能为空");
     setSignInCookies(response, name, "", "");
     replyJson(response, Json{{"status", "success"}, {"info", "登录成功"}}.dump());
 }
@@ -141,8 +141,8 @@ void answerPhoneRequest(const httplib::Request& request, httplib::Response& resp
     const std::string phone = param(request, "phone_no");
     if (!signedWith(param(request, "chk"),
                     phone + param(request, "udid") + clientServiceKey("phoneSalt") + param(request, "time")))
-        return refuse(response, "校验失败");
-    if (!isPhoneNumber(phone)) return refuse(response, "手机号码格式不正确");
+        return refuseUserCentre(response, "校验失败");
+    if (!isPhoneNumber(phone)) return refuseUserCentre(response, "手机号码格式不正确");
     replyJson(response, Json{{"status", "success"}, {"info", "验证码已发送"}}.dump());
 }
 
@@ -150,8 +150,8 @@ void answerPhoneBind(const httplib::Request& request, httplib::Response& respons
     const std::string code = param(request, "vcode");
     if (!signedWith(param(request, "chk"),
                     code + param(request, "udid") + clientServiceKey("phoneSalt") + param(request, "time")))
-        return refuse(response, "校验失败");
-    if (code != kSmsCode) return refuse(response, "验证码错误，请重新输入");
+        return refuseUserCentre(response, "校验失败");
+    if (code != kSmsCode) return refuseUserCentre(response, "验证码错误，请重新输入");
     replyJson(response, Json{{"status", "success"}, {"info", "手机绑定成功"}}.dump());
 }
 
@@ -194,7 +194,7 @@ std::string nameOfAuthToken(const std::string& token) {
 }
 
 std::vector<DynamicRoute> userCentreRoutes() {
-    return {route(kQQAuthorizeHost, "/oauth2.0/authorize", answerAuthorize),
+    return {route(kQQAuthorizeHost, "/oauth2.0/authorize", answerUserCentreAuthorize),
             route(kUserCentreHost, "/usercenter/oauth/index.php", answerOAuth),
             route(kUserCentreHost, "/mobile/binding.php", answerBinding),
             route(kUserCentreHost, "/mobile/signin.php", answerSignin),

@@ -3,6 +3,7 @@
 #include "LiveDay.h"
 #include "ProfileRoutes.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 #include "SiteSigning.h"
 #include "UserCentreRoutes.h"
 
@@ -18,9 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUserCentreHost = "u.qv.quorvex.test";
-constexpr const char* kCommentHost = "comment.qv.quorvex.test";
-constexpr const char* kForumHost = "bbs.qv.quorvex.test";
 constexpr const char* kAvatarBase = "http://img.qvcdn.quorvex.test/avatar/";
 constexpr int kFirstPageSize = 5;
 constexpr int kLastPageSize = 3;

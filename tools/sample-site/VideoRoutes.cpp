@@ -2,6 +2,7 @@
 
 #include "LiveDay.h"
 #include "SiteClock.h"
+#include "SiteHosts.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,6 @@ using Json = nlohmann::ordered_json;
 
 const char* const kVideoHosts[] = {"www.qv.quorvex.test", "m.qv.quorvex.test"};
 const char* const kPictureHost = "img.qvcdn.quorvex.test";
-const char* const kCommentCacheHost = "comment.qvcdn.quorvex.test";
 // Days before today that have day files; the one missing and the one that is not JSON.
 constexpr int kVideoDays = 10;
 constexpr int kMissingDayAge = 3;
