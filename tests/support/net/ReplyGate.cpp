@@ -11,7 +11,15 @@ Reply ReplyGate::pass(Reply reply) {
     mostHeld_ = std::max(mostHeld_, held_);
     opened_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
     --held_;
+    left_.notify_all();
     return reply;
+}
+
+ReplyGate::~ReplyGate() {
+    std::unique_lock lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+    left_.wait(lock, [this] { return held_ == 0; });
 }
 
 void ReplyGate::open() {
