@@ -17,6 +17,7 @@
 #include "stats/ZDataRankModule.h"
 #include "stats/ZRankingTool.h"
 #include "tests/stats/DataTabShell.h"
+#include "tests/support/net/ReplyGate.h"
 #include "web/PullRefreshWebview.h"
 #include "web/WebViewController.h"
 
@@ -174,19 +175,18 @@ TEST_F(DataTab, EachPageLoadsOnceAndComingBackReportsAPageView) {
     openWith(menuOf(3), 3);
     // The second page is answered once its overlay has been seen: a quick answer would hide the
     // overlay while the tap's second runs.
-    auto released = std::make_shared<std::atomic<bool>>(false);
-    server.route("GET", "/p/2.html", [released](const auto&) {
-        for (int i = 0; i < 3000 && !released->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    qvtest::ReplyGate secondPage;
+    server.route("GET", "/p/2.html", [&secondPage](const auto&) {
         auto reply = qvtest::Reply::text("<html><body>联赛2</body></html>");
         reply.contentType = "text/html; charset=utf-8";
-        return reply;
+        return secondPage.pass(reply);
     });
     ASSERT_TRUE(waitForLoadTime(1));
     advance(1);
     EXPECT_FALSE(waiting());
     tapLeague(2);
     EXPECT_TRUE(waiting()) << "the first load of a page shows the overlay";
-    released->store(true);
+    secondPage.open();
     ASSERT_TRUE(waitForLoadTime(2));
     advance(1);
     EXPECT_FALSE(waiting());

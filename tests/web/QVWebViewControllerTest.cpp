@@ -11,12 +11,10 @@
 #include "platform/ui/web/WebView.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/ReplyGate.h"
 #include "tests/web/WebTestShell.h"
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -41,19 +39,18 @@ protected:
 TEST_F(QVWebViewControllerTest, LoadsItsAddressSpinsAndStylesNightPages) {
     // The page is answered once the test has seen it loading: a quick answer would end the load
     // during the push's half second.
-    auto released = std::make_shared<std::atomic<bool>>(false);
-    server->route("GET", "/help/index.html", [released](const auto&) {
-        for (int i = 0; i < 3000 && !released->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    qvtest::ReplyGate helpPage;
+    server->route("GET", "/help/index.html", [&helpPage](const auto&) {
         auto reply = qvtest::Reply::text(qvtest::readTextFile(kHelpPageFile));
         reply.contentType = "text/html; charset=utf-8";
-        return reply;
+        return helpPage.pass(reply);
     });
     ui::ThemeManager::sharedManager().setCurrentTheme("NIGHT");
     const auto page = push("http://web.qv.quorvex.test/help/index.html");
     EXPECT_EQ(page->navigationItem().rightBarButtonItems().size(), 1u);
     EXPECT_TRUE(page->activityController()->isAnimating());
     EXPECT_FALSE(page->isLoadFinish());
-    released->store(true);
+    helpPage.open();
     ASSERT_TRUE(waitFor([&] { return page->isLoadFinish(); }));
     EXPECT_FALSE(page->activityController()->isAnimating());
     EXPECT_TRUE(drawsNightPage(*page->webView()));
