@@ -21,6 +21,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/ReplyGate.h"
 #include "ui/BaseNAViewController.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,7 @@ class PictureSiteTest : public ManualClockTest {
 protected:
     void SetUp() override {
         // The site's root page is its folder's index page.
-        server.route("GET", "/", [](const qvtest::ReceivedRequest&) {
-            qvtest::Reply reply = qvtest::Reply::text(
-                qvtest::readTextFile(picturetest::sampleSiteContent() / "mpic.qvcdn.quorvex.test" / "index.html"));
-            reply.contentType = "text/html; charset=utf-8";
-            return reply;
-        });
+        server.route("GET", "/", [](const qvtest::ReceivedRequest&) { return rootPage(); });
         setenv("QUORVEX_CONNECT_TO", ("::127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
         nav = BaseNAViewController::create(ui::ViewController::create<ui::ViewController>());
         window->setRootViewController(nav);
@@ -51,6 +47,13 @@ protected:
         EXPECT_TRUE(qvtest::waitForLoadsToEnd());
         ui::ActionSheet::resetForTesting();
         unsetenv("QUORVEX_CONNECT_TO");
+    }
+
+    static qvtest::Reply rootPage() {
+        qvtest::Reply reply = qvtest::Reply::text(
+            qvtest::readTextFile(picturetest::sampleSiteContent() / "mpic.qvcdn.quorvex.test" / "index.html"));
+        reply.contentType = "text/html; charset=utf-8";
+        return reply;
     }
 
     std::shared_ptr<PicChannelViewController> open() {
@@ -141,6 +144,9 @@ TEST_F(PictureSiteTest, ForwardAndBackFollowTheHistoryAfterEachLoad) {
 TEST_F(PictureSiteTest, TheProgressLineNeverShrinksExceptOnRefreshOrFailure) {
     const auto page = open();
     ASSERT_TRUE(settle(*page));
+    // The refresh's page is answered after the checks: its own progress reports would fill the line.
+    qvtest::ReplyGate reload;
+    server.route("GET", "/", [&reload](const qvtest::ReceivedRequest&) { return reload.pass(rootPage()); });
     const double width = page->view()->bounds().size.width;
     auto& proxy = *std::make_shared<ui::WebViewProgress>();
     page->webViewProgressUpdateProgress(proxy, 0.1);
@@ -165,6 +171,7 @@ TEST_F(PictureSiteTest, TheProgressLineNeverShrinksExceptOnRefreshOrFailure) {
     failure.code = -1001;
     page->webViewDidFailLoadWithError(*page->webView(), failure);
     EXPECT_EQ(stackToast(), PicChannelViewController::kTimeoutText);
+    reload.open();
     ASSERT_TRUE(settle(*page));
 }
 
