@@ -152,6 +152,8 @@ void Program::launch(const fnd::Json& pushPayload) {
     fnd::Json options = fnd::Json::object();
     if (pushPayload.is_object()) options[ui::kApplicationLaunchOptionsRemoteNotificationKey] = pushPayload;
     application.launch(options);
+    // The launch screen shows as launching left it; the work launching queued runs after it is up.
+    showFrame();
     frame();
 }
 
@@ -245,6 +247,10 @@ void Program::frame() {
         display_->pollEvents(*this);
         loop.runUntilIdle();
     }
+    showFrame();
+}
+
+void Program::showFrame() {
     overlays_.update();
     for (const auto& root : screenRoots()) root->layoutIfNeeded();
     if (display_ || (startupLog_ && !tabBarNoted_)) drawIfChanged();

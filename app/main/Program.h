@@ -135,6 +135,8 @@ private:
     // A local notification came due: the app receives it in the foreground; in the background it
     // waits for a tap.
     void localNotificationDue(const svc::LocalNotification& notification);
+    // Alerts, layout and a drawing when the screen changed, without running due work.
+    void showFrame();
     void noteMilestones();
     std::uint64_t screenSignature() const;
     void drawIfChanged();

@@ -11,6 +11,7 @@
 #include "app/main/Script.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/net/CurlLibrary.h"
+#include "platform/graphics/FontPreparation.h"
 #include "platform/kits/SpeechKit.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
@@ -58,8 +59,10 @@ int main(int argc, char** argv) {
         }
         commands = std::move(script.commands);
     }
-    // The network library loads while the program sets itself up; the first request waits for it.
+    // The network library and the fonts load while the program sets itself up; the first request
+    // and the first text wait for them.
     fnd::startLoadingCurlLibrary();
+    gfx::startPreparingFonts();
     fnd::Json launchPush;
     if (options.launchPush) {
         std::string error;

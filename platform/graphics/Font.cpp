@@ -1,6 +1,7 @@
 #include "platform/graphics/Font.h"
 
 #include "platform/foundation/text/StringFunctions.h"
+#include "platform/graphics/internal/FontMaps.h"
 #include "platform/graphics/internal/PangoText.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ std::string faceName(PangoFontFamily* family, PangoFontFace* face) {
 std::vector<Font::InstalledFamily> Font::installedFamilies() {
     PangoFontFamily** families = nullptr;
     int familyCount = 0;
-    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &familyCount);
+    pango_font_map_list_families(text::threadFontMap(), &families, &familyCount);
     std::vector<InstalledFamily> installed;
     for (int index = 0; index < familyCount; ++index) {
         InstalledFamily entry{pango_font_family_get_name(families[index]), {}};

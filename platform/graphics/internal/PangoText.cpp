@@ -1,5 +1,7 @@
 #include "platform/graphics/internal/PangoText.h"
 
+#include "platform/graphics/internal/FontMaps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -112,19 +114,7 @@ DescriptionPtr describe(const Font& font) {
 PangoContext* threadContext() {
     struct Holder {
         GObjectPtr<PangoContext> context;
-        Holder() {
-            context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-            pango_cairo_context_set_font_options(context.get(), options);
-            cairo_font_options_destroy(options);
-            pango_cairo_context_set_resolution(context.get(), 72);
-            pango_context_set_round_glyph_positions(context.get(), FALSE);
-            pango_context_set_language(context.get(), pango_language_from_string("zh-cn"));
-            pango_context_set_base_dir(context.get(), PANGO_DIRECTION_LTR);
-        }
+        Holder() : context(pango_font_map_create_context(threadFontMap())) { configureContext(context.get()); }
     };
     thread_local Holder holder;
     return holder.context.get();

@@ -28,8 +28,7 @@ using DescriptionPtr = std::unique_ptr<PangoFontDescription, DescriptionFree>;
 // The font description of a Font: the drawing family, weight, slant and absolute size.
 DescriptionPtr describe(const Font& font);
 
-// This thread's Pango context: unhinted metrics and unrounded glyph positions (so sizes do
-// not depend on the bitmap scale), Simplified Chinese as the language.
+// This thread's Pango context, on the thread's font map (internal/FontMaps.h).
 PangoContext* threadContext();
 
 // Text laid out into lines, each with the Pango line that draws it.

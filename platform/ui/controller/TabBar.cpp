@@ -58,8 +58,8 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items) {
     }
     if (selected_ >= static_cast<long>(items_.size())) selected_ = -1;
     setSelectedIndex(selected_);
+    // Laid out when next drawn: a bar made before it is shown measures no titles yet.
     setNeedsLayout();
-    layoutIfNeeded();
 }
 
 std::shared_ptr<TabBarItem> TabBar::selectedItem() const {

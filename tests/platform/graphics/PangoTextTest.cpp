@@ -1,8 +1,10 @@
 #include "platform/graphics/Font.h"
+#include "platform/graphics/FontPreparation.h"
 #include "platform/graphics/PangoTextMeasurer.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 using gfx::Font;
@@ -89,4 +91,21 @@ TEST(PangoTextTest, MeasuresFromOtherThreads) {
     std::thread worker([&] { there = measurer.measure("后台线程测量", Font::systemFont(15), 50); });
     worker.join();
     EXPECT_EQ(here, there);
+}
+
+TEST(PangoTextTest, AThreadWhoseFontsWerePreparedAheadMeasuresAsAnyOther) {
+    const PangoTextMeasurer measurer;
+    const std::string text = "提前准备的字体 Live 2:1";
+    const auto elsewhere = measurer.measure(text, Font::boldSystemFont(17), 120);
+    gfx::TextMeasurement prepared;
+    double preparedLineHeight = 0;
+    std::thread owner([&] {
+        gfx::startPreparingFonts();
+        gfx::startPreparingFonts();  // a second call changes nothing
+        prepared = measurer.measure(text, Font::boldSystemFont(17), 120);
+        preparedLineHeight = Font::systemFont(15).lineHeight();
+    });
+    owner.join();
+    EXPECT_EQ(prepared, elsewhere);
+    EXPECT_DOUBLE_EQ(preparedLineHeight, Font::systemFont(15).lineHeight());
 }
