@@ -89,6 +89,9 @@ protected:
 };
 
 TEST_F(PictureSiteTest, LoadsTheSiteRootSpinningAndARefreshWhileLoadingDoesNothing) {
+    // The page is answered after the checks of the running load.
+    qvtest::ReplyGate firstLoad;
+    server.route("GET", "/", [&firstLoad](const qvtest::ReceivedRequest&) { return firstLoad.pass(rootPage()); });
     const auto page = open();
     EXPECT_EQ(page->title(), "Quorvex图片");
     EXPECT_EQ(page->titleUMeng, std::optional<std::string>("图片"));
@@ -101,6 +104,7 @@ TEST_F(PictureSiteTest, LoadsTheSiteRootSpinningAndARefreshWhileLoadingDoesNothi
     EXPECT_TRUE(spinning(*page));
     EXPECT_TRUE(page->navRightBar->isSelected());
     page->refreshEvent();  // a load runs: nothing
+    firstLoad.open();
     ASSERT_TRUE(settle(*page));
     const auto requests = server.requests();
     const auto roots =

@@ -194,8 +194,11 @@ TEST_F(MallHomeTest, TapsOpenTheirPages) {
 }
 
 TEST_F(MallHomeTest, TheErrorOverlayOnlyWhileNothingWasShown) {
-    serve("/api/home/list/", R"({"user_error":"维护中"})", 500);
-    const auto page = open();
+    qvtest::ReplyGate failure;
+    serveThrough(failure, "/api/home/list/", R"({"user_error":"维护中"})", 500);
+    const auto page = ui::ViewController::create<QVMallHomeViewController>();
+    opened = page;
+    pushThenAnswer(page, failure, "/api/home/list/");
     EXPECT_TRUE(page->view()->viewWithTag(kEmptyDataSetTag));
     EXPECT_EQ(windowToast(), "维护中");
     EXPECT_TRUE(page->productsArray.empty());
@@ -285,8 +288,11 @@ TEST_F(GroupBuyingTest, ACouponsDetailIsFetchedBeforeItsPageOpens) {
 }
 
 TEST_F(GroupBuyingTest, AFailureBeforeAnyPageCoversThePage) {
-    serve("/api/tuan/list/", "not json");
-    const auto page = openGroupBuying();
+    qvtest::ReplyGate failure;
+    serveThrough(failure, "/api/tuan/list/", "not json");
+    const auto page = ui::ViewController::create<QVGroupBuyingViewController>();
+    opened = page;
+    pushThenAnswer(page, failure, "/api/tuan/list/");
     EXPECT_TRUE(page->view()->viewWithTag(kEmptyDataSetTag));
     EXPECT_EQ(toastOn(page->view()), "数据格式不正确，请重试！");
 }

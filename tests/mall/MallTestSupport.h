@@ -13,6 +13,7 @@
 #include "platform/ui/hud/Toast.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/ReplyGate.h"
 #include "ui/BaseViewController.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,12 @@ protected:
         server.route("GET", path, [body, status](const qvtest::ReceivedRequest&) { return qvtest::Reply::json(body, status); });
     }
     void serveJson(const std::string& path, const fnd::Json& body) { serve(path, body.dump()); }
+    // The same, answered once `gate` opens.
+    void serveThrough(qvtest::ReplyGate& gate, const std::string& path, const std::string& body, int status = 200) {
+        server.route("GET", path, [&gate, body, status](const qvtest::ReceivedRequest&) {
+            return gate.pass(qvtest::Reply::json(body, status));
+        });
+    }
     template <typename T>
     static bool settled(const fnd::Promise<T>& promise) {
         return qvtest::runUntil([&] { return promise.isSettled(); }, 20.0);
@@ -83,6 +90,14 @@ protected:
         fnd::RunLoop::main().runUntilIdle();
         qvtest::advance(1);
         window->layoutIfNeeded();
+    }
+    // Pushes `page` whose first request for `path` is held by `gate` (serveThrough), then lets it
+    // be answered and takes the answer in without letting time pass: a toast it shows is still up.
+    void pushThenAnswer(const std::shared_ptr<ui::ViewController>& page, qvtest::ReplyGate& gate,
+                        const std::string& path) {
+        push(page);
+        gate.open();
+        EXPECT_TRUE(waitForRequests(path, 1));
     }
     // The toast text on `view` ("" when none).
     static std::string toastOn(const std::shared_ptr<ui::View>& view) {

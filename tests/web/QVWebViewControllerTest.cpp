@@ -32,19 +32,22 @@ protected:
         advance(0.5);
         return page;
     }
+    // Answers the help page once `gate` opens: a quick answer would end the load during the
+    // push's half second, before the case has seen it loading.
+    void holdHelpPage(qvtest::ReplyGate& gate) {
+        server->route("GET", "/help/index.html", [&gate](const auto&) {
+            auto reply = qvtest::Reply::text(qvtest::readTextFile(kHelpPageFile));
+            reply.contentType = "text/html; charset=utf-8";
+            return gate.pass(reply);
+        });
+    }
 };
 
 }  // namespace
 
 TEST_F(QVWebViewControllerTest, LoadsItsAddressSpinsAndStylesNightPages) {
-    // The page is answered once the test has seen it loading: a quick answer would end the load
-    // during the push's half second.
     qvtest::ReplyGate helpPage;
-    server->route("GET", "/help/index.html", [&helpPage](const auto&) {
-        auto reply = qvtest::Reply::text(qvtest::readTextFile(kHelpPageFile));
-        reply.contentType = "text/html; charset=utf-8";
-        return helpPage.pass(reply);
-    });
+    holdHelpPage(helpPage);
     ui::ThemeManager::sharedManager().setCurrentTheme("NIGHT");
     const auto page = push("http://web.qv.quorvex.test/help/index.html");
     EXPECT_EQ(page->navigationItem().rightBarButtonItems().size(), 1u);
@@ -86,12 +89,15 @@ TEST_F(QVWebViewControllerTest, OnlyOwnNativePagesReachedWithoutAClickGoToTheRou
 }
 
 TEST_F(QVWebViewControllerTest, AFailingSubRequestDuringALoadLeavesTheSpinnerTurning) {
+    qvtest::ReplyGate helpPage;
+    holdHelpPage(helpPage);
     const auto page = push("http://web.qv.quorvex.test/help/index.html");
     ASSERT_TRUE(page->webView()->isLoading());
     fnd::Error error;
     error.code = -1001;
     page->webViewDidFailLoadWithError(*page->webView(), error);
     EXPECT_TRUE(page->activityController()->isAnimating());
+    helpPage.open();
     ASSERT_TRUE(waitFor([&] { return page->isLoadFinish(); }));
     page->webViewDidStartLoad(*page->webView());
     page->webViewDidFailLoadWithError(*page->webView(), error);

@@ -1,7 +1,5 @@
 #include "web/WebViewController.h"
 
-#include <gtest/gtest.h>
-
 #include "app/AppDelegate.h"
 #include "core/Common.h"
 #include "forum/KRTBBsTopicPostDetailViewController.h"
@@ -27,6 +25,10 @@
 #include "ui/BaseViewController.h"
 #include "web/WebPageNight.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
+
 namespace {
 
 constexpr const char* kNewsPage = "http://news.qv.quorvex.test/news/web/nba/2026-12-13/qv-1213-01.htm";
@@ -35,10 +37,13 @@ constexpr const char* kBrowserForumTopic = "http://bbs.qv.quorvex.test/topic.htm
 
 class WebViewControllerTest : public WebShellTest {
 protected:
-    std::shared_ptr<WebViewController> push(WebViewData data, bool noToolBar = false) {
+    // `prepare` sets the page up before it is pushed (and starts loading).
+    std::shared_ptr<WebViewController> push(WebViewData data, bool noToolBar = false,
+                                            const std::function<void(WebViewController&)>& prepare = {}) {
         auto page = ui::ViewController::create<WebViewController>();
         page->data = std::move(data);
         page->noHaveToolBar = noToolBar;
+        if (prepare) prepare(*page);
         navigation()->pushViewController(page, false);
         advance(0.5);
         return page;
@@ -252,8 +257,9 @@ TEST_F(WebViewControllerTest, NightPagesGetTheFiveScriptsInOrderAndDayPagesNone)
     navigation()->popViewControllerAnimated(false);
 
     ui::ThemeManager::sharedManager().setCurrentTheme("NIGHT");
-    const auto night = push(std::string(kBrowserHelpPage));
-    night->shareTitle = "文字直播";
+    // Titled before it loads: a quick page would finish loading during the push.
+    const auto night =
+        push(std::string(kBrowserHelpPage), false, [](WebViewController& page) { page.shareTitle = "文字直播"; });
     waitForLoad(night);
     std::vector<std::string> styling;
     for (const auto& script : night->webView()->injectedScripts()) {
