@@ -17,7 +17,7 @@ if(qv_sources)
   target_precompile_headers(qv PRIVATE <nlohmann/json.hpp> <string> <vector> <map> <memory> <functional>)
   qv_unity_by_folder(qv)
   # The text-live socket's Boost.Beast templates make this file's -O1 compile the longest of
-  # the build; unoptimised, the sanitized build compiles it in half the time.
+  # the build: it is unoptimised in every Debug build, also where the rest is built at -O1.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/match/SocketManager.cpp TARGET_DIRECTORY qv
     PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 else()
