@@ -1,9 +1,10 @@
-// Offline video downloads from a loopback server: a 200-segment HLS video (50 MiB, at most four
-// segments at once) and a 50 MiB file through the download queue, against bare libcurl
-// transfers of the same addresses at the same parallelism. Each of ours reports its wall time
-// as a ratio to the bare transfers' ("vs_curl": our mean against their best of three, goal <= 1.2;
-// "best_vs_curl": our best round against theirs, the same measure on both sides, which a busy
-// machine disturbs less) and the process's CPU seconds per round.
+// Offline video downloads from a loopback server: a 200-segment HLS video (its playlist and
+// 50 MiB of segments, at most four segments at once) and a 50 MiB file through the download
+// queue, against bare libcurl transfers of the same addresses at the same parallelism. The two
+// sides take turns, round by round, after a round each to warm up, so that a busy spell of the
+// machine falls on both. Each case reports "vs_curl", the median of our rounds against the
+// median of the bare ones (goal <= 1.2), "best_vs_curl", the best round against the best, and
+// the process's CPU seconds per round of ours.
 #include "app/NetworkState.h"
 #include "platform/foundation/RunLoop.h"
 #include "video/DownItemInfo.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,14 +148,6 @@ double bareCurl(const std::vector<std::string>& urls, long parallel, const std::
     return secondsSince(start);
 }
 
-double bareCurlBest(const std::vector<std::string>& urls, long parallel) {
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        best = std::min(best, bareCurl(urls, parallel, std::filesystem::temp_directory_path() / "quorvex-bench-curl"));
-    }
-    return best;
-}
-
 // ---- The download queue ----
 
 // Empties the queue and removes the videos of the round before, as the bare transfers clear
@@ -177,48 +171,72 @@ bool downloadThroughQueue(const std::function<void(DownManager&)>& add, const st
         60.0);
 }
 
-// Times the queue's download of one record per iteration and reports it against the bare time.
-void measureQueue(benchmark::State& state, double bare, const std::function<void(DownManager&)>& add,
-                  const std::string& identify) {
-    double wall = 0, cpu = 0, best = 1e9;
-    int rounds = 0;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One round of the queue on an emptied queue: the seconds until the record is finished, or
+// nothing after a minute.
+std::optional<double> queueRound(const std::function<void(DownManager&)>& add, const std::string& identify) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!downloadThroughQueue(add, identify)) return std::nullopt;
+    return secondsSince(start);
+}
+
+// Times the queue's download of one record per iteration, each after a round of the bare
+// transfers, and reports the two against each other.
+void measureQueue(benchmark::State& state, const std::function<double()>& bareRound,
+                  const std::function<void(DownManager&)>& add, const std::string& identify) {
+    bareRound();
+    clearQueue();
+    if (!queueRound(add, identify)) return state.SkipWithError("the download did not finish");
+    std::vector<double> ours, bare;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        bare.push_back(bareRound());
         clearQueue();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
         const double cpuStart = processCpuSeconds();
-        const bool done = downloadThroughQueue(add, identify);
-        const double seconds = secondsSince(start);
-        wall += seconds;
-        best = std::min(best, seconds);
+        const auto seconds = queueRound(add, identify);
         cpu += processCpuSeconds() - cpuStart;
-        ++rounds;
-        if (!done) state.SkipWithError("the download did not finish");
+        if (!seconds) return state.SkipWithError("the download did not finish");
+        ours.push_back(*seconds);
     }
-    state.counters["vs_curl"] = wall / rounds / bare;
-    state.counters["best_vs_curl"] = best / bare;
-    state.counters["cpu_s"] = cpu / rounds;
-    state.counters["curl_s"] = bare;
+    state.counters["vs_curl"] = median(ours) / median(bare);
+    state.counters["best_vs_curl"] = *std::min_element(ours.begin(), ours.end()) / *std::min_element(bare.begin(), bare.end());
+    state.counters["cpu_s"] = cpu / static_cast<double>(ours.size());
+    state.counters["curl_s"] = median(bare);
 }
 
 void BM_HlsVideo200Segments(benchmark::State& state) {
     std::vector<std::string> urls;
     for (int i = 0; i < kSegments; ++i) urls.push_back(server().segmentURL(i));
-    measureQueue(state, bareCurlBest(urls, kParallelSegments),
+    // The bare side fetches the playlist too: the same bytes.
+    const auto folder = std::filesystem::temp_directory_path() / "quorvex-bench-curl";
+    const auto bareRound = [&] {
+        return bareCurl({server().origin() + "/index.m3u8"}, 1, folder / "playlist") +
+               bareCurl(urls, kParallelSegments, folder / "segments");
+    };
+    measureQueue(state, bareRound,
                  [](DownManager& queue) { queue.m3u8VideoDataDownLoadWithURL(server().origin() + "/index.m3u8", "hls", "hls"); },
                  "hls");
 }
-BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 void BM_File50MiB(benchmark::State& state) {
-    measureQueue(state, bareCurlBest({server().origin() + "/file.mp4"}, 1),
+    const auto bareRound = [] {
+        return bareCurl({server().origin() + "/file.mp4"}, 1, std::filesystem::temp_directory_path() / "quorvex-bench-curl");
+    };
+    measureQueue(state, bareRound,
                  [](DownManager& queue) {
                      queue.downVideoWithPath("file", server().origin() + "/file.mp4", "file", queue.freshTimeIdentify(),
                                              "mp4");
                  },
                  "file");
 }
-BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace

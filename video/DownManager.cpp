@@ -39,10 +39,12 @@ template <typename Change>
 void changeQueueFile(Change change) {
     auto list = readQueueFile();
     if (!list) return;
+    const auto before = *list;
     for (auto& dic : *list) {
         if (dic.is_object() && change(dic)) break;
     }
-    Common::plistWriteArrToFile(*list, kQueueFile);
+    // Each write is synced to disk: a change that changes nothing is not written.
+    if (*list != before) Common::plistWriteArrToFile(*list, kQueueFile);
 }
 
 // The first dictionary of the queue file whose "downID" is the id.

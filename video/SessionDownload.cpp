@@ -29,12 +29,17 @@ float fractionOf(std::int64_t written, std::int64_t expected) {
     return static_cast<float>(std::clamp(static_cast<double>(written) / static_cast<double>(expected), 0.0, 1.0));
 }
 
-// Copies the body over any file of the same name: into a neighbour first, then renamed.
+// Puts the body in place of any file of the same name. Moved when the two folders share a
+// disk, as they usually do (a video is tens of megabytes); otherwise copied into a neighbour
+// first, then renamed, so that the target is never half written.
 bool storeDownloadedFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     fnd::FileSystem::createDirectory(to.parent_path());
     std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (!error) return true;
     auto partial = to;
     partial += ".part";
+    error.clear();
     std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing, error);
     if (!error) std::filesystem::rename(partial, to, error);
     if (error) {

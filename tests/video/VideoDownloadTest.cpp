@@ -20,6 +20,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace downloadtest;
 
 namespace {
@@ -45,6 +47,11 @@ std::string playlistOf(const std::vector<int>& indexes) {
 // Whether the file holds the site file's bytes (without printing either).
 bool sameBytes(const std::filesystem::path& path, const std::string& siteFile) {
     return fileBytes(path) == siteBytes(siteFile);
+}
+
+bool sameDisk(const std::filesystem::path& one, const std::filesystem::path& other) {
+    struct stat first {}, second {};
+    return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 && first.st_dev == second.st_dev;
 }
 
 std::size_t requestsFor(const qvtest::LoopbackServer& server, const std::string& path) {
@@ -228,6 +235,33 @@ TEST_F(VideoDownloadTest, FailedHlsDownloadsPauseAndTheQueueGoesOn) {
         EXPECT_FALSE(queue().currentStateDowning());
         EXPECT_FALSE(queue().downPartVideoDownStateisDowning(""));
     }
+}
+
+TEST_F(VideoDownloadTest, AFileFetchedOnAnotherDiskIsCopiedIntoPlace) {
+    // The fetched body is normally moved into the videos folder; where the temporary folder lies
+    // on another disk (a memory disk here) it cannot be, and is copied.
+    const std::filesystem::path memoryDisk = "/dev/shm";
+    std::error_code error;
+    const auto home = fnd::AppFolders::home();
+    if (!std::filesystem::is_directory(memoryDisk) || sameDisk(memoryDisk, home) ||
+        std::filesystem::space(memoryDisk, error).available < (64u << 20)) {
+        GTEST_SKIP() << "no second disk";
+    }
+    const auto otherTemporary = memoryDisk / ("quorvex-test-" + home.filename().string());
+    std::filesystem::remove_all(otherTemporary, error);
+    std::filesystem::create_directories(otherTemporary);
+    std::filesystem::remove_all(home / "tmp", error);
+    std::filesystem::create_directory_symlink(otherTemporary, home / "tmp");
+    addFile(kMovieURL, "file", "20261213100003");
+    const bool finished = waitForState("file", DownStateFinished);
+    const bool arrived = sameBytes(videos() / "20261213100003.mp4", "vod.quorvex.test/media/match.mp4");
+    const bool leftNothing = std::filesystem::is_empty(otherTemporary, error);
+    std::filesystem::remove(home / "tmp", error);
+    std::filesystem::remove_all(otherTemporary, error);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(leftNothing);
+    EXPECT_FALSE(std::filesystem::exists(videos() / "20261213100003.mp4.part"));
 }
 
 TEST_F(VideoDownloadTest, AFileThatCannotBeStoredOrFetchedPausesItsRecord) {

@@ -256,7 +256,9 @@ public:
             std::lock_guard lock(mutex_);
             incoming_.push_back(std::move(transfer));
         }
-        curl().curl_multi_wakeup(multi_);
+        // A transfer started on the network thread itself (the next of a group, as one ends)
+        // is admitted before the loop waits again: no wake-up needed.
+        if (std::this_thread::get_id() != thread_.get_id()) curl().curl_multi_wakeup(multi_);
         return id;
     }
 
@@ -285,8 +287,14 @@ private:
             curl().curl_multi_perform(multi_, &running);
             collectFinished();
             expireIdle();
+            if (hasArrivals()) continue;
             curl().curl_multi_poll(multi_, nullptr, 0, nextWaitMilliseconds(), nullptr);
         }
+    }
+
+    bool hasArrivals() {
+        std::lock_guard lock(mutex_);
+        return !incoming_.empty() || !cancels_.empty();
     }
 
     void admit(std::unique_ptr<Transfer> transfer) {
