@@ -224,7 +224,7 @@ void BM_HlsVideo200Segments(benchmark::State& state) {
                  [](DownManager& queue) { queue.m3u8VideoDataDownLoadWithURL(server().origin() + "/index.m3u8", "hls", "hls"); },
                  "hls");
 }
-BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 void BM_File50MiB(benchmark::State& state) {
     const auto bareRound = [] {
@@ -237,6 +237,6 @@ void BM_File50MiB(benchmark::State& state) {
                  },
                  "file");
 }
-BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace
