@@ -12,6 +12,7 @@
 #include "video/DownManager.h"
 
 #include "bench/BenchServer.h"
+#include "bench/BenchStatistics.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -171,12 +172,6 @@ bool downloadThroughQueue(const std::function<void(DownManager&)>& add, const st
         60.0);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // One round of the queue on an emptied queue: the seconds until the record is finished, or
 // nothing after a minute.
 std::optional<double> queueRound(const std::function<void(DownManager&)>& add, const std::string& identify) {
@@ -205,10 +200,10 @@ void measureQueue(benchmark::State& state, const std::function<double()>& bareRo
         if (!seconds) return state.SkipWithError("the download did not finish");
         ours.push_back(*seconds);
     }
-    state.counters["vs_curl"] = median(ours) / median(bare);
+    state.counters["vs_curl"] = bench::median(ours) / bench::median(bare);
     state.counters["best_vs_curl"] = *std::min_element(ours.begin(), ours.end()) / *std::min_element(bare.begin(), bare.end());
     state.counters["cpu_s"] = cpu / static_cast<double>(ours.size());
-    state.counters["curl_s"] = median(bare);
+    state.counters["curl_s"] = bench::median(bare);
 }
 
 void BM_HlsVideo200Segments(benchmark::State& state) {

@@ -28,6 +28,8 @@
 #include "platform/services/MovieDecoder.h"
 #include "platform/services/MovieView.h"
 
+#include "bench/BenchStatistics.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -67,13 +69,6 @@ double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 int measuredRuns() {
     const char* text = std::getenv("QV_BENCH_MOVIE_RUNS");
     return text ? std::max(1, std::atoi(text)) : 5;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // ---- Bare libraries ----
@@ -283,14 +278,14 @@ void BM_ClipPlayback(benchmark::State& state) {
         state.counters["picture_width"] = width;
         state.counters["picture_height"] = height;
     }
-    state.counters["cpu_per_video_second"] = median(ours);
-    state.counters["main_thread_cpu_per_video_second"] = median(main);
-    state.counters["drawing_cpu_per_video_second"] = median(drawing);
-    state.counters["bare_cpu_per_video_second"] = median(bare);
-    state.counters["paced_bare_cpu_per_video_second"] = median(pacedBare);
-    state.counters["vs_bare"] = median(ratio);
-    state.counters["vs_bare_without_display"] = median(undisplayedRatio);
-    state.counters["vs_paced_bare"] = median(pacedRatio);
+    state.counters["cpu_per_video_second"] = bench::median(ours);
+    state.counters["main_thread_cpu_per_video_second"] = bench::median(main);
+    state.counters["drawing_cpu_per_video_second"] = bench::median(drawing);
+    state.counters["bare_cpu_per_video_second"] = bench::median(bare);
+    state.counters["paced_bare_cpu_per_video_second"] = bench::median(pacedBare);
+    state.counters["vs_bare"] = bench::median(ratio);
+    state.counters["vs_bare_without_display"] = bench::median(undisplayedRatio);
+    state.counters["vs_paced_bare"] = bench::median(pacedRatio);
     state.counters["dropped_frames"] = static_cast<double>(dropped);
     state.counters["late_frames"] = late;
     state.counters["shown_frames"] = shown;
@@ -315,7 +310,7 @@ void BM_HlsStart(benchmark::State& state) {
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         state.SetIterationTime(times.back());
     }
-    state.counters["median_ms"] = median(times) * 1000;
+    state.counters["median_ms"] = bench::median(times) * 1000;
     server.stop();
     serving.join();
 }
