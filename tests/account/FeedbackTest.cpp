@@ -211,7 +211,8 @@ TEST_F(FeedbackTest, ChatLoadsPollsEveryTwoSecondsOneAtATimeAndShowsEachMessageO
     const auto polls = requestsTo("/api/feedback/downmore").size();
     qvtest::advance(2);
     waitFor("/api/feedback/downmore", polls + 1);
-    EXPECT_EQ(requestsTo("/api/feedback/downmore").back().param("id"), "2");
+    // The poll after the two messages asks from the last; the page's settling may send one more.
+    EXPECT_EQ(requestsTo("/api/feedback/downmore")[polls].param("id"), "2");
     EXPECT_EQ(ids(*chat), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(chat->tableView()->numberOfRowsInSection(0), 3);
 
