@@ -5,7 +5,9 @@
 #include "app/main/ProgramClock.h"
 #include "app/main/composition/Composition.h"
 #include "app/main/PushPayload.h"
+#include "app/main/SiteRequestLog.h"
 #include "app/main/ViewDump.h"
+#include "app/main/ViewMotion.h"
 #include "core/OverlayTags.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -54,44 +56,6 @@ std::uint64_t mixSignature(std::uint64_t hash, double value) {
 
 gfx::Point rectCentre(const gfx::Rect& rect) {
     return {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
-}
-
-bool onScreen(const ui::View& view) {
-    for (const ui::View* v = &view; v; v = v->superview().get()) {
-        if (v->isHidden() || v->alpha() <= 0.01) return false;
-    }
-    return view.window() != nullptr;
-}
-
-void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void(const ui::View&)>& visit) {
-    visit(*view);
-    for (const auto& subview : view->subviews()) forEachView(subview, visit);
-}
-
-// Whether the view itself slides: its position or size animates, or it is a scroll view moving
-// to an offset it was given (a fling the finger would stop is not waited for).
-bool slides(const ui::View& view) {
-    const auto& layer = *view.layer();
-    const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
-    return layer.animationForKey("position") || layer.animationForKey("bounds") || (scroll && scroll->isScrollAnimating());
-}
-
-// Whether the view or one of its ancestors slides, carrying the view along.
-bool carriedBySlide(const ui::View& view) {
-    for (const ui::View* v = &view; v; v = v->superview().get()) {
-        if (slides(*v)) return true;
-    }
-    return false;
-}
-
-// Whether a view on screen whose frame holds `point` slides (one that slides takes no touches,
-// so the view a touch would reach now may lie under it).
-bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point) {
-    bool sliding = false;
-    forEachView(root, [&](const ui::View& view) {
-        sliding = sliding || (onScreen(view) && frameInWindow(view).contains(point) && slides(view));
-    });
-    return sliding;
 }
 
 // The deepest navigation stack on screen under `controller` that can pop: a stack's top screen
@@ -204,6 +168,14 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
             return waitForViewCount(command.text, static_cast<std::size_t>(n[0]), n[1], message);
         case ScriptCommandKind::WaitView:
             return waitForViewLine(command.text, n[0], message);
+        case ScriptCommandKind::WaitStill:
+            return waitUntilStill(n[0], message);
+        case ScriptCommandKind::WaitLog:
+            return waitForSiteRequests(command.text, static_cast<std::size_t>(n[0]), n[1], message);
+        case ScriptCommandKind::TapView:
+            return tapView(command.text, message);
+        case ScriptCommandKind::TapImage:
+            return tapImage(command.text, message);
         case ScriptCommandKind::TapPoint:
             tap({n[0], n[1]});
             return ExitStatus::kDone;
@@ -478,11 +450,42 @@ int Program::tapText(const std::string& text, std::string& message) {
         message = "no visible view shows the text \"" + text + "\"";
         return ExitStatus::kTextNotFound;
     }
+    tapWhenReachable(std::move(view), [&] { return visibleViewWithText(text); });
+    return ExitStatus::kDone;
+}
+
+int Program::tapView(const std::string& start, std::string& message) {
+    return tapFound([&] { return findVisibleViewWithLine(touchableRoots(), screenSize(), start); },
+                    "no line of the view dump started with \"" + start + "\"", message);
+}
+
+int Program::tapImage(const std::string& name, std::string& message) {
+    return tapFound([&] { return findVisibleViewWithPicture(touchableRoots(), screenSize(), name); },
+                    "no visible view shows the picture \"" + name + "\"", message);
+}
+
+int Program::tapFound(const std::function<std::shared_ptr<ui::View>()>& find, const std::string& missing,
+                      std::string& message) {
+    const auto inWindow = [&] {
+        auto view = find();
+        return view && view->window() ? view : nullptr;
+    };
+    std::shared_ptr<ui::View> view;
+    framesUntil([&] { return (view = inWindow()) != nullptr; }, kTapSettleSeconds);
+    if (!view) {
+        message = missing;
+        return ExitStatus::kTextNotFound;
+    }
+    tapWhenReachable(std::move(view), inWindow);
+    return ExitStatus::kDone;
+}
+
+void Program::tapWhenReachable(std::shared_ptr<ui::View> view, const std::function<std::shared_ptr<ui::View>()>& find) {
     // A finger waits while a transition ignores touches or a fading cover lies over the view; after
     // the limit it touches anyway, as before.
     framesUntil(
         [&] {
-            if (auto again = visibleViewWithText(text)) view = std::move(again);
+            if (auto again = find()) view = std::move(again);
             const gfx::Point centre = rectCentre(frameInWindow(*view));
             return touchWouldReach(*view, centre) && !carriedBySlide(*view) && !slidingAt(centre);
         },
@@ -490,7 +493,6 @@ int Program::tapText(const std::string& text, std::string& message) {
     // As a finger on the view's centre does: a touch beside the shown menu hides it first.
     const gfx::Point centre = rectCentre(frameInWindow(*view));
     if (const auto window = touchWindowAt(centre)) window->tap(centre);
-    return ExitStatus::kDone;
 }
 
 bool Program::screenShowsText(const std::string& text) {

@@ -25,6 +25,7 @@ namespace svc {
 struct LocalNotification;
 }  // namespace svc
 class ProgramClock;
+class SiteRequestLog;
 
 // Exit statuses of the program.
 namespace ExitStatus {
@@ -73,6 +74,18 @@ public:
     // Script actions (also used by tests). Each returns an exit status, kDone on success.
     void tap(gfx::Point point);
     int tapText(const std::string& text, std::string& message);
+    // Taps the first visible view whose dump line, without its indentation, starts with `start`,
+    // waiting for it as tapText waits for its text.
+    int tapView(const std::string& start, std::string& message);
+    // Taps the first visible image view showing the resource picture `name` (an icon button's),
+    // waiting for it as tapText waits for its text.
+    int tapImage(const std::string& name, std::string& message);
+    // Frames until nothing on screen slides, fades, scrolls or changes screens for a few frames
+    // in a row, for at most `seconds`.
+    int waitUntilStill(double seconds, std::string& message);
+    // Frames until the sample site's request log (QUORVEX_SITE_LOG) holds at least `count`
+    // requests whose path holds `path`, for at most `seconds`.
+    int waitForSiteRequests(const std::string& path, std::size_t count, double seconds, std::string& message);
     // Frames until a visible view shows exactly `text` (as tapText finds it), for at most
     // `seconds` of real time.
     // Frames until a visible view shows the text (`shown`) or none does, for at most `seconds`.
@@ -117,6 +130,11 @@ private:
     std::vector<std::shared_ptr<ui::View>> touchableRoots() const;
     // The first visible view in a touchable window showing exactly `text`, as laid out now.
     std::shared_ptr<ui::View> visibleViewWithText(const std::string& text) const;
+    // Taps the centre of `view` once a touch would reach it (at most 10 s), `find` telling the view
+    // anew each frame (a list reloaded makes it again).
+    // Taps the view `find` tells once it shows (at most 10 s); `missing` is the message when it never does.
+    int tapFound(const std::function<std::shared_ptr<ui::View>()>& find, const std::string& missing, std::string& message);
+    void tapWhenReachable(std::shared_ptr<ui::View> view, const std::function<std::shared_ptr<ui::View>()>& find);
     // Whether a touch at `point` now would reach `view` (touches taken, nothing else on top).
     bool touchWouldReach(const ui::View& view, gfx::Point point);
     // Whether any layer on screen runs an animation.
@@ -149,6 +167,7 @@ private:
     std::vector<svc::LocalNotification> waitingNotifications_;
     std::shared_ptr<ui::Touch> pointerTouch_;
     std::weak_ptr<ui::Window> pointerWindow_;
+    std::unique_ptr<SiteRequestLog> siteLog_;
     bool stopRequested_ = false;
     bool terminated_ = false;
     std::uint64_t drawnSignature_ = 0;

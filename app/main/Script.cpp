@@ -14,6 +14,8 @@ namespace {
 
 // The most views a "waitcount" line may wait for.
 constexpr long kMostCountedViews = 10000;
+// The most requests a "waitlog" line may wait for.
+constexpr long kMostLoggedRequests = 100000;
 
 std::string_view trimmedScriptText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -74,6 +76,7 @@ struct Shape {
 const std::map<std::string, Shape, std::less<>>& numericCommands() {
     static const std::map<std::string, Shape, std::less<>> shapes = {
         {"wait", {ScriptCommandKind::Wait, 1, "wait S"}},
+        {"waitstill", {ScriptCommandKind::WaitStill, 1, "waitstill S"}},
         {"drag", {ScriptCommandKind::Drag, 5, "drag X1 Y1 X2 Y2 S"}},
         {"longpress", {ScriptCommandKind::LongPress, 2, "longpress X Y"}},
         {"background", {ScriptCommandKind::Background, 1, "background S"}},
@@ -126,16 +129,29 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         command.text = text->first;
         return command;
     }
-    if (name == "waitcount") {
+    if (name == "waitcount" || name == "waitlog") {
+        const bool log = name == "waitlog";
         const auto text = leadingJsonText(rest);
-        if (!text || !numbersOf(text->second, 2)) return std::string("expected \"waitcount TEXT N S\" with TEXT a JSON string");
-        // A count is whole and within what a screen can show; checked before any conversion.
+        if (!text || !numbersOf(text->second, 2))
+            return "expected \"" + name + (log ? " PATH N S\" with PATH" : " TEXT N S\" with TEXT") + " a JSON string";
+        // A count is whole and within bounds; checked before any conversion.
         const double count = command.numbers[0];
-        if (!(count >= 1 && count <= kMostCountedViews) || count != std::floor(count))
-            return "the number of views must be a whole number from 1 to " + std::to_string(kMostCountedViews);
+        const long most = log ? kMostLoggedRequests : kMostCountedViews;
+        if (!(count >= 1 && count <= most) || count != std::floor(count))
+            return std::string("the number of ") + (log ? "requests" : "views") + " must be a whole number from 1 to " +
+                   std::to_string(most);
         if (command.numbers[1] < 0) return std::string("seconds must not be negative");
-        command.kind = ScriptCommandKind::WaitCount;
+        command.kind = log ? ScriptCommandKind::WaitLog : ScriptCommandKind::WaitCount;
         command.text = text->first;
+        return command;
+    }
+    if (name == "tapview" || name == "tapimage") {
+        const bool view = name == "tapview";
+        const auto text = scriptJsonText(rest);
+        if (!text || text->empty())
+            return "expected \"" + name + (view ? " LINE\" with LINE" : " NAME\" with NAME") + " a JSON string";
+        command.kind = view ? ScriptCommandKind::TapView : ScriptCommandKind::TapImage;
+        command.text = *text;
         return command;
     }
     if (name == "type") {

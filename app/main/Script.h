@@ -7,16 +7,19 @@
 #include <vector>
 
 // One command of a script run (see programUsage and the README).
-enum class ScriptCommandKind { Wait, WaitFor, WaitGone, WaitCount, WaitView, TapPoint, TapText, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
+enum class ScriptCommandKind { Wait, WaitFor, WaitGone, WaitCount, WaitView, WaitStill, WaitLog, TapPoint, TapText, TapView, TapImage, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
 
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
     // The line in the script (1-based).
     int line = 0;
-    // Seconds (wait, waitfor, drag, background), window points in the order written, the
-    // notification's identifier, or for waitcount the number of views and then the seconds.
+    // Seconds (wait, waitfor, waitstill, drag, background), window points in the order written, the
+    // notification's identifier, or for waitcount and waitlog the number of views or requests and
+    // then the seconds.
     std::vector<double> numbers;
-    // The text of tap TEXT, waitfor and type, the key name ("return", "backspace", "back"), or the path
+    // The text of tap TEXT, waitfor and type, the start of a dump line (waitview, tapview), the
+    // picture's name (tapimage), the
+    // request path waitlog looks for, the key name ("return", "backspace", "back"), or the path
     // (screenshot, dump, and push: the file with the push payload).
     std::string text;
 };

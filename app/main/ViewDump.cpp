@@ -1,8 +1,10 @@
 #include "app/main/ViewDump.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/graphics/ImageLibrary.h"
 #include "platform/services/MovieView.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/SearchBar.h"
 #include "platform/ui/controls/TextField.h"
@@ -146,6 +148,31 @@ void dumpWebText(const ui::View& view, const gfx::Rect& area, int depth, std::st
     }
 }
 
+// The view's own line of the dump, without its indentation.
+std::string viewLine(const VisibleView& visible) {
+    std::string line = visible.view->className() + " " + dumpFrame(visible.frame);
+    if (const auto text = shownText(*visible.view)) {
+        line += ' ';
+        line += dumpText(*text);
+    }
+    if (const auto picture = shownPictureName(*visible.view)) line += " image " + dumpText(*picture);
+    return line;
+}
+
+// The first visible view, in dump order, that `matches`.
+std::shared_ptr<ui::View> firstVisibleView(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                           const std::function<bool(const VisibleView&)>& matches) {
+    std::shared_ptr<ui::View> found;
+    for (const auto& root : roots) {
+        if (!root || found) continue;
+        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
+            if (matches(visible)) found = visible.view;
+            return !found;
+        });
+    }
+    return found;
+}
+
 }  // namespace
 
 std::string dumpNumber(double value) {
@@ -176,17 +203,19 @@ std::optional<std::string> shownText(const ui::View& view) {
     return std::nullopt;
 }
 
+std::optional<std::string> shownPictureName(const ui::View& view) {
+    const auto* imageView = dynamic_cast<const ui::ImageView*>(&view);
+    if (!imageView) return std::nullopt;
+    return gfx::ImageLibrary::shared().nameOfImage(imageView->image());
+}
+
 std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize) {
     std::string out;
     for (const auto& root : roots) {
         if (!root) continue;
         walkVisibleViews(root, windowSize, [&out](const VisibleView& visible) {
             out.append(static_cast<std::size_t>(visible.depth) * 2, ' ');
-            out += visible.view->className() + " " + dumpFrame(visible.frame);
-            if (const auto text = shownText(*visible.view)) {
-                out += ' ';
-                out += dumpText(*text);
-            }
+            out += viewLine(visible);
             out += "\n";
             dumpTextLayers(visible, out);
             dumpWebText(*visible.view, visible.contentArea, visible.depth, out);
@@ -203,16 +232,25 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
 
 std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                   gfx::Size windowSize, const std::string& text) {
-    std::shared_ptr<ui::View> found;
-    for (const auto& root : roots) {
-        if (!root || found) continue;
-        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
-            const auto shown = shownText(*visible.view);
-            if (shown && *shown == text) found = visible.view;
-            return !found;
-        });
-    }
-    return found;
+    return firstVisibleView(roots, windowSize, [&text](const VisibleView& visible) {
+        const auto shown = shownText(*visible.view);
+        return shown && *shown == text;
+    });
+}
+
+std::shared_ptr<ui::View> findVisibleViewWithLine(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                  gfx::Size windowSize, const std::string& start) {
+    return firstVisibleView(roots, windowSize, [&start](const VisibleView& visible) {
+        return viewLine(visible).compare(0, start.size(), start) == 0;
+    });
+}
+
+std::shared_ptr<ui::View> findVisibleViewWithPicture(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                     gfx::Size windowSize, const std::string& name) {
+    return firstVisibleView(roots, windowSize, [&name](const VisibleView& visible) {
+        const auto picture = shownPictureName(*visible.view);
+        return picture && *picture == name;
+    });
 }
 
 std::size_t countVisibleViewsWithText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,

@@ -15,8 +15,9 @@ class View;
 // every window spans `windowSize` points from the origin.
 //
 // One line per visible view, depth first, indented two spaces per visible ancestor: the class
-// name, the frame in window points "x,y,w,h" (at most one decimal), and for a view that shows
-// text a space and the text as a JSON string. Below a view's line, one level deeper, a line
+// name, the frame in window points "x,y,w,h" (at most one decimal), for a view that shows
+// text a space and the text as a JSON string, and for an image view showing a picture of the
+// resources " image " and the picture's name as a JSON string. Below a view's line, one level deeper, a line
 // "TextLayer x,y,w,h \"text\"" for each visible text layer among its layer's sublayers (nested
 // ones too) that meets the window and the bounds of every clipping ancestor (and of the view
 // itself when it clips), and for a web view a line "WebText x,y,w,h \"text\"" for each line of
@@ -28,6 +29,15 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
 // The first visible view, in dump order, whose text equals `text` exactly.
 std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                   gfx::Size windowSize, const std::string& text);
+
+// The first visible view, in dump order, whose own line of the dump, without its indentation,
+// starts with `start` ("UIButton 15,79", "QVGuideView ").
+std::shared_ptr<ui::View> findVisibleViewWithLine(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                  gfx::Size windowSize, const std::string& start);
+
+// The first visible image view, in dump order, showing the named picture of the resources.
+std::shared_ptr<ui::View> findVisibleViewWithPicture(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                     gfx::Size windowSize, const std::string& name);
 
 // How many visible views, among those the dump lists, show exactly `text`.
 std::size_t countVisibleViewsWithText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
@@ -49,6 +59,9 @@ std::optional<gfx::Rect> findVisibleWebText(const std::vector<std::shared_ptr<ui
 
 // The text a view shows: labels, buttons, text inputs and search bars; none for other views.
 std::optional<std::string> shownText(const ui::View& view);
+
+// The name of the resource picture an image view shows; none for other views and pictures.
+std::optional<std::string> shownPictureName(const ui::View& view);
 
 // The view's frame in its window's points.
 gfx::Rect frameInWindow(const ui::View& view);

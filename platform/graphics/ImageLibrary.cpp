@@ -103,6 +103,15 @@ Image ImageLibrary::imageNamed(std::string_view name) {
     return image;
 }
 
+std::optional<std::string> ImageLibrary::nameOfImage(const Image& image) const {
+    if (image.isNull()) return std::nullopt;
+    const std::lock_guard lock(mutex_);
+    for (const auto& [name, cached] : cache_) {
+        if (cached.sharesPixelsWith(image)) return name;
+    }
+    return std::nullopt;
+}
+
 Image ImageLibrary::imageNamed(std::string_view name, std::string_view themeName) {
     if (isNightTheme(themeName)) {
         if (Image night = imageNamed(nightVariantName(name)); !night.isNull()) return night;

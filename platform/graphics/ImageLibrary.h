@@ -37,6 +37,10 @@ public:
     static std::string deviceVariantName(std::string_view name, double screenHeight);
     static std::string nightVariantName(std::string_view name);
 
+    // The name under which the cache holds a picture sharing `image`'s pixels (a named picture,
+    // or a variant of it made by scale, orientation, rendering mode or caps); none for others.
+    std::optional<std::string> nameOfImage(const Image& image) const;
+
     bool exists(std::string_view name);
     // The file a name resolves to.
     std::optional<std::filesystem::path> pathForImage(std::string_view name) const;

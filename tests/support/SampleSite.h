@@ -29,8 +29,8 @@ public:
     // The request log's lines.
     std::vector<std::string> logLines() const;
     // Waits in real time until `holds` is true of the log's lines (read afresh every 20 ms),
-    // for at most `seconds`; whether it became true. The site writes a request's line when it
-    // handles the request, which can be after the client that sent it has gone on or ended.
+    // for at most `seconds`; whether it became true. The site writes a request's line once it
+    // has made the answer, which can be after the client that sent it has gone on or ended.
     bool waitForLog(const std::function<bool(const std::vector<std::string>&)>& holds, double seconds = 30) const;
     std::optional<int> stop();
     // Makes the site's clock jump to the time its --jump option gives.

@@ -118,7 +118,7 @@ std::string usage() {
            "  --ws-drop-every S cuts every text-live connection each S seconds (default 0: never)\n"
            "  --ws-ping-every S pings every text-live client each S seconds (default 5)\n"
            "  --env-file FILE   written once both ports listen: QUORVEX_CONNECT_TO and QUORVEX_CA_FILE\n"
-           "  --log FILE        appends one JSON line per request\n"
+           "  --log FILE        appends one JSON line per request, once it is answered\n"
            "  --start HH:MM     the live match day's clock starts at this local time of today (default: now)\n"
            "  --speed N         the clock runs N times faster than real time; 0 stops it (default 1)\n"
            "  --jump HH:MM      on SIGUSR1 the clock jumps to this local time of today and runs on from there\n"

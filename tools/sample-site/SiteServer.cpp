@@ -58,8 +58,10 @@ SiteServer::~SiteServer() { stop(); }
 
 void SiteServer::serve(const httplib::Request& request, httplib::Response& response, const std::string& scheme) {
     const std::string host = requestHost(request);
-    log_.record(request, scheme, host);
     answer(request, response, host);
+    // Logged once answered: a request seen in the log had its answer made, so a test that moves
+    // the site's clock after seeing it does not change what it was told.
+    log_.record(request, scheme, host);
     compressReplyFor(request, response);
 }
 

@@ -113,11 +113,12 @@ inline std::filesystem::path seededSignedInHome(const std::string& name, const s
     return home;
 }
 
-// The program's environment: the site's addresses, the app folder, no leak report at exit (the
-// program is ended mid-run) and the video server on a free port.
+// The program's environment: the site's addresses and request log (for "waitlog"), the app
+// folder, no leak report at exit (the program is ended mid-run) and the video server on a free port.
 inline std::map<std::string, std::string> programEnvironment(const qvtest::SampleSiteProcess& site,
                                                              const std::filesystem::path& home) {
     auto environment = site.environment();
+    environment["QUORVEX_SITE_LOG"] = site.logFile().string();
     environment["QUORVEX_HOME"] = home.string();
     environment["ASAN_OPTIONS"] = "detect_leaks=0";
     environment["QUORVEX_VIDEO_PORT"] = "0";

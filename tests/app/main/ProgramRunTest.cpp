@@ -70,11 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"WaitedForTextGone", {"--headless"}, "waitgone \"没有这段文字\" 0.5\nquit\n", 0, ""},
         StatusCase{"WaitedForTooFewViews", {"--headless"}, "wait 0\nwaitcount \"没有这段文字\" 2 0.5\ntap 1 1\n", 3,
                    "line 2: fewer than 2 visible views showed the text \"没有这段文字\" within 0.5 s"},
+        StatusCase{"TappedViewNeverShown", {"--headless"}, "tapview \"NoSuchView \"\n", 3,
+                   "line 1: no line of the view dump started with \"NoSuchView \""},
+        StatusCase{"WaitedForLogWithoutOne", {"--headless"}, "waitlog \"/api\" 1 0.5\n", 2,
+                   "line 1: waitlog needs QUORVEX_SITE_LOG"},
+        StatusCase{"StillScreen", {"--headless"}, "waitstill 30\nquit\n", 0, ""},
         StatusCase{"DumpNotWritable", {"--headless"}, "dump /nonexistent/folder/tree.txt\n", 4, "cannot be written"},
         StatusCase{"ScreenshotNotWritable", {"--headless"}, "screenshot /nonexistent/folder/s.png\n", 4,
                    "cannot be written"},
         StatusCase{"Done", {"--headless", "--device", "iphone4"}, "wait 0.1\nbackground 7200\nquit\ntap \"never\"\n", 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "waitlog" counts the answered requests of the site's log whose path holds the text: lines
+// that are not requests, and a line without its end yet, count for nothing.
+TEST(ProgramRunTest, WaitLogCountsTheSitesLoggedRequests) {
+    const auto log = qvtest::appHome() / "requests.log";
+    std::ofstream(log) << "{\"path\":\"/api/list/1\"}\nnot a request\n{\"path\":\"/other\"}\n{\"event\":\"open\"}\n"
+                       << "{\"path\":\"/api/list/2\"}\n{\"path\":\"/api/li";
+    const auto script = writeScript("log-script.txt", "waitlog \"/api/list\" 2 5\nwaitlog \"/api/list\" 3 0.5\n");
+    const auto run = qvtest::runProgram(kProgram, {"--headless", "--script", script.string()},
+                                        programEnvironment({{"QUORVEX_SITE_LOG", log.string()}}));
+    ASSERT_TRUE(run.status) << run.errors;
+    EXPECT_EQ(*run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("line 2: the sample site logged 2 of 3 requests to \"/api/list\" within 0.5 s"),
+              std::string::npos)
+        << run.errors;
+}
 
 TEST(ProgramRunTest, HelpPrintsTheUsage) {
     const auto run = qvtest::runProgram(kProgram, {"--help"}, programEnvironment());

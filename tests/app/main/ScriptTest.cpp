@@ -55,6 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"waitview UIButton 5", 1, "JSON string"},
                       BadLine{"waitview \"UIButton 15,79\"", 1, "waitview TEXT S"},
                       BadLine{"waitview \"UIButton\" -2", 1, "negative"},
+                      BadLine{"waitstill", 1, "waitstill S"},
+                      BadLine{"waitstill -1", 1, "negative"},
+                      BadLine{"waitlog \"/api/list\" 5", 1, "waitlog PATH N S"},
+                      BadLine{"waitlog /api/list 1 5", 1, "JSON string"},
+                      BadLine{"waitlog \"/api/list\" 0 5", 1, "whole number"},
+                      BadLine{"waitlog \"/api/list\" 100001 5", 1, "whole number"},
+                      BadLine{"waitlog \"/api/list\" 2 -1", 1, "negative"},
+                      BadLine{"tapview", 1, "tapview LINE"},
+                      BadLine{"tapview UIButton", 1, "tapview LINE"},
+                      BadLine{"tapview \"\"", 1, "tapview LINE"},
+                      BadLine{"tapimage menu", 1, "tapimage NAME"},
                       BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
                       BadLine{"longpress 5", 1, "longpress X Y"},
                       BadLine{"type hello", 1, "type TEXT"},
@@ -94,9 +105,13 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "waitgone \"加载中\" 3\n"
         "waitcount \"篮球\" 2 4\n"
         "waitcount \"篮球\" 10000 0\n"
-        "waitview \"UIButton 15,79,75,75\" 30\n");
+        "waitview \"UIButton 15,79,75,75\" 30\n"
+        "waitstill 5\n"
+        "waitlog \"/api/list\" 100000 2\n"
+        "tapview \"UIButton 15,79\"\n"
+        "tapimage \"top_menu\"\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 18u);
+    ASSERT_EQ(result.commands.size(), 22u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -137,6 +152,15 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[17].kind, ScriptCommandKind::WaitView);
     EXPECT_EQ(c[17].text, "UIButton 15,79,75,75");
     EXPECT_EQ(c[17].numbers, (std::vector<double>{30}));
+    EXPECT_EQ(c[18].kind, ScriptCommandKind::WaitStill);
+    EXPECT_EQ(c[18].numbers, (std::vector<double>{5}));
+    EXPECT_EQ(c[19].kind, ScriptCommandKind::WaitLog);
+    EXPECT_EQ(c[19].text, "/api/list");
+    EXPECT_EQ(c[19].numbers, (std::vector<double>{100000, 2})) << "the most requests a line may wait for";
+    EXPECT_EQ(c[20].kind, ScriptCommandKind::TapView);
+    EXPECT_EQ(c[20].text, "UIButton 15,79");
+    EXPECT_EQ(c[21].kind, ScriptCommandKind::TapImage);
+    EXPECT_EQ(c[21].text, "top_menu");
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -132,6 +133,33 @@ TEST_F(ViewDumpTest, TapByTextHitsTheFirstVisibleViewShowingExactlyThatText) {
     EXPECT_EQ(running->tapText("隐藏", message), ExitStatus::kTextNotFound);
     EXPECT_NE(message.find("隐藏"), std::string::npos);
     EXPECT_EQ(taps, 1);
+}
+
+// A button that shows only an icon is named in the dump by its resource picture, and a script
+// taps it by that name or by the start of its line; a picture made in code has no name.
+TEST_F(ViewDumpTest, AnIconButtonIsNamedByItsPictureAndTapsByItOrByItsLine) {
+    const gfx::Image arrow = gfx::ImageLibrary::shared().imageNamed("arrow");
+    ASSERT_FALSE(arrow.isNull());
+    auto icon = ui::Button::create(gfx::Rect{200, 300, 40, 40});
+    icon->setImage(arrow, ui::ControlStates::Normal);
+    int iconTaps = 0;
+    icon->addTarget(std::weak_ptr<const void>(icon), std::function<void()>([&iconTaps] { ++iconTaps; }),
+                    ui::ControlEvent::TouchUpInside);
+    window->addSubview(icon);
+    auto drawn = ui::ImageView::create(gfx::Rect{0, 400, 20, 20});
+    drawn->setImage(gfx::Image::filled(gfx::Color::black(), {20, 20}));
+    window->addSubview(drawn);
+    window->layoutIfNeeded();
+    const std::string dump = dumpVisibleViews({window}, {375, 667});
+    EXPECT_NE(dump.find(" image \"arrow\"\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("UIImageView 0,400,20,20\n"), std::string::npos) << dump;
+    auto running = program();
+    std::string message;
+    ASSERT_EQ(running->tapImage("arrow", message), ExitStatus::kDone) << message;
+    EXPECT_EQ(iconTaps, 1);
+    ASSERT_EQ(running->tapView("UIButton 200,300,40,40", message), ExitStatus::kDone) << message;
+    EXPECT_EQ(iconTaps, 2);
+    EXPECT_EQ(taps, 0);
 }
 
 TEST_F(ViewDumpTest, TapByTextWaitsWhileTouchesAreIgnoredAndCoversFade) {

@@ -1,0 +1,47 @@
+// Script waits on what the screen and the sample site do: a screen at rest, requests logged.
+
+#include "app/main/Program.h"
+#include "app/main/SiteRequestLog.h"
+#include "app/main/ViewDump.h"
+#include "app/main/ViewMotion.h"
+
+#include <algorithm>
+
+namespace {
+
+// Frames in a row without motion that make a still screen: one frame can fall between a
+// scroll's end and the page's reply to it.
+constexpr int kStillFrames = 3;
+
+}  // namespace
+
+int Program::waitUntilStill(double seconds, std::string& message) {
+    int stillFrames = 0;
+    const auto still = [&] {
+        const auto roots = screenRoots();
+        const bool moving = screenChanging() ||
+                            std::any_of(roots.begin(), roots.end(), [](const auto& root) { return movingViewUnder(root); });
+        stillFrames = moving ? 0 : stillFrames + 1;
+        return stillFrames >= kStillFrames;
+    };
+    if (framesUntilScreen(still, seconds)) return ExitStatus::kDone;
+    message = "the screen still moved after " + dumpNumber(seconds) + " s";
+    return ExitStatus::kTextNotFound;
+}
+
+int Program::waitForSiteRequests(const std::string& path, std::size_t count, double seconds, std::string& message) {
+    if (!siteLog_) {
+        const auto file = SiteRequestLog::fileFromEnvironment();
+        if (file.empty()) {
+            message = "waitlog needs QUORVEX_SITE_LOG, the sample site's request log";
+            return ExitStatus::kBadInput;
+        }
+        siteLog_ = std::make_unique<SiteRequestLog>(file);
+    }
+    std::size_t seen = 0;
+    if (framesUntilScreen([&] { return (seen = siteLog_->requestsWithPath(path)) >= count; }, seconds))
+        return ExitStatus::kDone;
+    message = "the sample site logged " + std::to_string(seen) + " of " + std::to_string(count) + " requests to \"" +
+              path + "\" within " + dumpNumber(seconds) + " s";
+    return ExitStatus::kTextNotFound;
+}

@@ -1,0 +1,49 @@
+#include "app/main/ViewMotion.h"
+
+#include "app/main/ViewDump.h"
+#include "platform/ui/core/View.h"
+#include "platform/ui/scroll/ScrollView.h"
+
+bool onScreen(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview().get()) {
+        if (v->isHidden() || v->alpha() <= 0.01) return false;
+    }
+    return view.window() != nullptr;
+}
+
+void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void(const ui::View&)>& visit) {
+    visit(*view);
+    for (const auto& subview : view->subviews()) forEachView(subview, visit);
+}
+
+bool slides(const ui::View& view) {
+    const auto& layer = *view.layer();
+    const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
+    return layer.animationForKey("position") || layer.animationForKey("bounds") || (scroll && scroll->isScrollAnimating());
+}
+
+bool carriedBySlide(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview().get()) {
+        if (slides(*v)) return true;
+    }
+    return false;
+}
+
+bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point) {
+    bool sliding = false;
+    forEachView(root, [&](const ui::View& view) {
+        sliding = sliding || (onScreen(view) && frameInWindow(view).contains(point) && slides(view));
+    });
+    return sliding;
+}
+
+bool movingViewUnder(const std::shared_ptr<ui::View>& root) {
+    bool moving = false;
+    forEachView(root, [&moving](const ui::View& view) {
+        if (moving || !onScreen(view)) return;
+        const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
+        moving = slides(view) || view.layer()->animationForKey("opacity") ||
+                 (scroll && (scroll->isDragging() || scroll->isDecelerating() || scroll->isZoomBouncing()));
+    });
+    return moving;
+}

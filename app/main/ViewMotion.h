@@ -1,0 +1,33 @@
+#pragma once
+// What moves on screen, as a finger waiting to touch sees it: views that slide, scroll views
+// that glide, and views shown at all.
+
+#include "platform/graphics/Geometry.h"
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+class View;
+}  // namespace ui
+
+// Whether the view and every ancestor are shown (not hidden, alpha above 0.01) in a window.
+bool onScreen(const ui::View& view);
+
+// Visits the view and every view below it, depth first.
+void forEachView(const std::shared_ptr<ui::View>& view, const std::function<void(const ui::View&)>& visit);
+
+// Whether the view itself slides: its position or size animates, or it is a scroll view moving
+// to an offset it was given (a fling the finger would stop is not waited for).
+bool slides(const ui::View& view);
+
+// Whether the view or one of its ancestors slides, carrying the view along.
+bool carriedBySlide(const ui::View& view);
+
+// Whether a view on screen whose frame holds `point` slides (one that slides takes no touches,
+// so the view a touch would reach now may lie under it).
+bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point);
+
+// Whether anything under `root` that is on screen moves by itself: a view slides or fades in or
+// out, or a scroll view is dragged, glides after a fling or bounces back.
+bool movingViewUnder(const std::shared_ptr<ui::View>& root);
