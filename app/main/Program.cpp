@@ -172,6 +172,8 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
             return waitUntilStill(n[0], message);
         case ScriptCommandKind::WaitLog:
             return waitForSiteRequests(command.text, static_cast<std::size_t>(n[0]), n[1], message);
+        case ScriptCommandKind::TapTopmost:
+            return tapTopmost(command.text, message);
         case ScriptCommandKind::TapView:
             return tapView(command.text, message);
         case ScriptCommandKind::TapImage:
@@ -273,8 +275,8 @@ std::uint64_t Program::screenSignature() const {
             hash = mixSignature(hash, reinterpret_cast<std::uintptr_t>(&view));
             const gfx::Rect frame = view.frame();
             const gfx::Rect bounds = view.bounds();
-            for (const double value : {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height, bounds.origin.x,
-                                       bounds.origin.y, view.alpha()}) {
+            for (const double value : {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height,
+                                       bounds.origin.x, bounds.origin.y, view.alpha()}) {
                 hash = mixSignature(hash, value);
             }
             hash = mixSignature(hash, static_cast<std::uint64_t>(view.isHidden()) | (view.needsDisplay() ? 2u : 0u));
@@ -400,13 +402,23 @@ bool Program::loadingCoverAt(gfx::Point point) {
     const auto host = hit->superview();
     if (!host) return false;
     const auto& siblings = host->subviews();
-    return std::any_of(siblings.begin(), siblings.end(),
-                       [](const auto& sibling) { return sibling->tag() == kLoadingOverlayTag && !sibling->isHidden(); });
+    return std::any_of(siblings.begin(), siblings.end(), [](const auto& sibling) {
+        return sibling->tag() == kLoadingOverlayTag && !sibling->isHidden();
+    });
 }
 
 std::shared_ptr<ui::View> Program::visibleViewWithText(const std::string& text) const {
-    auto view = findVisibleViewWithText(touchableRoots(), screenSize(), text);
-    return view && view->window() ? view : nullptr;
+    return frontmostVisibleView([&](const auto& roots) { return findVisibleViewWithText(roots, screenSize(), text); });
+}
+
+std::shared_ptr<ui::View> Program::frontmostVisibleView(
+    const std::function<std::shared_ptr<ui::View>(const std::vector<std::shared_ptr<ui::View>>&)>& find) const {
+    // A shown menu lies over the page: its items are what a finger meets first.
+    const auto roots = touchableRoots();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        if (auto view = find({*root}); view && view->window()) return view;
+    }
+    return nullptr;
 }
 
 bool Program::touchWouldReach(const ui::View& view, gfx::Point point) {
@@ -423,7 +435,8 @@ bool Program::touchWouldReach(const ui::View& view, gfx::Point point) {
 bool Program::screenAnimating() const {
     bool animating = false;
     for (const auto& root : screenRoots()) {
-        forEachView(root, [&animating](const ui::View& view) { animating = animating || view.layer()->hasAnimations(); });
+        forEachView(root,
+                    [&animating](const ui::View& view) { animating = animating || view.layer()->hasAnimations(); });
     }
     return animating;
 }
@@ -455,28 +468,41 @@ int Program::tapText(const std::string& text, std::string& message) {
 }
 
 int Program::tapView(const std::string& start, std::string& message) {
-    return tapFound([&] { return findVisibleViewWithLine(touchableRoots(), screenSize(), start); },
-                    "no line of the view dump started with \"" + start + "\"", message);
+    return tapFound(
+        [&] {
+            return frontmostVisibleView(
+                [&](const auto& roots) { return findVisibleViewWithLine(roots, screenSize(), start); });
+        },
+        "no line of the view dump started with \"" + start + "\"", message);
+}
+
+int Program::tapTopmost(const std::string& text, std::string& message) {
+    return tapFound(
+        [&] {
+            return frontmostVisibleView(
+                [&](const auto& roots) { return findTopmostVisibleViewWithText(roots, screenSize(), text); });
+        },
+        "no visible view shows the text \"" + text + "\"", message);
 }
 
 int Program::tapImage(const std::string& name, std::string& message) {
-    return tapFound([&] { return findVisibleViewWithPicture(touchableRoots(), screenSize(), name); },
-                    "no visible view shows the picture \"" + name + "\"", message);
+    return tapFound(
+        [&] {
+            return frontmostVisibleView(
+                [&](const auto& roots) { return findVisibleViewWithPicture(roots, screenSize(), name); });
+        },
+        "no visible view shows the picture \"" + name + "\"", message);
 }
 
 int Program::tapFound(const std::function<std::shared_ptr<ui::View>()>& find, const std::string& missing,
                       std::string& message) {
-    const auto inWindow = [&] {
-        auto view = find();
-        return view && view->window() ? view : nullptr;
-    };
     std::shared_ptr<ui::View> view;
-    framesUntil([&] { return (view = inWindow()) != nullptr; }, kTapSettleSeconds);
+    framesUntil([&] { return (view = find()) != nullptr; }, kTapSettleSeconds);
     if (!view) {
         message = missing;
         return ExitStatus::kTextNotFound;
     }
-    tapWhenReachable(std::move(view), inWindow);
+    tapWhenReachable(std::move(view), find);
     return ExitStatus::kDone;
 }
 
@@ -487,7 +513,8 @@ void Program::tapWhenReachable(std::shared_ptr<ui::View> view, const std::functi
         [&] {
             if (auto again = find()) view = std::move(again);
             const gfx::Point centre = rectCentre(frameInWindow(*view));
-            return touchWouldReach(*view, centre) && !carriedBySlide(*view) && !slidingAt(centre);
+            return touchWouldReach(*view, centre) && !carriedBySlide(*view) && !slidingAt(centre) &&
+                   !loadingCoverAt(centre);
         },
         kTapSettleSeconds);
     // As a finger on the view's centre does: a touch beside the shown menu hides it first.
@@ -498,7 +525,8 @@ void Program::tapWhenReachable(std::shared_ptr<ui::View> view, const std::functi
 bool Program::screenShowsText(const std::string& text) {
     // Texts drawn by text layers (a rolling barrage), movies and web pages count too.
     return visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text) ||
-           visibleMovieShows(screenRoots(), screenSize(), text) || findVisibleWebText(screenRoots(), screenSize(), text);
+           visibleMovieShows(screenRoots(), screenSize(), text) ||
+           findVisibleWebText(screenRoots(), screenSize(), text);
 }
 
 int Program::waitForText(const std::string& text, const bool shown, double seconds, std::string& message) {
@@ -639,8 +667,8 @@ void Program::localNotificationDue(const svc::LocalNotification& notification) {
         return;
     }
     waitingNotifications_.push_back(notification);
-    std::cerr << "quorvex: notification " << notification.identifier << " arrived in the background: "
-              << notification.alertBody << "\n";
+    std::cerr << "quorvex: notification " << notification.identifier
+              << " arrived in the background: " << notification.alertBody << "\n";
 }
 
 std::vector<std::uint64_t> Program::waitingNotifications() const {

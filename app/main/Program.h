@@ -77,6 +77,9 @@ public:
     // Taps the first visible view whose dump line, without its indentation, starts with `start`,
     // waiting for it as tapText waits for its text.
     int tapView(const std::string& start, std::string& message);
+    // Taps the visible view highest on screen showing exactly `text` (a list's first row of a
+    // name that several rows show), waiting for it as tapText waits.
+    int tapTopmost(const std::string& text, std::string& message);
     // Taps the first visible image view showing the resource picture `name` (an icon button's),
     // waiting for it as tapText waits for its text.
     int tapImage(const std::string& name, std::string& message);
@@ -128,7 +131,10 @@ private:
     std::shared_ptr<ui::Window> touchWindowAt(gfx::Point point);
     // The windows a touch can reach: from the top alert or sheet on when one shows, else all.
     std::vector<std::shared_ptr<ui::View>> touchableRoots() const;
-    // The first visible view in a touchable window showing exactly `text`, as laid out now.
+    // The view `find` finds in the frontmost touchable window that has one, as laid out now.
+    std::shared_ptr<ui::View> frontmostVisibleView(
+        const std::function<std::shared_ptr<ui::View>(const std::vector<std::shared_ptr<ui::View>>&)>& find) const;
+    // The first visible view showing exactly `text` in the frontmost touchable window that has one.
     std::shared_ptr<ui::View> visibleViewWithText(const std::string& text) const;
     // Taps the centre of `view` once a touch would reach it (at most 10 s), `find` telling the view
     // anew each frame (a list reloaded makes it again).

@@ -145,6 +145,13 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         command.text = text->first;
         return command;
     }
+    if (name == "taptop") {
+        const auto text = scriptJsonText(rest);
+        if (!text) return std::string("expected \"taptop TEXT\" with TEXT a JSON string");
+        command.kind = ScriptCommandKind::TapTopmost;
+        command.text = *text;
+        return command;
+    }
     if (name == "tapview" || name == "tapimage") {
         const bool view = name == "tapview";
         const auto text = scriptJsonText(rest);

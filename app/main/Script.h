@@ -7,7 +7,7 @@
 #include <vector>
 
 // One command of a script run (see programUsage and the README).
-enum class ScriptCommandKind { Wait, WaitFor, WaitGone, WaitCount, WaitView, WaitStill, WaitLog, TapPoint, TapText, TapView, TapImage, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
+enum class ScriptCommandKind { Wait, WaitFor, WaitGone, WaitCount, WaitView, WaitStill, WaitLog, TapPoint, TapText, TapTopmost, TapView, TapImage, Drag, LongPress, Type, Key, Background, Screenshot, Dump, Push, Notification, Quit };
 
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;

@@ -238,6 +238,27 @@ std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_
     });
 }
 
+std::shared_ptr<ui::View> findTopmostVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                         gfx::Size windowSize, const std::string& text) {
+    std::shared_ptr<ui::View> found;
+    gfx::Rect foundFrame;
+    for (const auto& root : roots) {
+        if (!root) continue;
+        walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
+            const auto shown = shownText(*visible.view);
+            if (!shown || *shown != text) return true;
+            const bool higher = !found || visible.frame.origin.y < foundFrame.origin.y ||
+                                (visible.frame.origin.y == foundFrame.origin.y && visible.frame.origin.x < foundFrame.origin.x);
+            if (higher) {
+                found = visible.view;
+                foundFrame = visible.frame;
+            }
+            return true;
+        });
+    }
+    return found;
+}
+
 std::shared_ptr<ui::View> findVisibleViewWithLine(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                   gfx::Size windowSize, const std::string& start) {
     return firstVisibleView(roots, windowSize, [&start](const VisibleView& visible) {

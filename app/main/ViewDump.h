@@ -30,6 +30,11 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
 std::shared_ptr<ui::View> findVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                   gfx::Size windowSize, const std::string& text);
 
+// Of the visible views whose text equals `text` exactly, the one highest on screen (the leftmost
+// of those at one height).
+std::shared_ptr<ui::View> findTopmostVisibleViewWithText(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                         gfx::Size windowSize, const std::string& text);
+
 // The first visible view, in dump order, whose own line of the dump, without its indentation,
 // starts with `start` ("UIButton 15,79", "QVGuideView ").
 std::shared_ptr<ui::View> findVisibleViewWithLine(const std::vector<std::shared_ptr<ui::View>>& roots,

@@ -38,7 +38,7 @@ TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
                                          fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
     const auto page = qvtest::appHome() / "barrage-page.txt";
     const auto run = e2e::runScript(site, home, "barrage-script.txt",
-                                    e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
+                                    e2e::scheduleReady() + e2e::waitFor({"江东流星"}) +
                                         "tap \"江东流星\"\n" + kPageLoaded + kGuideTappedAway + "tap \"江东流星球迷房\"\n" +
                                         kTipRolledIn + "dump " + page.string() + "\n" + kWrittenRollsIn,
                                     // The program's clock agrees with the site's on what has begun.

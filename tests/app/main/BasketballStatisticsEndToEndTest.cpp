@@ -79,7 +79,7 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     for (const auto& other : site::matchesOfDay(match.day)) {
         ASSERT_TRUE(other.id == match.id || rowScoreAt(other, kSiteMinute) != score) << "two rows show" << score;
     }
-    const std::string toRow = e2e::scheduleReady() + e2e::waitFor({firstMatch().home}) + e2e::scheduleTakesTouches() +
+    const std::string toRow = e2e::scheduleReady() + e2e::waitFor({firstMatch().home}) +
                               "drag 187.5 500 187.5 300 0.5\n" + e2e::waitFor({match.home, score});
     const auto program = e2e::startScript(
         site, home, "statistics-script.txt",

@@ -154,7 +154,7 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
     const auto panelPicture = qvtest::appHome() / "e2e-tip-panel.png";
     const auto list = qvtest::appHome() / "tip-list.txt";
     const std::string script =
-        e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage + kRewardButton +
+        e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + kLiveMatchPage + kRewardButton +
         e2e::waitFor({"10金币", "50金币", "100金币", "200金币", "500金币", "充值", "剩余金币：", "1000"}) +
         "wait 1\ntap \"50金币\"\n" + screenshot(panelPicture) + "tap \"打赏\"\n" +
         e2e::waitFor({"打赏成功，谢谢支持", "950"}) + "wait 0.6\ntap \"充值\"\n" + e2e::waitFor({"充值账号：", "球迷小王", "950金币", "60金币", "立即支付"}) +
@@ -178,7 +178,7 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
 // From the live match's tipping panel to the top-up centre with the 300-coin package chosen (the
 // schedule opens on the page of the running matches); `picture` is taken there.
 std::string choosePackageInTheTopUpCentre(const std::filesystem::path& picture) {
-    return e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() + kLiveMatchPage +
+    return e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + kLiveMatchPage +
            kRewardButton + e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6\ntap \"充值\"\n" +
            e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
            screenshot(picture);

@@ -18,7 +18,7 @@ using nlohmann::ordered_json;
 // The home page's "新闻" page and its first row (a news item of the live day, no match id); the
 // rows show their comment counts ("0") once listed.
 std::string openFirstHomeNewsItem() {
-    return e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap 94 82\n" + e2e::waitFor({"0"}) + "tap 200 180\n";
+    return e2e::scheduleReady() + "tap 94 82\n" + e2e::waitFor({"0"}) + "tap 200 180\n";
 }
 
 // The comment page of that item: its fifty comments and three replies make 53.

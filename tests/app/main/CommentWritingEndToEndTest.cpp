@@ -46,7 +46,7 @@ TEST(CommentWritingEndToEndTest, AReplyAndANewCommentArePostedAndTheGuessTabShow
     // Today's match of 江东流星 is on the schedule; on the "评论" page the room is chosen from the
     // alert, then the first comment of the room (just under its header) is answered; the barrage
     // band's write button (right, just above the band) opens the bar for the new comment.
-    const std::string script = e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + e2e::scheduleTakesTouches() +
+    const std::string script = e2e::scheduleReady() + e2e::waitFor({"江东流星"}) +
                                "tap \"江东流星\"\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"评论\"\n" +
                                e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" +
                                e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" + e2e::waitFor({"已进入房间"}) +

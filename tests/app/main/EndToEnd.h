@@ -63,17 +63,33 @@ inline std::string waitForMovie(const std::string& state = "playing") {
     return "waitfor \"Movie " + state + "\" " + std::to_string(kScreenSeconds) + "\n";
 }
 
-inline std::string scheduleReady() { return waitFor({"主页"}) + "tap 187.5 10\n"; }
+// The schedule's first-run guide lies over the window the first time an app folder opens the
+// schedule (it comes with the tab bar); a tap anywhere takes it away. Later runs on the same app
+// folder do not show it.
+inline std::string tapAwayScheduleGuide() { return "tapview \"TeachView \"\n"; }
 
-// Past the schedule's first-run guide, the menu button at the bar's left opens the drawer. The
-// schedule sets the button a moment after its list shows (it loads as the tabs come on show):
-// half a second covers it.
-inline std::string openDrawerFromSchedule() { return "tap 187.5 10\nwait 0.5\ntap 31 42\n"; }
+// The schedule tab on screen on an app folder's first run, its guide tapped away. What the page
+// lists comes with a waitfor of its own; a touch on the list waits by itself for the loading cover
+// that lies over it until the list's next part has arrived.
+inline std::string scheduleReady() { return waitFor({"主页"}) + tapAwayScheduleGuide(); }
 
-// Before a touch on the schedule's content: a loading cover takes every touch on it until the
-// list's next part has arrived too, one more request to the local site that changes nothing on
-// screen and ends a moment after the list shows. A second covers it.
-inline std::string scheduleTakesTouches() { return "wait 1\n"; }
+// The drawer from the menu button at the schedule's bar (set a moment after the list shows: the
+// tap waits for its picture).
+inline std::string openDrawer() { return "tapimage \"菜单0.png\"\n"; }
+
+// The same on an app folder's first run, past the schedule's guide.
+inline std::string openDrawerFromSchedule() { return tapAwayScheduleGuide() + openDrawer(); }
+
+// The tab bar's tabs, by their pictures (their titles show elsewhere too: the schedule has a "新闻" page).
+inline std::string tapTab(std::string_view picture) { return "tapimage " + quoted(std::string(picture)) + "\n"; }
+inline constexpr std::string_view kVideoTab = "bar_video";
+inline constexpr std::string_view kNewsTab = "bar_news";
+inline constexpr std::string_view kDataTab = "bar_shuju";
+inline constexpr std::string_view kDiscoveryTab = "bar_faxian";
+
+// A match page's first-run guide lies over the window the first time an app folder opens a match
+// page, once its tab titles show; a tap takes it away.
+inline std::string tapAwayMatchGuide() { return "tapimage \"neiye_default_guide\"\n"; }
 
 // The banner between the hot news of the schedule's "重要" page: on that page only.
 inline constexpr std::string_view kImportantPageBanner = "寒风杯决赛门票今日开售";
@@ -201,6 +217,14 @@ inline bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string
     });
 }
 
+// The schedule on the page its app folder opens on, and a tap on the team's topmost row (several
+// days of the list can show a team: the topmost row is the running match of today). `firstRun`:
+// the app folder's first run, whose schedule shows its guide.
+inline std::string tapRowOf(const std::string& team, bool firstRun = true) {
+    return (firstRun ? scheduleReady() : waitFor({"主页"})) + waitFor({team}) + "taptop " + quoted(team) + "\n";
+}
+
+// Being replaced: the two-run way to a row by its coordinates.
 // The centre of the topmost label on screen showing `text` ("x y"), "" when none. Several days
 // of the list can show a team: the topmost row is the running match of today.
 inline std::string topmostLabelCentre(const std::string& dump, const std::string& text) {
@@ -237,7 +261,7 @@ inline std::string topmostRowOf(const qvtest::SampleSiteProcess& site, const std
 
 // The second run's way to the row, and the tap on it.
 inline std::string tapRowOf(const std::string& team, const std::string& row) {
-    return scheduleReady() + waitFor({team}) + scheduleTakesTouches() + "tap " + row + "\n";
+    return waitFor({"主页"}) + waitFor({team}) + "tap " + row + "\n";
 }
 
 }  // namespace e2e

@@ -56,7 +56,7 @@ TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAnd
     const auto program = e2e::startScript(
         site, home, "football-script.txt",
         // The "全部" page begins with today: the team's first row is today's match.
-        e2e::scheduleReady() + e2e::waitFor({team}) + e2e::scheduleTakesTouches() + "tap " + e2e::quoted(team) + "\n" +
+        e2e::scheduleReady() + e2e::waitFor({team}) + "tap " + e2e::quoted(team) + "\n" +
             e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
             e2e::waitFor({"时间轴", "比赛统计", "射门"}) + "dump " + statistics.string() + "\n" +
             e2e::waitFor({site::football_data::cardEventText(match)}) + "dump " + later.string() + "\ntap \"首发\"\n" +

@@ -48,7 +48,7 @@ std::size_t linesWith(const std::string& dump, const std::string& kind, const st
 }
 
 // The home page past its guide, on its forum page.
-std::string homeForum() { return e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n"; }
+std::string homeForum() { return e2e::scheduleReady() + "tap \"论坛\"\n"; }
 
 // Drags up the list, from above where the board page's toasts show.
 std::string dragsUp(int times) {

@@ -31,7 +31,7 @@ TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAn
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto run = e2e::runScript(
         site, home, "forum-hostile-script.txt",
-        e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
+        e2e::scheduleReady() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
             "tap \"篮球讨论区\"\n" + e2e::waitFor({kHostileTopic}) + "tap " + e2e::quoted(kHostileTopic) + "\n" +
             // A post that stalls the page (a picture read without end) fails here.
             waitForHostileText(kHostileHeadText, 5) + "tap \"收藏\"\n" + e2e::waitFor({"请先登录"}) +

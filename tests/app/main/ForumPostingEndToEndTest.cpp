@@ -17,7 +17,7 @@
 namespace {
 
 // The home page past its guide, on its forum page.
-std::string forumOfHome() { return e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n"; }
+std::string forumOfHome() { return e2e::scheduleReady() + "tap \"论坛\"\n"; }
 
 // A "waitgone" line: the text has left the screen.
 std::string waitGone(const std::string& text) {

@@ -40,7 +40,7 @@ TEST(ForumTopicEndToEndTest, ReadFavourAndReply) {
     const std::string drags = "drag 187 500 187 200 0.3\ndrag 187 500 187 200 0.3\n";
     const auto run = e2e::runScript(
         site, home, "forum-topic-script.txt",
-        e2e::scheduleReady() + e2e::scheduleTakesTouches() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
+        e2e::scheduleReady() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
             "tap \"篮球讨论区\"\n" + e2e::waitFor({kTopic}) + "tap " + e2e::quoted(kTopic) + "\n" +
             e2e::waitFor({"蓝湾老球迷", "收藏", "飞鹰加时险胜熊猫！"}) + "dump " + head.string() + "\ntap \"收藏\"\n" +
             e2e::waitFor({"已收藏"}) + "tap 120 645\ntype \"加时赛太精彩了\"\ntap \"发送\"\n" + e2e::waitFor({"回复成功"}) +

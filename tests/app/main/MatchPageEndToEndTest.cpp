@@ -24,7 +24,7 @@ TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPageAndBackReturns) {
     // back key) only one of the two screens is left; its first-run guide, laid over the window a
     // quarter of a second after it opened, goes with a tap.
     std::ofstream(script) << e2e::scheduleReady() << e2e::waitFor({e2e::kImportantPageBanner, "银河超级联赛"})
-                          << e2e::scheduleTakesTouches() << "tap \"银河超级联赛\"\n"
+                          << "tap \"银河超级联赛\"\n"
                           << e2e::waitFor({"评论"}) << "wait 0.5\ndump " << page.string()
                           << "\ntap 187.5 400\nkey back\nwait 0.5\ndump " << back.string() << "\n";
     const auto environment = e2e::programEnvironment(site, home);

@@ -33,7 +33,7 @@ TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNo
     // in the background; it is the first one the app folder sets.
     const auto run = e2e::runScript(
         site, home, "reminder-script.txt",
-        e2e::scheduleReady() + e2e::waitFor({kReminderTeam}) + e2e::scheduleTakesTouches() + "tap 355 " +
+        e2e::scheduleReady() + e2e::waitFor({kReminderTeam}) + "tap 355 " +
             std::to_string(rowMiddle) + "\n" + e2e::waitFor({"已加入提醒"}) + "background 900\nnotification 1\n" +
             e2e::waitFor({"去看看"}) + "dump " + alert.string() + "\ntap \"去看看\"\n" + e2e::waitFor({"评论"}) + "dump " +
             page.string() + "\n",

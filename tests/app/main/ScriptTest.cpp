@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tapview UIButton", 1, "tapview LINE"},
                       BadLine{"tapview \"\"", 1, "tapview LINE"},
                       BadLine{"tapimage menu", 1, "tapimage NAME"},
+                      BadLine{"taptop 江东流星", 1, "taptop TEXT"},
                       BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
                       BadLine{"longpress 5", 1, "longpress X Y"},
                       BadLine{"type hello", 1, "type TEXT"},
@@ -109,9 +110,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "waitstill 5\n"
         "waitlog \"/api/list\" 100000 2\n"
         "tapview \"UIButton 15,79\"\n"
-        "tapimage \"top_menu\"\n");
+        "tapimage \"top_menu\"\n"
+        "taptop \"江东流星\"\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 22u);
+    ASSERT_EQ(result.commands.size(), 23u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -161,6 +163,8 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[20].text, "UIButton 15,79");
     EXPECT_EQ(c[21].kind, ScriptCommandKind::TapImage);
     EXPECT_EQ(c[21].text, "top_menu");
+    EXPECT_EQ(c[22].kind, ScriptCommandKind::TapTopmost);
+    EXPECT_EQ(c[22].text, "江东流星");
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {

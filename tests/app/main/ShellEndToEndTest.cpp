@@ -69,7 +69,7 @@ TEST(ShellEndToEndTest, TheFollowedPageOpensTheTeamChooserOnAFreshStart) {
     // The first tap takes away the schedule's first-run guide if it lies over the window; the
     // channel bar's "关注" then opens the followed page, which follows no team yet.
     const auto run = e2e::runScript(site, home, "focus.txt",
-                                    e2e::waitFor({"完赛"}) + "tap 187.5 10\n" + e2e::scheduleTakesTouches() +
+                                    e2e::waitFor({"完赛"}) + "tap 187.5 10\n" +
                                         "tap \"关注\"\n" + e2e::waitFor({button}) + "tap " + fnd::Json(button).dump() +
                                         "\n" + e2e::waitFor({"完 成"}) + "dump " + chooser.string() + "\n");
     ASSERT_TRUE(run.status);

@@ -135,6 +135,27 @@ TEST_F(ViewDumpTest, TapByTextHitsTheFirstVisibleViewShowingExactlyThatText) {
     EXPECT_EQ(taps, 1);
 }
 
+// Rows of a list are laid in the view tree in any order: "taptop" takes the row highest on screen.
+TEST_F(ViewDumpTest, TapTopmostTakesTheViewHighestOnScreenOfThoseShowingTheText) {
+    int lowerTaps = 0;
+    auto lower = ui::Button::create(gfx::Rect{10, 500, 80, 40});
+    lower->setTitle("江东流星", ui::ControlStates::Normal);
+    lower->addTarget(std::weak_ptr<const void>(lower), std::function<void()>([&lowerTaps] { ++lowerTaps; }),
+                     ui::ControlEvent::TouchUpInside);
+    int upperTaps = 0;
+    auto upper = ui::Button::create(gfx::Rect{10, 300, 80, 40});
+    upper->setTitle("江东流星", ui::ControlStates::Normal);
+    upper->addTarget(std::weak_ptr<const void>(upper), std::function<void()>([&upperTaps] { ++upperTaps; }),
+                     ui::ControlEvent::TouchUpInside);
+    window->addSubview(lower);
+    window->addSubview(upper);
+    auto running = program();
+    std::string message;
+    ASSERT_EQ(running->tapTopmost("江东流星", message), ExitStatus::kDone) << message;
+    EXPECT_EQ(upperTaps, 1);
+    EXPECT_EQ(lowerTaps, 0);
+}
+
 // A button that shows only an icon is named in the dump by its resource picture, and a script
 // taps it by that name or by the start of its line; a picture made in code has no name.
 TEST_F(ViewDumpTest, AnIconButtonIsNamedByItsPictureAndTapsByItOrByItsLine) {
