@@ -576,6 +576,8 @@ bool Program::framesUntilScreen(const std::function<bool()>& done, double second
 
 void Program::drag(gfx::Point from, gfx::Point to, double seconds) {
     settleScreenChange();
+    // As a finger waits for a spinner to go before swiping the page under it.
+    framesUntil([&] { return !loadingCoverAt(from); }, kTapSettleSeconds);
     const auto window = touchWindowAt(from);
     if (!window) return;
     const auto touch = window->touchDown(from);

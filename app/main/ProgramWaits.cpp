@@ -5,7 +5,6 @@
 #include "app/main/ViewDump.h"
 #include "app/main/ViewMotion.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -13,19 +12,29 @@ namespace {
 // scroll's end and the page's reply to it.
 constexpr int kStillFrames = 3;
 
+std::string describeFrame(const gfx::Rect& frame) {
+    return dumpNumber(frame.origin.x) + "," + dumpNumber(frame.origin.y) + "," + dumpNumber(frame.size.width) + "," +
+           dumpNumber(frame.size.height);
+}
+
 }  // namespace
 
 int Program::waitUntilStill(double seconds, std::string& message) {
     int stillFrames = 0;
+    std::string moving;
     const auto still = [&] {
-        const auto roots = screenRoots();
-        const bool moving = screenChanging() ||
-                            std::any_of(roots.begin(), roots.end(), [](const auto& root) { return movingViewUnder(root); });
-        stillFrames = moving ? 0 : stillFrames + 1;
+        moving = screenChanging() ? "a screen change" : "";
+        for (const auto& root : screenRoots()) {
+            if (!moving.empty()) break;
+            std::string how;
+            if (const auto* view = movingViewUnder(root, &how))
+                moving = view->className() + " " + describeFrame(frameInWindow(*view)) + " " + how;
+        }
+        stillFrames = moving.empty() ? stillFrames + 1 : 0;
         return stillFrames >= kStillFrames;
     };
     if (framesUntilScreen(still, seconds)) return ExitStatus::kDone;
-    message = "the screen still moved after " + dumpNumber(seconds) + " s";
+    message = "the screen still moved after " + dumpNumber(seconds) + " s (" + moving + ")";
     return ExitStatus::kTextNotFound;
 }
 

@@ -37,13 +37,20 @@ bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point) {
     return sliding;
 }
 
-bool movingViewUnder(const std::shared_ptr<ui::View>& root) {
-    bool moving = false;
-    forEachView(root, [&moving](const ui::View& view) {
+const ui::View* movingViewUnder(const std::shared_ptr<ui::View>& root, std::string* how) {
+    const ui::View* moving = nullptr;
+    forEachView(root, [&](const ui::View& view) {
         if (moving || !onScreen(view)) return;
         const auto* scroll = dynamic_cast<const ui::ScrollView*>(&view);
-        moving = slides(view) || view.layer()->animationForKey("opacity") ||
-                 (scroll && (scroll->isDragging() || scroll->isDecelerating() || scroll->isZoomBouncing()));
+        const char* motion = slides(view)                                  ? "slides"
+                             : view.layer()->animationForKey("opacity")    ? "fades"
+                             : scroll && scroll->isDragging()              ? "is dragged"
+                             : scroll && scroll->isDecelerating()          ? "glides"
+                             : scroll && scroll->isZoomBouncing()          ? "bounces back"
+                                                                           : nullptr;
+        if (!motion) return;
+        moving = &view;
+        if (how) *how = motion;
     });
     return moving;
 }

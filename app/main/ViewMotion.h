@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ui {
 class View;
@@ -28,6 +29,7 @@ bool carriedBySlide(const ui::View& view);
 // so the view a touch would reach now may lie under it).
 bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point);
 
-// Whether anything under `root` that is on screen moves by itself: a view slides or fades in or
-// out, or a scroll view is dragged, glides after a fling or bounces back.
-bool movingViewUnder(const std::shared_ptr<ui::View>& root);
+// The first view under `root` that is on screen and moves by itself: it slides or fades in or
+// out, or it is a scroll view dragged, gliding after a fling or bouncing back; null when none.
+// `how` gets the kind of motion ("slides", "glides", ...).
+const ui::View* movingViewUnder(const std::shared_ptr<ui::View>& root, std::string* how = nullptr);

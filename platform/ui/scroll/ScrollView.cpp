@@ -332,6 +332,9 @@ void ScrollView::endDrag(gfx::Point fingerVelocity) {
     // A pull-to-refresh header widens the inset when the drag ends: the bounce back goes to the
     // edge of the insets as they are now.
     if (outside && !pagingEnabled_ && !targetChosenByDelegate) target = clampOffset(contentOffset());
+    // A scroll the delegate started as the drag ended (a strip snapping to its nearest button)
+    // takes over: no deceleration runs under it.
+    if (animatingScroll_) return;
     if (!decelerate) {
         applyOffset(target);
         return;

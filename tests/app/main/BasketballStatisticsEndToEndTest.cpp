@@ -80,10 +80,10 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
         ASSERT_TRUE(other.id == match.id || rowScoreAt(other, kSiteMinute) != score) << "two rows show" << score;
     }
     const std::string toRow = e2e::scheduleReady() + e2e::waitFor({firstMatch().home}) +
-                              "drag 187.5 500 187.5 300 0.5\n" + e2e::waitFor({match.home, score});
+                              "drag 187.5 500 187.5 300 0.5\nwaitstill 30\n" + e2e::waitFor({match.home, score});
     const auto program = e2e::startScript(
         site, home, "statistics-script.txt",
-        toRow + "tap " + e2e::quoted(score) + "\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
+        toRow + "tap " + e2e::quoted(score) + "\n" + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() + "tap \"数据\"\n" +
             e2e::waitFor({"比赛统计", "全场", "总计"}) + "dump " + first.string() + "\n" + e2e::waitFor({substitute}) +
             "dump " + later.string() + "\ntap " + fnd::Json(starter).dump() + "\nwait 120\n");
     const std::string id = std::to_string(match.id);
@@ -102,8 +102,14 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
         return !logLinesWith(log, "/m_basketball/player.html").empty();
     };
     const bool opened = site.waitForLog(playerPage, e2e::kScreenSeconds);
-    // The players on court come again once their moved code is seen, in the same poll.
-    EXPECT_TRUE(site.waitForLog([&](const auto& log) { return rosterAsked(log, ".htm") >= 2; }));
+    // The players on court come again once their moved code is seen, in the same poll; the test
+    // ends once a later poll found that code unchanged and two whole walks were asked (however
+    // many ticks the machine's load lets fit in the time).
+    EXPECT_TRUE(site.waitForLog([&](const auto& log) {
+        const auto files = rosterAsked(log, ".htm");
+        return files >= 2 && rosterAsked(log, "_code.htm") > files &&
+               logLinesWith(log, "/stats_team_" + id + "_code.htm").size() >= 2;
+    }));
     EXPECT_EQ(program->stop(SIGTERM), 1) << "ended by the test\n" << program->errors();
 
     const std::string shown = qvtest::readTextFile(first);

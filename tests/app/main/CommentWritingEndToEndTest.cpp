@@ -44,18 +44,19 @@ TEST(CommentWritingEndToEndTest, AReplyAndANewCommentArePostedAndTheGuessTabShow
                                          fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
     const auto dump = qvtest::appHome() / "guess.txt";
     // Today's match of 江东流星 is on the schedule; on the "评论" page the room is chosen from the
-    // alert, then the first comment of the room (just under its header) is answered; the barrage
-    // band's write button (right, just above the band) opens the bar for the new comment.
-    const std::string script = e2e::scheduleReady() + e2e::waitFor({"江东流星"}) +
-                               "tap \"江东流星\"\n" + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"评论\"\n" +
-                               e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" +
-                               e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" + e2e::waitFor({"已进入房间"}) +
-                               "tap 187.5 290\n" + e2e::waitFor({"回复"}) +
-                               // The menu's "回复", over the tapped row (the rows have reply buttons of their own).
-                               "tap 159.5 266\ntype \"说得好，稳住\"\n" +
-                               "tap \"发送\"\n" + e2e::waitFor({"发表成功"}) + "tap 350 543\ntype \"好球 100%&a=b\"\n" +
-                               "tap \"发送\"\nwait 1\ntap \"竞猜\"\n" + e2e::waitFor({"我的竞猜"}) + "dump " +
-                               dump.string() + "\n";
+    // alert, then a comment of the room is answered from its menu (the rows have reply buttons of
+    // their own: the menu's lies in front); the barrage band's write button opens the bar for the
+    // new comment, and the guess tab opens once both posts were answered.
+    const std::string comment = "江东流星的边路突破太犀利了（28楼）";
+    const std::string script = e2e::tapRowOf("江东流星") + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() +
+                               "tap \"评论\"\n" + e2e::waitFor({"请选择房间"}) + "tap \"请选择房间\"\n" +
+                               e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" +
+                               e2e::waitFor({"已进入房间", comment}) + "tap " + e2e::quoted(comment) + "\n" +
+                               e2e::waitFor({"语音播放"}) + "tap \"回复\"\ntype \"说得好，稳住\"\n" +
+                               "tap \"发送\"\n" + e2e::waitFor({"发表成功"}) +
+                               "tapimage \"barrage_discuss_write\"\ntype \"好球 100%&a=b\"\n" +
+                               "tap \"发送\"\nwaitlog \"/mobile/post.php\" 2 30\ntap \"竞猜\"\n" + e2e::waitFor({"我的竞猜"}) +
+                               "dump " + dump.string() + "\n";
     const auto run = e2e::runScript(site, home, "writing-script.txt", script, {"--clock", "19:57"});
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

@@ -24,14 +24,26 @@ namespace {
 
 constexpr const char* kFavouriteTeam = "江东流星";
 
-// The page's first-run guide goes with a tap half a second after its tab titles show.
-std::string openMatchPage(const std::string& row) {
-    return e2e::tapRowOf(kFavouriteTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\nwait 0.5\n";
+// Today's match of the team, as the site plans it.
+std::optional<site::PlannedMatch> todaysMatchOf(const std::string& team);
+
+// The team's topmost row opens its page. On the app folder's first run the schedule and the page
+// show their guides, which a tap takes away.
+std::string openMatchPage(bool firstRun = true) {
+    return e2e::tapRowOf(kFavouriteTeam, firstRun) + e2e::waitFor({"评论"}) + (firstRun ? e2e::tapAwayMatchGuide() : "");
 }
 
-// The menu button at the bar's right, then the menu's favourite entry.
-// The menu takes taps once it has slid in.
-std::string toggleFavourite() { return "tap 355 44\n" + e2e::waitFor({"收藏"}) + "wait 0.5\ntap \"收藏\"\nwait 0.3\n"; }
+// The menu button at the bar's right, then, once the menu has slid in, its favourite entry, whose
+// toast (the match's teams and `result`) tells it was done.
+std::string toggleFavourite(const std::string& result) {
+    const auto match = todaysMatchOf(kFavouriteTeam);
+    EXPECT_TRUE(match);
+    const std::string teams = match ? match->home + " vs " + match->visit : std::string();
+    return "tapimage \"neiyemenuDown\"\nwaitstill 30\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({teams + "\n" + result});
+}
+
+// The six tabs do not all fit the page's bar: a swipe brings the last ones into sight.
+const std::string kLastTabsInSight = "drag 360 192 20 192 0.5\nwaitstill 30\n";
 
 // The site late in the day with its clock stopped: today's matches have finished.
 std::vector<std::string> finishedDaySite() {
@@ -57,11 +69,9 @@ TEST(MatchFavouriteEndToEndTest, TheMenuKeepsTheMatchAmongTheFavouritesAndTakesI
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto added = qvtest::appHome() / "favourite-added.txt";
     const auto removed = qvtest::appHome() / "favourite-removed.txt";
-    const auto row = e2e::topmostRowOf(site, home, "favourite", kFavouriteTeam);
-    ASSERT_FALSE(row.empty());
     // The first run keeps the match, the second takes it out again.
     auto run = e2e::runScript(site, home, "favourite-add.txt",
-                              openMatchPage(row) + toggleFavourite() + "dump " + added.string() + "\n");
+                              openMatchPage() + toggleFavourite("收藏成功") + "dump " + added.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     const auto shownAdded = qvtest::readTextFile(added);
     EXPECT_NE(shownAdded.find("\\n收藏成功\""), std::string::npos) << shownAdded;
@@ -74,7 +84,7 @@ TEST(MatchFavouriteEndToEndTest, TheMenuKeepsTheMatchAmongTheFavouritesAndTakesI
     EXPECT_NE(kept[0].value("pingLun", "").find("/quorvex/"), std::string::npos) << file->dump();
 
     run = e2e::runScript(site, home, "favourite-remove.txt",
-                         openMatchPage(row) + toggleFavourite() + "dump " + removed.string() + "\n");
+                         openMatchPage(false) + toggleFavourite("取消成功") + "dump " + removed.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     EXPECT_NE(qvtest::readTextFile(removed).find("\\n取消成功\""), std::string::npos) << qvtest::readTextFile(removed);
     file = fnd::PropertyList::read(path);
@@ -89,13 +99,10 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchShowsItsReport) {
     const auto home = e2e::seededHome("report-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto report = qvtest::appHome() / "report.txt";
-    const auto row = e2e::topmostRowOf(site, home, "report", kFavouriteTeam);
-    ASSERT_FALSE(row.empty());
     // The report's time line: the day of the match without this year, and the time it came out.
     const std::string timeLine = todayMonthDay() + " 23:30";
-    // Six tabs do not fit the bar: a swipe brings "战报" into sight.
     const auto run = e2e::runScript(site, home, "report-script.txt",
-                                    openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"战报\"\n" +
+                                    openMatchPage() + kLastTabsInSight + "tap \"战报\"\n" +
                                         e2e::waitFor({timeLine}) + "dump " + report.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     const auto shown = qvtest::readTextFile(report);
@@ -113,7 +120,6 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchShowsItsReport) {
 
 namespace {
 
-// Today's match of the team, as the site plans it.
 std::optional<site::PlannedMatch> todaysMatchOf(const std::string& team) {
     for (const auto& match : site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)))) {
         if (match.home == team) return match;
@@ -137,8 +143,6 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("signals-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "signals", kFavouriteTeam);
-    ASSERT_FALSE(row.empty());
     const auto highlights = qvtest::appHome() / "signals-highlights.txt";
     const auto lowerRows = qvtest::appHome() / "signals-lower-rows.txt";
     const auto webPlayer = qvtest::appHome() / "signals-web-player.txt";
@@ -156,12 +160,12 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchsHighlightsPlayTheirSignals) {
     // down takes a moment); the rows further down (a swipe on the list, above the barrage strip);
     // back up, the scraped signal in the movie player, which stays open until the test has seen
     // its probe.
-    const std::string script = openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
+    const std::string script = openMatchPage() + kLastTabsInSight + "tap \"集锦\"\n" +
                                e2e::waitFor({headTitle, "高清直播源", "本周十佳球"}) + "dump " + highlights.string() +
                                "\ntap \"全场回放\"\n" + e2e::waitFor({webTitle}) + "dump " + webPlayer.string() +
-                               "\nkey back\nwait 1\n" + "drag 187 500 187 220 1\n" +
+                               "\nkey back\n" + "waitgone " + e2e::quoted(webTitle) + " 30\nwaitstill 30\ndrag 187 500 187 220 1\n" +
                                e2e::waitFor({"冬季杯决赛前瞻短片", note}) + "dump " + lowerRows.string() +
-                               "\ndrag 187 250 187 520 1\nwait 1\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) +
+                               "\ndrag 187 250 187 520 1\nwaitstill 30\ntap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) +
                                e2e::waitForMovie() + "screenshot " + firstShot.string() + "\nwait 1\nscreenshot " +
                                secondShot.string() + "\ndump " + moviePlayer.string() + "\nwait 120\n";
     const auto program = e2e::startScript(site, home, "signals-script.txt", script);
@@ -219,9 +223,10 @@ TEST(MatchFavouriteEndToEndTest, ARecordedMatchsDownloadSheetListsOnlyOutsideLin
     const auto home = e2e::seededHome("sheet-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto sheet = qvtest::appHome() / "download-sheet.txt";
-    // The page's first-run guide goes with a tap; the input bar's left button opens the menu.
-    const std::string script = e2e::waitFor({"北城 vs 南港 全场录像"}) + "wait 1\ntap 187 333\nwait 0.5\ntap 22 645\n" +
-                               e2e::waitFor({"下载"}) + "wait 0.5\ntap \"下载\"\n" +
+    // The schedule's first-run guide, over the window under the page, goes with a tap; the input
+    // bar's left button opens the menu.
+    const std::string script = e2e::waitFor({"北城 vs 南港 全场录像"}) + e2e::tapAwayScheduleGuide() +
+                               "tapimage \"更多\"\n" + e2e::waitFor({"下载"}) + "tap \"下载\"\n" +
                                e2e::waitFor({"选择要您下载的视频"}) + "dump " + sheet.string() + "\n";
     const auto pushes = e2e::siteFolder() / "pushes" / "video-download.json";
     const auto run = e2e::runScript(site, home, "download-sheet.txt", script, {"--launch-push", pushes.string()});
@@ -241,30 +246,6 @@ namespace {
 
 // The frame of the widest picture in the dumped row (a button) that shows `text`: the row's
 // thumbnail, which a video banner's row widens.
-std::optional<gfx::Rect> rowThumbnailOf(const std::string& dump, const std::string& text) {
-    std::istringstream lines(dump);
-    std::string line;
-    std::optional<std::size_t> rowDepth;
-    std::optional<gfx::Rect> found;
-    while (std::getline(lines, line)) {
-        const std::size_t depth = line.find_first_not_of(' ');
-        if (depth == std::string::npos) continue;
-        const std::string body = line.substr(depth);
-        if (!rowDepth) {
-            if (body.rfind("UIButton ", 0) == 0 && body.find("\"" + text + "\"") != std::string::npos) rowDepth = depth;
-            continue;
-        }
-        if (depth <= *rowDepth) break;
-        double x = 0, y = 0, w = 0, h = 0;
-        if (body.rfind("UIImageView ", 0) == 0 &&
-            std::sscanf(body.c_str() + 12, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) == 4 &&
-            (!found || w > found->size.width)) {
-            found = gfx::Rect{x, y, w, h};
-        }
-    }
-    return found;
-}
-
 // The dump's line of the view holding the view on the line with `text` (indented one step less).
 std::string parentLineOf(const std::string& dump, const std::string& text) {
     std::vector<std::string> lines;
@@ -291,33 +272,29 @@ TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("banner-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "banner", kFavouriteTeam);
-    ASSERT_FALSE(row.empty());
-    // The highlights' lower rows, where the banner lies; the first run finds its picture.
+    // The highlights' lower rows, where the banner lies; the play mark in the middle of its
+    // picture starts the clip.
     const std::string banner = "冬季杯决赛前瞻短片";
-    const std::string toBanner = openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
-                                 e2e::waitFor({"本周十佳球"}) + "drag 187 500 187 220 1\n" + e2e::waitFor({banner}) +
-                                 "wait 1\n";
-    const auto rows = qvtest::appHome() / "banner-rows.txt";
-    auto run = e2e::runScript(site, home, "banner-rows-script.txt", toBanner + "dump " + rows.string() + "\n");
-    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
-    const auto thumbnail = rowThumbnailOf(qvtest::readTextFile(rows), banner);
-    ASSERT_TRUE(thumbnail) << qvtest::readTextFile(rows);
-
     const auto firstShot = qvtest::appHome() / "banner-movie-1.png";
     const auto secondShot = qvtest::appHome() / "banner-movie-2.png";
     const auto playing = qvtest::appHome() / "banner-playing.txt";
-    const gfx::Point centre{thumbnail->midX(), thumbnail->midY()};
-    const std::string script = toBanner + "tap " + std::to_string(centre.x) + " " + std::to_string(centre.y) + "\n" +
-                               e2e::waitForMovie() + "screenshot " + firstShot.string() + "\nwait 1\nscreenshot " +
-                               secondShot.string() + "\ndump " + playing.string() + "\n";
-    run = e2e::runScript(site, home, "banner-script.txt", script);
+    const std::string script = openMatchPage() + kLastTabsInSight + "tap \"集锦\"\n" + e2e::waitFor({"本周十佳球"}) +
+                               "drag 187 500 187 220 1\n" + e2e::waitFor({banner}) + "waitstill 30\n" +
+                               "tapimage \"video_play\"\n" + e2e::waitForMovie() + "waitstill 30\nscreenshot " +
+                               firstShot.string() + "\nwait 1\nscreenshot " + secondShot.string() + "\ndump " +
+                               playing.string() + "\n";
+    const auto run = e2e::runScript(site, home, "banner-script.txt", script);
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
 
     // The player lies in the banner's row, playing the clip.
     const std::string shown = qvtest::readTextFile(playing);
     const auto playerAt = shown.find("InCellVideoPlayerView ");
     ASSERT_NE(playerAt, std::string::npos) << shown;
+    gfx::Rect player;
+    ASSERT_EQ(std::sscanf(shown.c_str() + playerAt + std::string("InCellVideoPlayerView ").size(), "%lf,%lf,%lf,%lf",
+                          &player.origin.x, &player.origin.y, &player.size.width, &player.size.height),
+              4)
+        << shown;
     EXPECT_NE(shown.find("Movie \"playing ", playerAt), std::string::npos) << shown;
     const std::string holder = parentLineOf(shown, "InCellVideoPlayerView ");
     EXPECT_TRUE(holder.find("UIButton ") != std::string::npos && holder.find("\"" + banner + "\"") != std::string::npos)
@@ -332,8 +309,8 @@ TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
     ASSERT_FALSE(first.isNull() || second.isNull());
     // The screenshots have two pixels a point.
     int changed = 0;
-    for (int y = static_cast<int>(thumbnail->minY() * 2); y < static_cast<int>(thumbnail->maxY() * 2); y += 4) {
-        for (int x = static_cast<int>(thumbnail->minX() * 2); x < static_cast<int>(thumbnail->maxX() * 2); x += 4) {
+    for (int y = static_cast<int>(player.minY() * 2); y < static_cast<int>(player.maxY() * 2); y += 4) {
+        for (int x = static_cast<int>(player.minX() * 2); x < static_cast<int>(player.maxX() * 2); x += 4) {
             changed += first.pixelAt(x, y) != second.pixelAt(x, y) ? 1 : 0;
         }
     }
@@ -353,12 +330,10 @@ TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithIts
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("slow-replay-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "slow-replay", kFavouriteTeam);
-    ASSERT_FALSE(row.empty());
     const auto sound = qvtest::appHome() / "slow-replay-sound.raw";
     const auto playing = qvtest::appHome() / "slow-replay-playing.txt";
     const std::string movieTitle = "http://live.signals.quorvex.test/match/" + std::to_string(match->id);
-    const std::string script = openMatchPage(row) + "drag 360 192 20 192 0.5\nwait 0.5\ntap \"集锦\"\n" +
+    const std::string script = openMatchPage() + kLastTabsInSight + "tap \"集锦\"\n" +
                                e2e::waitFor({"高清直播源"}) + "tap \"高清直播源\"\n" + e2e::waitFor({movieTitle}) +
                                e2e::waitForMovie() + "dump " + playing.string() + "\nwait 5\nquit\n";
     const auto run = e2e::runInWindowWithDiskSound(site, home, "slow-replay-script.txt", script, sound);

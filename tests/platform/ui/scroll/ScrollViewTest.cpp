@@ -19,6 +19,8 @@ public:
     gfx::Point velocity;
     gfx::Point target;
     std::optional<gfx::Point> overrideTarget;
+    // Where the delegate scrolls, animated, as the drag ends (a strip snapping to a button).
+    std::optional<gfx::Point> snapTo;
     int scrolls = 0;
 
     void add(const std::string& e) {
@@ -43,6 +45,7 @@ public:
         EXPECT_FALSE(s.isDragging());
         decelerate = d;
         add(d ? "didEndDragging(decelerate)" : "didEndDragging");
+        if (snapTo) s.setContentOffset(*snapTo, true);
     }
     void scrollViewWillBeginDecelerating(ScrollView&) override { add("willBeginDecelerating"); }
     void scrollViewDidEndDecelerating(ScrollView& s) override {
@@ -141,6 +144,19 @@ TEST_F(ScrollViewTest, DragPastTheEdgeRubberBandsAndReturns) {
     scroll->beginDrag();
     scroll->dragTo({0, 100});
     EXPECT_NEAR(scroll->contentOffset().y, 0, 1e-6);
+}
+
+// A delegate that scrolls, animated, as a fling's drag ends takes over from the deceleration: the
+// view goes where the delegate sent it and ends its scroll animation, then stands still.
+TEST_F(ScrollViewTest, AScrollTheDelegateStartsAsTheDragEndsTakesOverFromTheFling) {
+    delegate->snapTo = gfx::Point{0, 160};
+    window->fling({160, 400}, {160, 300}, 0.1, 5);
+    advance(10);
+    EXPECT_EQ(delegate->events, (Events{"willBeginDragging", "didScroll", "willEndDragging", "didEndDragging(decelerate)",
+                                        "didScroll", "didEndScrollingAnimation"}));
+    EXPECT_NEAR(scroll->contentOffset().y, 160, 1e-6);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_FALSE(scroll->isScrollAnimating());
 }
 
 TEST_F(ScrollViewTest, AnimatedOffsetEndsWithScrollingAnimation) {
