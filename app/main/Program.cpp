@@ -141,6 +141,8 @@ int Program::runScript(const std::vector<ScriptCommand>& commands, const std::st
         const int status = runCommand(command, message);
         if (status != ExitStatus::kDone) {
             std::cerr << "quorvex: script " << source << " line " << command.line << ": " << message << "\n";
+            // What the screen showed, so that a failed run tells why without being run again.
+            std::cerr << "quorvex: the screen then:\n" << dumpVisibleViews(screenRoots(), screenSize());
             terminate();
             return status;
         }

@@ -5,6 +5,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/core/Window.h"
@@ -150,6 +151,9 @@ bool Application::enterBackground() {
     state_ = ApplicationState::Background;
     if (auto d = delegate()) d->applicationDidEnterBackground(*this);
     post(kApplicationDidEnterBackgroundNotification);
+    // As the platform does: what the app set in its defaults is saved before it may be ended, not
+    // a moment later by the main loop that may not run again.
+    fnd::UserDefaults::standard().synchronize();
     return true;
 }
 
@@ -167,6 +171,7 @@ bool Application::terminate() {
     if (state_ != ApplicationState::Background) enterBackground();
     if (auto d = delegate()) d->applicationWillTerminate(*this);
     post(kApplicationWillTerminateNotification);
+    fnd::UserDefaults::standard().synchronize();
     terminated_ = true;
     return true;
 }

@@ -33,13 +33,13 @@ std::string openMatchPage(bool firstRun = true) {
     return e2e::tapRowOf(kFavouriteTeam, firstRun) + e2e::waitFor({"评论"}) + (firstRun ? e2e::tapAwayMatchGuide() : "");
 }
 
-// The menu button at the bar's right, then, once the menu has slid in, its favourite entry, whose
-// toast (the match's teams and `result`) tells it was done.
+// The menu button at the bar's right, then the menu's favourite entry, whose toast (the match's
+// teams and `result`) tells it was done.
 std::string toggleFavourite(const std::string& result) {
     const auto match = todaysMatchOf(kFavouriteTeam);
     EXPECT_TRUE(match);
     const std::string teams = match ? match->home + " vs " + match->visit : std::string();
-    return "tapimage \"neiyemenuDown\"\nwaitstill 30\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({teams + "\n" + result});
+    return "tapimage \"neiyemenuDown\"\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({teams + "\n" + result});
 }
 
 // The six tabs do not all fit the page's bar: a swipe brings the last ones into sight.

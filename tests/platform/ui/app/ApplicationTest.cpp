@@ -1,5 +1,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/files/PropertyList.h"
+#include "platform/foundation/files/UserDefaults.h"
 #include "platform/ui/app/Application.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -139,6 +141,22 @@ TEST_F(ApplicationTest, DriversRefuseMovesThatMakeNoSense) {
     EXPECT_FALSE(app.enterForeground());
     EXPECT_FALSE(app.terminate());
     EXPECT_TRUE(log.empty());
+}
+
+// What the app set in its defaults is on disk once it has gone to the background and once it
+// ends, without the main loop's later save (a program that quits at once never runs it).
+TEST_F(ApplicationTest, DefaultsAreSavedWhenTheAppGoesToTheBackgroundAndWhenItEnds) {
+    auto& defaults = fnd::UserDefaults::standard();
+    const auto file = qvtest::appHome() / "Library/Preferences/com.quorvex.client.plist";
+    ASSERT_TRUE(app.launch());
+    defaults.setBool(true, "guideShown");
+    ASSERT_TRUE(app.enterBackground());
+    EXPECT_EQ(fnd::PropertyList::readDictionary(file).value_or(fnd::Json()).value("guideShown", false), true);
+    ASSERT_TRUE(app.enterForeground());
+    defaults.setBool(true, "favouriteKept");
+    ASSERT_TRUE(app.terminate());
+    defaults.resetForTesting();
+    EXPECT_TRUE(defaults.boolForKey("favouriteKept"));
 }
 
 TEST_F(ApplicationTest, LaunchWithoutOptionsHandsAnEmptyDictionaryAndPostsNoUserInfo) {
