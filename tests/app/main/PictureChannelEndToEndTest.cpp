@@ -24,13 +24,16 @@ TEST(PictureChannelEndToEndTest, TheDrawerOpensTheChannelAndAnAlbumPictureIsSave
     const auto channelShot = qvtest::appHome() / "pictures-channel.png";
     const auto albumShot = qvtest::appHome() / "pictures-album.png";
     // The program stays up after the tap on "保存图片": the test waits for the saved file, then
-    // ends it.
+    // ends it. The long press goes to the picture filling the album's page, once the page has
+    // come to rest on the second picture: nothing else names the place.
     const std::string script =
         e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"图片频道"}) + "tap \"图片频道\"\n" +
         e2e::waitFor({"篮球", "足球", "其他", "冬季联赛总决赛 第七场", "北城队主场揭幕战", "发布时间2026-12-12"}) +
         "dump " + listed.string() + "\nscreenshot " + channelShot.string() + "\ntap \"冬季联赛总决赛 第七场\"\n" + e2e::waitFor({"1/5", "开场跳球，双方首发悉数登场。"}) +
-        "dump " + opened.string() + "\ndrag 320 400 40 400 0.4\n" + e2e::waitFor({"2/5"}) + "dump " + paged.string() +
-        "\nscreenshot " + albumShot.string() + "\nlongpress 187 400\n" + e2e::waitFor({"保存图片"}) + "tap \"保存图片\"\nwait 120\n";
+        "dump " + opened.string() + "\ndrag 320 400 40 400 0.4\n" + e2e::waitFor({"2/5"}) + "waitstill 30\ndump " +
+        paged.string() + "\nscreenshot " + albumShot.string() +
+        "\nwaitview \"PictureChannelCell 0,64,375,603\" 30\nlongpress 187 400\n" + e2e::waitFor({"保存图片"}) +
+        "tap \"保存图片\"\nwait 120\n";
     const auto program = e2e::startScript(site, home, "pictures-script.txt", script);
     const bool written = qvtest::waitForFile(saved, 4 * e2e::kScreenSeconds);
     // The saved-photos copy is written once the picture's own file is there.

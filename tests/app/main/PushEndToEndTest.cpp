@@ -41,10 +41,10 @@ protected:
 TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
     const auto banner = qvtest::appHome() / "banner.txt";
     const auto news = qvtest::appHome() / "news.txt";
-    // The push comes while the schedule is on screen; the first tap takes away the schedule's
-    // first-run guide if it lies over the window. A tap on the banner routes at once.
+    // The push comes while the schedule is on screen, its first-run guide tapped away. A tap on
+    // the banner routes at once.
     const std::string title = "今日要闻：银河超级联赛冬歇期转会动态汇总";
-    const auto run = runScript(e2e::waitFor({"完赛"}) + "tap 187.5 10\npush " +
+    const auto run = runScript(e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + "push " +
                                (e2e::siteFolder() / "pushes" / "news.json").string() + "\n" + e2e::waitFor({title}) +
                                "dump " + banner.string() + "\ntap " + fnd::Json(title).dump() + "\ndump " + news.string() +
                                "\n");
@@ -64,11 +64,11 @@ TEST_F(PushEndToEndTest, ATapOnTheBannerOfANewsPushOpensTheNewsTab) {
 TEST_F(PushEndToEndTest, ATapOnTheBannerOfAWebPushOpensTheBrowserOnItsPage) {
     const auto browser = qvtest::appHome() / "browser.txt";
     const std::string title = "球迷节开幕：竞猜赢积分，好礼送不停";
-    // The browser's tool bar ("分享") shows as it slides in over the schedule, which is gone
-    // 0.35 s later.
-    const auto run = runScript(e2e::waitFor({"完赛"}) + "tap 187.5 10\npush " +
+    // The browser's tool bar ("分享") shows as it slides in over the schedule, which is gone once
+    // the push has ended and the screen stands still.
+    const auto run = runScript(e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + "push " +
                                (e2e::siteFolder() / "pushes" / "web.json").string() + "\n" + e2e::waitFor({title}) +
-                               "tap " + fnd::Json(title).dump() + "\n" + e2e::waitFor({"分享"}) + "wait 0.5\ndump " +
+                               "tap " + fnd::Json(title).dump() + "\n" + e2e::waitFor({"分享"}) + "waitstill 30\ndump " +
                                browser.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
@@ -80,9 +80,10 @@ TEST_F(PushEndToEndTest, ATapOnTheBannerOfAWebPushOpensTheBrowserOnItsPage) {
 }
 
 TEST_F(PushEndToEndTest, AStartByTheLiveMatchPushOpensTheMatchPage) {
-    // The page's tab titles show as it slides in over the schedule, which is gone 0.35 s later.
+    // The page's tab titles show as it slides in over the schedule, which is gone once the push
+    // has ended and the screen stands still.
     const auto page = qvtest::appHome() / "page.txt";
-    const auto run = runScript(e2e::waitFor({"评论"}) + "wait 0.5\ndump " + page.string() + "\n",
+    const auto run = runScript(e2e::waitFor({"评论"}) + "waitstill 30\ndump " + page.string() + "\n",
                                {"--launch-push", (e2e::siteFolder() / "pushes" / "live-match.json").string()});
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

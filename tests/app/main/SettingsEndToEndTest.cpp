@@ -26,17 +26,17 @@ TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
         std::ofstream(script) << text;
         return qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     };
-    // To the settings: past the schedule's first-run guide, the menu button at the bar's left
-    // (above the schedule's loading cover). The drawer slides in, and the settings screen
-    // after it, in less than half a second; their touches count once they stand still.
-    const auto toSettings = [](std::string_view header) {
-        return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"设置"}) + "wait 0.5\ntap \"设置\"\n" +
-               e2e::waitFor({header}) + "wait 0.5\n";
+    // To the settings: the menu button at the schedule's bar (past the first-run guide on the
+    // app folder's first run) opens the drawer, and its "设置" the settings. Touches wait for the
+    // drawer and the settings screen to stand still.
+    const auto toSettings = [](bool firstRun, std::string_view header) {
+        return e2e::waitFor({"完赛"}) + (firstRun ? e2e::openDrawerFromSchedule() : e2e::openDrawer()) +
+               e2e::waitFor({"设置"}) + "tap \"设置\"\n" + e2e::waitFor({header});
     };
 
     const auto changed = qvtest::appHome() / "changed.txt";
     // The header opens its choices, "6条" is chosen, and a second tap on the header folds and writes.
-    const auto first = runScript("first.txt", toSettings("直播头条显示4条") + "tap \"直播头条显示4条\"\n" + e2e::waitFor({"6条"}) +
+    const auto first = runScript("first.txt", toSettings(true, "直播头条显示4条") + "tap \"直播头条显示4条\"\n" + e2e::waitFor({"6条"}) +
                                                   "tap \"6条\"\ntap \"直播头条显示4条\"\n" +
                                                   e2e::waitFor({"直播头条显示6条"}) + "dump " + changed.string() +
                                                   "\nquit\n");
@@ -48,7 +48,7 @@ TEST(SettingsEndToEndTest, AChoiceChangedInTheSettingsIsKeptForTheNextRun) {
     EXPECT_EQ((*settings)["com.quorvex.client.topline"], "3");
 
     const auto kept = qvtest::appHome() / "kept.txt";
-    const auto second = runScript("second.txt", toSettings("直播头条显示6条") + "dump " + kept.string() + "\n");
+    const auto second = runScript("second.txt", toSettings(false, "直播头条显示6条") + "dump " + kept.string() + "\n");
     ASSERT_TRUE(second.status);
     ASSERT_EQ(*second.status, 0) << second.errors;
     const std::string shown = qvtest::readTextFile(kept);

@@ -34,16 +34,14 @@ protected:
         ASSERT_TRUE(site.ready()) << site.errors();
         home = e2e::seededHome(std::string(name()) + "-home", "全部");
         ASSERT_FALSE(HasFailure());
-        row = e2e::topmostRowOf(site, home, name(), kMenuTeam);
-        ASSERT_FALSE(row.empty());
     }
 
     static const char* name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
-    // From the schedule to the match's page, its first-run guide taken away.
+    // From the schedule (past its first-run guide) to the match's page, its first-run guide taken
+    // away.
     std::string openPage() const {
-        return e2e::tapRowOf(kMenuTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\n" +
-               e2e::waitFor({"上半场 21'"});
+        return e2e::tapRowOf(kMenuTeam) + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() + e2e::waitFor({"上半场 21'"});
     }
 
     std::filesystem::path file(const std::string& suffix) const { return qvtest::appHome() / (std::string(name()) + suffix); }
@@ -55,7 +53,6 @@ protected:
                                        return arguments;
                                    }()};
     std::filesystem::path home;
-    std::string row;
 };
 
 }  // namespace
@@ -68,8 +65,8 @@ TEST_F(SheetAndMenuEndToEndTest, TheSignalSheetOpensListsItsButtonsActsAndCancel
     const auto run = e2e::runScript(
         site, home, std::string(name()) + "-script.txt",
         openPage() + openSheet + "dump " + shown.string() + "\ntap \"高清直播\"\n" + e2e::waitFor({"分享"}) + "dump " +
-            opened.string() + "\nkey back\n" + e2e::waitFor({"视频直播"}) + "wait 0.5\n" + openSheet +
-            "key back\nwait 0.5\ndump " + cancelled.string() + "\n");
+            opened.string() + "\nkey back\n" + e2e::waitFor({"视频直播"}) + openSheet +
+            "key back\nwaitstill 30\ndump " + cancelled.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
 
     const std::string sheet = lastWindow(qvtest::readTextFile(shown));
@@ -100,7 +97,7 @@ TEST_F(SheetAndMenuEndToEndTest, ATapOnACommentShowsItsMenuAndCopyCopiesIt) {
     const std::string comment = e2e::newestHomeRoomComment(site, running->commentKey());
     ASSERT_FALSE(comment.empty());
     // The tab's page slides in for a moment after its header shows; a tap lands once it is still.
-    const std::string kTabSlides = "wait 1\n";
+    const std::string kTabSlides = "waitstill 30\n";
     const auto menu = file("-menu.txt");
     const auto copied = file("-copied.txt");
     const auto run = e2e::runScript(site, home, std::string(name()) + "-script.txt",

@@ -1,7 +1,7 @@
 // The shell as a user meets it: a headless run on an app folder past its first run, against the
 // sample site without a launch ad, shows the five tabs after the launch screen's five seconds,
 // a tap on the tab bar's "新闻" selects the news tab (the schedule's channel bar has a "新闻"
-// page too, so the tap goes by position), and the settings file written at start-up is a valid
+// page too, so the tap goes by the tab's picture), and the settings file written at start-up is a valid
 // property list. On a fresh start that follows no team, the followed page's button opens the
 // team chooser.
 
@@ -30,11 +30,12 @@ TEST(ShellEndToEndTest, TheTabsShowAndTheNewsTabIsSelectedByATap) {
     const auto before = qvtest::appHome() / "tabs.txt";
     const auto after = qvtest::appHome() / "news.txt";
     const auto script = qvtest::appHome() / "shell.txt";
-    // The schedule's channel bar ("完赛" its last page) shows once the launch screen has gone. The
-    // first tap takes away the schedule's first-run guide if it lies over the window; the tab
-    // bar lies outside the schedule's loading cover, and a tab is selected at once.
-    std::ofstream(script) << e2e::waitFor({"完赛"}) << "dump " << before.string() << "\ntap 187.5 10\ntap 187.5 642\ndump "
-                          << after.string() << "\n";
+    // The schedule's channel bar ("完赛" its last page) shows once the launch screen has gone,
+    // with the schedule's first-run guide over the window; the tab bar lies outside the
+    // schedule's loading cover, and a tab is selected at once.
+    std::ofstream(script) << e2e::waitFor({"完赛"}) << "dump " << before.string() << "\n"
+                          << e2e::tapAwayScheduleGuide() << e2e::tapTab(e2e::kNewsTab) << "dump " << after.string()
+                          << "\n";
     const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);
@@ -66,10 +67,10 @@ TEST(ShellEndToEndTest, TheFollowedPageOpensTheTeamChooserOnAFreshStart) {
     ASSERT_FALSE(::testing::Test::HasFailure());
     const std::string button = "点我开始去关注您喜欢的球队";
     const auto chooser = qvtest::appHome() / "chooser.txt";
-    // The first tap takes away the schedule's first-run guide if it lies over the window; the
-    // channel bar's "关注" then opens the followed page, which follows no team yet.
+    // Past the schedule's first-run guide, the channel bar's "关注" opens the followed page, which
+    // follows no team yet.
     const auto run = e2e::runScript(site, home, "focus.txt",
-                                    e2e::waitFor({"完赛"}) + "tap 187.5 10\n" +
+                                    e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() +
                                         "tap \"关注\"\n" + e2e::waitFor({button}) + "tap " + fnd::Json(button).dump() +
                                         "\n" + e2e::waitFor({"完 成"}) + "dump " + chooser.string() + "\n");
     ASSERT_TRUE(run.status);

@@ -25,7 +25,8 @@ TEST(ShopEndToEndTest, AProductBoughtFromTheMallHomeIsListedInTheShopsOrders) {
     const auto ordersPicture = qvtest::appHome() / "e2e-shop-orders.png";
     const std::string product = "青岚飞鹰2026主场球衣";
     const std::string script =
-        e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap \"发现\"\n" + e2e::waitFor({"商城"}) + "wait 0.5\ntap \"商城\"\n" +
+        e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kDiscoveryTab) + e2e::waitFor({"商城"}) +
+        "tap \"商城\"\n" +
         e2e::waitFor({product}) + "tap " + e2e::quoted(product) + "\n" + e2e::waitFor({"商品详情", "立即购买"}) +
         "tap \"立即购买\"\n" + e2e::waitFor({"确认付款", "取消", "¥199.00"}) + "dump " + tradeDump.string() +
         "\nscreenshot " + tradePicture.string() + "\ntap \"取消\"\n" + e2e::waitFor({"购买失败"}) +

@@ -21,12 +21,13 @@ TEST(TvEndToEndTest, DiscoveryListsTheChannelsAndAChannelOpensThePlayer) {
     const auto left = qvtest::appHome() / "tv-left.txt";
     const auto shot = qvtest::appHome() / "tv-player.png";
     const auto movie = qvtest::appHome() / "tv-movie.txt";
-    // The discovery tab is the last of the five along the bottom.
-    const std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 337 642\n" + e2e::waitFor({"电视直播"}) +
+    // The list shows again once the player's page has been dismissed (a dump waits for that).
+    const std::string script = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kDiscoveryTab) +
+                               e2e::waitFor({"电视直播"}) +
                                "tap \"电视直播\"\n" + e2e::waitFor({"直播列表", "东岸体育台", "青川新闻台", "星河综合台"}) +
                                "dump " + listed.string() + "\ntap \"青川新闻台\"\n" + e2e::waitFor({"暂停", "返回"}) +
                                "dump " + playing.string() + "\n" + e2e::waitForMovie() + "screenshot " + shot.string() +
-                               "\ndump " + movie.string() + "\ntap \"返回\"\nwait 1\n" + e2e::waitFor({"星河综合台"}) +
+                               "\ndump " + movie.string() + "\ntap \"返回\"\n" + e2e::waitFor({"星河综合台"}) +
                                "dump " + left.string() + "\n";
     const auto run = e2e::runScript(site, home, "tv-script.txt", script);
     ASSERT_TRUE(run.status);

@@ -14,14 +14,14 @@
 
 namespace {
 
-// To the drawer over the schedule and its "个人中心" row, which the signed-in user's centre opens.
+// To the drawer over the schedule and its "个人中心" row, which the signed-in user's centre opens
+// (the tap waits for the drawer to stand still).
 std::string toUserCentre() {
-    return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
-           "wait 0.5\ntap \"个人中心\"\n";
+    return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "tap \"个人中心\"\n";
 }
 
-// After a push: its animation ends before the page takes touches.
-std::string editProfile() { return "tap \"编辑\"\n" + e2e::waitFor({"设置", "绑定手机："}) + "wait 0.5\n"; }
+// The profile page; a touch on it waits for its push to end.
+std::string editProfile() { return "tap \"编辑\"\n" + e2e::waitFor({"设置", "绑定手机："}); }
 
 TEST(UserCentreEndToEndTest, SignedInUserEditsTheProfileAndLogsOut) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
@@ -30,20 +30,21 @@ TEST(UserCentreEndToEndTest, SignedInUserEditsTheProfileAndLogsOut) {
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto centre = qvtest::appHome() / "centre.txt";
     const auto menu = qvtest::appHome() / "menu.txt";
-    // The nickname field lies at the middle of the window; the phone page's fields 20 and 70
-    // points below the bar.
+    // The nickname dialog has one text field; the phone page has the phone's field at the top
+    // and the code's beside "获取验证码". The code is bound once the site has sent it.
     const std::string script =
         toUserCentre() + e2e::waitFor({"球迷小王", "关注：12", "粉丝：8", "金币：1000", "排行：36"}) +
         e2e::waitFor({"注册时间：2024-03-02", "消息", "评论", "热门", "回复", "论坛"}) + "dump " + centre.string() +
         "\n" + editProfile() + "tap \"用户名\"\n" + e2e::waitFor({"使用现有用户名"}) +
-        "wait 0.5\ntap 187.5 352\ntype \"球迷大王\"\ntap \"确定\"\n" + e2e::waitFor({"昵称修改成功"}) +
-        "key back\n" + e2e::waitFor({"球迷大王"}) + "wait 0.5\n" + editProfile() + "tap \"城市：\"\n" +
-        e2e::waitFor({"选择城市", "热门城市"}) + "wait 0.5\ntap \"杭州\"\n" + e2e::waitFor({"杭州", "资料已保存"}) +
-        "wait 0.5\ntap \"点击绑定\"\n" + e2e::waitFor({"手机验证"}) +
-        "wait 0.5\ntap 187.5 99\ntype \"13800138000\"\ntap \"获取验证码\"\nwait 0.5\ntap 100 149\ntype \"246810\"\n"
+        "tapview \"UITextField \"\ntype \"球迷大王\"\ntap \"确定\"\n" + e2e::waitFor({"昵称修改成功"}) +
+        "key back\n" + e2e::waitFor({"球迷大王"}) + editProfile() + "tap \"城市：\"\n" +
+        e2e::waitFor({"选择城市", "热门城市"}) + "tap \"杭州\"\n" + e2e::waitFor({"杭州", "资料已保存"}) +
+        "tap \"点击绑定\"\n" + e2e::waitFor({"手机验证", "获取验证码"}) +
+        "tapview \"UITextField 20,84,\"\ntype \"13800138000\"\ntap \"获取验证码\"\n"
+        "waitlog \"/usercenter/bind_phone/request\" 1 30\ntapview \"UITextField 20,134,\"\ntype \"246810\"\n"
         "tap \"完成\"\n" +
-        e2e::waitFor({"13800138000"}) + "wait 0.5\ntap \"注销登录\"\n" + e2e::waitFor({"菜单", "我的关注"}) +
-        "wait 0.5\ndump " + menu.string() + "\n";
+        e2e::waitFor({"13800138000"}) + "tap \"注销登录\"\n" + e2e::waitFor({"菜单", "我的关注"}) +
+        "waitstill 30\ndump " + menu.string() + "\n";
     const auto run = e2e::runScript(site, home, "user-centre-script.txt", script);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

@@ -119,12 +119,14 @@ TEST(VideoDownloadProgramTest, TheMenusDownloadsEndFinishedOnDisk) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("download-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    // The page's first-run guide goes with a tap; the input bar's left button opens the menu.
+    // The page's first-run guide (a TeachView over the window) goes with a tap; the input bar's
+    // left button, its picture "更多", opens the menu.
     const auto choose = [](const std::string& name) {
-        return "tap 22 645\n" + e2e::waitFor({"下载"}) + "wait 0.5\ntap \"下载\"\n" + e2e::waitFor({"选择要您下载的视频"}) +
+        return "tapimage \"更多\"\n" + e2e::waitFor({"下载"}) + "tap \"下载\"\n" + e2e::waitFor({"选择要您下载的视频"}) +
                "tap " + e2e::quoted(name) + "\n" + e2e::waitFor({name + "\n下载成功"});
     };
-    const std::string script = e2e::waitFor({"北城 vs 南港 全场录像"}) + "wait 1\ntap 187 333\nwait 0.5\n" +
+    const std::string script = e2e::waitFor({"北城 vs 南港 全场录像"}) + "waitview \"TeachView \" " +
+                               std::to_string(e2e::kScreenSeconds) + "\ntapview \"TeachView \"\n" +
                                choose("全场录像(分段)") + choose("全场录像(单文件)");
     const auto pushes = e2e::siteFolder() / "pushes" / "video-download.json";
     const auto run = e2e::runScript(site, home, "download.txt", script, {"--launch-push", pushes.string()});

@@ -55,11 +55,19 @@ protected:
 
 TEST_F(VideoEndToEndTest, TheRecommendedBasketballListItsBannerAnInsidePageAndTheReplays) {
     const auto list = qvtest::appHome() / "video-list.txt";
-    // The video tab by position; the segments show no text in the dump: NBA is the first.
-    const std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 112 642\n" + e2e::waitFor({"录像回放"}) +
-                               "tap 100 42\ntap \"推荐视频\"\n" + e2e::waitFor({kTodayFirst, kBanner}) + "dump " +
-                               list.string() + "\ntap " + fnd::Json(kTodayFirst).dump() + "\nwait 2\nkey back\n" +
-                               e2e::waitFor({"录像回放"}) + "tap \"录像回放\"\n" + e2e::waitFor({"飞鲨vs雪豹 录像"});
+    // The segments of the title show no text in the dump: NBA is the first, at the left of the
+    // bar's segmented control, tapped by position once the control lies there. The row's inside
+    // page is left once the site has answered its request, and the script ends once the site
+    // has answered the newest list's.
+    std::string compact = today();
+    compact.erase(std::remove(compact.begin(), compact.end(), '-'), compact.end());
+    const std::string script =
+        e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kVideoTab) + e2e::waitFor({"录像回放"}) +
+        "waitview \"UISegmentedControl 57,27,264,30\" 30\ntap 100 42\ntap \"推荐视频\"\n" +
+        e2e::waitFor({kTodayFirst, kBanner}) + "dump " + list.string() + "\ntap " + fnd::Json(kTodayFirst).dump() +
+        "\nwaitlog " + e2e::quoted("/m/ios/json/nba/" + compact + "/303.htm") + " 1 30\nkey back\n" +
+        e2e::waitFor({"录像回放"}) + "tap \"录像回放\"\n" + e2e::waitFor({"飞鲨vs雪豹 录像"}) + "waitlog " +
+        e2e::quoted("/json/video/nba/" + today() + ".htm") + " 1 30\n";
     const auto run = e2e::runScript(site, home, "video-script.txt", script);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
@@ -78,8 +86,6 @@ TEST_F(VideoEndToEndTest, TheRecommendedBasketballListItsBannerAnInsidePageAndTh
     const auto key = newest->second.substr(newest->second.find("key=") + 4, 14);
     EXPECT_EQ(key.find_first_not_of("0123456789"), std::string::npos) << newest->second;
     EXPECT_NE(find("/list/video-0.htm"), requests.end());
-    std::string compact = today();
-    compact.erase(std::remove(compact.begin(), compact.end(), '-'), compact.end());
     EXPECT_NE(find("/m/ios/json/nba/" + compact + "/303.htm"), requests.end()) << "the row opened its inside page";
     EXPECT_NE(find("/json/video/luxiang/nba/" + today() + ".htm"), requests.end());
     const std::string defaults = qvtest::readTextFile(home / "Library" / "Preferences" / "com.quorvex.client.plist");

@@ -39,10 +39,15 @@ TEST_F(WebPageEndToEndTest, ANewsBodyShowsItsParagraphsAndScrolls) {
     const auto home = e2e::seededHome("web-news-home");
     const auto opened = qvtest::appHome() / "news-body.txt";
     const auto scrolled = qvtest::appHome() / "news-body-end.txt";
-    const std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n" + e2e::waitFor({"未关注球队"}) +
+    // The segments of the news tab's title show no text in the dump: NBA is the first, at the left
+    // of the bar's segmented control, tapped by position once the control lies there. The body
+    // is laid out again as the page settles (its comment count comes): the drag waits for the
+    // screen to stand still, and the scrolled body is read once its glide has ended.
+    const std::string script = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kNewsTab) +
+                               e2e::waitFor({"未关注球队"}) + "waitview \"UISegmentedControl 57,27,264,30\" 30\n" +
                                "tap 70 42\n" + e2e::waitFor({kTodayNba}) + "tap " + e2e::quoted(kTodayNba) + "\n" +
                                e2e::waitFor({kTodayNba + "。"}) + "dump " + opened.string() + "\n" +
-                               "wait 1\ndrag 187 500 187 100 2\nwait 2\n" + "dump " +
+                               "waitstill 30\ndrag 187 500 187 100 2\nwaitstill 30\n" + "dump " +
                                scrolled.string() + "\n";
     const auto run = e2e::runScript(site, home, "web-news.txt", script);
     ASSERT_TRUE(run.status);
@@ -60,7 +65,7 @@ TEST_F(WebPageEndToEndTest, ANewsBodyShowsItsParagraphsAndScrolls) {
 TEST_F(WebPageEndToEndTest, ALeagueTableShowsItsTeamsAndItsRulesLinkOpens) {
     const auto home = e2e::seededHome("web-data-home");
     const auto table = qvtest::appHome() / "league.txt";
-    const std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 262.5 642\n" +
+    const std::string script = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kDataTab) +
                                e2e::waitFor({"东岸联赛", "青川猛犸", "赛制说明"}) + "dump " + table.string() +
                                "\ntap \"赛制说明\"\n" + e2e::waitFor({kRules});
     const auto run = e2e::runScript(site, home, "web-data.txt", script);

@@ -17,11 +17,37 @@ namespace {
 // The sample site's report with two pictures in its body (tools/sample-site/NewsRoutes.cpp).
 const std::string kReport = "江东流星主场3比1击败松原铁卫";
 const std::string kAfterFirstPicture = "开场第8分钟，江东流星头球破门。";
-// The news tab by position, then its football segment at the title's right.
-const std::string kOpenFootballNews = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n" +
-                                      e2e::waitFor({"未关注球队"}) + "tap 305 42\n" + e2e::waitFor({kReport}) +
-                                      // The list may fill again once after it first shows.
-                                      "wait 1\n" + e2e::waitFor({kReport});
+// The news tab, then its football segment at the right of the title's segmented control (the
+// segments show no text in the dump: tapped by position once the control lies there). The list
+// slides in as it first shows; its rows are tapped once it stands still. On the app folder's
+// first run the schedule's guide lies over the window first.
+std::string openFootballNews(bool firstRun) {
+    return (firstRun ? e2e::scheduleReady() : e2e::waitFor({"主页"})) + e2e::tapTab(e2e::kNewsTab) +
+           e2e::waitFor({"未关注球队"}) + "waitview \"UISegmentedControl 57,27,264,30\" " +
+           std::to_string(e2e::kScreenSeconds) + "\ntap 305 42\n" + e2e::waitFor({kReport}) + "waitstill " +
+           std::to_string(e2e::kScreenSeconds) + "\n";
+}
+
+// The report opened from the list, laid out for good: the body's pictures load after it shows
+// (each loaded picture has the page lay out its body again), so the page is read once the site
+// has answered both and the screen stands still. Each run asks for both again; the site's log
+// of a later run holds the first run's two as well.
+std::string openReport(bool firstRun) {
+    return openFootballNews(firstRun) + "tap " + e2e::quoted(kReport) + "\n" +
+           e2e::waitFor({kReport + "。", kAfterFirstPicture}) + "waitlog \"/news/body-zuqiu-\" " +
+           (firstRun ? "2 " : "4 ") +
+           std::to_string(e2e::kScreenSeconds) + "\nwaitstill " + std::to_string(e2e::kScreenSeconds) + "\n";
+}
+
+// The dump line (without its indentation) of the page text `text`; "" when there is none.
+std::string webTextLine(const std::string& dump, const std::string& text) {
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("WebText ");
+        if (at != std::string::npos && line.find(e2e::quoted(text)) != std::string::npos) return line.substr(at);
+    }
+    return {};
+}
 
 // The frame of the dumped page text `text`; none when the dump lists no such text.
 std::optional<gfx::Rect> webTextFrame(const std::string& dump, const std::string& text) {
@@ -52,9 +78,7 @@ TEST_F(WebPageScriptsEndToEndTest, TheNightReportIsDarkAndATappedPictureReachesT
     const auto picture = qvtest::appHome() / "night-report.png";
     const std::string lead = kReport + "。";
     const auto first = e2e::runScript(site, home, "night-report.txt",
-                                      kOpenFootballNews + "tap " + e2e::quoted(kReport) + "\n" +
-                                          e2e::waitFor({lead, kAfterFirstPicture}) + "wait 1\n" + e2e::waitFor({lead, kAfterFirstPicture}) + "dump " + opened.string() +
-                                          "\nscreenshot " + picture.string() + "\n");
+                                      openReport(true) + "dump " + opened.string() + "\nscreenshot " + picture.string() + "\n");
     ASSERT_TRUE(first.status);
     ASSERT_EQ(*first.status, 0) << first.errors;
     const std::string dump = qvtest::readTextFile(opened);
@@ -69,14 +93,16 @@ TEST_F(WebPageScriptsEndToEndTest, TheNightReportIsDarkAndATappedPictureReachesT
     EXPECT_NEAR(background.g, 0x20 / 255.0, 0.03);
     EXPECT_NEAR(background.b, 0x2E / 255.0, 0.03);
 
-    // The first picture lies between the lead and the paragraph after it.
+    // The first picture lies between the lead and the paragraph after it: nothing names it, so it
+    // is tapped by position once the second run's page lies as the first run's did (the same
+    // app folder: no first-run guide). The handler opens the picture browser ("Save").
     const double pictureY = (leadFrame->maxY() + nextFrame->minY()) / 2;
-    const auto second = e2e::runScript(site, home, "night-report-tap.txt",
-                                       kOpenFootballNews + "tap " + e2e::quoted(kReport) + "\n" +
-                                           e2e::waitFor({lead, kAfterFirstPicture}) + "wait 1\n" +
-                                           e2e::waitFor({lead, kAfterFirstPicture}) + "tap " +
-                                           std::to_string(leadFrame->minX() + 20) + " " + std::to_string(pictureY) +
-                                           "\nwait 1\n");
+    const auto second = e2e::runScript(
+        site, home, "night-report-tap.txt",
+        openReport(false) + "waitview " + e2e::quoted(webTextLine(dump, lead)) + " " +
+            std::to_string(e2e::kScreenSeconds) + "\nwaitview " + e2e::quoted(webTextLine(dump, kAfterFirstPicture)) + " " +
+            std::to_string(e2e::kScreenSeconds) + "\ntap " + std::to_string(leadFrame->minX() + 20) + " " +
+            std::to_string(pictureY) + "\n" + e2e::waitFor({"Save"}));
     ASSERT_TRUE(second.status);
     ASSERT_EQ(*second.status, 0) << second.errors;
     EXPECT_NE(second.errors.find("WVJB RCVD: imageClick {\"foo\":\"http://img.qvcdn.quorvex.test/news/body-zuqiu-1.png\"}"),
