@@ -446,19 +446,19 @@ bool Program::screenAnimating() const {
 int Program::tapText(const std::string& text, std::string& message) {
     for (const auto& root : screenRoots()) root->layoutIfNeeded();
     auto view = visibleViewWithText(text);
-    if (!view && !findVisibleWebText(touchableRoots(), screenSize(), text)) {
+    if (!view && !findVisibleDrawnText(touchableRoots(), screenSize(), text)) {
         // A text seen a moment ago may be passing by (a rolling banner, a list being reloaded): the
         // finger waits for it to show again before giving up.
         framesUntil(
             [&] {
                 view = visibleViewWithText(text);
-                return view || findVisibleWebText(touchableRoots(), screenSize(), text);
+                return view || findVisibleDrawnText(touchableRoots(), screenSize(), text);
             },
             kTapSettleSeconds);
     }
     if (!view) {
-        // Page text: a finger on the middle of the words.
-        if (const auto frame = findVisibleWebText(touchableRoots(), screenSize(), text)) {
+        // Page text or a segment's title: a finger on the middle of the words.
+        if (const auto frame = findVisibleDrawnText(touchableRoots(), screenSize(), text)) {
             tap(rectCentre(*frame));
             return ExitStatus::kDone;
         }
@@ -525,10 +525,10 @@ void Program::tapWhenReachable(std::shared_ptr<ui::View> view, const std::functi
 }
 
 bool Program::screenShowsText(const std::string& text) {
-    // Texts drawn by text layers (a rolling barrage), movies and web pages count too.
+    // Texts drawn by text layers (a rolling barrage), movies, web pages and segmented controls count too.
     return visibleViewWithText(text) || visibleTextLayerShows(screenRoots(), screenSize(), text) ||
            visibleMovieShows(screenRoots(), screenSize(), text) ||
-           findVisibleWebText(screenRoots(), screenSize(), text);
+           findVisibleDrawnText(screenRoots(), screenSize(), text);
 }
 
 int Program::waitForText(const std::string& text, const bool shown, double seconds, std::string& message) {

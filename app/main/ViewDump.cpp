@@ -7,6 +7,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/SearchBar.h"
+#include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/core/TextLayer.h"
@@ -140,11 +141,41 @@ std::vector<std::pair<std::string, gfx::Rect>> webTextIn(const ui::View& view, c
     return shown;
 }
 
-// Lines for the text a web view shows, one level below the view's line.
-void dumpWebText(const ui::View& view, const gfx::Rect& area, int depth, std::string& out) {
+// The titles a segmented control draws, each with its segment's frame in window points, cut to
+// `area`.
+std::vector<std::pair<std::string, gfx::Rect>> segmentTitlesIn(const ui::View& view, const gfx::Rect& area) {
+    std::vector<std::pair<std::string, gfx::Rect>> shown;
+    const auto* control = dynamic_cast<const ui::SegmentedControl*>(&view);
+    if (!control) return shown;
+    const gfx::Rect viewArea = intersection(area, frameInWindow(view));
+    const auto rects = control->segmentRects();
+    for (long index = 0; index < static_cast<long>(rects.size()); ++index) {
+        const auto title = control->titleForSegmentAtIndex(index);
+        const gfx::Rect frame = view.convertRectToView(rects[static_cast<std::size_t>(index)], nullptr);
+        if (title && !title->empty() && meetsArea(frame, viewArea)) shown.emplace_back(*title, frame);
+    }
+    return shown;
+}
+
+// The text a view draws itself rather than through views: a web view's page text, a segmented
+// control's titles.
+std::vector<std::pair<std::string, gfx::Rect>> drawnTextIn(const ui::View& view, const gfx::Rect& area) {
+    auto shown = webTextIn(view, area);
+    auto titles = segmentTitlesIn(view, area);
+    shown.insert(shown.end(), titles.begin(), titles.end());
+    return shown;
+}
+
+// Lines for the text a web view shows and a segmented control's titles, one level below the
+// view's line.
+void dumpDrawnText(const ui::View& view, const gfx::Rect& area, int depth, std::string& out) {
     for (const auto& [text, frame] : webTextIn(view, area)) {
         out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
         out += "WebText " + dumpFrame(frame) + ' ' + dumpText(text) + '\n';
+    }
+    for (const auto& [text, frame] : segmentTitlesIn(view, area)) {
+        out.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+        out += "Segment " + dumpFrame(frame) + ' ' + dumpText(text) + '\n';
     }
 }
 
@@ -218,7 +249,7 @@ std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots
             out += viewLine(visible);
             out += "\n";
             dumpTextLayers(visible, out);
-            dumpWebText(*visible.view, visible.contentArea, visible.depth, out);
+            dumpDrawnText(*visible.view, visible.contentArea, visible.depth, out);
             // A movie's state, so that scripts can follow playback.
             if (const auto* movie = dynamic_cast<const svc::MovieView*>(visible.view.get())) {
                 out.append(static_cast<std::size_t>(visible.depth + 1) * 2, ' ');
@@ -317,13 +348,13 @@ bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx:
     return found;
 }
 
-std::optional<gfx::Rect> findVisibleWebText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
-                                            const std::string& text) {
+std::optional<gfx::Rect> findVisibleDrawnText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                              const std::string& text) {
     std::optional<gfx::Rect> found;
     for (const auto& root : roots) {
         if (!root || found) continue;
         walkVisibleViews(root, windowSize, [&](const VisibleView& visible) {
-            for (const auto& [shown, frame] : webTextIn(*visible.view, visible.contentArea)) {
+            for (const auto& [shown, frame] : drawnTextIn(*visible.view, visible.contentArea)) {
                 if (!found && shown == text) found = intersection(frame, intersection(visible.contentArea, visible.frame));
             }
             return !found;

@@ -20,8 +20,9 @@ class View;
 // resources " image " and the picture's name as a JSON string. Below a view's line, one level deeper, a line
 // "TextLayer x,y,w,h \"text\"" for each visible text layer among its layer's sublayers (nested
 // ones too) that meets the window and the bounds of every clipping ancestor (and of the view
-// itself when it clips), and for a web view a line "WebText x,y,w,h \"text\"" for each line of
-// page text it shows (only what its scroll view and clipping ancestors show). A view is visible
+// itself when it clips), for a web view a line "WebText x,y,w,h \"text\"" for each line of
+// page text it shows (only what its scroll view and clipping ancestors show), and for a segmented
+// control a line "Segment x,y,w,h \"title\"" for each segment with a title. A view is visible
 // when it and all its ancestors are not hidden and have alpha above 0.01, and its frame meets the
 // window and the bounds of every ancestor that clips its subviews.
 std::string dumpVisibleViews(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize);
@@ -57,10 +58,10 @@ bool visibleTextLayerShows(const std::vector<std::shared_ptr<ui::View>>& roots, 
 bool visibleMovieShows(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
                        const std::string& text);
 
-// The frame in window points of the first page text of a visible web view equal to `text`
-// (the part of it shown).
-std::optional<gfx::Rect> findVisibleWebText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
-                                            const std::string& text);
+// The frame in window points of the first text drawn by a visible view itself equal to `text`:
+// a web view's page text (the part of it shown) or a segmented control's segment title.
+std::optional<gfx::Rect> findVisibleDrawnText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
+                                              const std::string& text);
 
 // The text a view shows: labels, buttons, text inputs and search bars; none for other views.
 std::optional<std::string> shownText(const ui::View& view);

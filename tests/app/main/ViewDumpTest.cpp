@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/animation/Transaction.h"
 #include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/Window.h"
@@ -301,6 +302,25 @@ TEST_F(ViewDumpTest, TextLayersThatAClippingViewHidesAreNotListed) {
 
 // Page text is listed below its web view and tapped like a view's text; what the web view's
 // scroll view or a clipping ancestor hides is not.
+// A segmented control draws its titles itself: each is listed below it and taps its segment.
+TEST_F(ViewDumpTest, ASegmentedControlsTitlesAreListedAndTapTheirSegments) {
+    auto segments = ui::SegmentedControl::create(gfx::Rect{57, 300, 264, 30});
+    segments->insertSegmentWithTitle("足球", 0);
+    segments->insertSegmentWithTitle("NBA", 1);
+    segments->setSelectedSegmentIndex(0);
+    window->addSubview(segments);
+    window->layoutIfNeeded();
+    const std::string dump = dumpVisibleViews({window}, {375, 667});
+    EXPECT_NE(dump.find("  UISegmentedControl 57,300,264,30\n    Segment 57,300,132,30 \"足球\"\n"
+                        "    Segment 189,300,132,30 \"NBA\"\n"),
+              std::string::npos)
+        << dump;
+    auto running = program();
+    std::string message;
+    ASSERT_EQ(running->tapText("NBA", message), ExitStatus::kDone) << message;
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+}
+
 TEST_F(ViewDumpTest, AWebViewsPageTextIsListedAndTaps) {
     auto holder = ui::View::create({0, 400, 375, 100});
     holder->setClipsToBounds(true);
@@ -327,8 +347,8 @@ TEST_F(ViewDumpTest, AWebViewsPageTextIsListedAndTaps) {
     EXPECT_NE(dump.find("\n      WebText 0,"), std::string::npos) << dump;
     for (const char* shown : {"\"第二行\"", "\"赛制说明\"", "\"第三行\""}) EXPECT_NE(dump.find(shown), std::string::npos) << shown << dump;
     for (const char* gone : {"\"被遮住\"", "\"最后\"", "\"滚动后\""}) EXPECT_EQ(dump.find(gone), std::string::npos) << gone << dump;
-    EXPECT_TRUE(findVisibleWebText({window}, {375, 667}, "第三行"));
-    EXPECT_FALSE(findVisibleWebText({window}, {375, 667}, "被遮住"));
+    EXPECT_TRUE(findVisibleDrawnText({window}, {375, 667}, "第三行"));
+    EXPECT_FALSE(findVisibleDrawnText({window}, {375, 667}, "被遮住"));
     auto running = program();
     std::string message;
     EXPECT_EQ(running->tapText("赛制说明", message), ExitStatus::kDone) << message;
