@@ -15,11 +15,10 @@
 
 namespace {
 
-// To the drawer over the schedule and its "个人中心" row; the page's pushing animation ends
-// before its buttons take touches.
+// To the drawer over the schedule and its "个人中心" row (the tap waits for the drawer to have
+// slid open).
 std::string toUserCentre() {
-    return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
-           "wait 0.5\ntap \"个人中心\"\n";
+    return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "tap \"个人中心\"\n";
 }
 
 TEST(AccountEndToEndTest, QQWebLoginFromTheDrawerSignsTheUserIn) {
@@ -30,12 +29,13 @@ TEST(AccountEndToEndTest, QQWebLoginFromTheDrawerSignsTheUserIn) {
     const auto login = qvtest::appHome() / "login.txt";
     const auto menu = qvtest::appHome() / "menu.txt";
     // The QQ button is the first platform button, 30 points below the bar; no WeChat app, so
-    // two buttons only. The page shows no text to wait for: a touch on its empty middle waits
-    // for its push to end, as every touch does.
-    const auto run = e2e::runScript(site, home, "login-script.txt",
-                                    toUserCentre() + "tap 187.5 400\ndump " + login.string() + "\ntap 187.5 122\n" +
-                                        e2e::waitFor({"绑定成功,点击可以修改昵称"}) + "tap 187.5 10\ntap 31 42\n" +
-                                        e2e::waitFor({"我的竞猜", "我的金币"}) + "dump " + menu.string() + "\n");
+    // two buttons only. The page shows no text to wait for: the run waits for the QQ button's
+    // view. Back from the sign-in, the drawer, still open, lists the signed-in user's rows.
+    const auto run = e2e::runScript(
+        site, home, "login-script.txt",
+        toUserCentre() + "waitview \"UIButton 37.5,94,300,57\" " + std::to_string(e2e::kScreenSeconds) + "\ndump " +
+            login.string() + "\ntapimage \"login_qq\"\n" +
+            e2e::waitFor({"绑定成功,点击可以修改昵称", "我的竞猜", "我的金币"}) + "dump " + menu.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
     const auto page = qvtest::readTextFile(login);
@@ -69,7 +69,7 @@ TEST(AccountEndToEndTest, SignedInUserLogsOutInTheAlternativeHostMode) {
     const auto after = qvtest::appHome() / "after.txt";
     const auto run =
         e2e::runScript(site, home, "logout-script.txt",
-                       toUserCentre() + e2e::waitFor({"球迷小王", "退 出 绑 定"}) + "wait 0.5\ntap \"退 出 绑 定\"\n" +
+                       toUserCentre() + e2e::waitFor({"球迷小王", "退 出 绑 定"}) + "tap \"退 出 绑 定\"\n" +
                            e2e::waitFor({"退出成功"}) + "dump " + after.string() + "\n",
                        {"--language", "en"});
     ASSERT_TRUE(run.status);

@@ -22,17 +22,18 @@ namespace fs = std::filesystem;
 // A user id other than this process's, as the nobody account has it.
 constexpr uid_t kOtherUser = 65534;
 
-// The drawer's "个人中心", then the QQ button of the login page, which signs in through the QQ
-// web login on the sample site.
+// The drawer's "个人中心", then the QQ button of the login page (by its picture), which signs in
+// through the QQ web login on the sample site.
 std::string signInWithQQ() {
     return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
-           "wait 0.5\ntap \"个人中心\"\nwait 0.5\ntap 187.5 122\n" + e2e::waitFor({"绑定成功,点击可以修改昵称"});
+           "tap \"个人中心\"\ntapimage \"login_qq\"\n" + e2e::waitFor({"绑定成功,点击可以修改昵称"});
 }
 
-// From the recorded match that the video-download push opens: its menu's "下载" and the replay
-// named `name`, until it has finished.
+// From the recorded match that the video-download push opens: its menu (the "更多" button at the
+// left of the comment bar) slides in, and its "下载" and the replay named `name`, until it has
+// finished.
 std::string downloadReplay(const std::string& name) {
-    return "tap 22 645\n" + e2e::waitFor({"下载"}) + "wait 0.5\ntap \"下载\"\n" + e2e::waitFor({"选择要您下载的视频"}) +
+    return "tapimage \"更多\"\n" + e2e::waitFor({"下载"}) + "tap \"下载\"\n" + e2e::waitFor({"选择要您下载的视频"}) +
            "tap " + e2e::quoted(name) + "\n" + e2e::waitFor({name + "\n下载成功"});
 }
 
@@ -63,12 +64,12 @@ TEST(AppFolderPrivacyEndToEndTest, WhatAStartASignInAndADownloadLeaveIsPrivateWh
     }
     const auto signedIn = qvtest::itemsNotPrivate(home);
     EXPECT_TRUE(signedIn.empty()) << ::testing::PrintToString(signedIn);
+    // The sign-in run took the schedule's first-run guide away: the recorded match opens bare.
     const auto pushes = e2e::siteFolder() / "pushes" / "video-download.json";
-    const auto download =
-        e2e::runScript(site, home, "download.txt",
-                       e2e::waitFor({"北城 vs 南港 全场录像"}) + "wait 1\ntap 187 333\nwait 0.5\n" +
-                           downloadReplay("全场录像(分段)") + downloadReplay("全场录像(单文件)"),
-                       {"--launch-push", pushes.string()});
+    const auto download = e2e::runScript(
+        site, home, "download.txt",
+        e2e::waitFor({"北城 vs 南港 全场录像"}) + downloadReplay("全场录像(分段)") + downloadReplay("全场录像(单文件)"),
+        {"--launch-push", pushes.string()});
     ASSERT_TRUE(download.status && *download.status == 0) << download.errors;
 
     for (const auto& stored :

@@ -14,14 +14,10 @@ namespace {
 // shows the presenter; the room buttons show before.
 const std::string kPageLoaded = e2e::waitFor({"江东流星球迷房", "主播小林"});
 
-// A new user's first match page lies under its first-run guide, a picture over the window that a
-// tap anywhere takes away.
-const std::string kGuideTappedAway = "tap 187.5 400\nwait 0.5\n";
-
-// A comment written through the band's write button (right, just above the band) comes back in
-// the room's barrage files and rolls in. (A tap waits for the page's loading spinner to go.)
-const std::string kWrittenRollsIn =
-    "tap 350 543\ntype \"看台上写的一条弹幕\"\ntap \"发送\"\n" + e2e::waitFor({"发表成功"}) + e2e::waitFor({"看台上写的一条弹幕"});
+// A comment written through the band's write button comes back in the room's barrage files and
+// rolls in. (A tap waits for the page's loading spinner to go.)
+const std::string kWrittenRollsIn = "tapimage \"barrage_discuss_write\"\ntype \"看台上写的一条弹幕\"\ntap \"发送\"\n" +
+                                    e2e::waitFor({"发表成功"}) + e2e::waitFor({"看台上写的一条弹幕"});
 
 // Every barrage page starts with a tip, so the first item to roll in is one.
 const std::string kTipRolledIn = e2e::waitFor({"收到球迷打赏10金币"});
@@ -37,12 +33,12 @@ TEST(BarrageEndToEndTest, ARunningMatchsBarrageRollsTheChosenRoomsComments) {
     ASSERT_TRUE(fnd::PropertyList::write(home / "Documents" / "com.quorvex.client.setting",
                                          fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
     const auto page = qvtest::appHome() / "barrage-page.txt";
-    const auto run = e2e::runScript(site, home, "barrage-script.txt",
-                                    e2e::scheduleReady() + e2e::waitFor({"江东流星"}) +
-                                        "tap \"江东流星\"\n" + kPageLoaded + kGuideTappedAway + "tap \"江东流星球迷房\"\n" +
-                                        kTipRolledIn + "dump " + page.string() + "\n" + kWrittenRollsIn,
-                                    // The program's clock agrees with the site's on what has begun.
-                                    {"--clock", "19:57"});
+    const auto run =
+        e2e::runScript(site, home, "barrage-script.txt",
+                       e2e::tapRowOf("江东流星") + kPageLoaded + e2e::tapAwayMatchGuide() + "tap \"江东流星球迷房\"\n" +
+                           kTipRolledIn + "dump " + page.string() + "\n" + kWrittenRollsIn,
+                       // The program's clock agrees with the site's on what has begun.
+                       {"--clock", "19:57"});
     std::string roomAndBarrage;
     for (const auto& line : site.logLines()) {
         if (line.find("/room/") != std::string::npos || line.find("danmu.qv") != std::string::npos) roomAndBarrage += line + "\n";

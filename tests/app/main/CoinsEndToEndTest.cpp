@@ -15,14 +15,18 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string fromDrawer(const std::string& row) {
-    return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({row}) + "wait 0.5\ntap " + e2e::quoted(row) + "\n";
+// The drawer's row over the schedule. `firstRun`: the app folder's first run, whose schedule shows
+// its guide; a later run, or a return to the schedule in the same run, has none.
+std::string fromDrawer(const std::string& row, bool firstRun = true) {
+    return e2e::waitFor({"完赛"}) + (firstRun ? e2e::openDrawerFromSchedule() : e2e::openDrawer()) +
+           e2e::waitFor({row}) + "tap " + e2e::quoted(row) + "\n";
 }
 
 // The dump's labels showing the text.
@@ -34,10 +38,23 @@ std::size_t labelsShowing(const std::string& dump, const std::string& text) {
     return count;
 }
 
-// The history's first row: under the navigation bar, 60 high; its pay button at the right end.
-const std::string kFirstRow = "tap 187.5 94\n";
-const std::string kFirstRowPayButton = "tap 347 94\n";
-constexpr double kFirstRowBottom = 124;
+// The top of the topmost label showing `text`, when one does.
+std::optional<double> topmostLabelTop(const std::string& dump, const std::string& text) {
+    std::optional<double> top;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("UILabel ");
+        double x = 0, y = 0;
+        if (at == std::string::npos || line.find(e2e::quoted(text)) == std::string::npos ||
+            std::sscanf(line.c_str() + at + 8, "%lf,%lf", &x, &y) != 2)
+            continue;
+        if (!top || y < *top) top = y;
+    }
+    return top;
+}
+
+// Labels of one row of a list lie less than this apart.
+constexpr double kWithinARow = 35;
 
 // Copies a picture of the run next to the test's pictures when asked (QV_E2E_PICTURES).
 std::string screenshot(const std::filesystem::path& picture) { return "screenshot " + picture.string() + "\n"; }
@@ -85,11 +102,11 @@ TEST(CoinsEndToEndTest, TheUnpaidOrderOfTheTopUpHistoryIsFinishedFromItsPayButto
     const auto historyPicture = qvtest::appHome() / "e2e-top-up-history.png";
     const auto list = qvtest::appHome() / "top-up-list.txt";
     // The list reloads after the top-up: the only unpaid order's state goes.
-    const auto run = e2e::runScript(
-        site, home, "top-up-script.txt",
-        fromDrawer("充值列表") + e2e::waitFor({"QV8801", "未支付", "完成"}) + screenshot(historyPicture) +
-            "wait 0.5\ntap \"完成\"\n" + e2e::waitFor({"正在提交订单数据,请稍等", "充值成功"}) + "waitgone \"未支付\" 20\ndump " +
-            list.string() + "\n");
+    const auto run = e2e::runScript(site, home, "top-up-script.txt",
+                                    fromDrawer("充值列表") + e2e::waitFor({"QV8801", "未支付", "完成"}) +
+                                        screenshot(historyPicture) + "tap \"完成\"\n" +
+                                        e2e::waitFor({"正在提交订单数据,请稍等", "充值成功"}) +
+                                        "waitgone \"未支付\" 20\ndump " + list.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     e2e::keepPicture(historyPicture);
     const auto row = labelsInRowOf(qvtest::readTextFile(list), "QV8801");
@@ -116,7 +133,7 @@ TEST(CoinsEndToEndTest, ATaskIsClaimedAndTheTippingHistoryOpensATip) {
     const auto claim = e2e::runScript(
         site, home, "coins-script.txt",
         fromDrawer("我的金币") + e2e::waitFor({"球迷小王\n金币:1000", "每日签到", "完成一次竞猜", "分享一场比赛"}) +
-            "wait 0.5\ntap \"领取\"\n" + e2e::waitFor({"领取成功", "球迷小王\n金币1010"}) + "dump " + coins.string() + "\n" +
+            "tap \"领取\"\n" + e2e::waitFor({"领取成功", "球迷小王\n金币1010"}) + "dump " + coins.string() + "\n" +
             screenshot(coinsPicture));
     ASSERT_TRUE(claim.status && *claim.status == 0) << claim.errors;
     e2e::keepPicture(coinsPicture);
@@ -125,25 +142,27 @@ TEST(CoinsEndToEndTest, ATaskIsClaimedAndTheTippingHistoryOpensATip) {
 
     const auto historyPicture = qvtest::appHome() / "e2e-tip-history.png";
     const auto detailPicture = qvtest::appHome() / "e2e-tip-detail.png";
+    // The first row, the newest tip, is the one of that day.
     const auto history = e2e::runScript(
         site, home, "history-script.txt",
-        fromDrawer("打赏列表") + e2e::waitFor({"打赏了主播：解说阿杰", "2026-12-14 21:05"}) + screenshot(historyPicture) +
-            "wait 0.5\n" + kFirstRow + e2e::waitFor({"-50", "打赏主播：解说阿杰", "比赛：江城竞技 vs 东港联"}) +
-            screenshot(detailPicture));
+        fromDrawer("打赏列表", false) + e2e::waitFor({"打赏了主播：解说阿杰", "2026-12-14 21:05"}) +
+            screenshot(historyPicture) + "tap \"2026-12-14 21:05\"\n" +
+            e2e::waitFor({"-50", "打赏主播：解说阿杰", "比赛：江城竞技 vs 东港联"}) + screenshot(detailPicture));
     ASSERT_TRUE(history.status && *history.status == 0) << history.errors;
     e2e::keepPicture(historyPicture);
     e2e::keepPicture(detailPicture);
     EXPECT_EQ(site.stop(), 0);
 }
 
-// The page has loaded once its text live shows the presenter (as in the barrage run); its
-// comment list loads under a cover for a moment; the first-run guide goes with a tap.
-const std::string kLiveMatchPage = "tap \"江东流星\"\n" + e2e::waitFor({"江东流星球迷房", "主播小林"}) +
-                                   "wait 2\ntap 187.5 400\nwait 0.5\ntap \"江东流星球迷房\"\n" +
+// The running match's page from its row of the schedule, on the app folder's first run. The page
+// has loaded once its text live shows the presenter (as in the barrage run); its comment list
+// loads under a cover for a moment, which a tap waits for; the first-run guide goes with a tap.
+const std::string kLiveMatchPage = e2e::tapRowOf("江东流星") + e2e::waitFor({"江东流星球迷房", "主播小林"}) +
+                                   e2e::tapAwayMatchGuide() + "tap \"江东流星球迷房\"\n" +
                                    e2e::waitFor({"收到球迷打赏10金币"});
 
-// The band's reward button: left of its write button, 25 apart.
-const std::string kRewardButton = "tap 285 543\n";
+// The barrage band's reward button.
+const std::string kRewardButton = "tapimage \"btn_reward\"\n";
 
 TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTopUpCentre) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--start", "19:57", "--speed", "30"});
@@ -153,24 +172,27 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
                                          fnd::Json{{"com.quorvex.client.quorvex", "3"}}));
     const auto panelPicture = qvtest::appHome() / "e2e-tip-panel.png";
     const auto list = qvtest::appHome() / "tip-list.txt";
+    // Back from the top-up centre to the match page and from there to the schedule, whose guide
+    // has gone.
     const std::string script =
-        e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + kLiveMatchPage + kRewardButton +
+        kLiveMatchPage + kRewardButton +
         e2e::waitFor({"10金币", "50金币", "100金币", "200金币", "500金币", "充值", "剩余金币：", "1000"}) +
-        "wait 1\ntap \"50金币\"\n" + screenshot(panelPicture) + "tap \"打赏\"\n" +
-        e2e::waitFor({"打赏成功，谢谢支持", "950"}) + "wait 0.6\ntap \"充值\"\n" + e2e::waitFor({"充值账号：", "球迷小王", "950金币", "60金币", "立即支付"}) +
-        "wait 0.5\nkey back\nwait 1\nkey back\n" + fromDrawer("打赏列表") + e2e::waitFor({"打赏了主播：解说阿杰"}) +
-        "dump " + list.string() + "\n";
+        "tap \"50金币\"\n" + screenshot(panelPicture) + "tap \"打赏\"\n" + e2e::waitFor({"打赏成功，谢谢支持", "950"}) +
+        "tap \"充值\"\n" + e2e::waitFor({"充值账号：", "球迷小王", "950金币", "60金币", "立即支付"}) +
+        "key back\nkey back\n" + fromDrawer("打赏列表", false) + e2e::waitFor({"打赏了主播：解说阿杰"}) + "dump " +
+        list.string() + "\n";
     const auto run = e2e::runScript(site, home, "tip-script.txt", script, {"--clock", "19:57"});
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     e2e::keepPicture(panelPicture);
     EXPECT_TRUE(e2e::loggedFormField(site, "/api/user/reward", "reward_sum", "50"));
     EXPECT_TRUE(e2e::loggedFormField(site, "/api/user/reward", "product_id", "qv.reward.50"));
-    // The run's tip comes before the tips of earlier days, the newest of which lies below the
-    // first row.
+    // The run's tip comes before the tips of earlier days: the newest of those, to the same
+    // presenter, lies in a row below the topmost tip to him.
     const std::string shown = qvtest::readTextFile(list);
-    const std::string earlier = e2e::topmostLabelCentre(shown, "2026-12-14 21:05");
-    ASSERT_FALSE(earlier.empty()) << shown;
-    EXPECT_GT(std::stod(earlier.substr(earlier.find(' ') + 1)), kFirstRowBottom) << shown;
+    const auto earlier = topmostLabelTop(shown, "2026-12-14 21:05");
+    const auto first = topmostLabelTop(shown, "打赏了主播：解说阿杰");
+    ASSERT_TRUE(earlier && first) << shown;
+    EXPECT_GT(*earlier, *first + kWithinARow) << shown;
     EXPECT_EQ(labelsShowing(shown, "50"), 2u) << shown;
     EXPECT_EQ(site.stop(), 0);
 }
@@ -178,9 +200,8 @@ TEST(CoinsEndToEndTest, ATipOnALiveMatchHeadsTheHistoryAndTheExtraCellOpensTheTo
 // From the live match's tipping panel to the top-up centre with the 300-coin package chosen (the
 // schedule opens on the page of the running matches); `picture` is taken there.
 std::string choosePackageInTheTopUpCentre(const std::filesystem::path& picture) {
-    return e2e::scheduleReady() + e2e::waitFor({"江东流星"}) + kLiveMatchPage +
-           kRewardButton + e2e::waitFor({"充值", "剩余金币：", "1000"}) + "wait 0.6\ntap \"充值\"\n" +
-           e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "wait 0.5\ntap \"300金币\"\n" +
+    return kLiveMatchPage + kRewardButton + e2e::waitFor({"充值", "剩余金币：", "1000"}) + "tap \"充值\"\n" +
+           e2e::waitFor({"充值账号：", "球迷小王", "1000金币", "300金币", "立即支付"}) + "tap \"300金币\"\n" +
            screenshot(picture);
 }
 
@@ -223,7 +244,9 @@ TEST(CoinsEndToEndTest, APaidTopUpWhoseCheckFailedIsCompletedOnceAfterTheProgram
     const auto home = liveMatchStoreHome("paid-check-home");
     const auto failed = qvtest::appHome() / "check-failed.txt";
     const std::string buy = choosePackageInTheTopUpCentre(qvtest::appHome() / "e2e-top-up-check.png") +
-                            "tap \"立即支付\"\n" + e2e::waitFor({"校验服务繁忙，请稍后再试"}) + "dump " + failed.string() +
+                            "tap \"立即支付\"\n" + e2e::waitFor({"校验服务繁忙，请稍后再试"}) + "dump " +
+                            failed.string() +
+                            // Kept running until the test kills it.
                             "\nwait 600\n";
     auto program = e2e::startScript(site, home, "paid-check-script.txt", buy, {"--clock", "19:57"});
     ASSERT_TRUE(e2e::writtenWhileRunning(*program, failed));
@@ -242,20 +265,22 @@ TEST(CoinsEndToEndTest, APaidTopUpWhoseCheckFailedIsCompletedOnceAfterTheProgram
     });
     ASSERT_FALSE(orderNo.empty());
 
-    // The check answers again; the order, paid and kept with its receipt, is finished from the history.
+    // The check answers again; the order, paid and kept with its receipt, is finished from the
+    // history by its pay button, the topmost (the first row's; the older unpaid order has one
+    // too). The schedule's guide went in the first run.
     std::filesystem::remove_all(overlay / "coin.qv.quorvex.test");
     const auto list = qvtest::appHome() / "paid-check-list.txt";
-    const auto finish = e2e::runScript(
-        site, home, "paid-check-finish.txt",
-        fromDrawer("充值列表") + e2e::waitFor({orderNo, "待确认", "完成"}) + "wait 0.5\n" + kFirstRowPayButton +
-            e2e::waitFor({"充值成功"}) + "waitgone \"待确认\" 20\ndump " + list.string() + "\n");
+    const auto finish =
+        e2e::runScript(site, home, "paid-check-finish.txt",
+                       fromDrawer("充值列表", false) + e2e::waitFor({orderNo, "待确认", "完成"}) + "taptop \"完成\"\n" +
+                           e2e::waitFor({"充值成功"}) + "waitgone \"待确认\" 20\ndump " + list.string() + "\n");
     ASSERT_TRUE(finish.status && *finish.status == 0) << finish.errors;
     const std::string history = qvtest::readTextFile(list);
     EXPECT_TRUE(anyLineHolds(labelsInRowOf(history, orderNo), "已完成")) << orderNo << "\n" << history;
 
     // A third start credits nothing more: the balance holds the package's coins once.
     const auto coins = e2e::runScript(site, home, "paid-check-coins.txt",
-                                      fromDrawer("我的金币") + e2e::waitFor({"球迷小王\n金币:1300"}));
+                                      fromDrawer("我的金币", false) + e2e::waitFor({"球迷小王\n金币:1300"}));
     ASSERT_TRUE(coins.status && *coins.status == 0) << coins.errors;
     EXPECT_EQ(site.stop(), 0);
 }

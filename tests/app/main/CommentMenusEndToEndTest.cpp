@@ -18,8 +18,9 @@
 namespace {
 
 constexpr const char* kMenuTeam = "江东流星";
-// The reason field of the report page: the second section's row, below the reported comment.
-constexpr const char* kReasonField = "187.5 330";
+// The reason field of the report page (its only text view): the second section's row, below the
+// reported comment.
+constexpr const char* kReasonField = "tapview \"UITextView \"\n";
 constexpr const char* kReason = "广告 & 刷屏 = 骚扰";
 
 std::string lastWindow(const std::string& dump) {
@@ -58,13 +59,14 @@ std::string newestRunningMatchComment(const qvtest::SampleSiteProcess& site) {
     return running == matches.end() ? std::string() : e2e::newestHomeRoomComment(site, running->commentKey());
 }
 
-// From the schedule's row to the comment's menu in the home fans' room, reading it aloud.
-std::string readAloudFromRow(const std::string& row, const std::string& comment, const std::string& menuDump) {
-    return e2e::tapRowOf(kMenuTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\n" +
-           e2e::waitFor({"上半场 21'"}) + "tap \"评论\"\n" + e2e::waitFor({"请选择房间"}) +
-           "wait 1\ntap \"请选择房间\"\n" + e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" +
-           e2e::waitFor({comment}) + "tap " + fnd::Json(comment).dump() + "\n" + e2e::waitFor({"语音播放"}) +
-           (menuDump.empty() ? "" : "dump " + menuDump + "\n") + "tap \"语音播放\"\n" + e2e::waitFor({"开始播放"});
+// From the schedule's row to the comment's menu in the home fans' room, reading it aloud, on the
+// app folder's first run (the schedule's and the match page's guides show).
+std::string readAloudFromRow(const std::string& comment, const std::string& menuDump) {
+    return e2e::tapRowOf(kMenuTeam) + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() + e2e::waitFor({"上半场 21'"}) +
+           "tap \"评论\"\n" + e2e::waitFor({"请选择房间"}) + "tap \"请选择房间\"\n" + e2e::waitFor({"江东流星球迷房"}) +
+           "tap \"江东流星球迷房\"\n" + e2e::waitFor({comment}) + "tap " + fnd::Json(comment).dump() + "\n" +
+           e2e::waitFor({"语音播放"}) + (menuDump.empty() ? "" : "dump " + menuDump + "\n") + "tap \"语音播放\"\n" +
+           e2e::waitFor({"开始播放"});
 }
 
 TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
@@ -72,19 +74,17 @@ TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, testName(), kMenuTeam);
-    ASSERT_FALSE(row.empty());
     const std::string comment = newestRunningMatchComment(site);
     ASSERT_FALSE(comment.empty());
 
     const auto menu = file("-menu.txt");
     const auto report = file("-report.txt");
     const std::string tapComment = "tap " + fnd::Json(comment).dump() + "\n";
-    const std::string script =
-        readAloudFromRow(row, comment, menu.string()) + tapComment + e2e::waitFor({"停止播放"}) + "tap \"举报\"\n" + e2e::waitFor({"您要举报的信息", "填写举报的理由"}) +
-        "wait 0.5\ndump " + report.string() + "\nscreenshot " + file("-report.png").string() + "\ntap " + kReasonField +
-        "\ntype " + fnd::Json(std::string(kReason)).dump() + "\ntap \"发送\"\n" +
-        e2e::waitFor({"举报成功，我们会尽快处理", "上半场 21'"});
+    const std::string script = readAloudFromRow(comment, menu.string()) + tapComment + e2e::waitFor({"停止播放"}) +
+                               "tap \"举报\"\n" + e2e::waitFor({"您要举报的信息", "填写举报的理由"}) + "dump " +
+                               report.string() + "\nscreenshot " + file("-report.png").string() + "\n" + kReasonField +
+                               "type " + fnd::Json(std::string(kReason)).dump() + "\ntap \"发送\"\n" +
+                               e2e::waitFor({"举报成功，我们会尽快处理", "上半场 21'"});
     const auto run = e2e::runScript(site, home, std::string(testName()) + "-script.txt", script);
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
 
@@ -109,14 +109,13 @@ TEST(CommentMenusEndToEndTest, ACommentReadAloudIsHeardWhole) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, testName(), kMenuTeam);
-    ASSERT_FALSE(row.empty());
     const std::string comment = newestRunningMatchComment(site);
     // Eight Chinese characters or more take well over a second to read.
     ASSERT_GE(comment.size(), 8u * 3) << comment;
 
     const auto sound = file("-sound.raw");
-    const std::string script = readAloudFromRow(row, comment, "") + "wait 8\nquit\n";
+    // The reading goes on for the eight seconds the run listens to.
+    const std::string script = readAloudFromRow(comment, "") + "wait 8\nquit\n";
     const auto run = e2e::runInWindowWithDiskSound(site, home, std::string(testName()) + "-script.txt", script, sound);
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     EXPECT_GT(qvtest::HeardSound::fromRawFile(sound, 48000, 2).audibleSpan(), 1.5);
@@ -133,14 +132,17 @@ TEST(CommentMenusEndToEndTest, TheUsersCommentPagesFansAndAMembersPage) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededSignedInHome(std::string(testName()) + "-home", "球迷小王");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const std::string pullUp = "drag 187.5 600 187.5 150 0.3\n";
+    // A pull-up that has glided to its end; the list's footer asks for the next page once it shows.
+    const std::string pullUp = "drag 187.5 600 187.5 150 0.3\nwaitstill " + std::to_string(e2e::kScreenSeconds) + "\n";
     const std::string script =
-        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "wait 0.5\ntap \"个人中心\"\n" +
-        e2e::waitFor({"粉丝：8"}) + "wait 1\ntap \"评论\"\n" + e2e::waitFor({"来自手机客户端", "来自Quorvex"}) + "wait 0.5\n" +
-        pullUp + pullUp + pullUp + e2e::waitFor({"门将今天状态爆棚，扑出了三个必进球（8）"}) + "tap \"回复\"\n" + e2e::waitFor({"对\"今天这场打得真精彩（1）\"的回复"}) +
-        "wait 1\ntap \"同意楼主的看法，1号说得对\"\n" + kReplyOpensItsItemAndItsComments + e2e::waitFor({"粉丝：8"}) + "wait 0.5\ntap \"粉丝：8\"\n" + e2e::waitFor({"江边看球", "老李说球"}) +
-        "wait 1\ntap \"江边看球\"\n" + e2e::waitFor({"粉丝：3"}) + "wait 1\ntap \"粉丝：3\"\n" + e2e::waitFor({"老李说球"}) +
-        "wait 1\ntap \"老李说球\"\n" + e2e::waitFor({"粉丝：36"}) + "screenshot " + file("-member.png").string() + "\n";
+        e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "tap \"个人中心\"\n" +
+        e2e::waitFor({"粉丝：8"}) + "tap \"评论\"\n" + e2e::waitFor({"来自手机客户端", "来自Quorvex"}) + pullUp +
+        pullUp + pullUp + e2e::waitFor({"门将今天状态爆棚，扑出了三个必进球（8）"}) + "tap \"回复\"\n" +
+        e2e::waitFor({"对\"今天这场打得真精彩（1）\"的回复"}) + "tap \"同意楼主的看法，1号说得对\"\n" +
+        kReplyOpensItsItemAndItsComments + e2e::waitFor({"粉丝：8"}) + "tap \"粉丝：8\"\n" +
+        e2e::waitFor({"江边看球", "老李说球"}) + "tap \"江边看球\"\n" + e2e::waitFor({"粉丝：3"}) +
+        "tap \"粉丝：3\"\n" + e2e::waitFor({"老李说球"}) + "tap \"老李说球\"\n" + e2e::waitFor({"粉丝：36"}) +
+        "screenshot " + file("-member.png").string() + "\n";
     const auto run = e2e::runScript(site, home, std::string(testName()) + "-script.txt", script);
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     EXPECT_TRUE(loggedQuery(site, "/usercenter/recent.php", "page=2"));

@@ -15,11 +15,16 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The home page's "新闻" page and its first row (a news item of the live day, no match id); the
-// rows show their comment counts ("0") once listed.
+// The home page's "新闻" page (its button at the top, above the tab bar's "新闻") and its first
+// row (a news item of the live day, no match id), by its comment count: the rows show their
+// counts ("0") once listed, and the first row's is the highest once the page has slid in.
 std::string openFirstHomeNewsItem() {
-    return e2e::scheduleReady() + "tap 94 82\n" + e2e::waitFor({"0"}) + "tap 200 180\n";
+    return e2e::scheduleReady() + "taptop \"新闻\"\nwaitstill " + std::to_string(e2e::kScreenSeconds) + "\n" +
+           e2e::waitFor({"0"}) + "taptop \"0\"\n";
 }
+
+// The comment bar's text field, by the hint it shows.
+const std::string kCommentBar = "tap \"文明观赛，理性发言\"\n";
 
 // The comment page of that item: its fifty comments and three replies make 53.
 std::string openCommentPage() {
@@ -45,13 +50,15 @@ TEST(CommentPageEndToEndTest, ReadsPostsRepliesAndAddsTheItemToTheFavourites) {
     // The bar along the bottom, its more button at the left; the first newest row's reply button
     // once the page has scrolled to the new comment.
     std::string script = openCommentPage() + "dump " + opened.string() + "\n";
-    // The top menu slides in over the page (its items show as it starts).
-    script += "tap 22 645\n" + e2e::waitFor({"收藏"}) + "wait 1\ntap \"收藏\"\ndump " + favourite.string() + "\n";
-    script += "tap 187 645\ntype \"好 球 a&b=c+d%\"\nkey return\n" + e2e::waitFor({"发表成功"}) +
+    // The top menu slides in over the page (its items show as it starts; the tap waits for it).
+    script += "tapimage \"更多\"\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\ndump " + favourite.string() + "\n";
+    script += kCommentBar + "type \"好 球 a&b=c+d%\"\nkey return\n" + e2e::waitFor({"发表成功"}) +
               // The row's plain text (what a dump shows of it) leaves the trailing "%" out.
               e2e::waitFor({"好 球 a&b=c+d"});
-    // The page scrolls the newest comments into view as the refresh lands.
-    script += "wait 1\ntap 350 296\ntype \"说得对\"\nkey return\n" + e2e::waitFor({"说得对"});
+    // The page scrolls the newest comments into view as the refresh lands; the hot comments above
+    // have no reply button, so the first newest row's is the highest.
+    script += "waitstill " + std::to_string(e2e::kScreenSeconds) + "\ntaptop \"回复\"\ntype \"说得对\"\nkey return\n" +
+              e2e::waitFor({"说得对"});
     const auto run = e2e::runScript(site, home, "comment-page.txt", script);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
@@ -88,7 +95,7 @@ TEST(CommentPageEndToEndTest, ASignedOutUserTouchingTheBarGetsTheNicknamePage) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("comment-page-signed-out");
     const auto run = e2e::runScript(site, home, "comment-page-signed-out.txt",
-                                    openCommentPage() + "tap 187 645\n" + e2e::waitFor({"昵称创建"}));
+                                    openCommentPage() + kCommentBar + e2e::waitFor({"昵称创建"}));
     ASSERT_TRUE(run.status);
     EXPECT_EQ(*run.status, 0) << run.errors;
     EXPECT_TRUE(logEntriesOf(site, "/boot.php").empty()) << "no speaking right is asked for a signed-out user";
