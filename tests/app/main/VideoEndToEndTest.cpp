@@ -55,15 +55,14 @@ protected:
 
 TEST_F(VideoEndToEndTest, TheRecommendedBasketballListItsBannerAnInsidePageAndTheReplays) {
     const auto list = qvtest::appHome() / "video-list.txt";
-    // The segments of the title show no text in the dump: NBA is the first, at the left of the
-    // bar's segmented control, tapped by position once the control lies there. The row's inside
+    // The title's "NBA视频" segment, then the recommended list. The row's inside
     // page is left once the site has answered its request, and the script ends once the site
     // has answered the newest list's.
     std::string compact = today();
     compact.erase(std::remove(compact.begin(), compact.end(), '-'), compact.end());
     const std::string script =
         e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kVideoTab) + e2e::waitFor({"录像回放"}) +
-        "waitview \"UISegmentedControl 57,27,264,30\" 30\ntap 100 42\ntap \"推荐视频\"\n" +
+        "tap \"NBA视频\"\ntap \"推荐视频\"\n" +
         e2e::waitFor({kTodayFirst, kBanner}) + "dump " + list.string() + "\ntap " + fnd::Json(kTodayFirst).dump() +
         "\nwaitlog " + e2e::quoted("/m/ios/json/nba/" + compact + "/303.htm") + " 1 30\nkey back\n" +
         e2e::waitFor({"录像回放"}) + "tap \"录像回放\"\n" + e2e::waitFor({"飞鲨vs雪豹 录像"}) + "waitlog " +

@@ -39,13 +39,10 @@ TEST_F(WebPageEndToEndTest, ANewsBodyShowsItsParagraphsAndScrolls) {
     const auto home = e2e::seededHome("web-news-home");
     const auto opened = qvtest::appHome() / "news-body.txt";
     const auto scrolled = qvtest::appHome() / "news-body-end.txt";
-    // The segments of the news tab's title show no text in the dump: NBA is the first, at the left
-    // of the bar's segmented control, tapped by position once the control lies there. The body
-    // is laid out again as the page settles (its comment count comes): the drag waits for the
+    // The news tab's "NBA新闻" segment opens the basketball list. The body is laid out again as the page settles (its comment count comes): the drag waits for the
     // screen to stand still, and the scrolled body is read once its glide has ended.
     const std::string script = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kNewsTab) +
-                               e2e::waitFor({"未关注球队"}) + "waitview \"UISegmentedControl 57,27,264,30\" 30\n" +
-                               "tap 70 42\n" + e2e::waitFor({kTodayNba}) + "tap " + e2e::quoted(kTodayNba) + "\n" +
+                               e2e::waitFor({"未关注球队"}) + "tap \"NBA新闻\"\n" + e2e::waitFor({kTodayNba}) + "tap " + e2e::quoted(kTodayNba) + "\n" +
                                e2e::waitFor({kTodayNba + "。"}) + "dump " + opened.string() + "\n" +
                                "waitstill 30\ndrag 187 500 187 100 2\nwaitstill 30\n" + "dump " +
                                scrolled.string() + "\n";

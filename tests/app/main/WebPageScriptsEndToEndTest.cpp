@@ -17,14 +17,12 @@ namespace {
 // The sample site's report with two pictures in its body (tools/sample-site/NewsRoutes.cpp).
 const std::string kReport = "江东流星主场3比1击败松原铁卫";
 const std::string kAfterFirstPicture = "开场第8分钟，江东流星头球破门。";
-// The news tab, then its football segment at the right of the title's segmented control (the
-// segments show no text in the dump: tapped by position once the control lies there). The list
-// slides in as it first shows; its rows are tapped once it stands still. On the app folder's
-// first run the schedule's guide lies over the window first.
+// The news tab, then its football segment of the title's segmented control. The list slides in as
+// it first shows; its rows are tapped once it stands still. On the app folder's first run the
+// schedule's guide lies over the window first.
 std::string openFootballNews(bool firstRun) {
     return (firstRun ? e2e::scheduleReady() : e2e::waitFor({"主页"})) + e2e::tapTab(e2e::kNewsTab) +
-           e2e::waitFor({"未关注球队"}) + "waitview \"UISegmentedControl 57,27,264,30\" " +
-           std::to_string(e2e::kScreenSeconds) + "\ntap 305 42\n" + e2e::waitFor({kReport}) + "waitstill " +
+           e2e::waitFor({"未关注球队"}) + "tap \"足球新闻\"\n" + e2e::waitFor({kReport}) + "waitstill " +
            std::to_string(e2e::kScreenSeconds) + "\n";
 }
 
