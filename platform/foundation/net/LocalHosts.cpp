@@ -1,8 +1,10 @@
 #include "platform/foundation/net/LocalHosts.h"
 
+#include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -86,15 +88,37 @@ bool isPrivateAddress(const HostAddress& address) {
            (bytes[0] == 0xfe && (bytes[1] & 0xc0) == 0x80);   // fe80::/10, link local
 }
 
+bool holdsPercentEscape(std::string_view text) {
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1)) {
+        if (at + 2 < text.size() && hex(text[at + 1]) && hex(text[at + 2])) return true;
+    }
+    return false;
+}
+
+// The host as the transfer library dials it: it percent-decodes a host name before resolving it
+// ("%31%32%37.0.0.1" connects to 127.0.0.1). None when the escapes do not decode, or when the
+// decoded name still holds one (an escape escaped again names no host of the web).
+std::optional<std::string> dialledHost(std::string_view host) {
+    if (host.find('%') == std::string_view::npos) return std::string(host);
+    auto decoded = percentDecode(host);
+    if (!decoded || holdsPercentEscape(*decoded)) return std::nullopt;
+    return decoded;
+}
+
 }  // namespace
 
 bool isLoopbackHost(std::string_view host) {
-    const auto address = parseHost(host);
+    const auto dialled = dialledHost(host);
+    if (!dialled) return true;
+    const auto address = parseHost(*dialled);
     return address && isLoopbackAddress(*address);
 }
 
 bool isLocalNetworkHost(std::string_view host) {
-    const auto address = parseHost(host);
+    const auto dialled = dialledHost(host);
+    if (!dialled) return true;
+    const auto address = parseHost(*dialled);
     return address && (isLoopbackAddress(*address) || isPrivateAddress(*address));
 }
 

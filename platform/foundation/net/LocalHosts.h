@@ -12,7 +12,9 @@ namespace fnd {
 // True when a URL's host (an IPv6 address with or without its brackets) names this machine:
 // "localhost" and the names under it, IPv4 addresses in 0/8 and 127/8 in any form the system's
 // address parser takes ("127.1", "2130706433", "0x7f.0.0.1"), IPv6 "::" and "::1", and the IPv4
-// ones mapped into IPv6.
+// ones mapped into IPv6. The host is judged percent-decoded, as the transfer library dials it
+// ("%31%32%37.0.0.1" is 127.0.0.1); one whose escapes do not decode, or decode to another escape,
+// counts as local.
 bool isLoopbackHost(std::string_view host);
 
 // True for the loopback hosts and for private networks: IPv4 10/8, 169.254/16, 172.16/12 and

@@ -23,6 +23,20 @@ TEST(LocalHostsTest, LoopbackAndPrivateNetworksInEveryWriting) {
     for (const auto& [host, local] : cases) EXPECT_EQ(fnd::isLocalNetworkHost(host), local) << host;
 }
 
+// The transfer library percent-decodes a host before it resolves it: hosts are judged decoded,
+// and one that does not decode (or decodes to another escape) is taken for local.
+TEST(LocalHostsTest, PercentEncodedHostsAreJudgedAsTheyAreDialled) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"%31%32%37.0.0.1", true},   {"%6c%6fcalhost", true},   {"127.0.0.%31", true},
+        {"%31%30.0.0.1", true},      {"%2531%2532%2537.0.0.1", true}, {"%zz.quorvex.test", true},
+        {"%", true},                 {"www.%71v.quorvex.test", false}, {"fe80::1%25eth0", true},
+    };
+    for (const auto& [host, local] : cases) EXPECT_EQ(fnd::isLocalNetworkHost(host), local) << host;
+    EXPECT_TRUE(fnd::isLoopbackHost("%31%32%37.0.0.1"));
+    EXPECT_FALSE(fnd::isLoopbackHost("%31%30.0.0.1"));
+    EXPECT_FALSE(fnd::isRemoteWebAddress(*fnd::Url::parse("http://%31%32%37.0.0.1:12345/a.mp4")));
+}
+
 // Loopback alone: this machine, not the private networks.
 TEST(LocalHostsTest, LoopbackIsThisMachineOnly) {
     const std::vector<std::pair<std::string, bool>> cases = {
