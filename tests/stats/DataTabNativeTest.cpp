@@ -6,14 +6,11 @@
 #include "stats/JiFengCell.h"
 #include "stats/PullTableVSegment.h"
 #include "tests/stats/DataTabShell.h"
+#include "tests/support/net/ReplyGate.h"
 
 #include "platform/ui/render/Render.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -34,13 +31,9 @@ fnd::Json nativeMenu() {
 class DataTabNative : public DataTabTest {
 protected:
     // Native pages are chosen only when the setting is 2 as the pages are built: it is set after
-    // the view loaded (which sets 1) and before the menu answers.
-    void openNative() {
-        auto released = std::make_shared<std::atomic<bool>>(false);
-        server.route("GET", "/json/paihang/", [released](const auto&) {
-            for (int i = 0; i < 3000 && !released->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return qvtest::Reply::json(nativeMenu().dump());
-        });
+    // the view loaded (which sets 1) and before the menu answers, which `menu` holds until then.
+    void openNative(qvtest::ReplyGate& menu) {
+        server.route("GET", "/json/paihang/", [&menu](const auto&) { return menu.pass(qvtest::Reply::json(nativeMenu().dump())); });
         serveJson("/r/table.json", {{"data",
                                      {{"list",
                                        {{{"order", 1}, {"team", "海城飞鲨"}, {"win", 18}, {"lost", 4}, {"winning", "81.8%"}},
@@ -48,7 +41,7 @@ protected:
         serveJson("/r/score.json", {{"data", {{"list", {{"order", 1}, {"name", "林远航"}, {"average", 27.4}}}}}});
         showShell();
         AppConfig::sharedManager().intergralvVersion = 2;
-        released->store(true);
+        menu.open();
         ASSERT_TRUE(waitForBar());
     }
     void serveJson(const std::string& path, const fnd::Json& body) {
@@ -64,7 +57,8 @@ protected:
 };
 
 TEST_F(DataTabNative, PagesAreRankingTablesFilledFromTheSelectedSegment) {
-    openNative();
+    qvtest::ReplyGate menu;
+    openNative(menu);
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/r/table.json") == 1 && !waiting(); }));
     const auto page = shownPage();
     ASSERT_TRUE(page);
@@ -91,7 +85,8 @@ TEST_F(DataTabNative, PagesAreRankingTablesFilledFromTheSelectedSegment) {
 }
 
 TEST_F(DataTabNative, AFootballLeagueRequestsItsRankingButHasNoRows) {
-    openNative();
+    qvtest::ReplyGate menu;
+    openNative(menu);
     ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/r/table.json") == 1; }));
     window->tap(tab()->switchBtn->getBtnIndex(2));
     advance(1);

@@ -26,9 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -134,10 +131,9 @@ TEST_P(DefaultLeague, FollowsTheMenuOrTheFollowedTeamsAndLoadsOnlyThatPage) {
     const auto& item = GetParam();
     // The menu answers once the followed teams are in place: the shell's own catalogue load
     // rebuilds them from the stored choice when it ends.
-    auto released = std::make_shared<std::atomic<bool>>(false);
-    server.route("GET", "/json/paihang/", [released, text = menuOf(3, item.important).dump()](const auto&) {
-        for (int i = 0; i < 3000 && !released->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return qvtest::Reply::json(text);
+    qvtest::ReplyGate menu;
+    server.route("GET", "/json/paihang/", [&menu, text = menuOf(3, item.important).dump()](const auto&) {
+        return menu.pass(qvtest::Reply::json(text));
     });
     servePages(3);
     showShell();
@@ -149,7 +145,7 @@ TEST_P(DefaultLeague, FollowsTheMenuOrTheFollowedTeamsAndLoadsOnlyThatPage) {
         team->infoLeague = league;
         teams.teamCustomItem.push_back(team);
     }
-    released->store(true);
+    menu.open();
     ASSERT_TRUE(waitForBar());
     advance(1);  // the pager's scroll to the default page
     ASSERT_TRUE(waitForLoadTime(item.selected));
