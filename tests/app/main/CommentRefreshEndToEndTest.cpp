@@ -57,18 +57,17 @@ TEST(CommentRefreshEndToEndTest, APullListsTheCommentsWrittenSinceTheRoomOpened)
 
     const auto home = e2e::seededHome("refresh-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "refresh", kTeam);
-    ASSERT_FALSE(row.empty());
     const auto first = qvtest::appHome() / "refresh-first.txt";
     const auto pulled = qvtest::appHome() / "refresh-pulled.txt";
-    // The page slides in and lays its first-run guide over the window; the tab's page slides in
-    // after its header shows (as on the other runs of the page). The pull drags the list down
-    // from its top part.
+    // The page slides in and lays its first-run guide over the window once its tab titles show;
+    // the tab's page slides in after its header shows (as on the other runs of the page). The
+    // pull drags the list down from its top part once the page has come to rest.
     const auto run = e2e::runScript(
         site, home, "refresh-script.txt",
-        e2e::tapRowOf(kTeam, row) + e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"评论\"\n" +
-            e2e::waitFor({"请选择房间"}) + "wait 1\ntap \"请选择房间\"\n" + e2e::waitFor({kRoom}) + "tap \"" + kRoom +
-            "\"\n" + e2e::waitFor({listed}) + "dump " + first.string() + "\ndrag 187.5 330 187.5 630 0.6\n" +
+        e2e::tapRowOf(kTeam) + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() + "tap \"评论\"\n" +
+            e2e::waitFor({"请选择房间"}) + "tap \"请选择房间\"\n" + e2e::waitFor({kRoom}) + "tap \"" + kRoom + "\"\n" +
+            e2e::waitFor({listed}) + "dump " + first.string() + "\nwaitstill " +
+            std::to_string(e2e::kScreenSeconds) + "\ndrag 187.5 330 187.5 630 0.6\n" +
             e2e::waitFor({newer}) + "dump " + pulled.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
 

@@ -11,16 +11,13 @@
 
 namespace {
 
-// The data tab's item on the tab bar (the fourth of five on an iPhone 6).
-constexpr const char* kTapDataTab = "tap 262.5 642\n";
-
 std::size_t requestsOf(const std::vector<std::string>& lines, const std::string& path) {
     const std::string field = "\"path\":\"" + path + "\"";
     return static_cast<std::size_t>(std::count_if(
         lines.begin(), lines.end(), [&](const auto& line) { return line.find(field) != std::string::npos; }));
 }
 
-std::string toTheDataTab() { return e2e::waitFor({"完赛"}) + "tap 187.5 10\n" + kTapDataTab; }
+std::string toTheDataTab() { return e2e::scheduleReady() + e2e::tapTab(e2e::kDataTab); }
 
 TEST(DataTabEndToEndTest, TheLeagueBarShowsAndTheDefaultLeagueLoadsOnce) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
@@ -28,13 +25,17 @@ TEST(DataTabEndToEndTest, TheLeagueBarShowsAndTheDefaultLeagueLoadsOnce) {
     const auto home = e2e::seededHome("data-home");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto opened = qvtest::appHome() / "data-tab.txt";
-    // The default league's page starts its load as the bar shows; the run waits until its table is
-    // drawn, so the request is in the site's log before the program ends. Switching leagues is left
-    // to the tab's own tests: this run checks the first load, and gives a second load of the same
-    // page a second to show in the log.
+    const auto seconds = std::to_string(e2e::kScreenSeconds);
+    // The default league's page starts its load as the bar shows, and the pager scrolls to it; a
+    // second load of the same page would start when the pager came to rest before the first load
+    // had ended. The run waits until the table is drawn and nothing on screen moves any more, then
+    // until the site has answered the menu and the page, so that both are in its log before the
+    // program ends. Switching leagues is left to the tab's own tests: this run checks the first load.
     const auto run = e2e::runScript(
         site, home, "data-script.txt",
-        toTheDataTab() + e2e::waitFor({"东岸联赛", "星河联赛", "青川猛犸"}) + "dump " + opened.string() + "\nwait 1\n");
+        toTheDataTab() + e2e::waitFor({"东岸联赛", "星河联赛", "青川猛犸"}) + "waitstill " + seconds +
+            "\nwaitlog \"/json/paihang/\" 1 " + seconds + "\nwaitlog \"/paihang/dongan.html\" 1 " + seconds +
+            "\ndump " + opened.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 

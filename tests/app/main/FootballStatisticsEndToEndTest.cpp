@@ -55,15 +55,16 @@ TEST(FootballStatisticsEndToEndTest, TheStatisticsAndLineUpTabsFollowTheMatchAnd
     const auto bench = qvtest::appHome() / "football-bench.txt";
     const auto program = e2e::startScript(
         site, home, "football-script.txt",
-        // The "全部" page begins with today: the team's first row is today's match.
-        e2e::scheduleReady() + e2e::waitFor({team}) + "tap " + e2e::quoted(team) + "\n" +
-            e2e::waitFor({"评论"}) + "wait 0.5\ntap 187.5 400\ntap \"数据\"\n" +
+        // The "全部" page begins with today: the team's topmost row is today's match.
+        e2e::tapRowOf(team) + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() + "tap \"数据\"\n" +
             e2e::waitFor({"时间轴", "比赛统计", "射门"}) + "dump " + statistics.string() + "\n" +
             e2e::waitFor({site::football_data::cardEventText(match)}) + "dump " + later.string() + "\ntap \"首发\"\n" +
             e2e::waitFor({team + "（主）", "4-4-2", starter}) + "dump " + lineUp.string() + "\ntap " +
             e2e::quoted(starter) + "\n" + e2e::waitFor({team + " · 银河超级联赛"}) + "key back\n" +
-            // The rest of the pitch and the list under it come up from under the barrage band.
-            "drag 187.5 500 187.5 60 1\n" + e2e::waitFor({match.visit + "（客）", "4-3-3", substitute}) + "dump " +
+            // The rest of the pitch and the list under it come up from under the barrage band,
+            // dragged once the pitch is back and at rest.
+            e2e::waitFor({starter}) + "waitstill " + std::to_string(e2e::kScreenSeconds) +
+            "\ndrag 187.5 500 187.5 60 1\n" + e2e::waitFor({match.visit + "（客）", "4-3-3", substitute}) + "dump " +
             bench.string() + "\nwait 120\n",
         // The program's clock agrees with the site's on what has begun.
         {"--clock", "19:57"});

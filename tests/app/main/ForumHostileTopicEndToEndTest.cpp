@@ -38,9 +38,10 @@ TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAn
             // Back from the login screen and down to the replies (slow drags, so the list stops
             // where the finger leaves it), the flood of pictures among them: the screen still
             // shows its replies and goes back to the board.
-            "key back\n" + waitForHostileText(kHostileHeadText, 10) + "waitgone \"请先登录\" 10\n" +
-            "drag 187 600 187 100 2\ndrag 187 600 187 100 2\n" + e2e::waitFor({"熊猫不哭", kFloodAuthor}) +
-            "key back\nwaitgone " + e2e::quoted(kFloodAuthor) + " 10\n" + e2e::waitFor({kHostileTopic}));
+            "key back\n" + e2e::waitFor({kHostileHeadText}) + "waitgone \"请先登录\" " +
+            std::to_string(e2e::kScreenSeconds) + "\ndrag 187 600 187 100 2\ndrag 187 600 187 100 2\n" +
+            e2e::waitFor({"熊猫不哭", kFloodAuthor}) + "key back\nwaitgone " + e2e::quoted(kFloodAuthor) + " " +
+            std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kHostileTopic}));
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
 

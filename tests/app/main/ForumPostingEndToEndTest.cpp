@@ -19,6 +19,13 @@ namespace {
 // The home page past its guide, on its forum page.
 std::string forumOfHome() { return e2e::scheduleReady() + "tap \"论坛\"\n"; }
 
+// The add tile of a composer's pictures, which opens the album's picker.
+constexpr const char* kAddPicture = "tapimage \"btn_add_photo_s.png\"\n";
+
+// The picker's first photo: the cell at the top left under its bar (a photo of the album, no
+// picture of the program's own).
+constexpr const char* kFirstPhoto = "tapview \"UIImageView 0,64,92,92\"\n";
+
 // A "waitgone" line: the text has left the screen.
 std::string waitGone(const std::string& text) {
     return "waitgone " + e2e::quoted(text) + " " + std::to_string(e2e::kScreenSeconds) + "\n";
@@ -43,16 +50,16 @@ TEST(ForumPostingEndToEndTest, ATopicWithAPictureFromTheBoardPage) {
     std::filesystem::create_directories(home / "SavedPhotos");
     ASSERT_TRUE(gfx::Image::filled(gfx::Color::rgb255(200, 100, 40), {120, 90}).writePng(home / "SavedPhotos/IMG_1.png"));
     const auto board = qvtest::appHome() / "board-after-post.txt";
-    // Three controls show only a picture, so they are touched where they lie: the board page's
-    // write button floats above its refresh button at the bottom right once the banner ("关注")
-    // is built; the composer's add tile lies under the content box; the picker's first cell under
-    // its bar. Every touch waits for the screen it starts.
+    // Three controls show only a picture: the board page's write button floats above its refresh
+    // button at the bottom right once the banner ("关注") is built; the composer's add tile lies
+    // under the content box; the picker's first cell under its bar. Every touch waits for the
+    // screen it starts.
     const auto run = e2e::runScript(
         site, home, "forum-post-script.txt",
         forumOfHome() + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" +
-            e2e::waitFor({"关注", "【版规】篮球讨论区发帖须知"}) + "tap 342.5 579.5\n" +
-            e2e::waitFor({"内容", "最多支持5张图片，点击图片删除"}) + "tap \"内容\"\ntype \"今晚的比赛太精彩了\"\ntap 45 315.8\n" +
-            e2e::waitFor({"完成"}) + "tap 46 110\ntap \"完成\"\n" + waitGone("完成") + "tap \"发帖\"\n" +
+            e2e::waitFor({"关注", "【版规】篮球讨论区发帖须知"}) + "tapimage \"bbs_bianji\"\n" +
+            e2e::waitFor({"内容", "最多支持5张图片，点击图片删除"}) + "tap \"内容\"\ntype \"今晚的比赛太精彩了\"\n" +
+            kAddPicture + e2e::waitFor({"完成"}) + kFirstPhoto + "tap \"完成\"\n" + waitGone("完成") + "tap \"发帖\"\n" +
             e2e::waitFor({"发帖成功", "球迷小王", "【公告】周末线下观赛活动报名"}) + "dump " + board.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
@@ -89,16 +96,16 @@ TEST(ForumPostingEndToEndTest, AReplyWithAPictureIsAmongMyRepliesAndOpensItsFloo
     const std::string reply = "带图说说这场比赛";
     // The reply bar lies along the bottom, its photo button (a picture) at the left; the button
     // opens the picture area under the bar's row (the bar slides upwards by 80 points; the finger
-    // waits for it to rest), whose add tile opens the picker, whose first cell lies under its bar. The text is typed after the
-    // picture, into the text view that shows the bar's hint.
+    // waits for it to rest), whose add tile opens the picker, whose first cell lies under its bar.
+    // The text is typed after the picture, into the text view that shows the bar's hint.
     const auto run = e2e::runScript(
         site, home, "forum-replies-script.txt",
         forumOfHome() + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" + e2e::waitFor({topic}) + "tap " +
-            e2e::quoted(topic) + "\n" + e2e::waitFor({"蓝湾老球迷", "发送"}) + "tap 24 643\ntap 40 627\n" +
-            e2e::waitFor({"完成"}) + "tap 46 110\ntap \"完成\"\n" + waitGone("完成") + "tap \"请输入回复内容\"\ntype " +
+            e2e::quoted(topic) + "\n" + e2e::waitFor({"蓝湾老球迷", "发送"}) + "tapimage \"choice_pic_icon\"\n" + kAddPicture +
+            e2e::waitFor({"完成"}) + kFirstPhoto + "tap \"完成\"\n" + waitGone("完成") + "tap \"请输入回复内容\"\ntype " +
             e2e::quoted(reply) + "\ntap \"发送\"\n" +
             e2e::waitFor({"回复成功"}) + "key back\n" + e2e::waitFor({"篮球讨论区"}) + "key back\n" +
-            e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) + "tap \"个人中心\"\n" +
+            e2e::openDrawer() + e2e::waitFor({"个人中心"}) + "tap \"个人中心\"\n" +
             e2e::waitFor({"论坛"}) + "tap \"论坛\"\n" + e2e::waitFor({"我的主题", "我的收藏", "我的回帖", "我的消息"}) +
             "tap \"我的回帖\"\n" + e2e::waitFor({"我的回复", reply, "回复主题:" + topic, "来自篮球讨论区"}) + "dump " +
             replies.string() + "\ntap " + e2e::quoted(reply) + "\n" + e2e::waitFor({"蓝湾老球迷"}));

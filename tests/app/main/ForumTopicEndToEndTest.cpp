@@ -43,8 +43,9 @@ TEST(ForumTopicEndToEndTest, ReadFavourAndReply) {
         e2e::scheduleReady() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) +
             "tap \"篮球讨论区\"\n" + e2e::waitFor({kTopic}) + "tap " + e2e::quoted(kTopic) + "\n" +
             e2e::waitFor({"蓝湾老球迷", "收藏", "飞鹰加时险胜熊猫！"}) + "dump " + head.string() + "\ntap \"收藏\"\n" +
-            e2e::waitFor({"已收藏"}) + "tap 120 645\ntype \"加时赛太精彩了\"\ntap \"发送\"\n" + e2e::waitFor({"回复成功"}) +
-            drags + e2e::waitFor({"热门跟帖"}) + drags + e2e::waitFor({"最新跟帖", "加时赛太精彩了"}) + "dump " +
+            e2e::waitFor({"已收藏"}) + "tap \"请输入回复内容\"\ntype \"加时赛太精彩了\"\ntap \"发送\"\n" +
+            e2e::waitFor({"回复成功"}) + drags + e2e::waitFor({"热门跟帖"}) + drags +
+            e2e::waitFor({"最新跟帖", "加时赛太精彩了"}) + "waitstill " + std::to_string(e2e::kScreenSeconds) + "\ndump " +
             replied.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

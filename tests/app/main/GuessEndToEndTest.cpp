@@ -11,9 +11,7 @@
 namespace {
 
 // The discovery tab's "竞猜" entry, then the guess home once it has loaded.
-std::string toGuessHome() {
-    return e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap \"发现\"\n" + e2e::waitFor({"竞猜"}) + "wait 0.5\ntap \"竞猜\"\n";
-}
+std::string toGuessHome() { return e2e::scheduleReady() + e2e::tapTab(e2e::kDiscoveryTab) + "tap \"竞猜\"\n"; }
 
 TEST(GuessEndToEndTest, ASignedInUserBetsAndFindsTheBetAndTheBoards) {
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
@@ -23,14 +21,14 @@ TEST(GuessEndToEndTest, ASignedInUserBetsAndFindsTheBetAndTheBoards) {
     const auto guess = qvtest::appHome() / "guess.txt";
     const auto mine = qvtest::appHome() / "mine.txt";
     const auto boards = qvtest::appHome() / "boards.txt";
-    // The stake field lies 80 points below the box's top, a third of the free height down.
+    // The stake pop-up's one text field takes the stake.
     const std::string script =
         toGuessHome() + e2e::waitFor({"球迷小王", "1000", "今晚焦点战谁能取胜？", "主队胜(1.85)"}) + "dump " +
-        guess.string() + "\nwait 0.5\ntap \"主队胜(1.85)\"\n" + e2e::waitFor({"  请输入金币数量(当前可用金币1000)"}) +
-        "wait 0.5\ntap 187.5 235\ntype \"100\"\n" + e2e::waitFor({"最少投注10,最多投注1000,预计猜中收入:185$"}) +
-        "tap \"投注\"\n" + e2e::waitFor({"投注成功", "900"}) + "wait 0.5\ntap \"我的竞猜\"\n" +
-        e2e::waitFor({"已压:主队胜(赔率1.85)100金币", "金币:900"}) + "dump " + mine.string() + "\nwait 0.5\nkey back\n" +
-        e2e::waitFor({"竞猜排行"}) + "wait 0.5\ntap \"竞猜排行\"\n" + e2e::waitFor({"日排行", "次数排行", "金币排行", "看台老张"}) +
+        guess.string() + "\ntap \"主队胜(1.85)\"\n" + e2e::waitFor({"  请输入金币数量(当前可用金币1000)"}) +
+        "tapview \"UITextField \"\ntype \"100\"\n" + e2e::waitFor({"最少投注10,最多投注1000,预计猜中收入:185$"}) +
+        "tap \"投注\"\n" + e2e::waitFor({"投注成功", "900"}) + "tap \"我的竞猜\"\n" +
+        e2e::waitFor({"已压:主队胜(赔率1.85)100金币", "金币:900"}) + "dump " + mine.string() + "\nkey back\n" +
+        e2e::waitFor({"竞猜排行"}) + "tap \"竞猜排行\"\n" + e2e::waitFor({"日排行", "次数排行", "金币排行", "看台老张"}) +
         "dump " + boards.string() + "\n";
     const auto run = e2e::runScript(site, home, "guess-script.txt", script);
     ASSERT_TRUE(run.status);

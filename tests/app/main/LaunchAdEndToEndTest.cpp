@@ -190,11 +190,19 @@ TEST(LaunchAdEndToEndTest, TwoReturnsWithinOneSplashLeaveNoSplashBehind) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("seeded");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    // The site's configuration shows a splash (2 or 3 s) after more than 600 s away. The second
-    // return comes while the first splash is shown; the last look comes after the second's end.
+    // The site's configuration shows a splash after more than 600 s away: it lies on the window
+    // from the return on, its logo at the bottom, and ends on its own two-second countdown with a
+    // quarter-second fade. The first look comes as the splash shows; the second return comes
+    // while the first splash is shown, which then fades out and leaves: the second look comes
+    // once nothing on screen moves any more. The splash shows only pictures, so nothing marks its
+    // end but its countdown: the last look comes after it, four seconds on (the span the test is
+    // about: the second splash ends as the first would have).
+    const std::string splashShown = "waitview " + e2e::quoted("UIImageView 116.5,600,150,44 image \"guide_logo\"") +
+                                    " " + std::to_string(e2e::kScreenSeconds);
     const auto dumps = runDumps(site, home,
-                                {e2e::waitFor({"完赛"}), "tap 187.5 10", "background 601", "wait 0.5", "peek",
-                                 "background 601", "wait 0.5", "peek", "wait 4", "peek"});
+                                {e2e::scheduleReady(), "background 601", splashShown, "peek", "background 601",
+                                 splashShown, "waitstill " + std::to_string(e2e::kScreenSeconds), "peek", "wait 4",
+                                 "peek"});
     ASSERT_EQ(dumps.size(), 3u);
     EXPECT_EQ(windowLayers(dumps[0]), 2u) << "the tabs and the splash\n" << dumps[0];
     EXPECT_LE(windowLayers(dumps[1]), 2u) << "the first splash went before the second came\n" << dumps[1];

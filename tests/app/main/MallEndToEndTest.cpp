@@ -10,8 +10,8 @@
 
 namespace {
 
-// The middle of the mall's floating orders button, in window points.
-constexpr int kOrdersButtonY = 631;
+// The discovery tab's "商城" entry.
+std::string toMall() { return e2e::scheduleReady() + e2e::tapTab(e2e::kDiscoveryTab) + "tap \"商城\"\n"; }
 
 // A logged request to `path` whose query holds `part`.
 bool loggedMallQuery(const qvtest::SampleSiteProcess& site, const std::string& path, const std::string& part) {
@@ -32,11 +32,9 @@ TEST(MallEndToEndTest, TheMallOpensFromDiscoveryAndSearchesAndSorts) {
     const auto home = e2e::seededHome("mall-home");
     const auto mallHome = qvtest::appHome() / "mall-home.txt";
     const auto results = qvtest::appHome() / "mall-results.txt";
-    // The search bar lies under the navigation bar, across the screen.
     const std::string script =
-        e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap \"发现\"\n" + e2e::waitFor({"商城"}) + "wait 0.5\ntap \"商城\"\n" +
-        e2e::waitFor({"球衣节：满199减30", "青岚飞鹰2026主场球衣"}) + "dump " + mallHome.string() +
-        "\ntap 187.5 86\ntype \"球衣\"\nkey return\n" + e2e::waitFor({"综合", "销量", "价格", "青岚飞鹰训练球衣"}) +
+        toMall() + e2e::waitFor({"球衣节：满199减30", "青岚飞鹰2026主场球衣"}) + "dump " + mallHome.string() +
+        "\ntapview \"UISearchBar \"\ntype \"球衣\"\nkey return\n" + e2e::waitFor({"综合", "销量", "价格", "青岚飞鹰训练球衣"}) +
         "dump " + results.string() + "\ntap \"价格\"\n" + e2e::waitFor({"复古经典球衣"}) + "tap \"价格\"\n" +
         e2e::waitFor({"青岚飞鹰训练球衣"});
     const auto run = e2e::runScript(site, home, "mall-script.txt", script);
@@ -72,16 +70,17 @@ TEST(MallEndToEndTest, AProductAPromotionAndTheOrdersOpenTheirPages) {
     const auto ordersDump = qvtest::appHome() / "mall-orders.txt";
     const std::string product = "青岚飞鹰2026主场球衣";
     const std::string promotion = "球衣节：满199减30";
-    // The orders button is the left half of the floating pair at the mall's bottom left.
+    // The trade kit's payment sheet comes over the product page and goes back to it. The orders
+    // button is the left one of the floating pair at the mall's bottom left, its picture the
+    // orders icon.
     const std::string script =
-        e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap \"发现\"\n" + e2e::waitFor({"商城"}) + "wait 0.5\ntap \"商城\"\n" +
-        e2e::waitFor({promotion, product}) + "tap " + e2e::quoted(product) + "\n" +
+        toMall() + e2e::waitFor({promotion, product}) + "tap " + e2e::quoted(product) + "\n" +
         e2e::waitFor({"商品详情", "立即购买", "商品介绍 · " + product}) + "dump " + productDump.string() +
-        "\ntap \"立即购买\"\nwait 1\ndump " + tradeDump.string() + "\nkey back\nwait 1\nkey back\n" +
-        e2e::waitFor({promotion}) + "tap " + e2e::quoted(promotion) + "\n" +
+        "\ntap \"立即购买\"\n" + e2e::waitFor({"确认付款"}) + "dump " + tradeDump.string() + "\nkey back\n" +
+        e2e::waitFor({"立即购买"}) + "key back\n" + e2e::waitFor({promotion}) + "tap " + e2e::quoted(promotion) + "\n" +
         e2e::waitFor({"活动详情", "查看活动", "活动期间全场球衣参加满减，每单限用一次。"}) + "dump " +
-        promotionDump.string() + "\nkey back\n" + e2e::waitFor({promotion}) + "wait 0.5\ntap 41 " +
-        std::to_string(kOrdersButtonY) + "\n" + e2e::waitFor({"我的订单"}) + "dump " + ordersDump.string() + "\n";
+        promotionDump.string() + "\nkey back\n" + e2e::waitFor({promotion}) + "tapimage \"icon_shop_order\"\n" +
+        e2e::waitFor({"我的订单"}) + "dump " + ordersDump.string() + "\n";
     const auto run = e2e::runScript(site, home, "mall-pages.txt", script);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
