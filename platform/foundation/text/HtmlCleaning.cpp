@@ -16,11 +16,12 @@ namespace fnd {
 namespace {
 
 // Besides what runs or loads on its own, elements whose content the page's HTML parser reads
-// differently from this one (foreign content, raw text, templates) and those that change how the
-// whole page resolves or loads (base, meta, link).
-constexpr std::array<std::string_view, 13> kDroppedElements = {"script", "iframe", "object",   "embed",    "form",
-                                                               "svg",    "math",   "style",    "template", "noscript",
-                                                               "base",   "meta",   "link"};
+// differently from this one (foreign content, raw and escapable raw text, templates: a
+// "<plaintext>" makes the rest of the page, its own scripts included, plain text there) and those
+// that change how the whole page resolves or loads (base, meta, link).
+constexpr std::array<std::string_view, 19> kDroppedElements = {
+    "script", "iframe", "object", "embed",     "form", "svg",     "math",     "style", "template", "noscript",
+    "base",   "meta",   "link",   "plaintext", "xmp",  "noembed", "noframes", "title", "textarea"};
 
 // Comments, CDATA sections and processing instructions: another parser may end them elsewhere
 // ("<!-->" closes a comment at once for one and not for the other), turning their text into markup.
@@ -107,9 +108,9 @@ struct DocFree {
 std::string cleanedHtmlFragment(const std::string& html) {
     const std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"" +
                                 std::string(kWrapperId) + "\">" + html + "</div></body></html>";
-    std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr,
-                                                        "UTF-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                                                     HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
+    std::unique_ptr<xmlDoc, DocFree> doc(
+        htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
+                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
     if (!doc) return {};
     xmlNode* wrapper = findWrapper(xmlDocGetRootElement(doc.get()));
     if (!wrapper) return {};
@@ -119,7 +120,8 @@ std::string cleanedHtmlFragment(const std::string& html) {
     for (xmlNode* child = wrapper->children; child; child = child->next)
         htmlNodeDumpFormatOutput(output, doc.get(), child, "UTF-8", 0);
     xmlOutputBufferClose(output);
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<std::size_t>(xmlBufferLength(buffer)));
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                    static_cast<std::size_t>(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
     return out;
 }

@@ -34,6 +34,10 @@ TEST(HtmlCleaningTest, ScriptsActiveElementsEventsAndScriptAddressesGo) {
         {"<base href=\"http://elsewhere.test/\"><meta http-equiv=\"refresh\" content=\"0\"><link rel=\"stylesheet\" href=\"s\">v",
          "v"},
         {"<p>u<?php echo 1; ?></p>", "<p>u</p>"},
+        // Raw and escapable raw text: the page's parser would read what follows as text.
+        {"<p>头</p><plaintext><p>尾</p>", "<p>头</p>"},
+        {"<xmp><b>x</b></xmp><noembed><img src=y></noembed><noframes>z</noframes>t", "t"},
+        {"<title>标题</title><textarea><script>d()</script></textarea>s", "s"},
     };
     for (const auto& [html, cleaned] : cases) EXPECT_EQ(fnd::cleanedHtmlFragment(html), cleaned) << html;
 }
