@@ -147,8 +147,9 @@ struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     bool anyPicture = false;
 
     ~Work() {
-        av().sws_freeContext(scaler);
-        av().sws_freeContext(resizer);
+        // Only what was made: without the media libraries there is nothing to free, nor a function to free it.
+        if (scaler) av().sws_freeContext(scaler);
+        if (resizer) av().sws_freeContext(resizer);
     }
 
     // Queues a step unless one is queued or running, or decoding has finished.
