@@ -28,7 +28,12 @@ void QVDetailViewController::requestNewsVoteWithView(const std::shared_ptr<ui::V
             if (!self || !head || result->flag != 1 || !result->data) return;
             auto models = KRTNewsVoteModels::fromJson(*result->data);
             if (!models || models->status != "success") return;
-            self->newsVoteView = KRTNewsVoteView::create({0, top, head->frame().size.width, 10});
+            // Under the news body when the head holds it: the body may have been measured (and the
+            // head fitted to it) before this answer came, and its measuring moves only a poll
+            // already there; `top` lies below the room the head keeps for a body not yet measured.
+            const bool underBody = self->webViewNews && self->webViewNews->superview() == head;
+            const double pollTop = underBody ? self->webViewNews->frame().maxY() + 8 : top;
+            self->newsVoteView = KRTNewsVoteView::create({0, pollTop, head->frame().size.width, 10});
             self->newsVoteView->setNewsVoteModels(*models);
             self->newsVoteView->setVoteAction(
                 [weakSelf](const std::shared_ptr<ui::Button>& sender, const std::string& path) {

@@ -10,6 +10,7 @@
 #include "tests/support/net/LoadHelpers.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -201,6 +202,24 @@ TEST_F(DetailPageTest, ANewsPageShowsItsPollAndSendsVotes) {
     EXPECT_EQ(page->newsVoteView->newsVoteModels.data[0].list[0].num, "4");
     // Server ids are escaped part by part.
     EXPECT_EQ(QVDetailViewController::newsVoteClickURL("http://v", "3/../x", "1?a"), "http://v/vote/click/3%2F..%2Fx/1%3Fa");
+}
+
+TEST_F(DetailPageTest, APollAnsweredAfterTheBodyWasMeasuredLiesUnderTheBody) {
+    serveJson("/vote/show", fnd::Json::parse(R"({"status":"success","info":"","data":[
+        {"id":"31","title":"谁会赢？","list":[{"id":"1","title":"青山联","num":"4"},{"id":"2","title":"白河队","num":"6"}]}]})"));
+    auto page = loadedPage(QVDetailViewController::kNews, "/zuqiu/2026-12-13/n1.htm");
+    page->createSignalScrollVWithDic({{"title", "新闻"}, {"content", "<p>正文</p>"}, {"filename", "/zuqiu/2026-12-13/n1.htm"}});
+    ASSERT_TRUE(page->webViewNews);
+    const auto table = std::dynamic_pointer_cast<ui::TableView>(page->viewInScrollVIndex(0));
+    ASSERT_TRUE(table);
+    // The body is laid out and measured before the poll's answer is taken in.
+    page->webViewNews->scrollView()->setContentSize({page->view()->bounds().size.width, 600});
+    page->observeValueForKeyPath();
+    ASSERT_TRUE(qvtest::waitForLoadsToEnd());
+    ASSERT_TRUE(page->newsVoteView);
+    EXPECT_EQ(page->newsVoteView->frame().origin.y, page->webViewNews->frame().maxY() + 8);
+    ASSERT_TRUE(table->tableHeaderView());
+    EXPECT_EQ(table->tableHeaderView()->frame().size.height, std::ceil(page->newsVoteView->frame().maxY()));
 }
 
 }  // namespace

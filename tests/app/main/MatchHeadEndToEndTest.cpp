@@ -53,16 +53,14 @@ TEST_P(MatchHeadEndToEndTest, TheHeadShowsTeamsAndScoreAndAVoteAddsOne) {
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto page = qvtest::appHome() / (std::string(c.name) + "-page.txt");
     const auto voted = qvtest::appHome() / (std::string(c.name) + "-voted.txt");
-    // The first run finds the match's row; the second opens it. The page slides in for 0.35 s
-    // and lays its first-run guide over the window a quarter of a second after it opened: half
-    // a second after its tab titles show, a tap takes the guide away. The head shows the match's
-    // time with the score; a vote adds one at once and says so.
-    const auto row = e2e::topmostRowOf(site, home, c.name, c.team);
-    ASSERT_FALSE(row.empty());
+    // The run opens the match's row from the schedule and takes the page's first-run guide away
+    // once the page's tab titles show. The head shows the match's time with the score; a vote
+    // (the home side's support button, by its picture) adds one at once and says so. The support
+    // buttons show "0" from the head's making until their counts arrive, asked for as it is made.
     const auto run = e2e::runScript(site, home, std::string(c.name) + "-script.txt",
-                                    e2e::tapRowOf(c.team, row) + e2e::waitFor({"评论"}) +
-                                        "wait 0.5\ntap 187.5 400\n" + e2e::waitFor({c.period}) + "dump " +
-                                        page.string() + "\ntap 85 144\n" + e2e::waitFor({"点赞成功"}) + "dump " +
+                                    e2e::tapRowOf(c.team) + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() +
+                                        e2e::waitFor({c.period}) + "waitgone \"0\" 30\ndump " + page.string() +
+                                        "\ntapimage \"btn_host_praise\"\n" + e2e::waitFor({"点赞成功"}) + "dump " +
                                         voted.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
 

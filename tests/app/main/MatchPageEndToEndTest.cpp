@@ -20,13 +20,14 @@ TEST(MatchPageEndToEndTest, ATapOnAMatchOpensItsPageAndBackReturns) {
     const auto back = qvtest::appHome() / "back.txt";
     const auto script = qvtest::appHome() / "page-script.txt";
     // Every day of the live day has an important match of this league on the "重要" page. The
-    // page slides in and out in 0.35 s, so half a second after its tab titles show (or after the
-    // back key) only one of the two screens is left; its first-run guide, laid over the window a
-    // quarter of a second after it opened, goes with a tap.
+    // page's first-run guide, laid over the window a moment after it opened, goes with a tap; a
+    // dump waits for the page's slide to end. The back key slides the page out: the dump after it
+    // waits for the schedule's texts and for the slide to end.
     std::ofstream(script) << e2e::scheduleReady() << e2e::waitFor({e2e::kImportantPageBanner, "银河超级联赛"})
                           << "tap \"银河超级联赛\"\n"
-                          << e2e::waitFor({"评论"}) << "wait 0.5\ndump " << page.string()
-                          << "\ntap 187.5 400\nkey back\nwait 0.5\ndump " << back.string() << "\n";
+                          << e2e::waitFor({"评论"}) << e2e::tapAwayMatchGuide() << "dump " << page.string()
+                          << "\nkey back\n" << e2e::waitFor({"完赛", "主页"}) << "waitgone \"评论\" 30\ndump "
+                          << back.string() << "\n";
     const auto environment = e2e::programEnvironment(site, home);
     const auto run = qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--script", script.string()}, environment);
     ASSERT_TRUE(run.status);

@@ -75,15 +75,17 @@ TEST(MessagesEndToEndTest, PushedMessageOpensAndTheFeedbackChatAnswers) {
     const auto chat = qvtest::appHome() / "chat.txt";
     const auto list = qvtest::appHome() / "list.txt";
     const auto push = e2e::siteFolder() / "pushes" / "message.json";
+    // The detail page takes the read mark as it loads, before it has slid in: back in the drawer,
+    // once nothing moves, the dot is gone. The chat's text field is its only text view.
     const auto run = e2e::runScript(
         site, home, "messages-script.txt",
         drawerOverSchedule() + "push " + push.string() + "\n" + e2e::waitFor({"推送", "您的反馈已处理：比分推送延迟已修复"}) +
             "dump " + lit.string() + "\ntap \"查看\"\n" + e2e::waitFor({"您的反馈已处理：比分推送延迟已修复"}) + "dump " +
-            detail.string() + "\nkey back\n" + e2e::waitFor({"意见反馈"}) + "wait 0.5\ndump " + back.string() +
+            detail.string() + "\nkey back\n" + e2e::waitFor({"意见反馈"}) + "waitstill 30\ndump " + back.string() +
             "\ntap \"个人中心\"\n" + e2e::waitFor({"消息"}) + "tap \"消息\"\n" +
             e2e::waitFor({"您的反馈已处理：比分推送延迟已修复", "[已读]"}) + "dump " + list.string() + "\nkey back\n" +
-            e2e::waitFor({"意见反馈"}) + "wait 0.5\ntap \"意见反馈\"\n" + e2e::waitFor({"您好，这里是看台客服，请问有什么可以帮您？"}) +
-            "wait 0.5\ntap 179.5 645\ntype \"客户端很好用\"\ntap \"发送\"\n" +
+            e2e::waitFor({"意见反馈"}) + "tap \"意见反馈\"\n" + e2e::waitFor({"您好，这里是看台客服，请问有什么可以帮您？"}) +
+            "tapview \"UITextView \"\ntype \"客户端很好用\"\ntap \"发送\"\n" +
             e2e::waitFor({"客户端很好用", "收到您的反馈，我们会尽快处理，感谢支持！"}) + "dump " + chat.string() + "\n");
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;

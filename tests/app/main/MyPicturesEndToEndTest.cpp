@@ -13,6 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The grid's second cell, once the folder has been read.
+const std::string kWaitSecondThumbnail = "waitview \"UIButton 105,79,75,75\" 30\n";
+// The grid's first cell (at the top of the grid) opens the pager, which covers the window with
+// its page and its share button at the bottom right; its flight in ends.
+const std::string kOpenFirstThumbnail =
+    "tapview \"UIButton 15,79,75,75\"\nwaitview \"UIButton 317,609,50,50\" 30\nwaitstill 30\n";
+// A tap on the pager's page closes it: the grid's bar shows again once its flight out ends.
+const std::string kClosePager = "tapview \"UIScrollView 0,0,375,667\"\n" + e2e::waitFor({"编辑"}) + "waitstill 30\n";
+
 TEST(MyPicturesEndToEndTest, TheDownloadsMenuShowsSavedPicturesAndDeletesATickedOne) {
     qvtest::SampleSiteProcess site{QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad")};
     ASSERT_TRUE(site.ready()) << site.errors();
@@ -28,17 +37,18 @@ TEST(MyPicturesEndToEndTest, TheDownloadsMenuShowsSavedPicturesAndDeletesATicked
     const auto closed = qvtest::appHome() / "my-pictures-closed.txt";
     const auto deleted = qvtest::appHome() / "my-pictures-deleted.txt";
     const auto shot = qvtest::appHome() / "my-pictures.png";
-    // The pager's flights take a quarter of a second and show no text, nor do the thumbnails,
-    // which come a moment after the page from the folder read off the main thread: a second
-    // covers each.
-    // The grid's first thumbnail lies 15 points in, below the bar (375 points wide: 75-point cells).
+    // The thumbnails show no text: the grid's cells are waited for where they lie (the first
+    // lies 15 points in, below the bar; 375 points wide: 75-point cells), as are the pager's share
+    // button and the ends of the pager's flights. The pager's page covers the window: a tap on it
+    // closes it. The deletion runs off the main thread under a "正在删除" notice, which goes once
+    // the ticked file is gone.
     const std::string script =
         e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"我的下载"}) + "tap \"我的下载\"\n" +
-        e2e::waitFor({"我的图片"}) + "tap \"我的图片\"\n" + e2e::waitFor({"编辑"}) +
-        "wait 1\ndump " + grid.string() + "\nscreenshot " + shot.string() + "\ntap 52 116\n" +
-        "wait 1\ndump " + pager.string() + "\ntap 187 333\nwait 1\n" +
-        e2e::waitFor({"编辑"}) + "dump " + closed.string() + "\ntap \"编辑\"\n" + e2e::waitFor({"完成", "清 除"}) +
-        "tap 142 116\ntap \"清 除\"\n" + e2e::waitFor({"完成"}) + "dump " + deleted.string() + "\n";
+        e2e::waitFor({"我的图片"}) + "tap \"我的图片\"\n" + e2e::waitFor({"编辑"}) + kWaitSecondThumbnail + "dump " +
+        grid.string() + "\nscreenshot " + shot.string() + "\n" + kOpenFirstThumbnail + "dump " + pager.string() + "\n" +
+        kClosePager + "dump " + closed.string() + "\ntap \"编辑\"\n" + e2e::waitFor({"完成", "清 除"}) +
+        "tapview \"UIButton 105,79,75,75\"\ntap \"清 除\"\nwaitgone \"正在删除\" 30\n" + e2e::waitFor({"完成"}) + "dump " +
+        deleted.string() + "\n";
     const auto run = e2e::runScript(site, home, "my-pictures-script.txt", script);
     ASSERT_TRUE(run.status);
     EXPECT_EQ(*run.status, 0) << run.errors;
@@ -81,16 +91,15 @@ TEST(MyPicturesEndToEndTest, ThreeHundredSavedPicturesOpenAndScroll) {
     const auto shot = qvtest::appHome() / "my-pictures-300.png";
     // Thumbnails show no text: the run waits for the first row's last cell, which comes with the
     // others once the folder has been read off the main thread (300 pictures decoded and scaled
-    // to cells, slowly in a sanitized build); the flights of the pager get a second each.
+    // to cells, slowly in a sanitized build). Each set of drags is followed by the end of its glide.
     const std::string script =
         e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"我的下载"}) + "tap \"我的下载\"\n" +
         e2e::waitFor({"我的图片"}) + "tap \"我的图片\"\n" + e2e::waitFor({"编辑"}) +
         "waitview \"UIButton 285,79,75,75\" 120\ndump " + grid.string() +
-        "\ndrag 187.5 600 187.5 120 0.3\ndrag 187.5 600 187.5 120 0.3\nwait 2\ndump " + scrolled.string() +
+        "\ndrag 187.5 600 187.5 120 0.3\ndrag 187.5 600 187.5 120 0.3\nwaitstill 30\ndump " + scrolled.string() +
         "\nscreenshot " + shot.string() +
-        "\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\nwait 3\n" +
-        "tap 52 116\nwait 1\ndump " + pager.string() +
-        "\ntap 187 333\nwait 1\n" + e2e::waitFor({"编辑"}) + "dump " + closed.string() + "\n";
+        "\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\ndrag 187.5 150 187.5 650 0.3\nwaitstill 30\n" +
+        kOpenFirstThumbnail + "dump " + pager.string() + "\n" + kClosePager + "dump " + closed.string() + "\n";
     const auto run = e2e::runScript(site, home, "my-pictures-300-script.txt", script);
     ASSERT_TRUE(run.status);
     EXPECT_EQ(*run.status, 0) << run.errors;

@@ -73,10 +73,14 @@ protected:
     std::filesystem::path home;
 };
 
-// The news tab by position; the schedule's guide goes with the first tap.
-const std::string kOpenNewsTab = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n";
-// The title's segments (they show no text in the dump): NBA, followed, football.
-const std::string kNbaSegment = "tap 70 42\n";
+// The news tab on an app folder's first run, past the schedule's guide, and on a later run,
+// which shows no guide.
+const std::string kOpenNewsTab = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kNewsTab);
+const std::string kOpenNewsTabAgain = e2e::waitFor({"完赛"}) + e2e::tapTab(e2e::kNewsTab);
+// The title's segments: NBA, followed, football. Their titles are drawn by the control and show
+// no text of their own in the dump: the first segment is tapped where it lies once the control
+// is there.
+const std::string kNbaSegment = "waitview \"UISegmentedControl 57,27,264,30\" 30\ntap 70 42\n";
 
 TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
     const auto followed = qvtest::appHome() / "followed.txt";
@@ -87,11 +91,16 @@ TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
     std::string script = kOpenNewsTab + e2e::waitFor({"未关注球队"}) + "dump " + followed.string() +
                          "\ntap \"未关注球队\"\n" + e2e::waitFor({"完 成"}) + "key back\n" + e2e::waitFor({"未关注球队"}) +
                          kNbaSegment + e2e::waitFor({kTodayNba, "冬季杯球票限时优惠", "星河联赛", kListAd}) + "dump " +
-                         nba.string() + "\ntap " + fnd::Json(kTodayNba).dump() + "\nwait 2\nkey back\n" +
+                         nba.string() + "\ntap " + fnd::Json(kTodayNba).dump() + "\n" +
+                         // The row's inside page, once it has its item.
+                         e2e::waitFor({"文明观赛，理性发言"}) + "waitlog \"/news/ios/json/news/\" 1 30\nkey back\n" +
                          e2e::waitFor({kTodayNba, "星河联赛"}) + "tap \"星河联赛\"\n" + e2e::waitFor({yesterdays}) + "dump " +
                          narrowed.string() + "\n";
-    // Days are loaded by hand at the end of the list; the one four days back answers a dictionary.
-    for (int i = 0; i < 8; ++i) script += "drag 187 560 187 120 0.3\nwait 0.5\n";
+    // Days are loaded by hand at the end of the list, a day a drag (a drag while a day is on its
+    // way adds none), each drag once the last one's glide has ended; the one four days back
+    // answers a dictionary. The run ends once the site has answered the day five days back.
+    for (int i = 0; i < 8; ++i) script += "drag 187 560 187 120 0.3\nwaitstill 30\n";
+    script += "waitlog " + e2e::quoted(dayFileOf(5)) + " 1 30\n";
     const auto run = runScript("news-script.txt", script);
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
@@ -110,7 +119,7 @@ TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
 
     // The next run opens the NBA page with the label still chosen.
     const auto again = qvtest::appHome() / "again.txt";
-    const auto second = runScript("news-again.txt", kOpenNewsTab + e2e::waitFor({"未关注球队"}) + kNbaSegment +
+    const auto second = runScript("news-again.txt", kOpenNewsTabAgain + e2e::waitFor({"未关注球队"}) + kNbaSegment +
                                                         e2e::waitFor({kTodayNba}) + "dump " + again.string() + "\n");
     ASSERT_TRUE(second.status);
     ASSERT_EQ(*second.status, 0) << second.errors;
@@ -121,7 +130,7 @@ TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
 
 TEST_F(NewsEndToEndTest, ANewsPushOpensTheNbaPage) {
     const std::string title = "今日要闻：银河超级联赛冬歇期转会动态汇总";
-    const auto run = runScript("news-push.txt", e2e::waitFor({"完赛"}) + "tap 187.5 10\npush " +
+    const auto run = runScript("news-push.txt", e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + "push " +
                                                     (e2e::siteFolder() / "pushes" / "news.json").string() + "\n" +
                                                     e2e::waitFor({title}) + "tap " + fnd::Json(title).dump() + "\n" +
                                                     e2e::waitFor({kTodayNba}));

@@ -56,19 +56,21 @@ std::optional<double> darkestInLabel(const std::string& dump, const gfx::Image& 
 }
 
 // On the news item's inside page: its polls lie under the news body, whose web view is as high as
-// its laid-out page (about 770 points in the headless program). One slow drag of 760 points
-// brings the first poll into the middle of the screen whatever little the scroll glides on after
-// it; the drag lasts long enough for the polls and comments to arrive first. The page slides in
-// before it takes a drag.
+// its laid-out page (about 770 points in the headless program). Once the body shows and the site
+// has answered the polls, one slow drag of 760 points brings the first poll into the middle of the
+// screen whatever little the scroll glides on after it.
 std::string pollVote() {
-    return "wait 1\ndrag 187 600 187 -160 10\n" + e2e::waitFor({"你看好哪支球队夺得星河联赛冠军？", "请选择"}) +
+    return e2e::waitFor({"海城飞鲨客场险胜云岭雪豹，终结三连败。"}) + "waitlog \"/vote/show\" 1 30\nwaitstill 30\n" +
+           "drag 187 600 187 -160 10\nwaitstill 30\n" + e2e::waitFor({"你看好哪支球队夺得星河联赛冠军？", "请选择"}) +
            "tap \"海城飞鲨\"\n" + e2e::waitFor({"投票"}) + "tap \"投票\"\n" +
            e2e::waitFor({"已投票", "海城飞鲨(一共200人投票，支持为31，占16%)"});
 }
 
-// On the news item's inside page: the menu left of the comment field keeps the item in "我的收藏".
+// On the news item's inside page: the menu left of the comment field ("更多") keeps the item in
+// "我的收藏".
 std::string keepAsFavourite() {
-    return "tap 22 645\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" + e2e::waitFor({kReadingNewsItem + "\n收藏成功"});
+    return "tapimage \"更多\"\n" + e2e::waitFor({"收藏"}) + "tap \"收藏\"\n" +
+           e2e::waitFor({kReadingNewsItem + "\n收藏成功"});
 }
 
 TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
@@ -79,21 +81,27 @@ TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
     const auto searchedPicture = qvtest::appHome() / "searched.png";
     const auto reopened = qvtest::appHome() / "reopened.txt";
     const std::string topic = yesterdaysTopic();
-    // The news tab's NBA page narrowed to the league brings the topic row near the top.
-    std::string script = e2e::waitFor({"完赛"}) + "tap 187.5 10\ntap 187.5 642\n" + e2e::waitFor({"未关注球队"}) +
-                         "tap 70 42\n" + e2e::waitFor({kReadingNewsItem, "星河联赛"}) + "wait 2\ntap \"星河联赛\"\n" +
-                         e2e::waitFor({topic}) + "drag 187 500 187 300 1\nwait 1\ntap " + e2e::quoted(topic) + "\n" +
+    // The news tab's NBA page narrowed to the league brings the topic row near the top; a drag
+    // lifts it clear of the tab bar. The title's segments (NBA, followed, football) are drawn by
+    // the control and show no text of their own: the first is tapped where it lies once the
+    // control is there.
+    std::string script = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kNewsTab) +
+                         e2e::waitFor({"未关注球队"}) + "waitview \"UISegmentedControl 57,27,264,30\" 30\ntap 70 42\n" +
+                         e2e::waitFor({kReadingNewsItem, "星河联赛"}) + "tap \"星河联赛\"\n" + e2e::waitFor({topic}) +
+                         "drag 187 500 187 300 1\nwaitstill 30\ntap " + e2e::quoted(topic) + "\n" +
                          e2e::waitFor({"专题页", "星河联赛半程回顾"}) +
-                         // The topic's first row: below the 16:9 header.
-                         "tap 187 322\n" + e2e::waitFor({kReadingNewsItem}) + pollVote() + keepAsFavourite() + "key back\n" +
-                         e2e::waitFor({"专题页"}) + "key back\n" + e2e::waitFor({"发现"}) + "wait 1\n";
-    // The home tab's search button, left of the bar's right item.
-    script += "tap 37 642\n" + e2e::waitFor({"完赛"}) + "tap 306 42\n" + e2e::waitFor({"直播频道搜索"}) +
-              "tap 187 86\ntype \"飞鲨\"\nkey return\n" + e2e::waitFor({kReadingNewsItem}) + "dump " +
-              searched.string() + "\nscreenshot " + searchedPicture.string() + "\nkey back\n" + e2e::waitFor({"完赛"});
+                         // The topic's first row, below the 16:9 header.
+                         e2e::waitFor({kReadingNewsItem}) + "tap " + e2e::quoted(kReadingNewsItem) + "\n" +
+                         e2e::waitFor({"文明观赛，理性发言"}) + pollVote() + keepAsFavourite() + "key back\n" +
+                         e2e::waitFor({"专题页"}) + "key back\n" + e2e::waitFor({"发现"});
+    // The home tab's search button.
+    script += e2e::tapTab("bar_quorvex") + e2e::waitFor({"完赛"}) + "tapimage \"搜索0.png\"\n" +
+              e2e::waitFor({"直播频道搜索"}) + "tapview \"UISearchBar \"\ntype \"飞鲨\"\nkey return\n" +
+              e2e::waitFor({kReadingNewsItem}) + "dump " + searched.string() + "\nscreenshot " +
+              searchedPicture.string() + "\nkey back\n" + e2e::waitFor({"完赛"});
     // The drawer's viewing history, news tab.
-    script += "tap 31 42\n" + e2e::waitFor({"观看历史"}) + "wait 1\ntap \"观看历史\"\n" + e2e::waitFor({"直播"}) +
-              "wait 1\ntap 312 82\n" + e2e::waitFor({kReadingNewsItem}) + "tap \"编辑\"\n" + e2e::waitFor({"清 除"}) +
+    script += e2e::openDrawer() + e2e::waitFor({"观看历史"}) + "tap \"观看历史\"\n" + e2e::waitFor({"直播", "新闻"}) +
+              "tap \"新闻\"\n" + e2e::waitFor({kReadingNewsItem}) + "tap \"编辑\"\n" + e2e::waitFor({"清 除"}) +
               "tap \"清 除\"\ntap \"确定\"\n" + e2e::waitFor({"全部清除成功"});
     // Back in the drawer, its favourites' news tab reopens the item kept there: its inside page
     // with the comment field.

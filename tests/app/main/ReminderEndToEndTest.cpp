@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,6 +15,14 @@ namespace {
 constexpr const char* kReminderTeam = "江东流星";
 constexpr const char* kClock = "19:20";
 
+// The reminder button at the right end of the team's row, which shows no text and whose clock
+// picture every row of a match to come shows: on the "全部" page at that time the day's list
+// opens at its top with the match as its sixth row. The button is tapped once the team's label
+// lies in that row.
+const std::string kTapReminderButton =
+    "waitstill 30\nwaitview " + e2e::quoted("UILabel 40,555,94,21 " + e2e::quoted(kReminderTeam)) + " 30\n" +
+    "tapview " + e2e::quoted("UIButton 335,505,40,76 ") + "\n";
+
 TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNotification) {
     auto arguments = e2e::overlay("no-launch-ad");
     arguments.insert(arguments.end(), {"--start", kClock, "--speed", "0"});
@@ -23,18 +30,14 @@ TEST(ReminderEndToEndTest, AReminderDueInTheBackgroundOpensTheMatchPageFromItsNo
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("reminder-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "reminder", kReminderTeam);
-    ASSERT_FALSE(row.empty());
-    // The row's reminder button lies at its right end.
-    const double rowMiddle = std::strtod(row.substr(row.find(' ') + 1).c_str(), nullptr);
     const auto alert = qvtest::appHome() / "reminder-alert.txt";
     const auto page = qvtest::appHome() / "reminder-page.txt";
     // The reminder comes 5 minutes before the start (the default lead), inside the 15 minutes
     // in the background; it is the first one the app folder sets.
     const auto run = e2e::runScript(
         site, home, "reminder-script.txt",
-        e2e::scheduleReady() + e2e::waitFor({kReminderTeam}) + "tap 355 " +
-            std::to_string(rowMiddle) + "\n" + e2e::waitFor({"已加入提醒"}) + "background 900\nnotification 1\n" +
+        e2e::scheduleReady() + e2e::waitFor({kReminderTeam}) + kTapReminderButton + e2e::waitFor({"已加入提醒"}) +
+            "background 900\nnotification 1\n" +
             e2e::waitFor({"去看看"}) + "dump " + alert.string() + "\ntap \"去看看\"\n" + e2e::waitFor({"评论"}) + "dump " +
             page.string() + "\n",
         {"--clock", kClock});

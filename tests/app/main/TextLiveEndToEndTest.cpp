@@ -53,12 +53,10 @@ TEST(TextLiveEndToEndTest, TheSocketFeedsThePageAndAnswersThePing) {
     const auto home = e2e::seededHome("socket-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
     // Today's running match of 海城飞鲨 (tip-off 11:00), from the schedule's "全部" page.
-    const auto row = e2e::topmostRowOf(site, home, "socket", "海城飞鲨");
-    ASSERT_FALSE(row.empty());
     const auto page = qvtest::appHome() / "socket-page.txt";
     // The page stays open until the test has seen in the site's log what it waits for.
     const auto program = e2e::startScript(site, home, "socket-script.txt",
-                                          e2e::tapRowOf("海城飞鲨", row) + e2e::waitFor({kPresenter}) + "dump " + page.string() + "\nwait 120\n");
+                                          e2e::tapRowOf("海城飞鲨") + e2e::waitFor({kPresenter}) + "dump " + page.string() + "\nwait 120\n");
     const bool dumped = qvtest::waitForFile(page, 2 * e2e::kScreenSeconds);
     const bool fed = site.waitForLog(socketFedThePage, e2e::kScreenSeconds);
     const auto stopped = program->stop(SIGTERM);
@@ -82,11 +80,9 @@ TEST(TextLiveEndToEndTest, PollingFillsThePageFromTheCacheFiles) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome("polling-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const auto row = e2e::topmostRowOf(site, home, "polling", "江东流星");
-    ASSERT_FALSE(row.empty());
     const auto page = qvtest::appHome() / "polling-page.txt";
     const auto run = e2e::runScript(site, home, "polling-script.txt",
-                                    e2e::tapRowOf("江东流星", row) + e2e::waitFor({kPresenter}) +
+                                    e2e::tapRowOf("江东流星") + e2e::waitFor({kPresenter}) +
                                         "dump " + page.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     const std::string shown = qvtest::readTextFile(page);
