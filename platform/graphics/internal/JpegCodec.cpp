@@ -23,6 +23,15 @@ void onError(j_common_ptr info) {
     std::longjmp(manager->jump, 1);
 }
 
+// A progressive file may repeat its scans over the whole picture without end: past this many the
+// picture is refused (ordinary files have about ten).
+constexpr int kMostScans = 100;
+
+void stopAfterTooManyScans(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostScans) onError(info);
+}
+
 void silence(j_common_ptr, int) {}
 
 void silenceOutput(j_common_ptr) {}
@@ -94,6 +103,9 @@ bool decodeInto(ByteSpan bytes, std::vector<std::uint32_t>& pixels, int& width, 
         return false;
     }
     jpeg_create_decompress(&info);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = stopAfterTooManyScans;
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;

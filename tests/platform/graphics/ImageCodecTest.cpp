@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <jpeglib.h>
+
 using gfx::Color;
 using gfx::Image;
 using Format = gfx::Image::Format;
@@ -109,6 +111,70 @@ TEST(ImageCodecTest, JpegExifOrientationIsKept) {
     EXPECT_EQ(upright.orientation(), Image::Orientation::Up);
     EXPECT_EQ(upright.pixelWidth(), 4);
     EXPECT_EQ(upright.pixelHeight(), 8);
+}
+
+// A progressive JPEG of the picture whose scans are followed by `extra` repeats of its first
+// scan: the decoder warns of the odd progression and reads on.
+std::string progressiveJpegWithRepeatedScans(int extra, int& scans) {
+    const gfx::Image picture = gfxtest::gradient(16, 16);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const gfx::Color c = picture.colorAt(x, y);
+            for (const double channel : {c.r, c.g, c.b}) rgb.push_back(static_cast<std::uint8_t>(channel * 255));
+        }
+    }
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    scans = info.num_scans;
+    jpeg_start_compress(&info, TRUE);
+    for (int y = 0; y < 16; ++y) {
+        JSAMPROW row = rgb.data() + y * 16 * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string jpeg(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    // The first scan: from its SOS marker to the next marker that is not a stuffed byte or a restart.
+    const std::size_t first = jpeg.find("\xff\xda");
+    std::size_t end = first + 2;
+    while (end + 1 < jpeg.size()) {
+        const auto next = static_cast<unsigned char>(jpeg[end + 1]);
+        if (static_cast<unsigned char>(jpeg[end]) == 0xff && next != 0x00 && !(next >= 0xd0 && next <= 0xd7)) break;
+        ++end;
+    }
+    const std::string scan = jpeg.substr(first, end - first);
+    std::string repeated;
+    for (int i = 0; i < extra; ++i) repeated += scan;
+    scans += extra;
+    return jpeg.substr(0, jpeg.size() - 2) + repeated + "\xff\xd9";
+}
+
+// A progressive JPEG may hold any number of scans over the whole picture: past a hundred it is
+// refused, before the decoder spends minutes on it.
+TEST(ImageCodecTest, AProgressiveJpegOfMoreThanAHundredScansIsRefused) {
+    int scans = 0;
+    progressiveJpegWithRepeatedScans(0, scans);
+    const int ordinary = scans;
+    const std::string atLimit = progressiveJpegWithRepeatedScans(100 - ordinary, scans);
+    ASSERT_EQ(scans, 100);
+    EXPECT_FALSE(Image::decode(atLimit).isNull());
+    const std::string pastLimit = progressiveJpegWithRepeatedScans(101 - ordinary, scans);
+    ASSERT_EQ(scans, 101);
+    EXPECT_TRUE(Image::decode(pastLimit).isNull());
+    EXPECT_TRUE(Image::decode(progressiveJpegWithRepeatedScans(5000, scans)).isNull());
 }
 
 TEST(ImageCodecTest, SniffsFormats) {
