@@ -17,8 +17,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -222,46 +220,6 @@ inline bool loggedQuery(const qvtest::SampleSiteProcess& site, const std::string
 // the app folder's first run, whose schedule shows its guide.
 inline std::string tapRowOf(const std::string& team, bool firstRun = true) {
     return (firstRun ? scheduleReady() : waitFor({"主页"})) + waitFor({team}) + "taptop " + quoted(team) + "\n";
-}
-
-// Being replaced: the two-run way to a row by its coordinates.
-// The centre of the topmost label on screen showing `text` ("x y"), "" when none. Several days
-// of the list can show a team: the topmost row is the running match of today.
-inline std::string topmostLabelCentre(const std::string& dump, const std::string& text) {
-    std::istringstream lines(dump);
-    std::string line;
-    std::optional<std::pair<double, double>> best;
-    double bestTop = 0;
-    while (std::getline(lines, line)) {
-        const auto at = line.find("UILabel ");
-        if (at == std::string::npos || line.find("\"" + text + "\"") == std::string::npos) continue;
-        double x = 0, y = 0, w = 0, h = 0;
-        if (std::sscanf(line.c_str() + at + 8, "%lf,%lf,%lf,%lf", &x, &y, &w, &h) != 4 || y < 64 || y + h > 667) continue;
-        if (!best || y < bestTop) {
-            best = std::make_pair(x + w / 2, y + h / 2);
-            bestTop = y;
-        }
-    }
-    return best ? std::to_string(best->first) + " " + std::to_string(best->second) : std::string();
-}
-
-// Runs the program to the schedule, on the page its app folder opens on, until the team shows,
-// and returns the centre of the team's topmost row ("x y"), for a second run that goes the same
-// way and taps it; "" when there is none.
-inline std::string topmostRowOf(const qvtest::SampleSiteProcess& site, const std::filesystem::path& home,
-                                const std::string& name, const std::string& team) {
-    const auto list = qvtest::appHome() / (name + "-list.txt");
-    const auto listed =
-        runScript(site, home, name + "-list-script.txt", scheduleReady() + waitFor({team}) + "dump " + list.string() + "\n");
-    EXPECT_TRUE(listed.status && *listed.status == 0) << listed.errors;
-    const auto row = topmostLabelCentre(qvtest::readTextFile(list), team);
-    EXPECT_FALSE(row.empty()) << qvtest::readTextFile(list);
-    return row;
-}
-
-// The second run's way to the row, and the tap on it.
-inline std::string tapRowOf(const std::string& team, const std::string& row) {
-    return waitFor({"主页"}) + waitFor({team}) + "tap " + row + "\n";
 }
 
 }  // namespace e2e

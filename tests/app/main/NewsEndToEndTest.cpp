@@ -77,10 +77,8 @@ protected:
 // which shows no guide.
 const std::string kOpenNewsTab = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kNewsTab);
 const std::string kOpenNewsTabAgain = e2e::waitFor({"完赛"}) + e2e::tapTab(e2e::kNewsTab);
-// The title's segments: NBA, followed, football. Their titles are drawn by the control and show
-// no text of their own in the dump: the first segment is tapped where it lies once the control
-// is there.
-const std::string kNbaSegment = "waitview \"UISegmentedControl 57,27,264,30\" 30\ntap 70 42\n";
+// The title's NBA segment.
+const std::string kNbaSegment = "tap \"NBA新闻\"\n";
 
 TEST_F(NewsEndToEndTest, ThePagesLabelsDaysAndRowsOfTheNewsTab) {
     const auto followed = qvtest::appHome() / "followed.txt";

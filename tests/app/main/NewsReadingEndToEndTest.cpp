@@ -82,11 +82,9 @@ TEST(NewsReadingEndToEndTest, TopicPollSearchAndHistory) {
     const auto reopened = qvtest::appHome() / "reopened.txt";
     const std::string topic = yesterdaysTopic();
     // The news tab's NBA page narrowed to the league brings the topic row near the top; a drag
-    // lifts it clear of the tab bar. The title's segments (NBA, followed, football) are drawn by
-    // the control and show no text of their own: the first is tapped where it lies once the
-    // control is there.
+    // lifts it clear of the tab bar.
     std::string script = e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() + e2e::tapTab(e2e::kNewsTab) +
-                         e2e::waitFor({"未关注球队"}) + "waitview \"UISegmentedControl 57,27,264,30\" 30\ntap 70 42\n" +
+                         e2e::waitFor({"未关注球队"}) + "tap \"NBA新闻\"\n" +
                          e2e::waitFor({kReadingNewsItem, "星河联赛"}) + "tap \"星河联赛\"\n" + e2e::waitFor({topic}) +
                          "drag 187 500 187 300 1\nwaitstill 30\ntap " + e2e::quoted(topic) + "\n" +
                          e2e::waitFor({"专题页", "星河联赛半程回顾"}) +
