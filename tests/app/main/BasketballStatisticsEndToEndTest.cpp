@@ -137,8 +137,11 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     for (std::size_t step = 1; step < walk.size(); ++step)
         EXPECT_LE(codes[walk[step]], codes[walk[step - 1]]) << walk[step] << " after " << walk[step - 1];
     EXPECT_GE(codes["stats_team"], 2u) << "two whole walks";
-    // The players on court changed once while the page was open: their file came twice.
-    EXPECT_EQ(files["roster_oncourt"], 2u);
+    // The players on court changed once while the page was open: their file came again after the
+    // change. (A tick starts a walk every second whether the last has ended or not: on a loaded
+    // machine a second walk can see the moved code before the first walk's file is stored, and
+    // ask for it too.)
+    EXPECT_GE(files["roster_oncourt"], 2u);
     EXPECT_LT(files["roster_oncourt"], codes["roster_oncourt"]);
 
     ASSERT_TRUE(opened);

@@ -338,9 +338,13 @@ TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithIts
                                e2e::waitForMovie() + "dump " + playing.string() + "\nwait 5\nquit\n";
     const auto run = e2e::runInWindowWithDiskSound(site, home, "slow-replay-script.txt", script, sound);
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
-    // The first dump once it plays: the clock starts with the first picture, not before.
-    EXPECT_NE(qvtest::readTextFile(playing).find("Movie \"playing 00:00"), std::string::npos)
-        << qvtest::readTextFile(playing);
+    // The first dump once it plays: the clock starts with the first picture, not before. Had it
+    // started with the request, the three seconds the host kept back would show; a loaded machine
+    // may take a moment from the first picture to the dump.
+    const std::string shown = qvtest::readTextFile(playing);
+    const auto at = shown.find("Movie \"playing 00:");
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_LT(std::stod(shown.substr(at + std::string("Movie \"playing 00:").size(), 4)), 3.0) << shown;
     e2e::keepPicture(sound);
     const auto beeps = qvtest::HeardSound::fromRawFile(sound, 48000, 2).beepStarts();
     ASSERT_GE(beeps.size(), 4u) << "five seconds of the clip";
