@@ -413,8 +413,7 @@ std::shared_ptr<ui::View> Program::visibleViewWithText(const std::string& text) 
     return frontmostVisibleView([&](const auto& roots) { return findVisibleViewWithText(roots, screenSize(), text); });
 }
 
-std::shared_ptr<ui::View> Program::frontmostVisibleView(
-    const std::function<std::shared_ptr<ui::View>(const std::vector<std::shared_ptr<ui::View>>&)>& find) const {
+std::shared_ptr<ui::View> Program::frontmostVisibleView(const ViewFinder& find) const {
     // A shown menu lies over the page: its items are what a finger meets first.
     const auto roots = touchableRoots();
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
@@ -470,34 +469,22 @@ int Program::tapText(const std::string& text, std::string& message) {
 }
 
 int Program::tapView(const std::string& start, std::string& message) {
-    return tapFound(
-        [&] {
-            return frontmostVisibleView(
-                [&](const auto& roots) { return findVisibleViewWithLine(roots, screenSize(), start); });
-        },
-        "no line of the view dump started with \"" + start + "\"", message);
+    return tapFound([&](const auto& roots) { return findVisibleViewWithLine(roots, screenSize(), start); },
+                    "no line of the view dump started with \"" + start + "\"", message);
 }
 
 int Program::tapTopmost(const std::string& text, std::string& message) {
-    return tapFound(
-        [&] {
-            return frontmostVisibleView(
-                [&](const auto& roots) { return findTopmostVisibleViewWithText(roots, screenSize(), text); });
-        },
-        "no visible view shows the text \"" + text + "\"", message);
+    return tapFound([&](const auto& roots) { return findTopmostVisibleViewWithText(roots, screenSize(), text); },
+                    "no visible view shows the text \"" + text + "\"", message);
 }
 
 int Program::tapImage(const std::string& name, std::string& message) {
-    return tapFound(
-        [&] {
-            return frontmostVisibleView(
-                [&](const auto& roots) { return findVisibleViewWithPicture(roots, screenSize(), name); });
-        },
-        "no visible view shows the picture \"" + name + "\"", message);
+    return tapFound([&](const auto& roots) { return findVisibleViewWithPicture(roots, screenSize(), name); },
+                    "no visible view shows the picture \"" + name + "\"", message);
 }
 
-int Program::tapFound(const std::function<std::shared_ptr<ui::View>()>& find, const std::string& missing,
-                      std::string& message) {
+int Program::tapFound(const ViewFinder& findIn, const std::string& missing, std::string& message) {
+    const auto find = [&] { return frontmostVisibleView(findIn); };
     std::shared_ptr<ui::View> view;
     framesUntil([&] { return (view = find()) != nullptr; }, kTapSettleSeconds);
     if (!view) {

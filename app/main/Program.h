@@ -131,15 +131,17 @@ private:
     std::shared_ptr<ui::Window> touchWindowAt(gfx::Point point);
     // The windows a touch can reach: from the top alert or sheet on when one shows, else all.
     std::vector<std::shared_ptr<ui::View>> touchableRoots() const;
+    // Finds a view among the windows it is given.
+    using ViewFinder = std::function<std::shared_ptr<ui::View>(const std::vector<std::shared_ptr<ui::View>>&)>;
     // The view `find` finds in the frontmost touchable window that has one, as laid out now.
-    std::shared_ptr<ui::View> frontmostVisibleView(
-        const std::function<std::shared_ptr<ui::View>(const std::vector<std::shared_ptr<ui::View>>&)>& find) const;
+    std::shared_ptr<ui::View> frontmostVisibleView(const ViewFinder& find) const;
     // The first visible view showing exactly `text` in the frontmost touchable window that has one.
     std::shared_ptr<ui::View> visibleViewWithText(const std::string& text) const;
     // Taps the centre of `view` once a touch would reach it (at most 10 s), `find` telling the view
     // anew each frame (a list reloaded makes it again).
-    // Taps the view `find` tells once it shows (at most 10 s); `missing` is the message when it never does.
-    int tapFound(const std::function<std::shared_ptr<ui::View>()>& find, const std::string& missing, std::string& message);
+    // Taps the view `findIn` finds in the frontmost window that has one, once it shows (at most
+    // 10 s); `missing` is the message when it never does.
+    int tapFound(const ViewFinder& findIn, const std::string& missing, std::string& message);
     void tapWhenReachable(std::shared_ptr<ui::View> view, const std::function<std::shared_ptr<ui::View>()>& find);
     // Whether a touch at `point` now would reach `view` (touches taken, nothing else on top).
     bool touchWouldReach(const ui::View& view, gfx::Point point);
