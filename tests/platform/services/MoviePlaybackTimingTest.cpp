@@ -86,14 +86,19 @@ TEST_F(MoviePlaybackTest, AStarvedStreamHoldsItsClockAndGoesOnFromThePictureItSt
         return gate.pass(qvtest::Reply::text(segment));
     });
     const auto player = start(server.url("/held/movie.m3u8"), true);
+    // Played up to the last picture before the held segment (at 3.82 s), where the clock stops. A
+    // loaded machine's decoder may fall behind the manual clock on the way and be called stalled
+    // early: the run goes on until the stream itself starves.
+    double heldAt = -1;
     ASSERT_TRUE(qvtest::runUntil([&] {
+        const double before = player->currentPlaybackTime();
         advance(0.1);
-        return player->stateName() == "stalled";
+        heldAt = player->currentPlaybackTime();
+        return player->stateName() == "stalled" && player->shownFrameTime() > 3.8 && heldAt == before;
     }));
     const double stalledAt = player->shownFrameTime();
-    EXPECT_GT(stalledAt, 3.5);
     advance(5);  // the stall lasts
-    EXPECT_LT(player->currentPlaybackTime(), stalledAt + 0.5) << "the clock holds";
+    EXPECT_DOUBLE_EQ(player->currentPlaybackTime(), heldAt) << "the clock holds";
     gate.open();
     ASSERT_TRUE(qvtest::runUntil([&] {
         advance(0.04);
