@@ -181,9 +181,11 @@ TEST_F(MoviePlaybackTest, AStreamThatFallsBehindShowsItsLastPictureAsStalled) {
     svc::MovieInput::setFetchTimeout(120);
     const auto player = start(server.url("/slow/movie.m3u8"), true);
     ASSERT_TRUE(qvtest::runUntil([&] { return player->playbackState() == svc::MoviePlaybackState::Playing; }));
-    // The clock moves on while the pictures before the held segment come; then none comes.
+    // The clock moves on while the pictures before the held segment come; then none comes. The
+    // manual clock goes no further than 0.6 s past the picture shown, as real time would on a
+    // machine that decodes in time: far ahead, a loaded machine's late pictures are passed over.
     ASSERT_TRUE(qvtest::runUntil([&] {
-        advance(0.1);
+        if (player->currentPlaybackTime() - player->shownFrameTime() < 0.6) advance(0.1);
         return player->stateName() == "stalled" && player->shownFrameTime() > 3.5;
     }));
     EXPECT_TRUE(player->loadState() & svc::kMovieLoadStateStalled);
