@@ -84,6 +84,24 @@ const std::map<std::string, Shape, std::less<>>& numericCommands() {
     return shapes;
 }
 
+// The commands that take one JSON string.
+struct TextShape {
+    ScriptCommandKind kind;
+    const char* form;
+    const char* argument;
+    bool emptyAllowed;
+};
+
+const std::map<std::string, TextShape, std::less<>>& textCommands() {
+    static const std::map<std::string, TextShape, std::less<>> shapes = {
+        {"taptop", {ScriptCommandKind::TapTopmost, "taptop TEXT", "TEXT", true}},
+        {"tapview", {ScriptCommandKind::TapView, "tapview LINE", "LINE", false}},
+        {"tapimage", {ScriptCommandKind::TapImage, "tapimage NAME", "NAME", false}},
+        {"type", {ScriptCommandKind::Type, "type TEXT", "TEXT", true}},
+    };
+    return shapes;
+}
+
 // Parses one non-blank, non-comment line; the error message when it is bad.
 std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) {
     const auto space = line.find_first_of(" \t");
@@ -145,26 +163,11 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
         command.text = text->first;
         return command;
     }
-    if (name == "taptop") {
+    if (const auto shape = textCommands().find(name); shape != textCommands().end()) {
         const auto text = scriptJsonText(rest);
-        if (!text) return std::string("expected \"taptop TEXT\" with TEXT a JSON string");
-        command.kind = ScriptCommandKind::TapTopmost;
-        command.text = *text;
-        return command;
-    }
-    if (name == "tapview" || name == "tapimage") {
-        const bool view = name == "tapview";
-        const auto text = scriptJsonText(rest);
-        if (!text || text->empty())
-            return "expected \"" + name + (view ? " LINE\" with LINE" : " NAME\" with NAME") + " a JSON string";
-        command.kind = view ? ScriptCommandKind::TapView : ScriptCommandKind::TapImage;
-        command.text = *text;
-        return command;
-    }
-    if (name == "type") {
-        const auto text = scriptJsonText(rest);
-        if (!text) return std::string("expected \"type TEXT\" with TEXT a JSON string");
-        command.kind = ScriptCommandKind::Type;
+        if (!text || (text->empty() && !shape->second.emptyAllowed))
+            return std::string("expected \"") + shape->second.form + "\" with " + shape->second.argument + " a JSON string";
+        command.kind = shape->second.kind;
         command.text = *text;
         return command;
     }
