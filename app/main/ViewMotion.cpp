@@ -32,7 +32,10 @@ bool carriedBySlide(const ui::View& view) {
 bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point) {
     bool sliding = false;
     forEachView(root, [&](const ui::View& view) {
-        sliding = sliding || (onScreen(view) && frameInWindow(view).contains(point) && slides(view));
+        // An animation that takes no touches (a view animated without letting the user in) hides
+        // the view from the finger until it ends: the touch would reach whatever lies under it.
+        sliding = sliding || (onScreen(view) && frameInWindow(view).contains(point) &&
+                              (slides(view) || view.layer()->blocksUserInteraction()));
     });
     return sliding;
 }

@@ -25,8 +25,8 @@ bool slides(const ui::View& view);
 // Whether the view or one of its ancestors slides, carrying the view along.
 bool carriedBySlide(const ui::View& view);
 
-// Whether a view on screen whose frame holds `point` slides (one that slides takes no touches,
-// so the view a touch would reach now may lie under it).
+// Whether a view on screen whose frame holds `point` slides or runs an animation that takes no
+// touches (such a view takes none, so the view a touch would reach now may lie under it).
 bool slidingViewAt(const std::shared_ptr<ui::View>& root, gfx::Point point);
 
 // The first view under `root` that is on screen and moves by itself: it slides or fades in or
