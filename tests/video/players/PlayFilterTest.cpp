@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/UrlInterception.h"
 #include "platform/foundation/net/UrlSession.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
@@ -59,6 +60,13 @@ TEST(PlayFilterRulesTest, TheFirstRuleWhoseFourTestsHoldApplies) {
         const auto applied = QVHTTPFilterHelper::ruleFor(rules, c.type, c.address);
         EXPECT_EQ(applied ? applied->data.o : std::string(), c.replaced) << c.type << " " << c.address;
     }
+}
+
+// The filter's own fetch carries the program's user agent; the loads a test makes carry none. On a
+// loaded machine either can reach the server first.
+bool isOwnFetch(const qvtest::ReceivedRequest& request) {
+    return std::any_of(request.headers.begin(), request.headers.end(),
+                       [](const auto& header) { return fnd::asciiLowercased(header.first) == "user-agent"; });
 }
 
 class PlayFilterTest : public ::testing::Test {
@@ -209,10 +217,10 @@ TEST_F(PlayFilterTest, AFailedOwnFetchLetsTheHeldRequestsGoOnToTheNetwork) {
 }
 
 TEST_F(PlayFilterTest, AnOwnFetchAnsweredWithAnErrorPageLetsTheHeldLoadMeetTheServer) {
-    std::atomic<int> replies{0};
-    server.route("GET", "/playinfo/error.json", [&replies](const qvtest::ReceivedRequest&) {
-        // The own fetch comes first; the held load reaches the server after it.
-        return qvtest::Reply::json(R"({"ad_mode":"preroll","from":")" + std::to_string(++replies) + "\"}", 500);
+    server.route("GET", "/playinfo/error.json", [](const qvtest::ReceivedRequest& request) {
+        return qvtest::Reply::json(R"({"ad_mode":"preroll","from":")" + std::string(isOwnFetch(request) ? "own" : "held") +
+                                       "\"}",
+                                   500);
     });
     useRules({rule("dianbo", "127.0.0.1", "/playinfo/")});
     start();
@@ -220,16 +228,15 @@ TEST_F(PlayFilterTest, AnOwnFetchAnsweredWithAnErrorPageLetsTheHeldLoadMeetTheSe
     ASSERT_TRUE(finish(results));
     EXPECT_FALSE(results[0]->error);
     EXPECT_EQ(results[0]->response.statusCode, 500);
-    EXPECT_EQ(results[0]->data, R"({"ad_mode":"preroll","from":"2"})");
+    EXPECT_EQ(results[0]->data, R"({"ad_mode":"preroll","from":"held"})");
     EXPECT_EQ(filter().jsonStr().value_or(""), "") << "nothing of the error page is kept";
 }
 
 TEST_F(PlayFilterTest, AStalledOwnFetchLetsTheHeldLoadGoOnAfterTheHoldLimit) {
     qvtest::ReplyGate gate;
-    std::atomic<int> replies{0};
-    server.route("GET", "/playinfo/stalled.json", [&](const qvtest::ReceivedRequest&) {
+    server.route("GET", "/playinfo/stalled.json", [&](const qvtest::ReceivedRequest& request) {
         const auto reply = qvtest::Reply::json(R"({"ad_mode":"preroll"})");
-        return ++replies == 1 ? gate.pass(reply) : reply;
+        return isOwnFetch(request) ? gate.pass(reply) : reply;
     });
     filter().setHoldLimitSeconds(0.5);
     useRules({rule("dianbo", "127.0.0.1", "/playinfo/")});
