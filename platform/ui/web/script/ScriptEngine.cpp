@@ -318,8 +318,8 @@ duk_ret_t nativeGetAttribute(duk_context* ctx) {
 }
 
 duk_ret_t nativeSetAttribute(duk_context* ctx) {
-    implOf(ctx).dom.setAttribute(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2));
-    return 0;
+    duk_push_boolean(ctx, implOf(ctx).dom.setAttribute(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2)));
+    return 1;
 }
 
 duk_ret_t nativeTextContent(duk_context* ctx) {
@@ -328,8 +328,8 @@ duk_ret_t nativeTextContent(duk_context* ctx) {
 }
 
 duk_ret_t nativeSetTextContent(duk_context* ctx) {
-    implOf(ctx).dom.setTextContent(idArgument(ctx, 0), stringArgument(ctx, 1));
-    return 0;
+    duk_push_boolean(ctx, implOf(ctx).dom.setTextContent(idArgument(ctx, 0), stringArgument(ctx, 1)));
+    return 1;
 }
 
 duk_ret_t nativeInnerHTML(duk_context* ctx) {
@@ -382,8 +382,8 @@ duk_ret_t nativeStyle(duk_context* ctx) {
 }
 
 duk_ret_t nativeSetStyle(duk_context* ctx) {
-    implOf(ctx).dom.setStyle(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2));
-    return 0;
+    duk_push_boolean(ctx, implOf(ctx).dom.setStyle(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2)));
+    return 1;
 }
 
 duk_ret_t nativeFrame(duk_context* ctx) {
