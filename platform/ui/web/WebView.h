@@ -52,6 +52,7 @@
 #include <vector>
 
 namespace fnd {
+class Clock;
 struct UrlResponse;
 class UrlTask;
 }  // namespace fnd
@@ -130,6 +131,9 @@ public:
     // True while the page's video stands paused by a script (video.pause(); play() resumes).
     bool pageVideoPaused() const { return pageVideoPaused_; }
     void addBridgeScheme(const std::string& scheme, BridgeHandler handler);
+    // The clock the pages' scripts are timed by and read as their Date, from the next page on
+    // (the system's when none is set): tests give one that moves as they say.
+    void setScriptClock(std::shared_ptr<const fnd::Clock> clock) { scriptClock_ = std::move(clock); }
 
     // ---- User agent ----
     std::string userAgent() const;
@@ -202,6 +206,7 @@ private:
     std::unique_ptr<PageScriptHost> scriptHost_;
     // Declared after the page: it works on the page, so it goes first.
     std::unique_ptr<script::ScriptEngine> engine_;
+    std::shared_ptr<const fnd::Clock> scriptClock_;
     gfx::Size laidOutBounds_;
     ElementClickHandler elementClickHandler_;
     std::shared_ptr<fnd::UrlTask> task_;

@@ -202,7 +202,9 @@ void WebView::showPage(const fnd::UrlRequest& request, const std::string& body, 
     pageScrolled();
     layOutPage();
     if (!scriptHost_) scriptHost_ = std::make_unique<PageScriptHost>(weak);
-    engine_ = std::make_unique<script::ScriptEngine>(*page_, *scriptHost_);
+    script::ScriptEngine::Limits limits;
+    limits.clock = scriptClock_;
+    engine_ = std::make_unique<script::ScriptEngine>(*page_, *scriptHost_, std::move(limits));
     engine_->runPage(page_->scripts(), std::move(finished));
 }
 

@@ -100,6 +100,8 @@ function attributeProperty(name, attribute) {
 }
 function isScript(element) { return qv.tag(element.__id) === 'SCRIPT'; }
 function text(v) { return v === null || v === undefined ? '' : String(v); }
+// The page's scripts store at most so many bytes (PageDom.h): a call past it throws.
+function stored(done, call) { if (!done) throw new RangeError(call + ': more than the page may store'); }
 
 property('tagName', function () { return qv.tag(this.__id); });
 property('nodeName', function () { return qv.tag(this.__id); });
@@ -129,7 +131,7 @@ property('innerHTML', function () { return isScript(this) ? text(this.__text) : 
            else if (!qv.setInnerHTML(this.__id, text(v))) throw new RangeError('innerHTML: more than the page may add');
          });
 function textGet() { return isScript(this) ? text(this.__text) : qv.textContent(this.__id); }
-function textSet(v) { if (isScript(this)) this.__text = text(v); else qv.setTextContent(this.__id, text(v)); }
+function textSet(v) { if (isScript(this)) this.__text = text(v); else stored(qv.setTextContent(this.__id, text(v)), 'textContent'); }
 property('textContent', textGet, textSet);
 property('innerText', textGet, textSet);
 property('text', textGet, textSet);
@@ -161,7 +163,7 @@ var elementMethods = {
   hasAttribute: function (name) { return qv.getAttribute(this.__id, String(name)) !== null; },
   setAttribute: function (name, value) {
     name = String(name).toLowerCase();
-    qv.setAttribute(this.__id, name, text(value));
+    stored(qv.setAttribute(this.__id, name, text(value)), 'setAttribute');
     if (name === 'src' && qv.tag(this.__id) === 'IFRAME' && qv.inDocument(this.__id)) openFrame(this);
   },
   removeAttribute: function (name) { qv.removeAttribute(this.__id, String(name)); },
@@ -229,7 +231,7 @@ function cssName(name) {
 }
 function styleOf(id) {
   var methods = {
-    setProperty: function (name, value) { qv.setStyle(id, String(name), text(value)); },
+    setProperty: function (name, value) { stored(qv.setStyle(id, String(name), text(value)), 'style'); },
     getPropertyValue: function (name) { return qv.style(id, String(name)); },
     removeProperty: function (name) { qv.setStyle(id, String(name), ''); }
   };
@@ -241,8 +243,8 @@ function styleOf(id) {
       return qv.style(id, cssName(key));
     },
     set: function (target, key, value) {
-      if (key === 'cssText') qv.setAttribute(id, 'style', text(value));
-      else qv.setStyle(id, cssName(String(key)), text(value));
+      if (key === 'cssText') stored(qv.setAttribute(id, 'style', text(value)), 'style');
+      else stored(qv.setStyle(id, cssName(String(key)), text(value)), 'style');
       return true;
     }
   });
