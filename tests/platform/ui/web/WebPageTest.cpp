@@ -1,6 +1,7 @@
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -192,6 +193,38 @@ TEST_F(WebPageTest, ColoursAndBackgroundsArePainted) {
     const auto glyph = run("█");
     ASSERT_TRUE(glyph);
     EXPECT_TRUE(near(pixel(glyph->frame.midX(), glyph->frame.midY()), gfx::Color::rgb255(0x99, 0x99, 0x99)));
+}
+
+// A repeating background is one fill however many copies it shows: a 1 x 1 picture over an
+// element 100,000 points tall, drawn whole, is ten million copies drawn one by one.
+TEST_F(WebPageTest, RepeatingBackgroundsAreOneFillFromTheirPosition) {
+    const std::vector<std::uint32_t> square = {gfx::Color::red().premultipliedARGB(), gfx::Color::green().premultipliedARGB(),
+                                               gfx::Color::blue().premultipliedARGB(), gfx::Color::black().premultipliedARGB()};
+    const auto quad = gfx::Image::fromPixels(2, 2, square).pngData();
+    server.route("GET", "/quad.png", [&](const qvtest::ReceivedRequest&) {
+        auto r = qvtest::Reply::text(std::string(quad.begin(), quad.end()));
+        r.contentType = "image/png";
+        return r;
+    });
+    server.route("GET", "/dot.png", [](const qvtest::ReceivedRequest&) {
+        auto r = qvtest::Reply::text(pngOf(gfx::Color::rgb255(0, 0, 255), {1, 1}));
+        r.contentType = "image/png";
+        return r;
+    });
+    ASSERT_TRUE(show("<body style='margin:0'><div style='width:9px;height:9px;background:url(/quad.png) 1px 1px'></div>"
+                     "<div style='width:320px;height:100000px;background:url(/dot.png)'></div></body>"));
+    const gfx::Color blue = gfx::Color::rgb255(0, 0, 255);
+    ASSERT_TRUE(qvtest::runUntil([&] { return renderToImage(*web, 1).colorAt(100, 300) == blue; }));
+    const auto image = renderToImage(*web, 1);
+    EXPECT_EQ(image.colorAt(1, 1), gfx::Color::red());
+    EXPECT_EQ(image.colorAt(2, 1), gfx::Color::green());
+    EXPECT_EQ(image.colorAt(0, 0), gfx::Color::black());
+    EXPECT_EQ(image.colorAt(8, 8), gfx::Color::black());
+    EXPECT_EQ(image.colorAt(9, 8), gfx::Color::white());
+
+    gfx::DrawingContext context({320, 480});
+    web->page()->draw(context, {0, 0, 320, web->page()->size().height});
+    EXPECT_EQ(context.makeImage().colorAt(100, 300), blue);
 }
 
 TEST_F(WebPageTest, TapsFollowLinksAndSubmitForms) {
