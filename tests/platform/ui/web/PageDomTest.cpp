@@ -16,7 +16,7 @@ namespace {
 HtmlPage::Settings pageSettings() { return {*fnd::Url::parse("http://pages.quorvex.test/page.html"), "", false}; }
 
 PageDom::Id onlyMatch(PageDom& dom, const std::string& selector) {
-    const auto ids = dom.select(std::nullopt, selector);
+    const auto ids = dom.select(std::nullopt, selector).value_or(std::vector<PageDom::Id>{});
     EXPECT_EQ(ids.size(), 1u) << selector;
     return ids.empty() ? -1 : ids.front();
 }
@@ -36,6 +36,18 @@ TEST(PageDomTest, ElementsRemovedFromThePageAreNotKeptByTheirNumbers) {
     ASSERT_TRUE(dom.setInnerHTML(box, "<b>新</b>"));
     EXPECT_TRUE(watched.expired());
     EXPECT_EQ(dom.element(paragraph), nullptr);
-    EXPECT_TRUE(dom.select(std::nullopt, "#x").empty());
+    EXPECT_TRUE(dom.select(std::nullopt, "#x")->empty());
     EXPECT_EQ(dom.textContent(box), "新");
+}
+
+// litehtml tries every ancestor for each step of a selector: queries are matched up to 8
+// combinators and refused past them.
+TEST(PageDomTest, SelectorsPastTheCombinatorLimitAreRefused) {
+    HtmlPage page("<div><div><div><div><div><div><div><div><div><p id='x'>深</p></div></div></div></div></div></div></div></div></div>",
+                  pageSettings());
+    PageDom dom(page.document(), [] {}, {});
+    const auto eight = dom.select(std::nullopt, "div div div div div > div div div p");
+    ASSERT_TRUE(eight);
+    EXPECT_EQ(eight->size(), 1u);
+    EXPECT_FALSE(dom.select(std::nullopt, "div div div div div > div div div div p"));
 }

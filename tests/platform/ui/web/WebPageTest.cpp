@@ -319,6 +319,40 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
     }
 }
 
+// A style sheet's selectors are matched up to 8 combinators; rules past them are left out
+// (litehtml tries every ancestor for each step, which never ends on a deep page).
+TEST_F(WebPageTest, StyleRulesPastEightCombinatorsAreLeftOut) {
+    const auto nested = [](int depth, const std::string& inside) {
+        std::string html;
+        for (int i = 0; i < depth; ++i) html += "<div>";
+        return html + inside;
+    };
+    const auto selector = [](int divs, const std::string& first) {
+        std::string text = first;
+        for (int i = 0; i < divs; ++i) text += " div";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string html;
+        bool hidden;
+    } rows[] = {
+        // 300 bytes: 20 steps that each try every one of 40 ancestors.
+        {"20 combinators over 40 nested elements",
+         "<style>" + selector(20, "span") + "{color:red}</style>" + nested(40, "<p>四十层</p>"), false},
+        {"8 combinators", "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(7, "<p>四十层</p>"), true},
+        {"9 combinators", "<style>" + selector(8, "body") + " p{display:none}</style>" + nested(8, "<p>四十层</p>"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(show(row.html));
+        // The text may lie below the viewport: the whole page is searched.
+        const auto runs = web->page()->textRuns({{0, 0}, web->page()->size()});
+        const bool shown = std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r.text == "四十层"; });
+        EXPECT_EQ(shown, !row.hidden);
+    }
+}
+
 TEST_F(WebPageTest, FileAddressesAreReadOnlyByTheAppsOwnPages) {
     const auto folder = qvtest::appHome() / "Documents";
     std::filesystem::create_directories(folder / "page");
