@@ -51,3 +51,20 @@ TEST(PageDomTest, SelectorsPastTheCombinatorLimitAreRefused) {
     EXPECT_EQ(eight->size(), 1u);
     EXPECT_FALSE(dom.select(std::nullopt, "div div div div div > div div div div p"));
 }
+
+// A fragment the parser would nest ever deeper (each <div> stays open past the </b>) is cut at
+// the depth limit before it is parsed; one past the fragment limit is refused unread.
+TEST(PageDomTest, MisnestedFragmentsAreCutAtTheDepthLimit) {
+    HtmlPage page("<div id='box'></div>", pageSettings());
+    PageDom dom(page.document(), [] {}, {});
+    const PageDom::Id box = onlyMatch(dom, "#box");
+    const auto repeated = [](int times) {
+        std::string html;
+        for (int i = 0; i < times; ++i) html += "<b><div></b>";
+        return html + "尾";
+    };
+    // 87,000 times is just within the fragment limit, 100,000 past it.
+    EXPECT_TRUE(dom.setInnerHTML(box, repeated(87000)));
+    EXPECT_NE(dom.textContent(box).find("尾"), std::string::npos);
+    EXPECT_FALSE(dom.setInnerHTML(box, repeated(100000)));
+}

@@ -295,6 +295,10 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
     std::string misnested;
     for (int i = 0; i < 100000; ++i) misnested += "<div></b>";
     misnested += "错层深处";
+    // The parser keeps each <div> open past the </b> and nests the next <b> inside it.
+    std::string formatting;
+    for (int i = 0; i < 100000; ++i) formatting += "<b><div></b>";
+    formatting += "粗体深处";
     // A style sheet past the page's limit is left out, the rule at its end with it.
     const std::string largeStyle = "<style>" + std::string(HtmlPage::kMaximumStyleBytes, ' ') +
                                    "p{display:none}</style><p>样式表之后</p>";
@@ -307,6 +311,7 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
         {"unclosed everything", "<div><p><b><i><table><tr><td>未闭合", "未闭合"},
         {"binary noise", std::string(kNoise, sizeof kNoise - 1), "噪声"},
         {"<div></b> repeated 100,000 times", misnested, "错层深处"},
+        {"<b><div></b> repeated 100,000 times", formatting, "粗体深处"},
         {"a style sheet past the limit", largeStyle, "样式表之后"},
     };
     for (const auto& row : rows) {
