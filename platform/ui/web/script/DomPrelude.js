@@ -86,6 +86,13 @@ function wrap(id) {
   if (id === null || id === undefined) return null;
   return wrappers[id] || (wrappers[id] = new Element(id));
 }
+// The elements under `scope` (null: the document) matching `selector`; a selector the page may
+// not have matched (too many combinators) throws.
+function selectAll(scope, selector) {
+  var ids = qv.select(scope, selector);
+  if (ids === null) throw new SyntaxError('querySelectorAll: the selector has too many combinators');
+  return ids;
+}
 function wrapAll(ids, except) {
   var out = [];
   for (var i = 0; i < ids.length; i++) if (ids[i] !== except) out.push(wrap(ids[i]));
@@ -167,10 +174,10 @@ var elementMethods = {
     if (name === 'src' && qv.tag(this.__id) === 'IFRAME' && qv.inDocument(this.__id)) openFrame(this);
   },
   removeAttribute: function (name) { qv.removeAttribute(this.__id, String(name)); },
-  getElementsByTagName: function (tag) { return wrapAll(qv.select(this.__id, String(tag)), this.__id); },
-  getElementsByClassName: function (names) { return wrapAll(qv.select(this.__id, classSelector(names)), this.__id); },
-  querySelector: function (selector) { return wrapAll(qv.select(this.__id, String(selector)), this.__id)[0] || null; },
-  querySelectorAll: function (selector) { return wrapAll(qv.select(this.__id, String(selector)), this.__id); },
+  getElementsByTagName: function (tag) { return wrapAll(selectAll(this.__id, String(tag)), this.__id); },
+  getElementsByClassName: function (names) { return wrapAll(selectAll(this.__id, classSelector(names)), this.__id); },
+  querySelector: function (selector) { return wrapAll(selectAll(this.__id, String(selector)), this.__id)[0] || null; },
+  querySelectorAll: function (selector) { return wrapAll(selectAll(this.__id, String(selector)), this.__id); },
   appendChild: function (child) {
     if (!child || child.__id === undefined) throw new TypeError('appendChild: not an element');
     var appended = qv.append(this.__id, child.__id);
@@ -267,14 +274,14 @@ for (var key in documentProperties) Object.defineProperty(document, key, { get: 
 document.readyState = 'loading';
 document.cookie = '';
 document.getElementById = function (id) {
-  var all = qv.select(null, '*');
+  var all = selectAll(null, '*');
   for (var i = 0; i < all.length; i++) if (qv.getAttribute(all[i], 'id') === String(id)) return wrap(all[i]);
   return null;
 };
-document.getElementsByTagName = function (tag) { return wrapAll(qv.select(null, String(tag))); };
-document.getElementsByClassName = function (names) { return wrapAll(qv.select(null, classSelector(names))); };
-document.querySelector = function (selector) { return wrapAll(qv.select(null, String(selector)))[0] || null; };
-document.querySelectorAll = function (selector) { return wrapAll(qv.select(null, String(selector))); };
+document.getElementsByTagName = function (tag) { return wrapAll(selectAll(null, String(tag))); };
+document.getElementsByClassName = function (names) { return wrapAll(selectAll(null, classSelector(names))); };
+document.querySelector = function (selector) { return wrapAll(selectAll(null, String(selector)))[0] || null; };
+document.querySelectorAll = function (selector) { return wrapAll(selectAll(null, String(selector))); };
 document.createElement = function (tag) {
   var id = qv.create(String(tag));
   if (id === null) throw new RangeError('createElement: the page made too many elements');

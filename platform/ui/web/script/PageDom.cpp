@@ -3,6 +3,7 @@
 #include "platform/ui/web/HtmlEscaping.h"
 #include "platform/ui/web/PageStyles.h"
 #include "platform/ui/web/PageNesting.h"
+#include "platform/ui/web/PageSelectorLimits.h"
 
 #include <litehtml/litehtml.h>
 #include <litehtml/el_text.h>
@@ -293,7 +294,8 @@ bool PageDom::replaceChildren(Id id, const std::string& html, std::size_t bytes)
     return true;
 }
 
-std::vector<PageDom::Id> PageDom::select(std::optional<Id> scope, const std::string& selector) {
+std::optional<std::vector<PageDom::Id>> PageDom::select(std::optional<Id> scope, const std::string& selector) {
+    if (combinatorsOf(selector) > kMaximumSelectorCombinators) return std::nullopt;
     std::vector<Id> ids;
     const auto document = document_.lock();
     const auto from = scope ? element(*scope) : (document ? document->root() : nullptr);

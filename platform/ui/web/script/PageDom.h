@@ -69,8 +69,10 @@ public:
     // False when the text is past the fragment limit, or its nodes or bytes past the budgets.
     bool setInnerHTML(Id id, const std::string& html);
 
-    // Elements under `scope` (or the whole document) matching a CSS selector, in document order.
-    std::vector<Id> select(std::optional<Id> scope, const std::string& selector);
+    // Elements under `scope` (or the whole document) matching a CSS selector, in document order;
+    // none for a selector with more combinators than litehtml can match in bounded time
+    // (kMaximumSelectorCombinators), which is refused.
+    std::optional<std::vector<Id>> select(std::optional<Id> scope, const std::string& selector);
 
     // None once the page's scripts made as many nodes as the budget allows, or when the tag's
     // name would take them past their stored bytes.

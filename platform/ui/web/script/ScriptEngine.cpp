@@ -345,7 +345,10 @@ duk_ret_t nativeSetInnerHTML(duk_context* ctx) {
 duk_ret_t nativeSelect(duk_context* ctx) {
     std::optional<PageDom::Id> scope;
     if (!duk_is_null_or_undefined(ctx, 0)) scope = idArgument(ctx, 0);
-    pushIds(ctx, implOf(ctx).dom.select(scope, stringArgument(ctx, 1)));
+    // Null for a selector that is refused (the prelude throws).
+    const auto found = implOf(ctx).dom.select(scope, stringArgument(ctx, 1));
+    if (found) pushIds(ctx, *found);
+    else duk_push_null(ctx);
     return 1;
 }
 
