@@ -80,8 +80,7 @@ TEST_F(UrlBodyLimitTest, ABodyPastTheBoundEndsTheLoadUnread) {
             EXPECT_EQ(result.data.size(), *rows[i].arrives);
             continue;
         }
-        ASSERT_TRUE(result.error);
-        EXPECT_EQ(result.error->code, fnd::kUrlErrorDataLengthExceedsMaximum);
+        EXPECT_EQ(result.error.value_or(fnd::Error()).code, fnd::kUrlErrorDataLengthExceedsMaximum);
         EXPECT_TRUE(result.data.empty());
     }
     // The endless body was left after what the sockets between hold.

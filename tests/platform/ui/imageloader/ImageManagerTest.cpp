@@ -127,8 +127,7 @@ TEST_F(ImageManagerTest, PicturesPastTheDownloadLimitFailUnread) {
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(result->image.isNull(), !cases[i].arrives);
         if (cases[i].arrives) continue;
-        ASSERT_TRUE(result->error.has_value());
-        EXPECT_EQ(result->error->code, fnd::kUrlErrorDataLengthExceedsMaximum);
+        EXPECT_EQ(result->error.value_or(fnd::Error()).code, fnd::kUrlErrorDataLengthExceedsMaximum);
     }
     // The endless picture was left after what the sockets between hold.
     EXPECT_LT(server.chunkedBytesSent(), std::size_t{32} << 20);

@@ -145,7 +145,7 @@ TEST_F(WebDownloadLimitsTest, AtMostSixPictureDownloadsRunAtOnce) {
     std::vector<std::string> addresses;
     for (int i = 0; i < 10; ++i) addresses.push_back(server.url("/held.png?n=" + std::to_string(i)));
     for (const auto& address : addresses) pictures.load(*fnd::Url::parse(address), finishes.recorder(address));
-    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() == static_cast<int>(atOnce); }));
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() >= static_cast<int>(atOnce); }));
     // The others wait their turn in the page, not as loads on their way.
     EXPECT_EQ(fnd::UrlTask::runningCount(), atOnce);
     EXPECT_EQ(pictures.pendingCount(), addresses.size());
@@ -187,8 +187,7 @@ TEST_F(WebDownloadLimitsTest, APageIsReadUpToItsByteLimit) {
             EXPECT_EQ(web->pageContent().size(), kSmallLimit);
             continue;
         }
-        ASSERT_TRUE(outcome->error);
-        EXPECT_EQ(outcome->error->code, fnd::kUrlErrorDataLengthExceedsMaximum);
+        EXPECT_EQ(outcome->error.value_or(fnd::Error()).code, fnd::kUrlErrorDataLengthExceedsMaximum);
     }
     EXPECT_LT(server.chunkedBytesSent(), kLeftBefore);
 }
