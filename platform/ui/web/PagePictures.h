@@ -8,20 +8,27 @@
 // decoded path with dot segments removed and links followed); loopback hosts only when the
 // settings allow it (a page of the web never reaches them, redirects included). A picture is
 // decoded only when its header states at most kMaximumPixels pixels and the page's pictures
-// stay within kPagePixelBudget together.
+// stay within kPagePixelBudget together. A page names at most kMaximumAddresses distinct
+// pictures (later ones are not loaded), downloads at most kMaximumDownloadsAtOnce of them at a
+// time (the others wait their turn in order), and reads no downloaded body past the settings'
+// maximumBodyBytes.
 #include "platform/foundation/net/Url.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/PictureFiles.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fnd {
+struct Error;
 class UrlTask;
 struct UrlResponse;
 }  // namespace fnd
@@ -36,6 +43,8 @@ public:
         std::filesystem::path fileFolder;
         // False for a page of the web: nothing is loaded from loopback hosts.
         bool loadsLoopback = true;
+        // A downloaded body longer than this is not read to its end: no picture.
+        std::size_t maximumBodyBytes = gfx::kMostDownloadedPictureBytes;
     };
     // Told once a load ended: true when the bytes decoded as a picture.
     using Finished = std::function<void(bool decoded)>;
@@ -43,6 +52,8 @@ public:
     static constexpr std::uint64_t kMaximumPixels = 4096ull * 4096ull;
     static constexpr std::uint64_t kPagePixelBudget = 3 * kMaximumPixels;
     static constexpr int kMaximumRedirects = 8;
+    static constexpr std::size_t kMaximumAddresses = 500;
+    static constexpr std::size_t kMaximumDownloadsAtOnce = 6;
 
     explicit PagePictures(Settings settings);
     ~PagePictures();
@@ -56,6 +67,7 @@ public:
     void load(const fnd::Url& url, Finished finished = nullptr);
     // The picture of `url`; a null picture while it loads or when it could not be read.
     gfx::Image picture(const std::string& url) const;
+    // The downloads running or waiting their turn.
     std::size_t pendingCount() const;
 
 private:
@@ -65,9 +77,14 @@ private:
         bool done = false;
         std::vector<Finished> waiting;
     };
+    void queueDownload(const std::string& address, const fnd::Url& url);
+    void startWaitingDownloads();
     void startDownload(const std::string& address, const fnd::Url& url, int redirects);
+    // Gives the download's place to the next waiting one once `address` is finished.
+    void downloadEnded(const std::string& address);
     void downloaded(const std::string& address, const fnd::UrlResponse& response, const std::string& bytes, int redirects);
-    void failed(const std::string& address);
+    void failed(const std::string& address, const fnd::Error& error);
+    void refuseAddress(const std::string& address, Finished finished);
     // Whether the page may load `url` at all (logs why not).
     bool mayLoad(const fnd::Url& url) const;
     void decodeInto(Entry& entry, const std::string& address, std::string_view bytes);
@@ -76,6 +93,9 @@ private:
 
     Settings settings_;
     std::map<std::string, Entry> entries_;
+    std::deque<std::pair<std::string, fnd::Url>> waitingDownloads_;
+    std::size_t runningDownloads_ = 0;
+    bool toldAddressLimit_ = false;
     std::uint64_t pixelsUsed_ = 0;
     std::function<void()> onArrival_;
     // Lets load completions find out that the page is gone.

@@ -8,8 +8,9 @@
 //   navigation type first. Navigations to a bridge scheme (addBridgeScheme) then go to the
 //   bridge handler and load nothing.
 // - A load sends didStartLoad, then didFinishLoad (any HTTP status) or didFailLoadWithError
-//   (transport errors: -1001 timed out, -1003, -1009...; -999 when a new navigation or
-//   stopLoading cuts it short). Pages given as text finish on the next turn of the main loop.
+//   (transport errors: -1001 timed out, -1003, -1009...; -1103 for a page whose body passes
+//   maximumPageBytes, announced or not, which is not read to its end; -999 when a new navigation
+//   or stopLoading cuts it short). Pages given as text finish on the next turn of the main loop.
 // - History for goBack / goForward; the progress estimate (0.1 at the start, 0.5 when the
 //   response arrives, 1 when finished) with a handler.
 // - The page's scripts run in an embedded engine (script/ScriptEngine.h) once the page is
@@ -43,6 +44,7 @@
 #include "platform/ui/web/HtmlPage.h"
 #include "platform/ui/web/WebViewDelegate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -102,6 +104,9 @@ public:
     int lastStatusCode() const { return statusCode_; }
     double estimatedProgress() const { return progress_; }
     void setProgressHandler(std::function<void(double)> handler) { onProgress_ = std::move(handler); }
+    static constexpr std::size_t kMaximumPageBytes = 32u << 20;
+    std::size_t maximumPageBytes() const { return maximumPageBytes_; }
+    void setMaximumPageBytes(std::size_t bytes) { maximumPageBytes_ = bytes; }
 
     // ---- Page interaction (what a user's tap or the page does) ----
     // Follows a link, resolved against the page's URL: a link-clicked navigation.
@@ -210,6 +215,7 @@ private:
     gfx::Size laidOutBounds_;
     ElementClickHandler elementClickHandler_;
     std::shared_ptr<fnd::UrlTask> task_;
+    std::size_t maximumPageBytes_ = kMaximumPageBytes;
     std::uint64_t generation_ = 0;
     std::optional<fnd::UrlRequest> request_;
     std::vector<fnd::UrlRequest> history_;

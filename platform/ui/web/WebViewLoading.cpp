@@ -106,6 +106,7 @@ void WebView::sendLoad(const fnd::UrlRequest& request, WebViewNavigationType typ
             self->setProgress(0.5);
             self->commit(request, type, historyTarget, data, response.statusCode);
         });
+    task_->setMaximumBodyBytes(maximumPageBytes_);
     task_->resume();
 }
 
