@@ -32,10 +32,10 @@ std::string waitForHostileText(const std::string& text, int seconds) {
 }
 
 // The topic opened as a user would: the head post, a login asked for and left, then down past the
-// flood to the last reply, whose picture streams without end for a few seconds, and back.
+// flood to the end of the list and its last reply, whose picture streams without end for a few seconds, and back.
 qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const std::string& homeName) {
     const auto home = e2e::seededHome(homeName);
-    const std::string drag = "drag 187 600 187 100 2\n";
+    const std::string drag = "drag 187 600 187 100 2\nwaitstill 30\n";
     return e2e::runScript(
         site, home, homeName + "-script.txt",
         e2e::scheduleReady() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" +
@@ -45,8 +45,8 @@ qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const
             // Back from the login screen and down to the replies (slow drags, so the list stops
             // where the finger leaves it), the flood of pictures among them.
             "key back\n" + e2e::waitFor({kHostileHeadText}) + "waitgone \"请先登录\" " +
-            std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({"熊猫不哭", kFloodAuthor}) + drag +
-            drag + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" 1 " +
+            std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({"熊猫不哭"}) + drag + drag + drag + drag +
+            drag + drag + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" 1 " +
             std::to_string(e2e::kScreenSeconds) +
             // A measured span: the endless picture streams meanwhile.
             "\nwait 5\n" + e2e::waitFor({kEndlessAuthor}) + "key back\nwaitgone " + e2e::quoted(kEndlessAuthor) + " " +
@@ -112,7 +112,7 @@ TEST(ForumHostileTopicEndToEndTest, APictureWithoutEndCostsBoundedMemory) {
         std::filesystem::create_directories(picture.parent_path());
         std::filesystem::copy_file(e2e::siteFolder() / "content" / "img.qvcdn.quorvex.test" / "forum" / "board-12.png",
                                    picture);
-        qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", overlay.string()});
+        qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", overlay.string()}, "ordinary-site");
         ASSERT_TRUE(site.ready()) << site.errors();
         const auto run = readHostileTopic(site, "ordinary-home");
         ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
