@@ -126,6 +126,8 @@ void KRTBBsTopicPostDetailViewController::initTableViewHeadView() {
 
     detachHeadPage();
     webView = ui::WebView::create({8, 0, width - 16, kHeadWebHeight});
+    // A stranger's post: nothing it names reaches this machine or the local network.
+    webView->setShowsOutsideContent(true);
     auto tap = ui::TapGestureRecognizer::create(weak, [weak](ui::GestureRecognizer& recognizer) {
         if (const auto self = weak.lock()) self->mainViewTapAction(recognizer);
     });

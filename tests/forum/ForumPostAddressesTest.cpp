@@ -94,6 +94,18 @@ TEST_F(ForumPostAddressesTest, CopiesAreFetchedOnceAndNeverFromThisMachineOrAPri
     EXPECT_EQ(shownPictures(*cell->contentLabel()), 4u) << "three of the first picture and the kept copy";
 }
 
+// The address is judged where the copy's download connects: a web host that sends it on to
+// this machine gets nothing from here.
+TEST_F(ForumPostAddressesTest, ACopyIsNotFetchedThroughARedirectToThisMachine) {
+    plain.route("GET", "/forum/hop.png", [this](const auto&) { return qvtest::Reply::redirect(plain.url("/forum/loop.png")); });
+    const std::string hop = "http://img.qvcdn.quorvex.test/forum/hop.png";
+    forum_pictures::fetchCopies({hop}, std::make_shared<int>(), nullptr);
+    ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/forum/hop.png") == 1; }));
+    settleLoads();
+    EXPECT_EQ(requestsFor("/forum/loop.png"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(copyPath(hop)));
+}
+
 TEST_F(ForumPostAddressesTest, AMessageNamingThousandsOfPicturesFetchesTheLimit) {
     std::string message = "很多图";
     for (int index = 0; index < 2000; ++index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "platform/ui/imageloader/ImageLoadTypes.h"
 
 #include <cstdint>
 #include <deque>
@@ -40,13 +41,15 @@ public:
         Completion completion_;
         std::shared_ptr<fnd::UrlTask> task_;
         bool lowPriority_ = false;
+        bool outsideContent_ = false;
         bool cancelled_ = false;
         bool started_ = false;
     };
 
     static ImageDownloader& shared();
 
-    std::shared_ptr<Token> download(const std::string& url, bool lowPriority, Progress progress,
+    // Of the options, LowPriority and OutsideContent apply.
+    std::shared_ptr<Token> download(const std::string& url, ImageLoadOptions options, Progress progress,
                                     Completion completion);
 
     int maxConcurrentDownloads() const { return maxConcurrent_; }
