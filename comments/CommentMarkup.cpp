@@ -35,7 +35,8 @@ std::string lowered(std::string_view text) {
 // The src of an <img ...> tag's text as the label reads it: the tag's own attribute, entities
 // decoded (never another attribute's text that holds "src="); "" when none.
 std::string sourceOfTag(std::string_view tag) {
-    for (const auto& piece : ui::MarkupText::parse(tag).pieces())
+    const auto parsed = ui::MarkupText::parse(tag);
+    for (const auto& piece : parsed.pieces())
         if (piece.kind == ui::MarkupPiece::Kind::Image) return piece.image.src;
     return {};
 }
@@ -106,7 +107,7 @@ void openLink(const std::string& url) {
     if (!isWebLink(url)) return;
     const auto root = BaseScreenLinks::rootNAVC();
     if (!root || root->viewControllers().empty()) return;
-    Router::displayWebViewOrNativeFromViewController(root->viewControllers().front(), url);
+    Router::displayOutsideLinkFromViewController(root->viewControllers().front(), url);
 }
 
 std::string plainText(std::string_view text) {

@@ -306,7 +306,7 @@ bool KRTBBsTopicPostDetailViewController::webViewShouldStartLoadWithRequestNavig
         // A post's links open web pages only: a relative link (a file: address under the page's
         // base), a file: or a loopback link opens nothing.
         if (forum_post_views::opensFromPost(address)) {
-            Router::displayWebViewOrNativeFromViewController(sharedAs<ui::ViewController>(), address);
+            Router::displayOutsideLinkFromViewController(sharedAs<ui::ViewController>(), address);
             isLinkClicked = true;
         }
         page.stopLoading();

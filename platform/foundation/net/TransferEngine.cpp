@@ -17,7 +17,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
@@ -146,19 +148,27 @@ int checkConnectedAddress(void* user, char* peerAddress, char*, int, int) {
     return CURL_PREREQFUNC_ABORT;
 }
 
+// The host (lower case, "" for any) and port ("" for any) a connect-to entry
+// ("HOST:PORT:ADDR:PORT", HOST perhaps "[v6]") applies to.
+std::optional<std::pair<std::string, std::string>> placedHostAndPort(const std::string& entry) {
+    const bool bracketed = !entry.empty() && entry.front() == '[';
+    const auto close = bracketed ? entry.find("]:") : std::string::npos;
+    const auto hostEnd = bracketed ? (close == std::string::npos ? close : close + 1) : entry.find(':');
+    if (hostEnd == std::string::npos) return std::nullopt;
+    const std::string host = bracketed ? entry.substr(1, hostEnd - 2) : entry.substr(0, hostEnd);
+    const auto portEnd = entry.find(':', hostEnd + 1);
+    const auto portLength = portEnd == std::string::npos ? std::string::npos : portEnd - hostEnd - 1;
+    return std::pair{asciiLowercased(host), entry.substr(hostEnd + 1, portLength)};
+}
+
 // Whether a connect-to entry sends this URL's host and port somewhere: where the operator
 // placed a host is where it lives.
 bool isPlacedByConnectTo(const Url& url, const std::vector<std::string>& connectTo) {
     const std::string host = asciiLowercased(url.host());
     const std::string port = std::to_string(url.effectivePort());
     return std::any_of(connectTo.begin(), connectTo.end(), [&](const std::string& entry) {
-        const auto hostEnd = entry.front() == '[' ? entry.find("]:") + 1 : entry.find(':');
-        if (hostEnd == 0 || hostEnd == std::string::npos) return false;
-        std::string entryHost = asciiLowercased(entry.substr(0, hostEnd));
-        if (entryHost.size() >= 2 && entryHost.front() == '[') entryHost = entryHost.substr(1, entryHost.size() - 2);
-        const auto portEnd = entry.find(':', hostEnd + 1);
-        const std::string entryPort = entry.substr(hostEnd + 1, portEnd == std::string::npos ? std::string::npos : portEnd - hostEnd - 1);
-        return (entryHost.empty() || entryHost == host) && (entryPort.empty() || entryPort == port);
+        const auto placed = placedHostAndPort(entry);
+        return placed && (placed->first.empty() || placed->first == host) && (placed->second.empty() || placed->second == port);
     });
 }
 

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         server.route("GET", "/page", [](const auto&) { return Reply::text("page"); });
         server.route("GET", "/hop", [this](const auto&) { return Reply::redirect(server.url("/page")); });
-        setenv("QUORVEX_CONNECT_TO", ("outside.quorvex.test:" + port() + ":127.0.0.1:" + port()).c_str(), 1);
+        const std::string entries = "outside.quorvex.test:" + port() + ":127.0.0.1:" + port() + ",:81:127.0.0.1:" + port();
+        setenv("QUORVEX_CONNECT_TO", entries.c_str(), 1);
     }
     void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
 
@@ -51,6 +52,7 @@ TEST_F(LocalNetworkRefusalTest, OutsideContentDialsNoLocalAddress) {
         {"http://localhost:" + port() + "/page", true, true},
         {"http://localhost:" + port() + "/page", false, false},  // a name that resolves to loopback
         {"http://outside.quorvex.test:" + port() + "/page", false, true},
+        {"http://any.quorvex.test:81/page", false, true},  // an entry for any host on that port
         {"http://outside.quorvex.test:" + port() + "/hop", true, true},
         {"http://outside.quorvex.test:" + port() + "/hop", false, false},  // redirected to 127.0.0.1
     };
