@@ -380,6 +380,7 @@ TEST_F(WebPageTest, AWebViewOfOutsideContentLoadsNothingFromThisMachine) {
     const auto pathsAsked = [this] {
         std::vector<std::string> asked;
         for (const auto& request : server.requests()) asked.push_back(request.target);
+        std::sort(asked.begin(), asked.end());
         return asked;
     };
     web->setShowsOutsideContent(true);
