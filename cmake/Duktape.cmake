@@ -1,6 +1,7 @@
 # Scripts in web pages run in Duktape, built from the source that Debian's duktape-dev ships
 # with two switches turned on: the interrupt counter and the execution time check. The packaged
 # library has neither, and without them a page's script that never ends could not be stopped.
+# Its time readings go to the engine's clock (ScriptEngine.cpp), so tests can time scripts.
 set(QV_DUKTAPE_SOURCE_DIR /usr/share/duktape CACHE PATH "Folder of duktape.c, duktape.h and duk_config.h")
 if(NOT EXISTS ${QV_DUKTAPE_SOURCE_DIR}/duktape.c)
   message(FATAL_ERROR "duktape.c not found in ${QV_DUKTAPE_SOURCE_DIR}: run scripts/install-deps (duktape-dev)")
@@ -12,6 +13,13 @@ string(REPLACE "#undef DUK_USE_INTERRUPT_COUNTER" "#define DUK_USE_INTERRUPT_COU
   qv_duk_config "${qv_duk_config}")
 string(REPLACE "#undef DUK_USE_EXEC_TIMEOUT_CHECK"
   "#if defined(__cplusplus)\nextern \"C\"\n#endif\nint qv_duktape_timed_out(void *udata);\n#define DUK_USE_EXEC_TIMEOUT_CHECK(udata) qv_duktape_timed_out((udata))"
+  qv_duk_config "${qv_duk_config}")
+# A page's Date and performance.now read the clock its script engine is timed by.
+string(REPLACE "#undef DUK_USE_DATE_GET_NOW"
+  "#if defined(__cplusplus)\nextern \"C\"\n#endif\ndouble qv_duktape_now(void *ctx);\n#define DUK_USE_DATE_GET_NOW(ctx) qv_duktape_now((void *) (ctx))"
+  qv_duk_config "${qv_duk_config}")
+string(REPLACE "#undef DUK_USE_GET_MONOTONIC_TIME\n"
+  "#if defined(__cplusplus)\nextern \"C\"\n#endif\ndouble qv_duktape_uptime(void *ctx);\n#define DUK_USE_GET_MONOTONIC_TIME(ctx) qv_duktape_uptime((void *) (ctx))\n"
   qv_duk_config "${qv_duk_config}")
 file(WRITE ${qv_duktape_dir}/duk_config.h.new "${qv_duk_config}")
 file(COPY_FILE ${qv_duktape_dir}/duk_config.h.new ${qv_duktape_dir}/duk_config.h ONLY_IF_DIFFERENT)

@@ -1,9 +1,9 @@
 #include "forum/ForumPictureCopies.h"
 
+#include "forum/ForumPictureCopyStore.h"
 #include "forum/ForumPostViews.h"
 #include "platform/foundation/crypto/Digest.h"
 #include "platform/foundation/files/AppFolders.h"
-#include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/text/StringFunctions.h"
@@ -81,11 +81,11 @@ void fetchCopies(const std::vector<std::string>& urls, std::weak_ptr<const void>
         if (!needsFetching(url)) continue;
         ui::ImageManager::shared()->loadImage(
             url, ui::ImageLoadOption::OutsideContent, nullptr, [url, owner, refill](const ui::ImageLoadResult& result) {
+                // A picture that decoded: the manager's disk cache holds the bytes it came from.
                 if (result.image.isNull() || !result.finished) return;
+                const auto bytes = ui::ImageManager::shared()->cache().diskData(url);
                 const auto copy = copyPath(url);
-                std::error_code error;
-                std::filesystem::create_directories(copy.parent_path(), error);
-                fnd::AtomicFile::write(copy, result.image.pngData());
+                if (!bytes || !storeCopy(copy, *bytes)) return;
                 forum_post_views::forgetMeasuredHeightsNaming(copy.string());
                 if (!owner.expired() && refill) refill();
             });

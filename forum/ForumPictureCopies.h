@@ -30,9 +30,9 @@ std::filesystem::path copyPath(const std::string& url);
 // The message with every address replaced by its copy's path.
 std::string rewriteToCopies(std::string message, const std::vector<std::string>& urls);
 // Asks the shared image manager for each address that has no copy yet and whose host is not this
-// machine or a private network; a picture that arrives is written (PNG, atomically) to its copy,
-// the row heights measured with the copy missing are dropped, then `refill` runs on the main
-// loop while `owner` lives.
+// machine or a private network; the bytes of a picture that arrives and decodes are stored as
+// its copy (the folder kept under its budget, oldest copies out), the row heights measured with
+// the copy missing are dropped, then `refill` runs on the main loop while `owner` lives.
 void fetchCopies(const std::vector<std::string>& urls, std::weak_ptr<const void> owner, std::function<void()> refill);
 
 }  // namespace forum_pictures

@@ -44,10 +44,10 @@ void M3U8Handler::praseUrl(const std::string& url) {
 void M3U8Handler::fetch(const std::string& url, std::function<void(const std::string& text)> read) {
     const auto generation = ++generation_;
     const std::weak_ptr<M3U8Handler> weak = weak_from_this();
-    fnd::WorkQueue::global().async([weak, url, generation, read = std::move(read)] {
+    fnd::WorkQueue::global().async([weak, url, generation, mostBytes = mostPlaylistBytes_, read = std::move(read)] {
         const auto parsed = fnd::Url::parse(url);
-        auto result = parsed ? fnd::UrlSession::sendSynchronousRequest(fnd::UrlRequest(*parsed))
-                             : fnd::UrlSession::SyncResult{};
+        fnd::UrlSession::SynchronousLoads loads(mostBytes);
+        auto result = parsed ? loads.send(fnd::UrlRequest(*parsed)) : fnd::UrlSession::SyncResult{};
         const bool ok = parsed && !result.error && result.response.statusCode / 100 == 2;
         auto text = ok ? decodedText(result) : std::string();
         fnd::RunLoop::main().post([weak, generation, ok, text = std::move(text), read] {
@@ -97,6 +97,7 @@ void M3U8Handler::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long b
 }
 
 void M3U8Handler::finished(std::shared_ptr<M3U8Playlist> result) {
+    if (!result) return failed();
     playlist = std::move(result);
     const auto d = delegate.lock();
     if (d && d->responds(M3U8HandlerDelegate::Op::PraseM3U8Finished)) d->praseM3U8Finished(*this);

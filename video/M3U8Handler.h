@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/ui/alert/ActionSheet.h"
+#include "video/M3U8Playlist.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,7 +12,6 @@
 #include <vector>
 
 class M3U8Handler;
-class M3U8Playlist;
 
 // The playlist reader's listener (the download queue). Both messages are optional.
 class M3U8HandlerDelegate {
@@ -22,12 +23,14 @@ public:
         return true;
     }
     virtual void praseM3U8Finished(M3U8Handler& handler) { (void)handler; }
-    // The playlist could not be fetched, or its resolution sheet was closed without a choice.
+    // The playlist could not be fetched or was too large, or its resolution sheet was closed
+    // without a choice.
     virtual void praseM3U8Failed(M3U8Handler& handler) { (void)handler; }
 };
 
 // Reads an HLS playlist for download. The text is fetched on a work queue; the readers and
-// the messages run on the main loop. A new read replaces an unfinished one.
+// the messages run on the main loop. A new read replaces an unfinished one. A text past its
+// byte limit, or a media playlist past kMostPlaylistSegments, fails the read.
 class M3U8Handler : public ui::ActionSheetDelegate, public std::enable_shared_from_this<M3U8Handler> {
 public:
     static std::shared_ptr<M3U8Handler> create();
@@ -40,6 +43,8 @@ public:
     void praseCNTVWithPartURL(const std::string& url);
     // Drops the answer of a read in progress: no message comes for it.
     void cancel() { ++generation_; }
+    // A playlist text longer than this (kMostPlaylistBytes unless set) fails the read unread.
+    void setMostPlaylistBytes(std::size_t bytes) { mostPlaylistBytes_ = bytes; }
 
     std::weak_ptr<M3U8HandlerDelegate> delegate;
     std::shared_ptr<M3U8Playlist> playlist;
@@ -60,6 +65,7 @@ private:
     std::vector<std::pair<std::string, std::string>> cacheDic_;
     std::string oldURL_;
     std::uint64_t generation_ = 0;
+    std::size_t mostPlaylistBytes_ = kMostPlaylistBytes;
     std::shared_ptr<ui::ActionSheet> sheet_;
 };
 

@@ -56,7 +56,8 @@ const M3U8SegmentInfo* M3U8Playlist::getSegment(std::int64_t index) const {
     return &segments[static_cast<std::size_t>(index)];
 }
 
-std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const std::string& base) {
+std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const std::string& base,
+                                                std::size_t mostSegments) {
     std::vector<M3U8SegmentInfo> segments;
     bool encrypted = false;
     bool inSegment = false;
@@ -70,6 +71,7 @@ std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const s
             segment.duration = std::max(0LL, std::strtoll(value, nullptr, 10));
             inSegment = true;
         } else if (inSegment && !line.empty() && line[0] != '#') {
+            if (segments.size() == mostSegments) return nullptr;
             segment.locationUrl = resolved(line, base);
             segments.push_back(segment);
             inSegment = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,9 +32,16 @@ public:
     bool encrypted = false;
 };
 
+// The most a playlist text may hold: a longer one is not read to its end.
+inline constexpr std::size_t kMostPlaylistBytes = 4u << 20;
+// The most segments a media playlist may name.
+inline constexpr std::size_t kMostPlaylistSegments = 100'000;
+
 // The readers of playlist texts. Lines may end in "\n" or "\r\n"; tags between a segment's
 // "#EXTINF:" and its address are skipped; relative addresses are resolved against `base`.
-std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const std::string& base);
+// None for a media playlist of more than `mostSegments` segments.
+std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const std::string& base,
+                                                std::size_t mostSegments = kMostPlaylistSegments);
 // The variants of a master playlist as (label, address) in playlist order: the label is the
 // text after "RESOLUTION=" in the variant's attributes (all of them when there is none), the
 // address the variant line resolved against `playlistURL`.

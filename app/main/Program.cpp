@@ -179,7 +179,7 @@ int Program::runCommand(const ScriptCommand& command, std::string& message) {
         case ScriptCommandKind::TapView:
             return tapView(command.text, message);
         case ScriptCommandKind::TapImage:
-            return tapImage(command.text, message);
+            return tapImage(command.text, command.holder, message);
         case ScriptCommandKind::TapPoint:
             tap({n[0], n[1]});
             return ExitStatus::kDone;
@@ -478,9 +478,14 @@ int Program::tapTopmost(const std::string& text, std::string& message) {
                     "no visible view shows the text \"" + text + "\"", message);
 }
 
-int Program::tapImage(const std::string& name, std::string& message) {
-    return tapFound([&](const auto& roots) { return findVisibleViewWithPicture(roots, screenSize(), name); },
-                    "no visible view shows the picture \"" + name + "\"", message);
+int Program::tapImage(const std::string& name, const std::string& holderText, std::string& message) {
+    if (holderText.empty()) {
+        return tapFound([&](const auto& roots) { return findVisibleViewWithPicture(roots, screenSize(), name); },
+                        "no visible view shows the picture \"" + name + "\"", message);
+    }
+    return tapFound(
+        [&](const auto& roots) { return findVisibleViewWithPictureIn(roots, screenSize(), name, holderText); },
+        "no visible view showing the text \"" + holderText + "\" holds the picture \"" + name + "\"", message);
 }
 
 int Program::tapFound(const ViewFinder& findIn, const std::string& missing, std::string& message) {
@@ -501,13 +506,14 @@ void Program::tapWhenReachable(std::shared_ptr<ui::View> view, const std::functi
     framesUntil(
         [&] {
             if (auto again = find()) view = std::move(again);
-            const gfx::Point centre = rectCentre(frameInWindow(*view));
+            const gfx::Point centre = rectCentre(visiblePartInWindow(*view, screenSize()));
             return touchWouldReach(*view, centre) && !carriedBySlide(*view) && !slidingAt(centre) &&
                    !loadingCoverAt(centre);
         },
         kTapSettleSeconds);
-    // As a finger on the view's centre does: a touch beside the shown menu hides it first.
-    const gfx::Point centre = rectCentre(frameInWindow(*view));
+    // As a finger on the middle of the part in sight does: a touch beside the shown menu hides it
+    // first. The centre of a row half under a bar would touch the bar.
+    const gfx::Point centre = rectCentre(visiblePartInWindow(*view, screenSize()));
     if (const auto window = touchWindowAt(centre)) window->tap(centre);
 }
 

@@ -81,8 +81,9 @@ public:
     // name that several rows show), waiting for it as tapText waits.
     int tapTopmost(const std::string& text, std::string& message);
     // Taps the first visible image view showing the resource picture `name` (an icon button's),
-    // waiting for it as tapText waits for its text.
-    int tapImage(const std::string& name, std::string& message);
+    // inside the first view showing exactly `holderText` that holds one when that is not empty (a
+    // row's own play mark), waiting for it as tapText waits for its text.
+    int tapImage(const std::string& name, const std::string& holderText, std::string& message);
     // Frames until nothing on screen slides, fades, scrolls or changes screens for a few frames
     // in a row, for at most `seconds`.
     int waitUntilStill(double seconds, std::string& message);

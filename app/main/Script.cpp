@@ -96,7 +96,6 @@ const std::map<std::string, TextShape, std::less<>>& textCommands() {
     static const std::map<std::string, TextShape, std::less<>> shapes = {
         {"taptop", {ScriptCommandKind::TapTopmost, "taptop TEXT", "TEXT", true}},
         {"tapview", {ScriptCommandKind::TapView, "tapview LINE", "LINE", false}},
-        {"tapimage", {ScriptCommandKind::TapImage, "tapimage NAME", "NAME", false}},
         {"type", {ScriptCommandKind::Type, "type TEXT", "TEXT", true}},
     };
     return shapes;
@@ -169,6 +168,17 @@ std::variant<ScriptCommand, std::string> parseScriptLine(std::string_view line) 
             return std::string("expected \"") + shape->second.form + "\" with " + shape->second.argument + " a JSON string";
         command.kind = shape->second.kind;
         command.text = *text;
+        return command;
+    }
+    if (name == "tapimage") {
+        // The picture's name, then optionally the text of the view that holds it.
+        const auto picture = leadingJsonText(rest);
+        const auto holder = picture && !picture->second.empty() ? scriptJsonText(picture->second) : std::nullopt;
+        if (!picture || picture->first.empty() || (!picture->second.empty() && (!holder || holder->empty())))
+            return std::string("expected \"tapimage NAME\" or \"tapimage NAME TEXT\" with NAME and TEXT JSON strings");
+        command.kind = ScriptCommandKind::TapImage;
+        command.text = picture->first;
+        command.holder = holder.value_or("");
         return command;
     }
     if (name == "key") {

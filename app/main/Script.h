@@ -22,6 +22,8 @@ struct ScriptCommand {
     // request path waitlog looks for, the key name ("return", "backspace", "back"), or the path
     // (screenshot, dump, and push: the file with the push payload).
     std::string text;
+    // For tapimage: the text of the view holding the picture (a row's title), or empty.
+    std::string holder;
 };
 
 struct ScriptError {

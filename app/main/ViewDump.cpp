@@ -220,6 +220,15 @@ std::string dumpNumber(double value) {
 
 gfx::Rect frameInWindow(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
+gfx::Rect visiblePartInWindow(const ui::View& view, gfx::Size windowSize) {
+    const gfx::Rect frame = frameInWindow(view);
+    gfx::Rect part = intersection(frame, {0, 0, windowSize.width, windowSize.height});
+    for (auto holder = view.superview(); holder; holder = holder->superview()) {
+        if (holder->clipsToBounds()) part = intersection(part, frameInWindow(*holder));
+    }
+    return part.size.width > 0 && part.size.height > 0 ? part : frame;
+}
+
 std::optional<std::string> shownText(const ui::View& view) {
     if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
         if (label->attributedText()) return label->attributedText()->string();
@@ -303,6 +312,19 @@ std::shared_ptr<ui::View> findVisibleViewWithPicture(const std::vector<std::shar
         const auto picture = shownPictureName(*visible.view);
         return picture && *picture == name;
     });
+}
+
+std::shared_ptr<ui::View> findVisibleViewWithPictureIn(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                       gfx::Size windowSize, const std::string& name,
+                                                       const std::string& holderText) {
+    std::shared_ptr<ui::View> picture;
+    firstVisibleView(roots, windowSize, [&](const VisibleView& visible) {
+        const auto text = shownText(*visible.view);
+        if (!text || *text != holderText) return false;
+        picture = findVisibleViewWithPicture({visible.view}, windowSize, name);
+        return picture != nullptr;
+    });
+    return picture;
 }
 
 std::size_t countVisibleViewsWithText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,

@@ -45,6 +45,12 @@ std::shared_ptr<ui::View> findVisibleViewWithLine(const std::vector<std::shared_
 std::shared_ptr<ui::View> findVisibleViewWithPicture(const std::vector<std::shared_ptr<ui::View>>& roots,
                                                      gfx::Size windowSize, const std::string& name);
 
+// The first visible image view showing the named picture inside the first visible view, in dump
+// order, that shows exactly `holderText` and holds one: the play mark of a row with that title.
+std::shared_ptr<ui::View> findVisibleViewWithPictureIn(const std::vector<std::shared_ptr<ui::View>>& roots,
+                                                       gfx::Size windowSize, const std::string& name,
+                                                       const std::string& holderText);
+
 // How many visible views, among those the dump lists, show exactly `text`.
 std::size_t countVisibleViewsWithText(const std::vector<std::shared_ptr<ui::View>>& roots, gfx::Size windowSize,
                                       const std::string& text);
@@ -71,6 +77,10 @@ std::optional<std::string> shownPictureName(const ui::View& view);
 
 // The view's frame in its window's points.
 gfx::Rect frameInWindow(const ui::View& view);
+
+// The part of the view's frame, in window points, that its clipping holders and the window leave
+// in sight (the whole frame when none is): where a finger touching the view lands.
+gfx::Rect visiblePartInWindow(const ui::View& view, gfx::Size windowSize);
 
 // "12", "12.5", "-3" (rounded to one decimal, no trailing ".0").
 std::string dumpNumber(double value);

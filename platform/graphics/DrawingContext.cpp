@@ -308,6 +308,28 @@ struct DrawingContext::Impl {
         cairo_restore(c());
     }
 
+    // `picture` (upright) as a repeating source over `rect`, one copy in `tile`.
+    void paintRepeated(const Image& picture, const Rect& rect, const Rect& tile) {
+        auto surface = cairo::surfaceReading(picture);
+        if (!surface) return;
+        cairo_save(c());
+        cairo_new_path(c());
+        cairo_rectangle(c(), rect.x(), rect.y(), rect.width(), rect.height());
+        cairo_clip(c());
+        cairo::PatternPtr pattern(cairo_pattern_create_for_surface(surface.get()));
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+        // From user space to the picture's pixels: the tile's origin is the picture's.
+        cairo_matrix_t toPicture;
+        cairo_matrix_init_scale(&toPicture, picture.pixelWidth() / tile.width(), picture.pixelHeight() / tile.height());
+        cairo_matrix_translate(&toPicture, -tile.x(), -tile.y());
+        cairo_pattern_set_matrix(pattern.get(), &toPicture);
+        cairo_set_operator(c(), op());
+        cairo_set_source(c(), pattern.get());
+        cairo_paint_with_alpha(c(), state().alpha);
+        cairo_restore(c());
+    }
+
     void paintImage(const Image& image, const Rect& rect, cairo_operator_t mode, double alpha, bool maskOnly) {
         const Image upright = image.normalized();
         if (upright.isResizable()) {
@@ -644,6 +666,11 @@ void DrawingContext::drawImageTinted(const Image& image, const Rect& rect, const
         impl_->paintImage(image, rect, shadowPass ? CAIRO_OPERATOR_OVER : impl_->op(), 1, true);
         cairo_restore(impl_->c());
     });
+}
+
+void DrawingContext::drawImageTiled(const Image& image, const Rect& rect, const Rect& tile) {
+    if (!isValid() || image.isNull() || !finite(rect) || !finite(tile) || rect.isEmpty() || tile.isEmpty()) return;
+    impl_->paintRepeated(image.normalized(), rect, tile);
 }
 
 void DrawingContext::drawText(std::string_view text, const Font& font, const Color& color, const Rect& rect,

@@ -116,6 +116,9 @@ public:
     void drawImage(const Image& image, Point origin, BlendMode mode = BlendMode::Normal, double alpha = 1);
     // Fills `color` through the picture's alpha (how template pictures are tinted).
     void drawImageTinted(const Image& image, const Rect& rect, const Color& color);
+    // Covers `rect` with the picture repeated edge to edge in one fill: one copy stretched over
+    // `tile`, the others every tile width and height from it in both directions.
+    void drawImageTiled(const Image& image, const Rect& rect, const Rect& tile);
 
     // Text, laid out by Pango exactly as PangoTextMeasurer measures it, from the top of
     // `rect` (vertical placement is the caller's), aligned within its width and clipped to

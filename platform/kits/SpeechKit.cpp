@@ -103,13 +103,16 @@ void SpeechSynthesizer::startSpeaking(const std::string& text) {
 void SpeechSynthesizer::synthesize(const std::string& text) {
     if (audio_) audio_->flush();
     ++reading_;
+    synthesis_.request_stop();
+    synthesis_ = std::stop_source();
     synthesized_ = false;
     startedAtUptime_ = fnd::Clock::current().uptime();
     pausedSeconds_ = 0;
-    speechQueue().async([text, reading = reading_] {
-        auto speech = std::make_shared<SynthesizedSpeech>(synthesizeSpeech(text));
+    speechQueue().async([text, reading = reading_, most = mostSecondsPerReading_, stop = synthesis_.get_token()] {
+        auto speech = std::make_shared<SynthesizedSpeech>(synthesizeSpeech(text, most, stop));
         fnd::RunLoop::main().post([speech, reading] {
             auto& self = shared();
+            if (speech->stopped) ++self.stoppedSyntheses_;
             if (self.reading_ == reading && self.state_ != State::Idle) self.readSynthesized(*speech);
         });
     });
@@ -153,6 +156,7 @@ void SpeechSynthesizer::stopSpeaking() {
     if (state_ == State::Idle) return;
     cancelCompletion();
     ++reading_;
+    synthesis_.request_stop();
     if (audio_) audio_->flush();
     state_ = State::Idle;
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakCancel(); });
@@ -203,6 +207,7 @@ void SpeechSynthesizer::cancelCompletion() {
 }
 
 void SpeechSynthesizer::complete(const SpeechError& error) {
+    synthesis_.request_stop();
     state_ = State::Idle;
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakProgress(100); });
     notify([error](SpeechSynthesizerDelegate& d) { d.onCompleted(error); });
@@ -217,9 +222,12 @@ void SpeechSynthesizer::resetForTesting() {
     completesAtUptime_ = 0;
     remainingWhenPaused_ = 0;
     ++reading_;
+    synthesis_.request_stop();
+    mostSecondsPerReading_ = kMostSecondsPerReading;
     synthesized_ = false;
     audio_.reset();
     lastReadingFrames_ = 0;
+    stoppedSyntheses_ = 0;
     voiceOn = false;
 }
 

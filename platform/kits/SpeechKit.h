@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -82,10 +84,15 @@ public:
 // With the voice off (most tests) nothing is synthesised: a text "reads" for
 // kSecondsPerCharacter per character (at least one second) on the clock, then completes.
 // Events reach the delegate on the main loop. Main thread only.
+//
+// One reading is at most kMostSecondsPerReading of sound: a longer text is read up to the last
+// word that begins within them (see synthesizeSpeech), the rest is not read. Stopping or replacing
+// a reading stops its synthesis too, so a new reading never waits behind an old one's.
 class SpeechSynthesizer {
 public:
     enum class State { Idle, Speaking, Paused };
     static constexpr double kSecondsPerCharacter = 0.2;
+    static constexpr double kMostSecondsPerReading = 600;
 
     static SpeechSynthesizer& shared();
 
@@ -106,11 +113,15 @@ public:
 
     // Ends the current reading now with `error` (code 0: finished normally).
     void finishSpeakingForTesting(const SpeechError& error = {});
+    // The most seconds of sound one reading makes (kMostSecondsPerReading until reset).
+    void setMostSecondsPerReadingForTesting(double seconds) { mostSecondsPerReading_ = seconds; }
 
     static void setVoiceEnabled(bool enabled);
     static bool voiceEnabled();
     // Sound frames the last synthesised reading gave the audio output.
     std::int64_t lastReadingFrames() const { return lastReadingFrames_; }
+    // Syntheses that a stop ended early (their readings stopped or replaced).
+    std::size_t stoppedSyntheses() const { return stoppedSyntheses_; }
 
     void resetForTesting();
 
@@ -133,12 +144,15 @@ private:
     double remainingWhenPaused_ = 0;
     // Voice on: the reading being synthesised or heard, and where it started on the clock.
     std::uint64_t reading_ = 0;
+    std::stop_source synthesis_;
+    double mostSecondsPerReading_ = kMostSecondsPerReading;
     bool synthesized_ = false;
     double startedAtUptime_ = 0;
     double pausedSeconds_ = 0;
     double pausedAtUptime_ = 0;
     std::shared_ptr<svc::AudioStream> audio_;
     std::int64_t lastReadingFrames_ = 0;
+    std::size_t stoppedSyntheses_ = 0;
 };
 
 // The speech service as a whole: set up with its parameter text ("appid=...,timeout=...").

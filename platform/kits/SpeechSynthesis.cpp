@@ -5,6 +5,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace kit {
@@ -17,19 +18,28 @@ constexpr const char* kMandarinVoice = "cmn";
 struct Reading {
     SynthesizedSpeech* speech = nullptr;
     std::size_t characters = 1;
+    std::size_t mostSamples = 0;
+    std::stop_token stop;
+    bool stopped = false;
 };
 Reading reading;
 
+// Takes the voice's sound and word starts within the reading's cap; returning 1 ends the synthesis.
 int collectSpeech(short* samples, int count, espeak_EVENT* events) {
     if (!reading.speech) return 1;
-    if (samples && count > 0) reading.speech->samples.insert(reading.speech->samples.end(), samples, samples + count);
+    if (reading.stop.stop_requested()) {
+        reading.stopped = true;
+        return 1;
+    }
+    std::vector<SynthesizedSpeech::Word> words;
     for (const espeak_EVENT* event = events; event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
         if (event->type != espeakEVENT_WORD) continue;
         const auto read = static_cast<std::size_t>(std::max(0, event->text_position - 1));
-        reading.speech->words.push_back({event->audio_position / 1000.0, static_cast<int>(std::min<std::size_t>(
-                                                                             100, read * 100 / reading.characters))});
+        words.push_back({event->audio_position / 1000.0,
+                         static_cast<int>(std::min<std::size_t>(100, read * 100 / reading.characters))});
     }
-    return 0;
+    const std::span<const std::int16_t> sound(samples, samples && count > 0 ? static_cast<std::size_t>(count) : 0);
+    return takeSound(*reading.speech, sound, words, reading.mostSamples) ? 0 : 1;
 }
 
 // The voice and the sound libraries it brings are loaded at the first reading, not at the
@@ -63,7 +73,26 @@ std::size_t characterCountOf(const std::string& utf8) {
 
 }  // namespace
 
-SynthesizedSpeech synthesizeSpeech(const std::string& utf8Text) {
+bool takeSound(SynthesizedSpeech& speech, std::span<const std::int16_t> samples,
+               const std::vector<SynthesizedSpeech::Word>& words, std::size_t mostSamples) {
+    if (speech.cut) return false;
+    for (const auto& word : words) {
+        if (word.seconds * speech.sampleRate < static_cast<double>(mostSamples)) speech.words.push_back(word);
+    }
+    const std::size_t taken = std::min(mostSamples - std::min(mostSamples, speech.samples.size()), samples.size());
+    speech.samples.insert(speech.samples.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (taken == samples.size()) return true;
+    speech.cut = true;
+    if (!speech.words.empty()) {
+        const auto start = static_cast<std::size_t>(speech.words.back().seconds * speech.sampleRate);
+        speech.words.pop_back();
+        speech.samples.resize(std::min(start, speech.samples.size()));
+        speech.samples.shrink_to_fit();
+    }
+    return false;
+}
+
+SynthesizedSpeech synthesizeSpeech(const std::string& utf8Text, double mostSeconds, std::stop_token stop) {
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
     static const Voice voice = loadVoice();
@@ -77,13 +106,20 @@ SynthesizedSpeech synthesizeSpeech(const std::string& utf8Text) {
         return speech;
     }
     speech.sampleRate = voice.sampleRate;
-    reading = {&speech, std::max<std::size_t>(1, characterCountOf(utf8Text))};
-    const espeak_ERROR result =
-        voice.synth(utf8Text.c_str(), utf8Text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    const auto mostSamples = static_cast<std::size_t>(std::llround(std::max(0.0, mostSeconds) * voice.sampleRate));
+    reading = {&speech, std::max<std::size_t>(1, characterCountOf(utf8Text)), mostSamples, std::move(stop)};
+    const espeak_ERROR result = reading.stop.stop_requested()
+                                    ? EE_OK
+                                    : voice.synth(utf8Text.c_str(), utf8Text.size() + 1, 0, POS_CHARACTER, 0,
+                                                  espeakCHARS_UTF8, nullptr, nullptr);
+    const bool stopped = reading.stopped || reading.stop.stop_requested();
     reading = {};
-    if (result != EE_OK) {
-        speech.error = "synthesis failed";
-        speech.samples.clear();
+    if (stopped || result != EE_OK) {
+        speech.error = stopped ? "stopped" : "synthesis failed";
+        speech.stopped = stopped;
+        std::vector<std::int16_t>().swap(speech.samples);
+        speech.words.clear();
+        speech.cut = false;
     }
     return speech;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -69,9 +70,11 @@ std::optional<int> ChildProcess::wait(double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
         int raw = 0;
-        const pid_t done = ::waitpid(pid_, &raw, WNOHANG);
+        struct rusage usage {};
+        const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
         if (done == pid_) {
             reaped_ = true;
+            peakMemoryKiB_ = usage.ru_maxrss;
             if (WIFEXITED(raw)) status_ = WEXITSTATUS(raw);
             return status_;
         }
@@ -100,6 +103,7 @@ ProgramRun runProgram(const std::filesystem::path& program, std::vector<std::str
     run.status = child.wait(seconds);
     run.output = child.output();
     run.errors = child.errors();
+    run.peakMemoryKiB = child.peakMemoryKiB();
     return run;
 }
 

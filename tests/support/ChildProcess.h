@@ -27,11 +27,14 @@ public:
     std::optional<int> stop(int signal, double seconds = 30);
     std::string output() const;
     std::string errors() const;
+    // The most memory the process held at once (its peak resident set), in KiB, once it has ended.
+    std::optional<long> peakMemoryKiB() const { return peakMemoryKiB_; }
 
 private:
     int pid_ = -1;
     bool reaped_ = false;
     std::optional<int> status_;
+    std::optional<long> peakMemoryKiB_;
     std::filesystem::path outputFile_;
     std::filesystem::path errorFile_;
 };
@@ -41,6 +44,7 @@ struct ProgramRun {
     std::optional<int> status;
     std::string output;
     std::string errors;
+    std::optional<long> peakMemoryKiB;
 };
 ProgramRun runProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
                       std::map<std::string, std::string> environment = {}, double seconds = 120);

@@ -89,6 +89,22 @@ TEST(M3U8PlaylistTest, TheSegmentedHostsMediaBaseDropsThePlaylistComponent) {
     EXPECT_EQ(describe(*playlist), std::vector<std::string>{"10 http://hls.quorvex.test/a/b/seg-1.ts"});
 }
 
+// A playlist of exactly the most segments is read; one more segment and it is refused. The
+// limit is set small here: the real one would only make the case slow.
+TEST(M3U8PlaylistTest, MediaPlaylistsHoldAtMostTheSegmentLimit) {
+    const auto playlistOf = [](std::size_t segments) {
+        std::string text = "#EXTM3U\n";
+        for (std::size_t i = 0; i < segments; ++i) text += "#EXTINF:1,\nhttp://a.test/s.ts\n";
+        return text;
+    };
+    EXPECT_EQ(kMostPlaylistSegments, 100'000u);
+    constexpr std::size_t kLimit = 3;
+    const auto atLimit = readMediaPlaylist(playlistOf(kLimit), "http://a.test/i.m3u8", kLimit);
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(atLimit->length, static_cast<std::int64_t>(kLimit));
+    EXPECT_FALSE(readMediaPlaylist(playlistOf(kLimit + 1), "http://a.test/i.m3u8", kLimit));
+}
+
 class M3U8HandlerTest : public DownloadTest {};
 
 TEST_F(M3U8HandlerTest, AChosenResolutionIsReadAndStoredAsTheRecordsAddress) {
@@ -151,4 +167,61 @@ TEST_F(M3U8HandlerTest, ClosingTheResolutionSheetPausesTheVideo) {
     ASSERT_TRUE(ui::ActionSheet::topSheet()->tapButtonWithTitle("取消"));
     EXPECT_EQ(record("multi")->itemState, DownStatePaused);
     EXPECT_FALSE(queue().currentStateDowning());
+}
+
+namespace {
+
+class PlaylistOutcome : public M3U8HandlerDelegate {
+public:
+    void praseM3U8Finished(M3U8Handler& handler) override { segments = handler.playlist->length; }
+    void praseM3U8Failed(M3U8Handler&) override { failed = true; }
+    std::optional<std::int64_t> segments;
+    bool failed = false;
+};
+
+}  // namespace
+
+// A playlist's text is read up to its byte limit: past it, announced or not, the read fails
+// without reading the text to its end. The limit is set small here: the real one would only make
+// the case slow.
+TEST_F(M3U8HandlerTest, PlaylistsPastTheByteLimitFailUnread) {
+    EXPECT_EQ(kMostPlaylistBytes, std::size_t{4} << 20);
+    constexpr std::size_t kLimit = 1000;
+    const std::string segment = "#EXTINF:2,\nhttp://vod.quorvex.test/s.ts\n";
+    const auto ofSize = [&](std::size_t size) {
+        std::string text = segment;
+        text.resize(size, '\n');
+        return qvtest::Reply{200, text, "application/vnd.apple.mpegurl"};
+    };
+    auto endless = ofSize(segment.size());
+    endless.chunkedUpTo = std::size_t{64} << 20;  // the server gives up only then
+    auto held = ofSize(kLimit + 1);  // announced, then held back
+    held.truncateAfter = 0;
+    held.stallSeconds = 120;
+    struct Row {
+        const char* name;
+        qvtest::Reply reply;
+        bool read;
+    };
+    const std::vector<Row> rows = {
+        {"a playlist of exactly the limit", ofSize(kLimit), true},
+        {"a playlist a byte past the limit", ofSize(kLimit + 1), false},
+        {"a playlist that never ends", endless, false},
+        {"a length past the limit, its text held back", held, false},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const std::string path = "/limit-" + std::to_string(i) + ".m3u8";
+        server.route("GET", path, [reply = rows[i].reply](const qvtest::ReceivedRequest&) { return reply; });
+        const auto outcome = std::make_shared<PlaylistOutcome>();
+        const auto handler = M3U8Handler::create();
+        handler->delegate = outcome;
+        handler->setMostPlaylistBytes(kLimit);
+        handler->praseOneM3U8Url(server.url(path));
+        ASSERT_TRUE(qvtest::runUntil([&] { return outcome->failed || outcome->segments; }));
+        EXPECT_EQ(outcome->failed, !rows[i].read);
+        if (rows[i].read) EXPECT_EQ(outcome->segments, 1);
+    }
+    // The endless text was left after what the sockets between hold.
+    EXPECT_LT(server.chunkedBytesSent(), std::size_t{32} << 20);
 }

@@ -279,6 +279,7 @@ void UrlTask::answerHop(std::uint64_t hop, const UrlRequest& request, const Inte
 
 void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
     bool redirecting = false;
+    bool tooLong = false;
     {
         std::lock_guard lock(mutex_);
         if (hop != hop_ || isEnding()) return;
@@ -286,6 +287,7 @@ void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
         body_.clear();
         received_ = 0;
         toReceive_ = response.expectedContentLength;
+        tooLong = maxBodyBytes_ > 0 && response.expectedContentLength > static_cast<std::int64_t>(maxBodyBytes_);
         redirecting = current_.followRedirects && redirectedRequest(current_, response).has_value();
         if (redirecting) {
             movePhase(Phase::Running, Phase::Redirecting);
@@ -294,11 +296,25 @@ void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
         }
         if (current_.shouldHandleCookies) CookieStore::shared().setCookiesFromResponse(response.headers, response.url);
     }
+    if (tooLong) return refuseAnnouncedBody();
     if (mode_ == Mode::Delegate)
         deliverEvent([self = shared_from_this(), response] {
             self->delegate_->connectionDidReceiveResponse(*self, response);
         });
     if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) movePhase(Phase::Running, Phase::SinkFailed);
+}
+
+void UrlTask::refuseAnnouncedBody() {
+    std::uint64_t transfer = 0;
+    std::string url;
+    {
+        std::lock_guard lock(mutex_);
+        transfer = std::exchange(transferId_, 0);
+        ++hop_;  // the body already on its way is ignored
+        url = current_.url.absoluteString();
+    }
+    if (transfer) TransferEngine::shared().cancel(transfer);
+    complete(makeUrlError(kUrlErrorDataLengthExceedsMaximum, url));
 }
 
 bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
@@ -313,8 +329,9 @@ bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
         received = received_;
         expected = toReceive_;
         const Phase phase = phase_.load();
-        if (mode_ == Mode::Synchronous && maxBodyBytes_ > 0 && body_.size() + chunk.size() > maxBodyBytes_) {
-            movePhase(phase, Phase::SinkFailed);
+        if (maxBodyBytes_ > 0 && static_cast<std::uint64_t>(received_) > maxBodyBytes_) {
+            movePhase(phase, Phase::TooLong);
+            body_ = std::string();
             return false;
         }
         if (phase == Phase::Redirecting || mode_ == Mode::Completion || mode_ == Mode::Synchronous) {
@@ -363,6 +380,7 @@ void UrlTask::hopFinished(std::uint64_t hop, const std::optional<Error>& error) 
     std::optional<UrlRequest> proposed;
     UrlResponse response;
     bool sinkFailed = false;
+    bool tooLong = false;
     bool tooManyRedirects = false;
     std::string url;
     {
@@ -373,10 +391,11 @@ void UrlTask::hopFinished(std::uint64_t hop, const std::optional<Error>& error) 
         const Phase phase = phase_.load();
         if (!error && phase == Phase::Redirecting) proposed = redirectedRequest(current_, response);
         sinkFailed = phase == Phase::SinkFailed;
+        tooLong = phase == Phase::TooLong;
         tooManyRedirects = proposed && redirectCount_ >= kMaxRedirects;
         url = current_.url.absoluteString();
     }
-    if (sinkFailed && mode_ == Mode::Synchronous) return complete(makeUrlError(kUrlErrorDataLengthExceedsMaximum, url));
+    if (tooLong) return complete(makeUrlError(kUrlErrorDataLengthExceedsMaximum, url));
     if (error) return complete(error);
     if (tooManyRedirects) return complete(makeUrlError(kUrlErrorHttpTooManyRedirects, url));
     if (proposed) return followRedirect(*proposed, response);

@@ -55,6 +55,10 @@ public:
     // received so far and the expected length (-1 when unknown). Set before resume().
     void setUploadProgressHandler(ProgressHandler handler);
     void setDownloadProgressHandler(ProgressHandler handler);
+    // A bound on each response's body (0: none), for a reader of outside data. A response whose
+    // Content-Length passes it ends the load with -1103 before its body is read; a body that
+    // grows past it ends the load with -1103 as it does, and what came is let go. Set before resume().
+    void setMaximumBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
     // Makes the task wait its turn in `group` when resumed (see UrlTaskGroup). Set before resume().
     void setGroup(std::shared_ptr<UrlTaskGroup> group);
 
@@ -94,6 +98,7 @@ private:
         Running,      // an exchange is under way
         Redirecting,  // this exchange's response is a redirect that will be followed
         SinkFailed,   // the sink refused the response or a chunk: the exchange fails with -3003
+        TooLong,      // the body passed maxBodyBytes_: the exchange fails with -1103
         Ending,       // the final report is queued; later exchange events are ignored
         Cancelled,    // the same, ended by cancel(): queued events are dropped too
         Completed,    // the final report has run, or the task was abandoned
@@ -105,6 +110,8 @@ private:
     void sendHop(std::uint64_t hop, const UrlRequest& toSend);
     void answerHop(std::uint64_t hop, const UrlRequest& request, const InterceptedResponse& answer);
     void hopResponse(std::uint64_t hop, const UrlResponse& response);
+    // Ends the load with -1103 at once: the response says its body passes maxBodyBytes_.
+    void refuseAnnouncedBody();
     bool hopData(std::uint64_t hop, std::string_view chunk);
     void hopProgress(std::uint64_t hop, std::int64_t sent, std::int64_t toSend);
     void hopFinished(std::uint64_t hop, const std::optional<Error>& error);
@@ -132,7 +139,7 @@ private:
     std::shared_ptr<UrlBodySink> sink_;
     // Set before resume(); read from any thread after.
     std::shared_ptr<UrlTaskGroup> group_;
-    // Synchronous loads: a body longer than this (0: no bound) ends the load with -1103.
+    // A body longer than this (0: no bound) ends the load with -1103.
     std::size_t maxBodyBytes_ = 0;
     // Assigned and cleared under mutex_; called on the main thread.
     ProgressHandler uploadProgress_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace gfx::codec {
 
@@ -50,8 +51,18 @@ std::vector<int> rowOrder(int height, bool interlaced) {
     return order;
 }
 
+// The part of the screen a frame covers.
+struct Patch {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::size_t area() const { return static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0); }
+};
+
 // Decodes a GIF one record at a time onto a canvas the size of its logical screen, so that
 // memory never depends on what a frame declares: a frame larger than the screen is refused.
+//
+// Everything the decoder holds at once counts against the pixel limit of one picture: the frames
+// kept, the canvas (which becomes the last frame itself rather than a copy of it) and the pixels
+// saved under a frame that restores what it covered. A frame is kept while all of that fits.
 class GifDecoder {
 public:
     explicit GifDecoder(GifFileType* gif)
@@ -66,7 +77,8 @@ public:
             if (type == EXTENSION_RECORD_TYPE) {
                 if (!readExtension()) return false;
             } else if (type == IMAGE_DESC_RECORD_TYPE) {
-                if (!hasRoomForFrame()) return true;
+                if (DGifGetImageDesc(gif_) != GIF_OK) return false;
+                if (!hasRoomFor(patchOf(gif_->Image))) return true;
                 if (!readFrame()) return false;
             } else {
                 return false;
@@ -75,14 +87,37 @@ public:
     }
 
     Image picture() {
+        if (shown_) {
+            keepShownFrame(std::move(canvas_));
+            shown_.reset();
+        }
         if (frames_.empty()) return {};
         if (frames_.size() == 1) return frames_.front();
         return Image::animated(std::move(frames_), std::move(delays_));
     }
 
 private:
-    bool hasRoomForFrame() const {
-        return frames_.size() < kMaxPictureFrames && (frames_.size() + 1) * area_ <= kMaxPicturePixels;
+    // The frame on the canvas is kept (a copy) when the next one comes, and the canvas itself
+    // becomes the last frame; a frame that restores what it covered first saves those pixels.
+    bool hasRoomFor(const Patch& next) const {
+        const std::size_t kept = frames_.size() + (shown_ ? 1 : 0);
+        if (kept >= kMaxPictureFrames) return false;
+        const std::size_t nextSaved = restoresWhatItCovers() ? next.area() : 0;
+        return (kept + 1) * area_ + std::max(saved_.size(), nextSaved) <= kMaxPicturePixels;
+    }
+
+    // Before anything is painted the canvas is clear: restoring it is clearing the patch.
+    bool restoresWhatItCovers() const { return control_.DisposalMode == DISPOSE_PREVIOUS && (shown_ || !frames_.empty()); }
+
+    // A frame that restores the clear canvas below it is cleared instead.
+    int disposalAfter(bool saves) const {
+        if (control_.DisposalMode == DISPOSE_PREVIOUS) return saves ? DISPOSE_PREVIOUS : DISPOSE_BACKGROUND;
+        return control_.DisposalMode;
+    }
+
+    Patch patchOf(const GifImageDesc& desc) const {
+        return {std::clamp(desc.Left, 0, width_), std::clamp(desc.Top, 0, height_),
+                std::clamp(desc.Left + desc.Width, 0, width_), std::clamp(desc.Top + desc.Height, 0, height_)};
     }
 
     bool readExtension() {
@@ -99,26 +134,63 @@ private:
     }
 
     bool readFrame() {
-        if (DGifGetImageDesc(gif_) != GIF_OK) return false;
         const GifImageDesc& desc = gif_->Image;
         if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > width_ || desc.Height > height_) return false;
+        const bool saves = restoresWhatItCovers();
+        if (shown_) {
+            keepShownFrame(canvas_);
+            disposeShownFrame();
+        }
         // Made at the first frame: a file that declares a screen and holds no frame costs nothing.
         if (canvas_.empty()) canvas_.assign(area_, 0);
+        const Patch patch = patchOf(desc);
+        if (saves) saved_ = copyOf(patch);
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
-        const std::vector<std::uint32_t> before =
-            control_.DisposalMode == DISPOSE_PREVIOUS ? canvas_ : std::vector<std::uint32_t>{};
         std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
         for (const int y : rowOrder(desc.Height, desc.Interlace)) {
             if (DGifGetLine(gif_, line.data(), desc.Width) != GIF_OK) return false;
             paintRow(desc, y, line, map);
         }
-        frames_.push_back(Image::fromPixels(width_, height_, canvas_));
         const double delay = control_.DelayTime / 100.0;
-        delays_.push_back(delay < kShortestDelay ? kGifDefaultDelay : delay);
-        if (control_.DisposalMode == DISPOSE_BACKGROUND) clearRect(desc);
-        if (control_.DisposalMode == DISPOSE_PREVIOUS) canvas_ = before;
+        shown_ = Shown{patch, delay < kShortestDelay ? kGifDefaultDelay : delay, disposalAfter(saves)};
         control_ = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         return true;
+    }
+
+    void keepShownFrame(std::vector<std::uint32_t> pixels) {
+        frames_.push_back(Image::fromPixels(width_, height_, std::move(pixels)));
+        delays_.push_back(shown_->delay);
+    }
+
+    // Clears or restores what the shown frame covered, as it asked.
+    void disposeShownFrame() {
+        if (shown_->disposal == DISPOSE_BACKGROUND) fill(shown_->patch, {});
+        if (shown_->disposal == DISPOSE_PREVIOUS) fill(shown_->patch, saved_);
+        std::vector<std::uint32_t>().swap(saved_);
+        shown_.reset();
+    }
+
+    std::vector<std::uint32_t> copyOf(const Patch& patch) const {
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(patch.area());
+        for (int y = patch.y0; y < patch.y1; ++y) {
+            const auto row = canvas_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
+            pixels.insert(pixels.end(), row + patch.x0, row + patch.x1);
+        }
+        return pixels;
+    }
+
+    // Writes `pixels` (the patch's rows, packed) over the patch, or clears it when there are none.
+    void fill(const Patch& patch, const std::vector<std::uint32_t>& pixels) {
+        const auto width = static_cast<std::size_t>(patch.x1 - patch.x0);
+        for (int y = patch.y0; y < patch.y1; ++y) {
+            const auto row = canvas_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + patch.x0;
+            if (pixels.empty()) {
+                std::fill_n(row, width, 0u);
+            } else {
+                std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((y - patch.y0) * width), width, row);
+            }
+        }
     }
 
     // Paints one row of a frame over the canvas, clipped to the screen.
@@ -135,19 +207,20 @@ private:
         }
     }
 
-    void clearRect(const GifImageDesc& desc) {
-        const int x0 = std::max(0, desc.Left), y0 = std::max(0, desc.Top);
-        const int x1 = std::min(width_, desc.Left + desc.Width), y1 = std::min(height_, desc.Top + desc.Height);
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) canvas_[static_cast<std::size_t>(y) * width_ + x] = 0;
-        }
-    }
+    // The frame painted on the canvas and not yet kept.
+    struct Shown {
+        Patch patch;
+        double delay = 0;
+        int disposal = DISPOSAL_UNSPECIFIED;
+    };
 
     GifFileType* gif_;
     const int width_;
     const int height_;
     const std::size_t area_;
     std::vector<std::uint32_t> canvas_;
+    std::optional<Shown> shown_;
+    std::vector<std::uint32_t> saved_;  // what the shown frame covered, when it restores that
     GraphicsControlBlock control_{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     std::vector<Image> frames_;
     std::vector<double> delays_;

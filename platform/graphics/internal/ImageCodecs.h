@@ -12,8 +12,9 @@ namespace gfx::codec {
 
 using ByteSpan = std::span<const std::uint8_t>;
 
-// The most pixels one decoded picture may hold, all frames of an animation together; a still
-// picture above it is refused before its pixels are allocated, an animation stops at it.
+// The most pixels one decoded picture may hold, all frames of an animation together (with what
+// its decoder holds besides them); a still picture above it is refused before its pixels are
+// allocated, an animation stops at it.
 inline constexpr std::size_t kMaxPicturePixels = std::size_t{1} << 24;
 // The most frames kept from one animation (each frame costs more than its pixels).
 inline constexpr std::size_t kMaxPictureFrames = 1024;

@@ -86,6 +86,7 @@ void ImageDownloader::start(const std::shared_ptr<Token>& token) {
         const auto strong = weak.lock();
         if (strong && !strong->cancelled_ && strong->progress_) strong->progress_(done, expected);
     });
+    token->task_->setMaximumBodyBytes(maximumBodyBytes_);
     token->task_->resume();
 }
 
@@ -105,6 +106,7 @@ void ImageDownloader::resetForTesting() {
     running_.clear();
     maxConcurrent_ = 6;
     timeout_ = 15;
+    maximumBodyBytes_ = gfx::kMostDownloadedPictureBytes;
 }
 
 }  // namespace ui

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "platform/graphics/PictureFiles.h"
 #include "platform/ui/imageloader/ImageLoadTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,8 +21,10 @@ namespace ui {
 
 // The download queue that image managers share: at most maxConcurrentDownloads transfers run
 // at once; the others wait in order, low-priority ones behind all normal ones. Transfers go
-// through fnd URL loading (cookies, redirects, certificate checks). Main thread only; the
-// callbacks run on the main loop.
+// through fnd URL loading (cookies, redirects, certificate checks). A body longer than
+// maximumBodyBytes (gfx::kMostDownloadedPictureBytes unless set), announced or not, is not
+// read to its end: the download fails with -1103.
+// Main thread only; the callbacks run on the main loop.
 class ImageDownloader {
 public:
     // Bytes so far and the expected length (-1 when unknown).
@@ -57,6 +61,8 @@ public:
     // Seconds without progress before a download fails with -1001.
     double downloadTimeout() const { return timeout_; }
     void setDownloadTimeout(double seconds) { timeout_ = seconds; }
+    std::size_t maximumBodyBytes() const { return maximumBodyBytes_; }
+    void setMaximumBodyBytes(std::size_t bytes) { maximumBodyBytes_ = bytes; }
     std::size_t runningCount() const { return running_.size(); }
     std::size_t queuedCount() const { return queue_.size(); }
 
@@ -73,6 +79,7 @@ private:
     std::vector<std::shared_ptr<Token>> running_;
     int maxConcurrent_ = 6;
     double timeout_ = 15;
+    std::size_t maximumBodyBytes_ = gfx::kMostDownloadedPictureBytes;
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/web/PageContainer.h"
 
+#include "platform/ui/web/PageSelectorLimits.h"
+
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/DrawingContext.h"
 
@@ -252,22 +254,17 @@ void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     } else {
         context->clipToRect(clipBox);
     }
-    const double w = bg.image_size.width;
-    const double h = bg.image_size.height;
+    // One fill of the repeating picture over what is visible of the box, whatever the number of
+    // copies (a 1 x 1 picture over a tall element is hundreds of thousands of them).
+    const gfx::Rect tile{double(bg.position_x), double(bg.position_y), double(bg.image_size.width),
+                         double(bg.image_size.height)};
     const bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
     const bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
     const gfx::Rect area = clipBox.intersection(paint->clip());
-    double startX = bg.position_x;
-    double startY = bg.position_y;
-    if (repeatX) startX -= std::ceil((startX - area.minX()) / w) * w;
-    if (repeatY) startY -= std::ceil((startY - area.minY()) / h) * h;
-    for (double y = startY; y < area.maxY(); y += h) {
-        for (double x = startX; x < area.maxX(); x += w) {
-            if (x + w > area.minX() && y + h > area.minY()) context->drawImage(picture, gfx::Rect{x, y, w, h});
-            if (!repeatX) break;
-        }
-        if (!repeatY) break;
-    }
+    const gfx::Rect covered{repeatX ? area.minX() : tile.minX(), repeatY ? area.minY() : tile.minY(),
+                            repeatX ? area.width() : tile.width(), repeatY ? area.height() : tile.height()};
+    const gfx::Rect drawn = covered.intersection(area);
+    if (!drawn.isEmpty()) context->drawImageTiled(picture, drawn, tile);
     context->restore();
 }
 
@@ -352,8 +349,11 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
     client = litehtml::position(viewportX_, viewportY_, viewportWidth_, viewportHeight_);
 }
 
-std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                                 const std::shared_ptr<litehtml::document>&) {
+// <style> elements read their style sheets within the selector limits; litehtml makes the rest.
+std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
+                                                                 const litehtml::string_map&,
+                                                                 const std::shared_ptr<litehtml::document>& doc) {
+    if (tag_name && std::string_view(tag_name) == "style") return makeBoundedStyleElement(doc);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/web/PageNesting.h"
 
 #include "platform/ui/web/HtmlEscaping.h"
+#include "platform/ui/web/PageTagPass.h"
 
 #include <gumbo.h>
 
@@ -15,13 +16,6 @@
 namespace ui {
 
 namespace {
-
-constexpr std::string_view kVoidElements[] = {"area", "base", "br",   "col",   "embed", "hr",    "img",
-                                              "input", "link", "meta", "param", "source", "track", "wbr"};
-
-bool isVoidElement(std::string_view name) {
-    return std::find(std::begin(kVoidElements), std::end(kVoidElements), name) != std::end(kVoidElements);
-}
 
 std::string tagNameOf(const GumboElement& element) {
     if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
@@ -143,112 +137,6 @@ std::string serialize(const GumboNode* root, int maximumDepth, std::size_t style
             steps.push_back({static_cast<const GumboNode*>(children.data[i - 1]), step.depth + 1, false});
         }
     }
-    return out;
-}
-
-// ---- A first pass over the text, before the parser sees it ----
-// The parser checks its stack of open elements for every tag, so markup nested a hundred
-// thousand deep costs it time in the square of that. This pass follows tags as a simple stack
-// (an end tag closes the nearest open element of its name, or nothing) and leaves out start
-// tags, with their end tags, that would stand deeper than `cap`. It reads comments and raw text
-// as the parser does in the common cases; text within the cap comes back as it was.
-
-bool isNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':'; }
-
-std::string lowercaseName(std::string_view text) {
-    std::string name(text);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
-}
-
-// Where a tag that starts at `at` ends (after its '>'), quotes in attributes respected.
-std::size_t endOfTag(std::string_view html, std::size_t at) {
-    char quote = 0;
-    for (std::size_t i = at; i < html.size(); ++i) {
-        const char c = html[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            if (i > 0 && html[i - 1] == '=') quote = c;
-        } else if (c == '>') {
-            return i + 1;
-        }
-    }
-    return html.size();
-}
-
-// Where raw text of `name` (script, style...) ends: at its end tag, in any letter case.
-std::size_t endOfRawText(std::string_view html, std::size_t from, const std::string& name) {
-    for (std::size_t i = html.find("</", from); i != std::string_view::npos; i = html.find("</", i + 2)) {
-        if (lowercaseName(html.substr(i + 2, name.size())) == name) return i;
-    }
-    return html.size();
-}
-
-bool isRawTextElement(const std::string& name) {
-    return name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp" ||
-           name == "iframe" || name == "noembed" || name == "noframes";
-}
-
-struct OpenTag {
-    std::string name;
-    bool kept;
-};
-
-std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
-    std::vector<OpenTag> open;
-    std::unordered_map<std::string, int> openByName;
-    std::string out;
-    std::size_t copiedUpTo = 0;
-    bool leftOut = false;
-    std::size_t i = 0;
-    while ((i = html.find('<', i)) != std::string_view::npos) {
-        if (html.compare(i, 4, "<!--") == 0) {
-            const bool empty = html.compare(i, 5, "<!-->") == 0 || html.compare(i, 6, "<!--->") == 0;
-            const std::size_t close = empty ? i : html.find("-->", i + 4);
-            i = close == std::string_view::npos ? html.size() : html.find('>', close) + 1;
-            continue;
-        }
-        const bool closing = i + 1 < html.size() && html[i + 1] == '/';
-        const std::size_t nameStart = i + (closing ? 2 : 1);
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < html.size() && isNameCharacter(html[nameEnd])) ++nameEnd;
-        if (nameEnd == nameStart || !std::isalpha(static_cast<unsigned char>(html[nameStart]))) {
-            i = (i + 1 < html.size() && (html[i + 1] == '!' || html[i + 1] == '?' || closing)) ? endOfTag(html, i) : i + 1;
-            continue;
-        }
-        const std::string name = lowercaseName(html.substr(nameStart, nameEnd - nameStart));
-        const std::size_t tagEnd = endOfTag(html, nameEnd);
-        bool keep = true;
-        if (closing) {
-            if (openByName[name] > 0) {
-                for (;;) {
-                    OpenTag top = std::move(open.back());
-                    open.pop_back();
-                    --openByName[top.name];
-                    if (top.name == name) {
-                        keep = top.kept;
-                        break;
-                    }
-                }
-            }
-        } else if (!isVoidElement(name)) {
-            // "<div/>" opens a div all the same.
-            keep = static_cast<int>(open.size()) < cap;
-            open.push_back({name, keep});
-            ++openByName[name];
-        }
-        if (!keep) {
-            out.append(html.substr(copiedUpTo, i - copiedUpTo));
-            copiedUpTo = tagEnd;
-            leftOut = true;
-        }
-        i = tagEnd;
-        if (!closing && isRawTextElement(name)) i = endOfRawText(html, i, name);
-        if (!closing && name == "plaintext") break;
-    }
-    if (!leftOut) return std::nullopt;
-    out.append(html.substr(copiedUpTo));
     return out;
 }
 

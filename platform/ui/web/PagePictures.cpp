@@ -6,6 +6,7 @@
 #include "platform/foundation/files/FileAddress.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/LocalHosts.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/foundation/net/UrlResponse.h"
 #include "platform/foundation/net/UrlSession.h"
@@ -60,6 +61,7 @@ void PagePictures::load(const fnd::Url& url, Finished finished) {
         else known->second.waiting.push_back(std::move(finished));
         return;
     }
+    if (entries_.size() >= kMaximumAddresses) return refuseAddress(address, std::move(finished));
     Entry& entry = entries_[address];
     if (finished) entry.waiting.push_back(std::move(finished));
     if (!mayLoad(url)) return finish(address);
@@ -77,7 +79,33 @@ void PagePictures::load(const fnd::Url& url, Finished finished) {
         if (bytes) decodeInto(entry, address, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         return finish(address);
     }
-    startDownload(address, url, 0);
+    queueDownload(address, url);
+}
+
+void PagePictures::refuseAddress(const std::string& address, Finished finished) {
+    if (!toldAddressLimit_) fnd::log("web view: a page names too many pictures; not loaded: " + address.substr(0, 200));
+    toldAddressLimit_ = true;
+    if (finished) tellLater(std::move(finished), false);
+}
+
+void PagePictures::queueDownload(const std::string& address, const fnd::Url& url) {
+    waitingDownloads_.emplace_back(address, url);
+    startWaitingDownloads();
+}
+
+void PagePictures::startWaitingDownloads() {
+    while (runningDownloads_ < kMaximumDownloadsAtOnce && !waitingDownloads_.empty()) {
+        const auto [address, url] = std::move(waitingDownloads_.front());
+        waitingDownloads_.pop_front();
+        ++runningDownloads_;
+        startDownload(address, url, 0);
+    }
+}
+
+void PagePictures::downloadEnded(const std::string& address) {
+    --runningDownloads_;
+    finish(address);
+    startWaitingDownloads();
 }
 
 void PagePictures::startDownload(const std::string& address, const fnd::Url& url, int redirects) {
@@ -92,9 +120,10 @@ void PagePictures::startDownload(const std::string& address, const fnd::Url& url
                                              const std::optional<fnd::Error>& error) {
             const auto self = alive.lock();
             if (!self) return;
-            if (error) return (*self)->failed(address);
+            if (error) return (*self)->failed(address, *error);
             (*self)->downloaded(address, response, data, redirects);
         });
+    task->setMaximumBodyBytes(settings_.maximumBodyBytes);
     entries_[address].task = task;
     task->resume();
 }
@@ -110,21 +139,23 @@ void PagePictures::downloaded(const std::string& address, const fnd::UrlResponse
         const auto location = response.valueForHeader("Location");
         const auto next = location ? fnd::Url::resolve(*location, response.url) : std::nullopt;
         if (next && next->isHttp() && mayLoad(*next)) return startDownload(address, *next, redirects + 1);
-        return finish(address);
+        return downloadEnded(address);
     }
     const bool ok = status == 0 || (status >= 200 && status < 300);
     if (ok) decodeInto(entry, address, bytes);
     if (ok && entry.image.isNull() && !bytes.empty()) fnd::log("web view: not a picture: " + address);
-    finish(address);
+    downloadEnded(address);
     if (!entry.image.isNull() && onArrival_) {
         auto handler = onArrival_;
         handler();
     }
 }
 
-void PagePictures::failed(const std::string& address) {
+void PagePictures::failed(const std::string& address, const fnd::Error& error) {
+    if (error.code == fnd::kUrlErrorDataLengthExceedsMaximum)
+        fnd::log("web view: a picture too large to download is not shown: " + address.substr(0, 200));
     if (const auto found = entries_.find(address); found != entries_.end()) found->second.task.reset();
-    finish(address);
+    downloadEnded(address);
 }
 
 void PagePictures::decodeInto(Entry& entry, const std::string& address, std::string_view bytes) {
@@ -158,10 +189,6 @@ gfx::Image PagePictures::picture(const std::string& url) const {
     return found == entries_.end() ? gfx::Image() : found->second.image;
 }
 
-std::size_t PagePictures::pendingCount() const {
-    std::size_t count = 0;
-    for (const auto& [url, entry] : entries_) count += entry.task ? 1 : 0;
-    return count;
-}
+std::size_t PagePictures::pendingCount() const { return runningDownloads_ + waitingDownloads_.size(); }
 
 }  // namespace ui

@@ -8,8 +8,9 @@
 //   navigation type first. Navigations to a bridge scheme (addBridgeScheme) then go to the
 //   bridge handler and load nothing.
 // - A load sends didStartLoad, then didFinishLoad (any HTTP status) or didFailLoadWithError
-//   (transport errors: -1001 timed out, -1003, -1009...; -999 when a new navigation or
-//   stopLoading cuts it short). Pages given as text finish on the next turn of the main loop.
+//   (transport errors: -1001 timed out, -1003, -1009...; -1103 for a page whose body passes
+//   maximumPageBytes, announced or not, which is not read to its end; -999 when a new navigation
+//   or stopLoading cuts it short). Pages given as text finish on the next turn of the main loop.
 // - History for goBack / goForward; the progress estimate (0.1 at the start, 0.5 when the
 //   response arrives, 1 when finished) with a handler.
 // - The page's scripts run in an embedded engine (script/ScriptEngine.h) once the page is
@@ -48,6 +49,7 @@
 #include "platform/ui/web/HtmlPage.h"
 #include "platform/ui/web/WebViewDelegate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,6 +59,7 @@
 #include <vector>
 
 namespace fnd {
+class Clock;
 struct UrlResponse;
 class UrlTask;
 }  // namespace fnd
@@ -106,6 +109,9 @@ public:
     int lastStatusCode() const { return statusCode_; }
     double estimatedProgress() const { return progress_; }
     void setProgressHandler(std::function<void(double)> handler) { onProgress_ = std::move(handler); }
+    static constexpr std::size_t kMaximumPageBytes = 32u << 20;
+    std::size_t maximumPageBytes() const { return maximumPageBytes_; }
+    void setMaximumPageBytes(std::size_t bytes) { maximumPageBytes_ = bytes; }
 
     // ---- Page interaction (what a user's tap or the page does) ----
     // Follows a link, resolved against the page's URL: a link-clicked navigation.
@@ -135,6 +141,9 @@ public:
     // True while the page's video stands paused by a script (video.pause(); play() resumes).
     bool pageVideoPaused() const { return pageVideoPaused_; }
     void addBridgeScheme(const std::string& scheme, BridgeHandler handler);
+    // The clock the pages' scripts are timed by and read as their Date, from the next page on
+    // (the system's when none is set): tests give one that moves as they say.
+    void setScriptClock(std::shared_ptr<const fnd::Clock> clock) { scriptClock_ = std::move(clock); }
 
     // ---- User agent ----
     std::string userAgent() const;
@@ -214,9 +223,11 @@ private:
     std::unique_ptr<PageScriptHost> scriptHost_;
     // Declared after the page: it works on the page, so it goes first.
     std::unique_ptr<script::ScriptEngine> engine_;
+    std::shared_ptr<const fnd::Clock> scriptClock_;
     gfx::Size laidOutBounds_;
     ElementClickHandler elementClickHandler_;
     std::shared_ptr<fnd::UrlTask> task_;
+    std::size_t maximumPageBytes_ = kMaximumPageBytes;
     std::uint64_t generation_ = 0;
     std::optional<fnd::UrlRequest> request_;
     std::vector<fnd::UrlRequest> history_;

@@ -107,6 +107,7 @@ void WebView::sendLoad(const fnd::UrlRequest& request, WebViewNavigationType typ
             self->setProgress(0.5);
             self->commit(request, type, historyTarget, data, response.statusCode);
         });
+    task_->setMaximumBodyBytes(maximumPageBytes_);
     task_->resume();
 }
 
@@ -207,7 +208,9 @@ void WebView::showPage(const fnd::UrlRequest& request, const std::string& body, 
     pageScrolled();
     layOutPage();
     if (!scriptHost_) scriptHost_ = std::make_unique<PageScriptHost>(weak);
-    engine_ = std::make_unique<script::ScriptEngine>(*page_, *scriptHost_);
+    script::ScriptEngine::Limits limits;
+    limits.clock = scriptClock_;
+    engine_ = std::make_unique<script::ScriptEngine>(*page_, *scriptHost_, std::move(limits));
     engine_->runPage(page_->scripts(), std::move(finished));
 }
 

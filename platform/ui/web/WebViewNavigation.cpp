@@ -93,7 +93,7 @@ bool WebView::activateElement(const HtmlPage::ElementPtr& element) {
         if (fnd::asciiLowercased(action.address).rfind("javascript:", 0) == 0) {
             // The page's own script: neither the app's script handler nor its record of scripts.
             auto keep = sharedAs<WebView>();
-            if (engine_) engine_->evaluate(javascriptLinkSource(action.address));
+            if (engine_) engine_->runLinkScript(javascriptLinkSource(action.address));
             return true;
         }
         return clickLink(action.address);

@@ -5,6 +5,7 @@
 #include "platform/foundation/files/FileAddress.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/LocalHosts.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlResponse.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
@@ -51,19 +52,12 @@ void downloadScript(const fnd::Url& url, bool outsideContent, const std::string&
                 const auto next = location ? fnd::Url::resolve(*location, url) : std::nullopt;
                 if (next) return downloadScript(*next, outsideContent, userAgent, redirects + 1, done);
             }
+            if (error && error->code == fnd::kUrlErrorDataLengthExceedsMaximum) logTooLarge(url);
             const bool ok = !error && (status == 0 || (status >= 200 && status < 300));
-            if (ok && data.size() > script::ScriptHost::kMaximumScriptBytes) logTooLarge(url);
-            const bool withinLimit = data.size() <= script::ScriptHost::kMaximumScriptBytes;
-            done(ok && withinLimit ? std::optional<std::string>(data) : std::nullopt);
+            done(ok ? std::optional<std::string>(data) : std::nullopt);
         });
     // A source that says or turns out to be too large is not downloaded to its end.
-    task->setDownloadProgressHandler([url, weak = std::weak_ptr<fnd::UrlTask>(task)](std::int64_t received, std::int64_t expected) {
-        const auto limit = static_cast<std::int64_t>(script::ScriptHost::kMaximumScriptBytes);
-        const auto running = weak.lock();
-        if ((received <= limit && expected <= limit) || !running) return;
-        logTooLarge(url);
-        running->cancel();
-    });
+    task->setMaximumBodyBytes(script::ScriptHost::kMaximumScriptBytes);
     task->resume();
 }
 

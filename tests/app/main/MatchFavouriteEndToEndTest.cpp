@@ -280,7 +280,7 @@ TEST(MatchFavouriteEndToEndTest, AVideoBannerPlaysInItsRow) {
     const auto playing = qvtest::appHome() / "banner-playing.txt";
     const std::string script = openMatchPage() + kLastTabsInSight + "tap \"集锦\"\n" + e2e::waitFor({"本周十佳球"}) +
                                "drag 187 500 187 220 1\n" + e2e::waitFor({banner}) + "waitstill 30\n" +
-                               "tapimage \"video_play\"\n" + e2e::waitForMovie() + "waitstill 30\nscreenshot " +
+                               "tapimage \"video_play\" " + e2e::quoted(banner) + "\n" + e2e::waitForMovie() + "waitstill 30\nscreenshot " +
                                firstShot.string() + "\nwait 1\nscreenshot " + secondShot.string() + "\ndump " +
                                playing.string() + "\n";
     const auto run = e2e::runScript(site, home, "banner-script.txt", script);

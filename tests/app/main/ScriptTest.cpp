@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tapview UIButton", 1, "tapview LINE"},
                       BadLine{"tapview \"\"", 1, "tapview LINE"},
                       BadLine{"tapimage menu", 1, "tapimage NAME"},
+                      BadLine{"tapimage \"video_play\" row", 1, "tapimage NAME TEXT"},
+                      BadLine{"tapimage \"video_play\" \"\"", 1, "tapimage NAME TEXT"},
                       BadLine{"taptop 江东流星", 1, "taptop TEXT"},
                       BadLine{"drag 0 0 10 10", 1, "drag X1 Y1 X2 Y2 S"},
                       BadLine{"longpress 5", 1, "longpress X Y"},
@@ -111,9 +113,10 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
         "waitlog \"/api/list\" 100000 2\n"
         "tapview \"UIButton 15,79\"\n"
         "tapimage \"top_menu\"\n"
-        "taptop \"江东流星\"\n");
+        "taptop \"江东流星\"\n"
+        "tapimage \"video_play\" \"冬季杯 短片\"\n");
     ASSERT_FALSE(result.error) << result.error->message;
-    ASSERT_EQ(result.commands.size(), 23u);
+    ASSERT_EQ(result.commands.size(), 24u);
     const auto& c = result.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -163,8 +166,12 @@ TEST(ScriptTest, ReadsEveryCommandWithItsLine) {
     EXPECT_EQ(c[20].text, "UIButton 15,79");
     EXPECT_EQ(c[21].kind, ScriptCommandKind::TapImage);
     EXPECT_EQ(c[21].text, "top_menu");
+    EXPECT_EQ(c[21].holder, "");
     EXPECT_EQ(c[22].kind, ScriptCommandKind::TapTopmost);
     EXPECT_EQ(c[22].text, "江东流星");
+    EXPECT_EQ(c[23].kind, ScriptCommandKind::TapImage);
+    EXPECT_EQ(c[23].text, "video_play");
+    EXPECT_EQ(c[23].holder, "冬季杯 短片");
 }
 
 TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {

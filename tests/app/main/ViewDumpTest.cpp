@@ -18,6 +18,7 @@
 #include "platform/ui/animation/Transaction.h"
 #include "platform/ui/core/TextLayer.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/support/ChildProcess.h"
@@ -177,11 +178,49 @@ TEST_F(ViewDumpTest, AnIconButtonIsNamedByItsPictureAndTapsByItOrByItsLine) {
     EXPECT_NE(dump.find("UIImageView 0,400,20,20\n"), std::string::npos) << dump;
     auto running = program();
     std::string message;
-    ASSERT_EQ(running->tapImage("arrow", message), ExitStatus::kDone) << message;
+    ASSERT_EQ(running->tapImage("arrow", "", message), ExitStatus::kDone) << message;
     EXPECT_EQ(iconTaps, 1);
     ASSERT_EQ(running->tapView("UIButton 200,300,40,40", message), ExitStatus::kDone) << message;
     EXPECT_EQ(iconTaps, 2);
     EXPECT_EQ(taps, 0);
+}
+
+// A list under a bar: the first row's mark lies half under the bar, whose button a finger on
+// the mark's centre would touch. A tap by picture touches the part in sight, and a row's title
+// picks the mark of that row.
+TEST_F(ViewDumpTest, APictureTapTouchesThePartInSightInsideTheNamedRow) {
+    const gfx::Image arrow = gfx::ImageLibrary::shared().imageNamed("arrow");
+    ASSERT_FALSE(arrow.isNull());
+    auto list = ui::View::create({0, 400, 375, 200});
+    list->setClipsToBounds(true);
+    window->addSubview(list);
+    auto bar = ui::Button::create(gfx::Rect{0, 370, 375, 30});
+    bar->setTitle("评论", ui::ControlStates::Normal);
+    int barTaps = 0;
+    bar->addTarget(std::weak_ptr<const void>(bar), std::function<void()>([&barTaps] { ++barTaps; }),
+                   ui::ControlEvent::TouchUpInside);
+    window->addSubview(bar);
+    std::vector<std::string> tapped;
+    for (const auto& [title, top] : {std::pair<std::string, double>{"集锦", -45}, {"短片", 60}}) {
+        auto row = ui::Button::create(gfx::Rect{0, top, 375, 80});
+        row->setTitle(title, ui::ControlStates::Normal);
+        auto mark = ui::ImageView::create(gfx::Rect{20, 20, 40, 40});
+        mark->setImage(arrow);
+        mark->setUserInteractionEnabled(true);
+        mark->addGestureRecognizer(ui::TapGestureRecognizer::create(
+            mark, [&tapped, name = title](ui::GestureRecognizer&) { tapped.push_back(name); }));
+        row->addSubview(mark);
+        list->addSubview(row);
+    }
+    window->layoutIfNeeded();
+    auto running = program();
+    std::string message;
+    ASSERT_EQ(running->tapImage("arrow", "", message), ExitStatus::kDone) << message;
+    ASSERT_EQ(running->tapImage("arrow", "短片", message), ExitStatus::kDone) << message;
+    EXPECT_EQ(tapped, (std::vector<std::string>{"集锦", "短片"}));
+    EXPECT_EQ(barTaps, 0);
+    EXPECT_EQ(running->tapImage("arrow", "评论", message), ExitStatus::kTextNotFound);
+    EXPECT_EQ(message, "no visible view showing the text \"评论\" holds the picture \"arrow\"");
 }
 
 TEST_F(ViewDumpTest, TapByTextWaitsWhileTouchesAreIgnoredAndCoversFade) {

@@ -246,6 +246,29 @@ TEST(DrawingContextTest, ResizableImagesKeepTheirCaps) {
     EXPECT_EQ(tiles.makeImage().colorAt(0, 0), Color::red());
 }
 
+// One fill covers the rect with copies of the picture every tile from the tile's own place,
+// those before it and above it included; nothing outside the rect is drawn.
+TEST(DrawingContextTest, TiledPicturesRepeatFromTheirTileOverTheRect) {
+    // 2 x 1: red, then blue.
+    const Image pair = Image::fromPixels(2, 1, {Color::red().premultipliedARGB(), Color::blue().premultipliedARGB()});
+    DrawingContext ctx({12, 4});
+    ctx.drawImageTiled(pair, Rect(0, 0, 10, 4), Rect(3, 2, 2, 1));
+    const Image out = ctx.makeImage();
+    for (int y = 0; y < 4; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(out.colorAt(3, y), Color::red());
+        EXPECT_EQ(out.colorAt(4, y), Color::blue());
+        EXPECT_EQ(out.colorAt(0, y), Color::blue());
+        EXPECT_EQ(out.colorAt(1, y), Color::red());
+        EXPECT_EQ(out.colorAt(9, y), Color::red());
+        EXPECT_EQ(out.colorAt(10, y).a, 0);
+    }
+    // A tile larger than the picture stretches every copy.
+    DrawingContext large({8, 8});
+    large.drawImageTiled(Image::filled(Color::green(), {1, 1}), Rect(0, 0, 8, 8), Rect(0, 0, 4, 4));
+    EXPECT_EQ(large.makeImage().colorAt(6, 7), Color::green());
+}
+
 TEST(DrawingContextTest, StretchedTranslucentPanelsShowNoSeamAtFractionalEdges) {
     const Color panel = Color::rgb255(30, 30, 30, 230.0 / 255);
     const Image image = Image::filled(panel, {40, 60}, 2).stretchable(0, 20);

@@ -308,12 +308,38 @@ TEST(ImageCodecTest, HugeDeclaredPicturesAreRefusedBeforeAllocating) {
     }
 }
 
-TEST(ImageCodecTest, AnimationsStopAtThePixelLimitOfOnePicture) {
-    // Five frames of 2048 x 2048 are more than 2^24 pixels: the first four are kept.
-    const Image gif = Image::fromFile(qvtest::fixturePath("graphics/many_frames.gif"));
-    ASSERT_TRUE(gif.isAnimated());
-    EXPECT_EQ(gif.frames().size(), 4u);
-    EXPECT_EQ(gif.pixelWidth(), 2048);
-    EXPECT_EQ(gif.frames()[3].colorAt(3, 3), Color::red());
-    EXPECT_EQ(gif.frames()[3].colorAt(1, 1), Color::green());
+// What a GIF decoder holds at once (the frames kept, the screen-sized canvas, the pixels saved
+// under a frame that restores what it covered) stays within the pixels of one picture, 2^24
+// (64 MiB): an animation stops at the frame that would pass it.
+TEST(ImageCodecTest, AGifHoldsNoMoreThanOnePictureWhileDecoding) {
+    struct Case {
+        const char* file;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {"many_frames.gif", 4},             // four frames of 2048 x 2048 fill the limit
+        {"many_restoring_frames.gif", 3},   // the fourth's saved pixel is one past it
+        {"dot_on_big_screen.gif", 1},       // a 4096 x 4096 screen is the limit itself
+        {"dots_restoring_on_big_screen.gif", 1},
+    };
+    constexpr std::size_t kOnePicture = std::size_t{64} << 20;
+    for (const auto& c : cases) {
+        const auto bytes = readFile(qvtest::fixturePath(std::string("graphics/") + c.file));
+        const qvtest::AllocationMeter meter;
+        const Image gif = Image::decode(bytes);
+        if (qvtest::AllocationMeter::available()) {
+            EXPECT_LT(meter.totalBytes(), kOnePicture + (1u << 20)) << c.file;
+        }
+        ASSERT_FALSE(gif.isNull()) << c.file;
+        EXPECT_EQ(std::max<std::size_t>(1, gif.frames().size()), c.frames) << c.file;
+        EXPECT_EQ(gif.colorAt(0, 0), Color::red()) << c.file;
+    }
+    const Image many = Image::fromFile(qvtest::fixturePath("graphics/many_frames.gif"));
+    ASSERT_EQ(many.frames().size(), 4u);
+    EXPECT_EQ(many.frames()[3].colorAt(3, 3), Color::red());
+    EXPECT_EQ(many.frames()[3].colorAt(1, 1), Color::green());
+    const Image restoring = Image::fromFile(qvtest::fixturePath("graphics/many_restoring_frames.gif"));
+    ASSERT_EQ(restoring.frames().size(), 3u);
+    EXPECT_EQ(restoring.frames()[2].colorAt(2, 2), Color::blue());
+    EXPECT_EQ(restoring.frames()[2].colorAt(1, 1), Color::clear()) << "the frame before was restored away";
 }

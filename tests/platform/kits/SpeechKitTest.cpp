@@ -1,9 +1,11 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/SpeechKit.h"
+#include "platform/kits/SpeechSynthesis.h"
 #include "platform/services/AudioOutput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using kit::SpeechSynthesizer;
@@ -20,6 +22,14 @@ struct Listener : kit::SpeechSynthesizerDelegate, kit::SpeechRecognizerDelegate 
     void onResultIsLast(const fnd::Json& results, bool) override { events.push_back(results[0].begin().key()); }
     void onError(const kit::SpeechError& e) override { events.push_back("error " + std::to_string(e.code)); }
 };
+
+constexpr const char* kMatchReport = "今天的比赛非常精彩，主队在下半场连进两球，最终赢得了胜利。";
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int index = 0; index < times; ++index) all += text;
+    return all;
+}
 
 }  // namespace
 
@@ -130,4 +140,71 @@ TEST(SpeechKitTest, AStreamHoldsWhatItIsGivenAsItsKindSays) {
         EXPECT_DOUBLE_EQ(stream->bufferedSeconds(), row.held);
         EXPECT_EQ(stream->framesWritten(), 3 * svc::AudioOutput::kSampleRate);
     }
+}
+
+// A reading keeps at most the sound asked for: one that goes past it ends where its last word
+// that began within the cap begins, so no word is heard in part.
+TEST(SpeechKitTest, AReadingPastItsCapEndsAtTheLastWordThatBeganWithinIt) {
+    struct Row {
+        const char* name;
+        std::vector<double> words;  // seconds where words begin
+        std::size_t bufferedSamples;
+        bool cut;
+        std::size_t kept;
+        std::size_t keptWords;
+    };
+    // A sound of 10 samples a second, given in buffers of 3 samples, with a cap of 12 samples.
+    const Row rows[] = {
+        {"exactly the cap", {0, 0.5}, 12, false, 12, 2},
+        {"a sample past it", {0, 0.5}, 15, true, 5, 1},
+        {"a word beginning past it", {0, 0.5, 1.2}, 15, true, 5, 1},
+        {"no word", {}, 15, true, 12, 0},
+    };
+    for (const auto& row : rows) {
+        kit::SynthesizedSpeech speech;
+        speech.sampleRate = 10;
+        std::vector<kit::SynthesizedSpeech::Word> words;
+        for (const double start : row.words) words.push_back({start, 0});
+        bool going = true;
+        for (std::size_t at = 0; going && at < row.bufferedSamples; at += 3) {
+            const std::vector<std::int16_t> buffer(3, static_cast<std::int16_t>(at + 1));
+            going = kit::takeSound(speech, buffer, at == 0 ? words : std::vector<kit::SynthesizedSpeech::Word>{}, 12);
+        }
+        EXPECT_EQ(going, !row.cut) << row.name;
+        EXPECT_EQ(speech.cut, row.cut) << row.name;
+        EXPECT_EQ(speech.samples.size(), row.kept) << row.name;
+        EXPECT_EQ(speech.words.size(), row.keptWords) << row.name;
+    }
+    // The voice itself: a text of about ten seconds, capped at two.
+    const auto capped = kit::synthesizeSpeech(kMatchReport, 2);
+    ASSERT_TRUE(capped.error.empty()) << capped.error;
+    EXPECT_TRUE(capped.cut);
+    EXPECT_GT(capped.samples.size(), 0u);
+    EXPECT_LE(capped.seconds(), 2);
+    EXPECT_FALSE(kit::synthesizeSpeech(kMatchReport, SpeechSynthesizer::kMostSecondsPerReading).cut);
+}
+
+TEST(SpeechKitTest, AReadingHoldsAtMostItsCapOfSound) {
+    SpeechSynthesizer::setVoiceEnabled(true);
+    auto& synth = SpeechSynthesizer::shared();
+    synth.setMostSecondsPerReadingForTesting(1);
+    synth.startSpeaking(repeated(kMatchReport, 100));
+    ASSERT_TRUE(qvtest::runUntil([&] { return synth.lastReadingFrames() > 0; }));
+    EXPECT_LE(synth.lastReadingFrames(), svc::AudioOutput::kSampleRate);
+}
+
+// Stopping a reading stops its synthesis: a text of tens of thousands of characters (hours of
+// sound, were it read whole) does not hold up the next reading.
+TEST(SpeechKitTest, StoppingAReadingStopsItsSynthesis) {
+    SpeechSynthesizer::setVoiceEnabled(true);
+    auto listener = std::make_shared<Listener>();
+    auto& synth = SpeechSynthesizer::shared();
+    synth.setDelegate(listener);
+    synth.setMostSecondsPerReadingForTesting(1e5);
+    synth.startSpeaking(repeated(kMatchReport, 1000));
+    synth.stopSpeaking();
+    synth.startSpeaking("好球");
+    ASSERT_TRUE(qvtest::runUntil([&] { return synth.lastReadingFrames() > 0; }));
+    EXPECT_LT(synth.lastReadingFrames(), 5 * svc::AudioOutput::kSampleRate) << "the second reading is heard";
+    EXPECT_EQ(synth.stoppedSyntheses(), 1u) << "the first reading's synthesis was stopped, not finished";
 }

@@ -226,6 +226,8 @@ public:
         return requests_;
     }
 
+    std::size_t chunkedSent() const { return chunkedSent_; }
+
 private:
     template <typename T, typename Reader>
     static T* readPem(const std::string& text, Reader reader) {
@@ -315,6 +317,7 @@ private:
             body = reply.encoding == Reply::Encoding::Gzip ? gzipCompress(body) : deflateCompress(body);
             response.set_header("Content-Encoding", reply.encoding == Reply::Encoding::Gzip ? "gzip" : "deflate");
         }
+        if (reply.chunkedUpTo) return sendChunked(response, reply, std::move(body));
         if (reply.truncateAfter) {
             const std::size_t sent = std::min(*reply.truncateAfter, body.size());
             auto shared = std::make_shared<std::string>(body.substr(0, sent));
@@ -329,7 +332,27 @@ private:
         response.set_content(body, reply.contentType);
     }
 
+    void sendChunked(httplib::Response& response, const Reply& reply, std::string body) {
+        constexpr std::size_t kPiece = 64 * 1024;
+        auto first = std::make_shared<std::string>(std::move(body));
+        response.set_chunked_content_provider(
+            reply.contentType, [this, first, limit = *reply.chunkedUpTo](size_t offset, httplib::DataSink& sink) {
+                if (offset >= limit) {
+                    sink.done();
+                    return true;
+                }
+                static const std::string zeros(kPiece, '\0');
+                const std::string& source = offset < first->size() ? *first : zeros;
+                const std::size_t start = offset < first->size() ? offset : 0;
+                const std::size_t length = std::min({source.size() - start, kPiece, limit - offset});
+                if (!sink.write(source.data() + start, length)) return false;
+                chunkedSent_ += length;
+                return true;
+            });
+    }
+
     std::filesystem::path root_;
+    std::atomic<std::size_t> chunkedSent_{0};
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
@@ -363,6 +386,8 @@ std::optional<ReceivedRequest> LoopbackServer::lastRequest(const std::string& pa
         if (path.empty() || it->path == path) return *it;
     return std::nullopt;
 }
+
+std::size_t LoopbackServer::chunkedBytesSent() const { return impl_->chunkedSent(); }
 
 void LoopbackServer::stop() { impl_->stop(); }
 

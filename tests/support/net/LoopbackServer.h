@@ -58,6 +58,10 @@ struct Reply {
     double stallSeconds = 0;
     // Answers the whole body (200) even when a range was asked for.
     bool ignoreRange = false;
+    // Sends the body and then zero bytes as chunks, its length not announced, until this many
+    // bytes have gone (then the body ends) or the client leaves: a body without end, for a reader
+    // that must stop on its own. The bytes sent count in chunkedBytesSent().
+    std::optional<std::size_t> chunkedUpTo;
 
     static Reply text(std::string body, int status = 200);
     static Reply json(std::string body, int status = 200);
@@ -90,6 +94,8 @@ public:
     std::size_t requestCount() const;
     // The last request for `path`, when one came.
     std::optional<ReceivedRequest> lastRequest(const std::string& path = "") const;
+    // The body bytes that chunkedUpTo replies have sent so far, all of them together.
+    std::size_t chunkedBytesSent() const;
 
     void stop();
 

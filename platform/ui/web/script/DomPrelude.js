@@ -86,6 +86,13 @@ function wrap(id) {
   if (id === null || id === undefined) return null;
   return wrappers[id] || (wrappers[id] = new Element(id));
 }
+// The elements under `scope` (null: the document) matching `selector`; a selector the page may
+// not have matched (too many combinators) throws.
+function selectAll(scope, selector) {
+  var ids = qv.select(scope, selector);
+  if (ids === null) throw new SyntaxError('querySelectorAll: the selector has too many combinators');
+  return ids;
+}
 function wrapAll(ids, except) {
   var out = [];
   for (var i = 0; i < ids.length; i++) if (ids[i] !== except) out.push(wrap(ids[i]));
@@ -100,6 +107,8 @@ function attributeProperty(name, attribute) {
 }
 function isScript(element) { return qv.tag(element.__id) === 'SCRIPT'; }
 function text(v) { return v === null || v === undefined ? '' : String(v); }
+// The page's scripts store at most so many bytes (PageDom.h): a call past it throws.
+function stored(done, call) { if (!done) throw new RangeError(call + ': more than the page may store'); }
 
 property('tagName', function () { return qv.tag(this.__id); });
 property('nodeName', function () { return qv.tag(this.__id); });
@@ -129,7 +138,7 @@ property('innerHTML', function () { return isScript(this) ? text(this.__text) : 
            else if (!qv.setInnerHTML(this.__id, text(v))) throw new RangeError('innerHTML: more than the page may add');
          });
 function textGet() { return isScript(this) ? text(this.__text) : qv.textContent(this.__id); }
-function textSet(v) { if (isScript(this)) this.__text = text(v); else qv.setTextContent(this.__id, text(v)); }
+function textSet(v) { if (isScript(this)) this.__text = text(v); else stored(qv.setTextContent(this.__id, text(v)), 'textContent'); }
 property('textContent', textGet, textSet);
 property('innerText', textGet, textSet);
 property('text', textGet, textSet);
@@ -161,14 +170,14 @@ var elementMethods = {
   hasAttribute: function (name) { return qv.getAttribute(this.__id, String(name)) !== null; },
   setAttribute: function (name, value) {
     name = String(name).toLowerCase();
-    qv.setAttribute(this.__id, name, text(value));
+    stored(qv.setAttribute(this.__id, name, text(value)), 'setAttribute');
     if (name === 'src' && qv.tag(this.__id) === 'IFRAME' && qv.inDocument(this.__id)) openFrame(this);
   },
   removeAttribute: function (name) { qv.removeAttribute(this.__id, String(name)); },
-  getElementsByTagName: function (tag) { return wrapAll(qv.select(this.__id, String(tag)), this.__id); },
-  getElementsByClassName: function (names) { return wrapAll(qv.select(this.__id, classSelector(names)), this.__id); },
-  querySelector: function (selector) { return wrapAll(qv.select(this.__id, String(selector)), this.__id)[0] || null; },
-  querySelectorAll: function (selector) { return wrapAll(qv.select(this.__id, String(selector)), this.__id); },
+  getElementsByTagName: function (tag) { return wrapAll(selectAll(this.__id, String(tag)), this.__id); },
+  getElementsByClassName: function (names) { return wrapAll(selectAll(this.__id, classSelector(names)), this.__id); },
+  querySelector: function (selector) { return wrapAll(selectAll(this.__id, String(selector)), this.__id)[0] || null; },
+  querySelectorAll: function (selector) { return wrapAll(selectAll(this.__id, String(selector)), this.__id); },
   appendChild: function (child) {
     if (!child || child.__id === undefined) throw new TypeError('appendChild: not an element');
     var appended = qv.append(this.__id, child.__id);
@@ -229,7 +238,7 @@ function cssName(name) {
 }
 function styleOf(id) {
   var methods = {
-    setProperty: function (name, value) { qv.setStyle(id, String(name), text(value)); },
+    setProperty: function (name, value) { stored(qv.setStyle(id, String(name), text(value)), 'style'); },
     getPropertyValue: function (name) { return qv.style(id, String(name)); },
     removeProperty: function (name) { qv.setStyle(id, String(name), ''); }
   };
@@ -241,8 +250,8 @@ function styleOf(id) {
       return qv.style(id, cssName(key));
     },
     set: function (target, key, value) {
-      if (key === 'cssText') qv.setAttribute(id, 'style', text(value));
-      else qv.setStyle(id, cssName(String(key)), text(value));
+      if (key === 'cssText') stored(qv.setAttribute(id, 'style', text(value)), 'style');
+      else stored(qv.setStyle(id, cssName(String(key)), text(value)), 'style');
       return true;
     }
   });
@@ -265,14 +274,14 @@ for (var key in documentProperties) Object.defineProperty(document, key, { get: 
 document.readyState = 'loading';
 document.cookie = '';
 document.getElementById = function (id) {
-  var all = qv.select(null, '*');
+  var all = selectAll(null, '*');
   for (var i = 0; i < all.length; i++) if (qv.getAttribute(all[i], 'id') === String(id)) return wrap(all[i]);
   return null;
 };
-document.getElementsByTagName = function (tag) { return wrapAll(qv.select(null, String(tag))); };
-document.getElementsByClassName = function (names) { return wrapAll(qv.select(null, classSelector(names))); };
-document.querySelector = function (selector) { return wrapAll(qv.select(null, String(selector)))[0] || null; };
-document.querySelectorAll = function (selector) { return wrapAll(qv.select(null, String(selector))); };
+document.getElementsByTagName = function (tag) { return wrapAll(selectAll(null, String(tag))); };
+document.getElementsByClassName = function (names) { return wrapAll(selectAll(null, classSelector(names))); };
+document.querySelector = function (selector) { return wrapAll(selectAll(null, String(selector)))[0] || null; };
+document.querySelectorAll = function (selector) { return wrapAll(selectAll(null, String(selector))); };
 document.createElement = function (tag) {
   var id = qv.create(String(tag));
   if (id === null) throw new RangeError('createElement: the page made too many elements');

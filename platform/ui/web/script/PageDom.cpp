@@ -3,12 +3,14 @@
 #include "platform/ui/web/HtmlEscaping.h"
 #include "platform/ui/web/PageStyles.h"
 #include "platform/ui/web/PageNesting.h"
+#include "platform/ui/web/PageSelectorLimits.h"
 
 #include <litehtml/litehtml.h>
 #include <litehtml/el_text.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <unordered_set>
 
 namespace ui::script {
@@ -210,15 +212,17 @@ std::optional<std::string> PageDom::attribute(Id id, const std::string& name) co
     return std::string(value);
 }
 
-void PageDom::setAttribute(Id id, const std::string& name, const std::string& value) {
+bool PageDom::setAttribute(Id id, const std::string& name, const std::string& value) {
     const auto el = element(id);
-    if (!el) return;
+    if (!el) return true;
     const std::string key = lowercased(name);
+    if (!store(key.size() + value.size(), attributeBytes(el, key))) return false;
     el->set_attr(key.c_str(), value.c_str());
     if (key == "style") el->add_style(value, "");
     // Pictures read their address, cells their spans, from the attributes.
     el->parse_attributes();
     changed(id);
+    return true;
 }
 
 std::string PageDom::textContent(Id id) const {
@@ -229,7 +233,9 @@ std::string PageDom::textContent(Id id) const {
     return text;
 }
 
-void PageDom::setTextContent(Id id, const std::string& text) { replaceChildren(id, htmlEscaped(text, false)); }
+bool PageDom::setTextContent(Id id, const std::string& text) {
+    return replaceChildren(id, htmlEscaped(text, false), text.size());
+}
 
 std::string PageDom::innerHTML(Id id) const {
     std::string out;
@@ -237,7 +243,7 @@ std::string PageDom::innerHTML(Id id) const {
     return out;
 }
 
-bool PageDom::setInnerHTML(Id id, const std::string& html) { return replaceChildren(id, html); }
+bool PageDom::setInnerHTML(Id id, const std::string& html) { return replaceChildren(id, html, html.size()); }
 
 std::vector<PageDom::ElementPtr> PageDom::parseFragment(const std::string& html, int maximumDepth) {
     std::vector<ElementPtr> made;
@@ -267,15 +273,16 @@ std::vector<PageDom::ElementPtr> PageDom::parseFragment(const std::string& html,
     return made;
 }
 
-bool PageDom::replaceChildren(Id id, const std::string& html) {
+bool PageDom::replaceChildren(Id id, const std::string& html, std::size_t bytes) {
     const auto el = element(id);
     if (!el) return true;
-    if (html.size() > limits_.fragmentBytes) return false;
+    if (html.size() > limits_.fragmentBytes || bytes > limits_.storedBytes - storedBytes_) return false;
     const auto made = parseFragment(html, limits_.maximumDepth - depthInTree(*el));
     std::size_t nodes = 0;
     for (const auto& child : made) nodes += nodesInTree(child);
     if (createdNodes_ + nodes > limits_.createdNodes) return false;
     createdNodes_ += nodes;
+    storedBytes_ += bytes;
     while (el->get_children_count() > 0) {
         const auto child = el->get_child(0);
         el->removeChild(child);
@@ -287,7 +294,8 @@ bool PageDom::replaceChildren(Id id, const std::string& html) {
     return true;
 }
 
-std::vector<PageDom::Id> PageDom::select(std::optional<Id> scope, const std::string& selector) {
+std::optional<std::vector<PageDom::Id>> PageDom::select(std::optional<Id> scope, const std::string& selector) {
+    if (combinatorsOf(selector) > kMaximumSelectorCombinators) return std::nullopt;
     std::vector<Id> ids;
     const auto document = document_.lock();
     const auto from = scope ? element(*scope) : (document ? document->root() : nullptr);
@@ -301,11 +309,12 @@ std::vector<PageDom::Id> PageDom::select(std::optional<Id> scope, const std::str
 std::optional<PageDom::Id> PageDom::create(const std::string& tag) {
     const auto document = document_.lock();
     if (!document || createdNodes_ >= limits_.createdNodes) return std::nullopt;
-    ++createdNodes_;
     std::string name = lowercased(tag);
     name.erase(std::remove_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-'; }),
                name.end());
     if (name.empty()) name = "span";
+    if (!store(name.size(), 0)) return std::nullopt;
+    ++createdNodes_;
     const auto made = parseFragment("<" + name + "></" + name + ">", 1);
     const auto element = made.empty() ? document->create_element(name.c_str(), {}) : made.front();
     if (!element) return std::nullopt;
@@ -345,11 +354,11 @@ std::string PageDom::style(Id id, const std::string& property) const {
     return "";
 }
 
-void PageDom::setStyle(Id id, const std::string& property, const std::string& value) {
+bool PageDom::setStyle(Id id, const std::string& property, const std::string& value) {
     const auto el = element(id);
-    if (!el) return;
+    if (!el) return true;
     const std::string name = lowercased(trimmed(property));
-    if (name.empty()) return;
+    if (name.empty()) return true;
     auto declarations = declarationsOf(el->get_attr("style"));
     const auto found = std::find_if(declarations.begin(), declarations.end(), [&](const auto& d) { return d.first == name; });
     if (value.empty()) {
@@ -361,9 +370,12 @@ void PageDom::setStyle(Id id, const std::string& property, const std::string& va
     }
     std::string text;
     for (const auto& [key, v] : declarations) text += key + ":" + v + ";";
+    const std::string attribute = "style";
+    if (!store(attribute.size() + text.size(), attributeBytes(el, attribute))) return false;
     el->set_attr("style", text.c_str());
     if (!value.empty()) el->add_style(name + ":" + value, "");
     changed(id);
+    return true;
 }
 
 namespace {
@@ -399,11 +411,24 @@ void PageDom::removeAttribute(Id id, const std::string& name) {
     auto* attributes = el ? EditableAttributesOf::of(*el) : nullptr;
     const std::string key = lowercased(name);
     if (!attributes || !attributes->count(key)) return;
+    store(0, attributeBytes(el, key));
     // An empty value first, so what litehtml derives from it (the class list) empties too.
     el->set_attr(key.c_str(), "");
     attributes->erase(key);
     el->parse_attributes();
     changed(id);
+}
+
+bool PageDom::store(std::size_t adding, std::size_t replacing) {
+    const std::size_t kept = storedBytes_ - std::min(storedBytes_, replacing);
+    if (adding > limits_.storedBytes - kept) return false;
+    storedBytes_ = kept + adding;
+    return true;
+}
+
+std::size_t PageDom::attributeBytes(const ElementPtr& element, const std::string& name) const {
+    const char* value = element->get_attr(name.c_str());
+    return value ? name.size() + std::strlen(value) : 0;
 }
 
 void PageDom::changed(Id id) {

@@ -10,7 +10,10 @@
 // Limits keep a page's scripts from building without end: nodes made by scripts (elements and
 // the pieces of innerHTML) count against Limits::createdNodes, one innerHTML text is at most
 // Limits::fragmentBytes, and nothing nests deeper than Limits::maximumDepth (a fragment is cut
-// at it, an appendChild past it is refused).
+// at it, an appendChild past it is refused). What scripts store in the page counts against
+// Limits::storedBytes: the texts and fragments they set and the tag names they make, for the
+// page's life as the nodes do, and the attributes and styles they set by what they hold now (a
+// value set anew counts in place of the one before). A call past a limit changes nothing.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +37,7 @@ public:
         std::size_t createdNodes = 100000;
         std::size_t fragmentBytes = 1u << 20;
         int maximumDepth = 512;
+        std::size_t storedBytes = 16u << 20;
     };
     enum class Appended { Done, Refused, TooDeep };
 
@@ -55,18 +59,23 @@ public:
     bool isInDocument(Id id) const;
 
     std::optional<std::string> attribute(Id id, const std::string& name) const;
-    void setAttribute(Id id, const std::string& name, const std::string& value);
+    // False when the value would take the page's scripts past their stored bytes.
+    bool setAttribute(Id id, const std::string& name, const std::string& value);
 
     std::string textContent(Id id) const;
-    void setTextContent(Id id, const std::string& text);
+    // False when the text or its node would take the page's scripts past their budgets.
+    bool setTextContent(Id id, const std::string& text);
     std::string innerHTML(Id id) const;
-    // False when the text is past the fragment limit or its nodes past the budget (nothing changes).
+    // False when the text is past the fragment limit, or its nodes or bytes past the budgets.
     bool setInnerHTML(Id id, const std::string& html);
 
-    // Elements under `scope` (or the whole document) matching a CSS selector, in document order.
-    std::vector<Id> select(std::optional<Id> scope, const std::string& selector);
+    // Elements under `scope` (or the whole document) matching a CSS selector, in document order;
+    // none for a selector with more combinators than litehtml can match in bounded time
+    // (kMaximumSelectorCombinators), which is refused.
+    std::optional<std::vector<Id>> select(std::optional<Id> scope, const std::string& selector);
 
-    // None once the page's scripts made as many nodes as the budget allows.
+    // None once the page's scripts made as many nodes as the budget allows, or when the tag's
+    // name would take them past their stored bytes.
     std::optional<Id> create(const std::string& tag);
     Appended append(Id parent, Id child);
     bool remove(Id parent, Id child);
@@ -77,7 +86,8 @@ public:
 
     // One property of the element's own style attribute ("" when unset), by its CSS name.
     std::string style(Id id, const std::string& property) const;
-    void setStyle(Id id, const std::string& property, const std::string& value);
+    // False when the element's new style would take the page's scripts past their stored bytes.
+    bool setStyle(Id id, const std::string& property, const std::string& value);
 
     // Computes the styles of what changed since the last call (once per batch of changes:
     // restyling an element restyles everything below it). Before layout and geometry reads.
@@ -85,7 +95,13 @@ public:
 
 private:
     void changed(Id id);
-    bool replaceChildren(Id id, const std::string& html);
+    // Counts `adding` bytes the page's scripts store in place of `replacing` (what they or the
+    // page's markup held there before); false, counting nothing, past the budget.
+    bool store(std::size_t adding, std::size_t replacing);
+    // What an attribute of the element holds, name and value (0 when it has none).
+    std::size_t attributeBytes(const ElementPtr& element, const std::string& name) const;
+    // `bytes` of what the page's scripts store (the text given) count against the budget.
+    bool replaceChildren(Id id, const std::string& html, std::size_t bytes);
     // The elements of an HTML fragment, styled by the page's style sheets, not yet in the document,
     // nesting at most `maximumDepth` deep themselves.
     std::vector<ElementPtr> parseFragment(const std::string& html, int maximumDepth);
@@ -98,6 +114,7 @@ private:
     std::function<void()> onChange_;
     Limits limits_;
     std::size_t createdNodes_ = 0;
+    std::size_t storedBytes_ = 0;
     Id nextId_ = 0;
     std::unordered_map<Id, std::weak_ptr<litehtml::element>> elements_;
     std::unordered_map<const litehtml::element*, Id> ids_;

@@ -3,7 +3,9 @@
 #include "platform/ui/web/script/DomPrelude.h"
 #include "platform/ui/web/script/PageDom.h"
 #include "platform/ui/web/script/ScriptHost.h"
+#include "platform/ui/web/script/ScriptTimeShare.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/web/HtmlPage.h"
@@ -11,7 +13,6 @@
 #include <duktape.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,17 +22,18 @@ namespace ui::script {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 constexpr const char* kErrorPrefix = "web view: script error: ";
 constexpr double kLeastRepeatDelay = 0.004;
 
-// The engine's heap: counts what it allocates (the memory cap) and tells the engine's
-// interrupt check when the running script is past its time.
+// The engine's heap: counts what it allocates (the memory cap), tells the engine's interrupt
+// check when the running script is past its time, and holds the clock scripts are timed by.
 struct Heap {
     std::size_t used = 0;
     std::size_t cap = 0;
     int depth = 0;
-    SteadyClock::time_point deadline{};
+    const fnd::Clock* clock = nullptr;
+    // On the clock's uptime.
+    double deadline = 0;
     bool timedOut = false;
     bool outOfMemory = false;
     void* owner = nullptr;
@@ -39,6 +41,15 @@ struct Heap {
 
 // Every block carries its size ahead of it, so frees and resizes keep the count.
 constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+// The clock of an engine's heap; a heap made elsewhere (the syntax check) reads the system's.
+const fnd::Clock& clockOf(void* ctx) {
+    static const fnd::SystemClock system;
+    duk_memory_functions functions;
+    duk_get_memory_functions(static_cast<duk_context*>(ctx), &functions);
+    const auto* heap = static_cast<const Heap*>(functions.udata);
+    return heap && heap->clock ? *heap->clock : system;
+}
 
 std::size_t& blockSize(void* block) { return *static_cast<std::size_t*>(block); }
 
@@ -99,17 +110,24 @@ void heapFatal(void*, const char* message) {
 extern "C" int qv_duktape_timed_out(void* udata) {
     auto* heap = static_cast<ui::script::Heap*>(udata);
     if (!heap || heap->depth == 0) return 0;
-    if (!heap->timedOut && ui::script::SteadyClock::now() > heap->deadline) heap->timedOut = true;
+    if (!heap->timedOut && heap->clock->uptime() > heap->deadline) heap->timedOut = true;
     return heap->timedOut ? 1 : 0;
 }
+
+// A script's Date and performance.now, in milliseconds.
+extern "C" double qv_duktape_now(void* ctx) { return ui::script::clockOf(ctx).now() * 1000.0; }
+extern "C" double qv_duktape_uptime(void* ctx) { return ui::script::clockOf(ctx).uptime() * 1000.0; }
 
 namespace ui::script {
 
 struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     Impl(HtmlPage& p, ScriptHost& h, Limits l)
-        : page(p), host(h), limits(l), dom(p.document(), [&p] { p.documentChanged(); }, l.dom) {
+        : page(p), host(h), limits(l), dom(p.document(), [&p] { p.documentChanged(); }, l.dom),
+          clock(l.clock ? l.clock : std::make_shared<fnd::SystemClock>()),
+          share(l.shareWindowSeconds, l.mainThreadShare) {
         heap.cap = limits.memoryBytes;
         heap.owner = this;
+        heap.clock = clock.get();
         context = duk_create_heap(heapAllocate, heapReallocate, heapFree, &heap, heapFatal);
     }
 
@@ -126,32 +144,45 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     void runScripts(std::shared_ptr<std::vector<PageScript>> scripts, std::size_t next, std::function<void()> done);
     std::string sourceAddress(const PageScript& script) const;
 
-    // Entering the engine from the app or the run loop: the time limit counts from the outermost entry.
+    // Who entered the engine: the page (its scripts, events, timers and links) or the app.
+    enum class Caller { Page, App };
+
+    // Entering the engine from the app or the run loop: the time limit counts from the outermost
+    // entry to the end of the restyle its changes cause, and the page's entries count against
+    // its share of the main thread.
     struct Entry {
-        explicit Entry(Impl& impl) : impl(impl) {
+        Entry(Impl& impl, Caller caller) : impl(impl), caller(caller) {
             if (impl.heap.depth++ == 0) {
                 impl.heap.timedOut = false;
                 impl.heap.outOfMemory = false;
-                impl.heap.deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                                             std::chrono::duration<double>(impl.limits.seconds));
+                start = impl.clock->uptime();
+                impl.heap.deadline = start + impl.limits.seconds;
             }
         }
         ~Entry() {
             if (--impl.heap.depth > 0) return;
-            if (impl.heap.timedOut) impl.stopForGood();
-            impl.heap.timedOut = false;
             impl.dom.restyle();
+            const double end = impl.clock->uptime();
+            if (impl.heap.timedOut || end > impl.heap.deadline) {
+                impl.stopForGood("a script ran longer than the limit and was stopped");
+            } else if (caller == Caller::Page && impl.share.add(start, end)) {
+                impl.stopForGood("the page's scripts took more than " +
+                                 std::to_string(std::lround(impl.limits.mainThreadShare * 100)) +
+                                 "% of the main thread over " +
+                                 std::to_string(std::lround(impl.limits.shareWindowSeconds)) + " s and were stopped");
+            }
+            impl.heap.timedOut = false;
         }
         Impl& impl;
+        Caller caller;
+        double start = 0;
     };
 
-    // A page whose script ran past its time runs none of its own scripts again: a timer that
-    // loops would otherwise take a second of every turn of the main loop while the page is open.
-    void stopForGood() {
-        if (!stoppedForGood) {
-            fnd::log(std::string(kErrorPrefix) +
-                     "a script ran longer than the limit and was stopped; the page's scripts run no more");
-        }
+    // A page whose script ran past its time, or whose scripts together keep the main thread
+    // busy, runs none of its own scripts again: a timer that loops would otherwise take a second
+    // of every turn of the main loop while the page is open.
+    void stopForGood(const std::string& why) {
+        if (!stoppedForGood) fnd::log(kErrorPrefix + why + "; the page's scripts run no more");
         stoppedForGood = true;
         for (const auto& [id, task] : timers) fnd::RunLoop::main().cancel(task);
         timers.clear();
@@ -161,6 +192,8 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     ScriptHost& host;
     Limits limits;
     PageDom dom;
+    std::shared_ptr<const fnd::Clock> clock;
+    ScriptTimeShare share;
     Heap heap;
     duk_context* context = nullptr;
     bool started = false;
@@ -285,8 +318,8 @@ duk_ret_t nativeGetAttribute(duk_context* ctx) {
 }
 
 duk_ret_t nativeSetAttribute(duk_context* ctx) {
-    implOf(ctx).dom.setAttribute(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2));
-    return 0;
+    duk_push_boolean(ctx, implOf(ctx).dom.setAttribute(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2)));
+    return 1;
 }
 
 duk_ret_t nativeTextContent(duk_context* ctx) {
@@ -295,8 +328,8 @@ duk_ret_t nativeTextContent(duk_context* ctx) {
 }
 
 duk_ret_t nativeSetTextContent(duk_context* ctx) {
-    implOf(ctx).dom.setTextContent(idArgument(ctx, 0), stringArgument(ctx, 1));
-    return 0;
+    duk_push_boolean(ctx, implOf(ctx).dom.setTextContent(idArgument(ctx, 0), stringArgument(ctx, 1)));
+    return 1;
 }
 
 duk_ret_t nativeInnerHTML(duk_context* ctx) {
@@ -312,7 +345,10 @@ duk_ret_t nativeSetInnerHTML(duk_context* ctx) {
 duk_ret_t nativeSelect(duk_context* ctx) {
     std::optional<PageDom::Id> scope;
     if (!duk_is_null_or_undefined(ctx, 0)) scope = idArgument(ctx, 0);
-    pushIds(ctx, implOf(ctx).dom.select(scope, stringArgument(ctx, 1)));
+    // Null for a selector that is refused (the prelude throws).
+    const auto found = implOf(ctx).dom.select(scope, stringArgument(ctx, 1));
+    if (found) pushIds(ctx, *found);
+    else duk_push_null(ctx);
     return 1;
 }
 
@@ -349,8 +385,8 @@ duk_ret_t nativeStyle(duk_context* ctx) {
 }
 
 duk_ret_t nativeSetStyle(duk_context* ctx) {
-    implOf(ctx).dom.setStyle(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2));
-    return 0;
+    duk_push_boolean(ctx, implOf(ctx).dom.setStyle(idArgument(ctx, 0), stringArgument(ctx, 1), stringArgument(ctx, 2)));
+    return 1;
 }
 
 duk_ret_t nativeFrame(duk_context* ctx) {
@@ -530,7 +566,7 @@ constexpr const char* kFireKey = "fire";
 void ScriptEngine::Impl::start() {
     if (started || !context) return;
     started = true;
-    Entry entry(*this);
+    Entry entry(*this, Caller::App);
     duk_context* ctx = context;
     if (duk_peval_string(ctx, domPrelude()) != 0) {
         reportError();
@@ -584,7 +620,7 @@ std::optional<std::string> ScriptEngine::Impl::fire(const char* kind, double id,
     start();
     if (!context) return std::nullopt;
     auto keep = shared_from_this();
-    Entry entry(*this);
+    Entry entry(*this, Caller::Page);
     duk_push_heap_stash(context);
     duk_get_prop_string(context, -1, kFireKey);
     duk_remove(context, -2);
@@ -607,7 +643,7 @@ void ScriptEngine::Impl::runScripts(std::shared_ptr<std::vector<PageScript>> scr
     for (; next < scripts->size() && !stoppedForGood; ++next) {
         const PageScript& script = (*scripts)[next];
         if (script.source.empty()) {
-            Entry entry(*this);
+            Entry entry(*this, Caller::Page);
             if (duk_peval_lstring(context, script.text.data(), script.text.size()) != 0) reportError();
             else duk_pop(context);
             continue;
@@ -621,7 +657,7 @@ void ScriptEngine::Impl::runScripts(std::shared_ptr<std::vector<PageScript>> scr
             if (!body) {
                 fnd::log(std::string(kErrorPrefix) + "could not load " + address);
             } else if (!self->stoppedForGood) {
-                Entry entry(*self);
+                Entry entry(*self, Caller::Page);
                 if (duk_peval_lstring(self->context, body->data(), body->size()) != 0) self->reportError();
                 else duk_pop(self->context);
             }
@@ -663,12 +699,22 @@ std::string ScriptEngine::evaluate(const std::string& source) {
     impl_->start();
     if (!impl_->context) return "";
     auto keep = impl_;
-    Impl::Entry entry(*impl_);
+    Impl::Entry entry(*impl_, Impl::Caller::App);
     if (duk_peval_lstring(impl_->context, source.data(), source.size()) != 0) {
         impl_->reportError();
         return "";
     }
     return impl_->resultText();
+}
+
+void ScriptEngine::runLinkScript(const std::string& source) {
+    if (impl_->stoppedForGood) return;
+    impl_->start();
+    if (!impl_->context) return;
+    auto keep = impl_;
+    Impl::Entry entry(*impl_, Impl::Caller::Page);
+    if (duk_peval_lstring(impl_->context, source.data(), source.size()) != 0) impl_->reportError();
+    else duk_pop(impl_->context);
 }
 
 bool ScriptEngine::click(const std::shared_ptr<litehtml::element>& element) {

@@ -6,14 +6,18 @@
 // timers on the main run loop; and hands clicks to the page's handlers first.
 //
 // Limits keep a bad page from taking the program down: a script that runs longer than
-// Limits::seconds is stopped, and with it the page's scripts for good (its timers are cancelled,
-// its events, pictures and remaining scripts run nothing more; what the app evaluates still
-// runs); one that allocates more than Limits::memoryBytes fails; the DOM's limits (PageDom.h)
-// turn into script errors. Each writes one line "web view: script error: …" and leaves the
-// page as it is. Main thread only.
+// Limits::seconds (the restyle its changes cause included) is stopped, and with it the page's
+// scripts for good (its timers are cancelled, its events, pictures, links and remaining scripts
+// run nothing more; what the app evaluates still runs); so are they once the page's scripts and
+// their restyles took more than Limits::mainThreadShare of the main thread over the last
+// Limits::shareWindowSeconds; one that allocates more than Limits::memoryBytes fails; the
+// DOM's limits (PageDom.h) turn into script errors. Each writes one line "web view: script
+// error: …" and leaves the page as it is. Scripts are timed by Limits::clock, which their Date
+// reads too. Main thread only.
 #include "platform/ui/web/script/PageDom.h"
 #include "platform/ui/web/script/PageScripts.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +26,10 @@
 namespace litehtml {
 class element;
 }  // namespace litehtml
+
+namespace fnd {
+class Clock;
+}  // namespace fnd
 
 namespace ui {
 class HtmlPage;
@@ -36,7 +44,11 @@ public:
     struct Limits {
         double seconds = 1.0;
         std::size_t memoryBytes = 64u << 20;
+        double mainThreadShare = 0.5;
+        double shareWindowSeconds = 5.0;
         PageDom::Limits dom;
+        // The system's clock when none is given.
+        std::shared_ptr<const fnd::Clock> clock;
     };
 
     // `page` and `host` outlive the engine.
@@ -54,6 +66,8 @@ public:
     // Evaluates `source` in the page's global scope; the result as text ("" for undefined,
     // null, or an error, which is logged).
     std::string evaluate(const std::string& source);
+    // A javascript: link's script, run as the page's own: nothing once the page's scripts were stopped.
+    void runLinkScript(const std::string& source);
     // A user's click on `element`: the page's click handlers run first; true when none of them
     // prevented the default action.
     bool click(const std::shared_ptr<litehtml::element>& element);

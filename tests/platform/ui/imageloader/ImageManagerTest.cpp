@@ -1,6 +1,7 @@
 #include "platform/foundation/crypto/Digest.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/net/NetworkTesting.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/graphics/DrawingContext.h"
 #include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
 #include "tests/support/net/ReplyGate.h"
@@ -87,6 +88,50 @@ TEST_F(ImageManagerTest, FailuresAreReportedAndNothingIsCached) {
         EXPECT_FALSE(manager->diskImageExists(c.url));
         EXPECT_FALSE(manager->imageFromMemoryCache(c.url).has_value());
     }
+}
+
+// A picture is downloaded up to its byte limit: past it, announced or not, the load fails
+// without reading the body to its end. The limit is set small here: the real one would only
+// make the case slow.
+TEST_F(ImageManagerTest, PicturesPastTheDownloadLimitFailUnread) {
+    auto& downloader = ui::ImageDownloader::shared();
+    EXPECT_EQ(downloader.maximumBodyBytes(), std::size_t{20} << 20);
+    constexpr std::size_t kLimit = 1000;
+    downloader.setMaximumBodyBytes(kLimit);
+    const auto padded = [](std::size_t size) {
+        std::string bytes = pngBytes(gfx::Color::red(), {4, 3});
+        bytes.resize(size, '\0');
+        return picture(bytes);
+    };
+    auto endless = picture(pngBytes(gfx::Color::red(), {4, 3}));
+    endless.chunkedUpTo = std::size_t{64} << 20;  // the server gives up only then
+    auto held = padded(kLimit + 1);  // announced, then held back
+    held.truncateAfter = 0;
+    held.stallSeconds = 120;
+    struct Case {
+        const char* name;
+        qvtest::Reply reply;
+        bool arrives;
+    };
+    const std::vector<Case> cases = {
+        {"a picture of exactly the limit", padded(kLimit), true},
+        {"a picture a byte past the limit", padded(kLimit + 1), false},
+        {"a picture that never ends", endless, false},
+        {"a length past the limit, its body held back", held, false},
+    };
+    auto manager = ImageManager::shared();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string path = "/limit-" + std::to_string(i) + ".png";
+        server.route("GET", path, [reply = cases[i].reply](const auto&) { return reply; });
+        const auto result = loadAndWait(*manager, server.url(path));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->image.isNull(), !cases[i].arrives);
+        if (cases[i].arrives) continue;
+        EXPECT_EQ(result->error.value_or(fnd::Error()).code, fnd::kUrlErrorDataLengthExceedsMaximum);
+    }
+    // The endless picture was left after what the sockets between hold.
+    EXPECT_LT(server.chunkedBytesSent(), std::size_t{32} << 20);
 }
 
 TEST_F(ImageManagerTest, DecodesWebpAndAnimatedGif) {

@@ -5,8 +5,11 @@
 
 #include <litehtml/litehtml.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 using ui::HtmlPage;
 using ui::script::PageDom;
@@ -16,7 +19,7 @@ namespace {
 HtmlPage::Settings pageSettings() { return {*fnd::Url::parse("http://pages.quorvex.test/page.html"), "", false}; }
 
 PageDom::Id onlyMatch(PageDom& dom, const std::string& selector) {
-    const auto ids = dom.select(std::nullopt, selector);
+    const auto ids = dom.select(std::nullopt, selector).value_or(std::vector<PageDom::Id>{});
     EXPECT_EQ(ids.size(), 1u) << selector;
     return ids.empty() ? -1 : ids.front();
 }
@@ -36,6 +39,102 @@ TEST(PageDomTest, ElementsRemovedFromThePageAreNotKeptByTheirNumbers) {
     ASSERT_TRUE(dom.setInnerHTML(box, "<b>新</b>"));
     EXPECT_TRUE(watched.expired());
     EXPECT_EQ(dom.element(paragraph), nullptr);
-    EXPECT_TRUE(dom.select(std::nullopt, "#x").empty());
+    EXPECT_TRUE(dom.select(std::nullopt, "#x")->empty());
     EXPECT_EQ(dom.textContent(box), "新");
+}
+
+// Each row: calls of the page's scripts on one element under a budget of 64 stored bytes, and
+// whether each is taken; one refused changes nothing. Attributes and styles count by what they
+// hold now (name and value, the style attribute's whole text), texts, fragments and tag names for
+// good.
+TEST(PageDomTest, WhatScriptsStoreStaysWithinTheBudget) {
+    using Call = std::function<bool(PageDom&, PageDom::Id)>;
+    struct Step {
+        Call call;
+        bool taken;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const auto attribute = [](const std::string& name, std::size_t bytes) {
+        return [=](PageDom& dom, PageDom::Id id) { return dom.setAttribute(id, name, std::string(bytes, 'v')); };
+    };
+    const auto text = [](std::size_t bytes) {
+        return [=](PageDom& dom, PageDom::Id id) { return dom.setTextContent(id, std::string(bytes, 't')); };
+    };
+    const auto markup = [](std::size_t bytes) {
+        return [=](PageDom& dom, PageDom::Id id) { return dom.setInnerHTML(id, "<b>" + std::string(bytes - 7, 'm') + "</b>"); };
+    };
+    // "style" and "color:" and ";" around the value: 12 bytes.
+    const auto colour = [](std::size_t bytes) {
+        return [=](PageDom& dom, PageDom::Id id) { return dom.setStyle(id, "color", std::string(bytes - 12, 'c')); };
+    };
+    const std::vector<Row> rows = {
+        {"an attribute at the limit", {{attribute("data-a", 58), true}}},
+        {"an attribute past it", {{attribute("data-a", 59), false}}},
+        {"an attribute set anew counts in place of the old", {{attribute("data-a", 58), true}, {attribute("data-a", 58), true}}},
+        {"two attributes count together", {{attribute("data-a", 26), true}, {attribute("data-b", 27), false}}},
+        {"a removed attribute counts no more",
+         {{attribute("data-a", 58), true},
+          {[](PageDom& dom, PageDom::Id id) { dom.removeAttribute(id, "data-a"); return true; }, true},
+          {attribute("data-b", 58), true}}},
+        {"a style at the limit, set anew", {{colour(64), true}, {colour(64), true}}},
+        {"a style past it", {{colour(65), false}}},
+        {"a text at the limit", {{text(64), true}}},
+        {"a text past it", {{text(65), false}}},
+        {"texts count for good", {{text(32), true}, {text(33), false}}},
+        {"markup at the limit", {{markup(64), true}}},
+        {"markup past it", {{markup(65), false}}},
+        {"markup and a text count together", {{markup(32), true}, {text(32), true}, {text(1), false}}},
+        {"a tag name at the limit", {{[](PageDom& dom, PageDom::Id) { return dom.create(std::string(64, 'q')).has_value(); }, true}}},
+        {"a tag name past it", {{[](PageDom& dom, PageDom::Id) { return dom.create(std::string(65, 'q')).has_value(); }, false}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HtmlPage page("<p id='x'>甲</p>", pageSettings());
+        PageDom::Limits limits;
+        limits.storedBytes = 64;
+        PageDom dom(page.document(), [] {}, limits);
+        const PageDom::Id paragraph = onlyMatch(dom, "#x");
+        const auto state = [&] {
+            std::string held = dom.innerHTML(paragraph);
+            for (const char* name : {"data-a", "data-b", "style"}) held += "|" + dom.attribute(paragraph, name).value_or("-");
+            return held;
+        };
+        for (const auto& step : row.steps) {
+            const std::string before = state();
+            EXPECT_EQ(step.call(dom, paragraph), step.taken);
+            if (!step.taken) EXPECT_EQ(state(), before);
+        }
+    }
+}
+
+// litehtml tries every ancestor for each step of a selector: queries are matched up to 8
+// combinators and refused past them.
+TEST(PageDomTest, SelectorsPastTheCombinatorLimitAreRefused) {
+    HtmlPage page("<div><div><div><div><div><div><div><div><div><p id='x'>深</p></div></div></div></div></div></div></div></div></div>",
+                  pageSettings());
+    PageDom dom(page.document(), [] {}, {});
+    const auto eight = dom.select(std::nullopt, "div div div div div > div div div p");
+    ASSERT_TRUE(eight);
+    EXPECT_EQ(eight->size(), 1u);
+    EXPECT_FALSE(dom.select(std::nullopt, "div div div div div > div div div div p"));
+}
+
+// A fragment the parser would nest ever deeper (each <div> stays open past the </b>) is cut at
+// the depth limit before it is parsed; one past the fragment limit is refused unread.
+TEST(PageDomTest, MisnestedFragmentsAreCutAtTheDepthLimit) {
+    HtmlPage page("<div id='box'></div>", pageSettings());
+    PageDom dom(page.document(), [] {}, {});
+    const PageDom::Id box = onlyMatch(dom, "#box");
+    const auto repeated = [](int times) {
+        std::string html;
+        for (int i = 0; i < times; ++i) html += "<b><div></b>";
+        return html + "尾";
+    };
+    // 87,000 times is just within the fragment limit, 100,000 past it.
+    EXPECT_TRUE(dom.setInnerHTML(box, repeated(87000)));
+    EXPECT_NE(dom.textContent(box).find("尾"), std::string::npos);
+    EXPECT_FALSE(dom.setInnerHTML(box, repeated(100000)));
 }

@@ -6,8 +6,11 @@
 #include "platform/ui/web/ScriptBridge.h"
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/web/script/ScriptHost.h"
+#include "tests/platform/ui/web/StepClock.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoopbackServer.h"
+
+#include <litehtml/litehtml.h>
 
 #include <cmath>
 #include <fstream>
@@ -42,6 +45,10 @@ std::string resourceText(const std::string& name) {
     text << in.rdbuf();
     return text.str();
 }
+
+// What one reading of a page script's clock takes (StepClock.h): a script that never ends is
+// stopped after a second of it, a hundred readings.
+constexpr double kScriptStep = 0.01;
 
 class PageScriptTest : public ::testing::Test {
 protected:
@@ -213,8 +220,10 @@ TEST_F(PageScriptTest, ATapReachesThePageClickHandlersFirst) {
     EXPECT_TRUE(recorder->asked.empty());
 }
 
-// Each row: a page whose script goes wrong; the page stays drawn and one line says why.
+// Each row: a page whose script goes wrong; the page stays drawn and one line says why. Its
+// scripts are timed by the step clock.
 TEST_F(PageScriptTest, BadScriptsAreStoppedAndThePageKept) {
+    web->setScriptClock(std::make_shared<qvtest::StepClock>(kScriptStep));
     struct Row {
         const char* name;
         std::string script;
@@ -229,9 +238,14 @@ TEST_F(PageScriptTest, BadScriptsAreStoppedAndThePageKept) {
          "RangeError: innerHTML: more than the page may add"},
         {"adds one markup text past the limit", "document.body.innerHTML = '<p>' + 'x'.repeat(1 << 20);",
          "RangeError: innerHTML: more than the page may add"},
+        {"stores attributes without end",
+         "var big = 'x'.repeat(1 << 22); for (var i = 0;; i++) document.body.setAttribute('data-' + i, big);",
+         "RangeError: setAttribute: more than the page may store"},
         {"nests appended elements without end",
          "for (var at = document.body;;) { var d = document.createElement('div'); at.appendChild(d); at = d; }",
          "RangeError: appendChild: nested too deep"},
+        {"queries with a selector of nine combinators", "document.querySelectorAll('b b b b b b b b b p');",
+         "SyntaxError: querySelectorAll: the selector has too many combinators"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -386,19 +400,90 @@ TEST_F(PageScriptTest, ScriptMadeNestingIsCutAtTheLimit) {
 }
 
 // After a script of the page ran past its time, the page's timers are cancelled and none of its
-// scripts run again (one line says so); what the app evaluates still runs.
+// scripts run again, its javascript: links neither (one line says so); what the app evaluates
+// still runs. The scripts are timed by the step clock: on the system's clock a loaded machine
+// took the page's own short scripts past the limit too.
 TEST_F(PageScriptTest, APageStoppedForTimeRunsNoMoreScripts) {
-    ASSERT_TRUE(show("<p id='i'>还在</p><script>var ticks = 0; setInterval(function () { ticks++; }, 150);"
-                     "setInterval(function () { for (;;) {} }, 400);"
+    web->setScriptClock(std::make_shared<qvtest::StepClock>(kScriptStep));
+    ASSERT_TRUE(show("<p id='i'><a href='javascript:ticks=ticks+1000'>还在</a></p><script>var ticks = 0;"
+                     "setInterval(function () { ticks++; }, 150); setInterval(function () { for (;;) {} }, 400);"
                      "document.getElementById('i').addEventListener('click', function () { ticks += 100; });</script>"));
     ::testing::internal::CaptureStderr();
     fnd::RunLoop::main().advance(1.0);
-    web->tapPageAt({5, 5});
+    const auto runs = web->visibleTextRuns();
+    ASSERT_FALSE(runs.empty());
+    web->tapPageAt(runs.front().frame.center());
     fnd::RunLoop::main().advance(1.0);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("was stopped"), std::string::npos) << log;
     EXPECT_EQ(eval("ticks"), "2");
+}
+
+namespace {
+
+// The colour a paragraph of the page is styled with ("" when none, or no page).
+std::string paragraphColour(const WebView& web) {
+    const auto* page = web.page();
+    const auto root = page && page->document() ? page->document()->root() : nullptr;
+    const auto paragraph = root ? root->select_one("p") : nullptr;
+    const char* colour = paragraph ? paragraph->get_style_property("color", true, "") : nullptr;
+    return colour ? colour : "";
+}
+
+}  // namespace
+
+// Each row: a page whose timer keeps the main thread busy for a while (measured on the step
+// clock, which here charges 50 ms for each restyle of the page's paragraph), and how many turns
+// it had after some seconds ("" when not looked at). A page whose scripts and restyles took more
+// than half of the main thread over 5 s is stopped for good (one line says so; its timer turns
+// no more); what the app evaluates still runs.
+TEST_F(PageScriptTest, APageKeepingTheMainThreadBusyIsStoppedForGood) {
+    struct Row {
+        const char* name;
+        std::string timer;
+        double seconds;
+        std::string turns;
+        bool stopped;
+    };
+    const std::vector<Row> rows = {
+        {"busy 0.9 s of every second", "function () { turns++; var t = Date.now(); while (Date.now() - t < 900) {} }, 0",
+         10.0, "3", true},
+        {"busy 0.4 s, then idle 0.5 s",
+         "function () { turns++; var t = Date.now(); while (Date.now() - t < 400) {} }, 500", 10.0, "20", false},
+        {"a class on the body toggled every 4 ms",
+         "function () { turns++; document.body.className = document.body.className ? '' : 'on'; }, 0", 10.0, "",
+         true},
+        {"a class on the body toggled every 100 ms",
+         "function () { turns++; document.body.className = document.body.className ? '' : 'on'; }, 100", 2.0, "20",
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<std::string> seen;
+        web->setScriptClock(std::make_shared<qvtest::StepClock>(kScriptStep, [&] {
+            const std::string colour = paragraphColour(*web);
+            const bool restyled = seen && *seen != colour;
+            seen = colour;
+            return restyled ? 0.05 : 0.0;
+        }));
+        ASSERT_TRUE(show("<style>.on p { color: #ff0000 }</style><p>还在</p><script>var turns = 0; setInterval(" +
+                         row.timer + ");</script>"));
+        ::testing::internal::CaptureStderr();
+        fnd::RunLoop::main().advance(row.seconds);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::string turns = eval("turns");
+        if (!row.turns.empty()) EXPECT_EQ(turns, row.turns);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), row.stopped ? 1 : 0) << log;
+        EXPECT_EQ(log.find("more than 50% of the main thread over 5 s") != std::string::npos, row.stopped) << log;
+        if (row.stopped) {
+            fnd::RunLoop::main().advance(1.0);
+            EXPECT_EQ(eval("turns"), turns);
+        }
+        EXPECT_EQ(eval("1 + 1"), "2");
+        web->setScriptClock(nullptr);
+        ASSERT_TRUE(show("<p>下一页</p>"));
+    }
 }
 
 // new Image() goes through the page's picture loader: one download shared with the page's

@@ -1,6 +1,7 @@
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -196,6 +197,38 @@ TEST_F(WebPageTest, ColoursAndBackgroundsArePainted) {
     EXPECT_TRUE(near(pixel(glyph->frame.midX(), glyph->frame.midY()), gfx::Color::rgb255(0x99, 0x99, 0x99)));
 }
 
+// A repeating background is one fill however many copies it shows: a 1 x 1 picture over an
+// element 100,000 points tall, drawn whole, is ten million copies drawn one by one.
+TEST_F(WebPageTest, RepeatingBackgroundsAreOneFillFromTheirPosition) {
+    const std::vector<std::uint32_t> square = {gfx::Color::red().premultipliedARGB(), gfx::Color::green().premultipliedARGB(),
+                                               gfx::Color::blue().premultipliedARGB(), gfx::Color::black().premultipliedARGB()};
+    const auto quad = gfx::Image::fromPixels(2, 2, square).pngData();
+    server.route("GET", "/quad.png", [&](const qvtest::ReceivedRequest&) {
+        auto r = qvtest::Reply::text(std::string(quad.begin(), quad.end()));
+        r.contentType = "image/png";
+        return r;
+    });
+    server.route("GET", "/dot.png", [](const qvtest::ReceivedRequest&) {
+        auto r = qvtest::Reply::text(pngOf(gfx::Color::rgb255(0, 0, 255), {1, 1}));
+        r.contentType = "image/png";
+        return r;
+    });
+    ASSERT_TRUE(show("<body style='margin:0'><div style='width:9px;height:9px;background:url(/quad.png) 1px 1px'></div>"
+                     "<div style='width:320px;height:100000px;background:url(/dot.png)'></div></body>"));
+    const gfx::Color blue = gfx::Color::rgb255(0, 0, 255);
+    ASSERT_TRUE(qvtest::runUntil([&] { return renderToImage(*web, 1).colorAt(100, 300) == blue; }));
+    const auto image = renderToImage(*web, 1);
+    EXPECT_EQ(image.colorAt(1, 1), gfx::Color::red());
+    EXPECT_EQ(image.colorAt(2, 1), gfx::Color::green());
+    EXPECT_EQ(image.colorAt(0, 0), gfx::Color::black());
+    EXPECT_EQ(image.colorAt(8, 8), gfx::Color::black());
+    EXPECT_EQ(image.colorAt(9, 8), gfx::Color::white());
+
+    gfx::DrawingContext context({320, 480});
+    web->page()->draw(context, {0, 0, 320, web->page()->size().height});
+    EXPECT_EQ(context.makeImage().colorAt(100, 300), blue);
+}
+
 TEST_F(WebPageTest, TapsFollowLinksAndSubmitForms) {
     ASSERT_TRUE(show("<p><a href='/rules.html'>赛制说明</a></p>"
                      "<form action='/search' method='get'><input type='hidden' name='q' value='猛犸'>"
@@ -264,6 +297,10 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
     std::string misnested;
     for (int i = 0; i < 100000; ++i) misnested += "<div></b>";
     misnested += "错层深处";
+    // The parser keeps each <div> open past the </b> and nests the next <b> inside it.
+    std::string formatting;
+    for (int i = 0; i < 100000; ++i) formatting += "<b><div></b>";
+    formatting += "粗体深处";
     // A style sheet past the page's limit is left out, the rule at its end with it.
     const std::string largeStyle = "<style>" + std::string(HtmlPage::kMaximumStyleBytes, ' ') +
                                    "p{display:none}</style><p>样式表之后</p>";
@@ -276,6 +313,7 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
         {"unclosed everything", "<div><p><b><i><table><tr><td>未闭合", "未闭合"},
         {"binary noise", std::string(kNoise, sizeof kNoise - 1), "噪声"},
         {"<div></b> repeated 100,000 times", misnested, "错层深处"},
+        {"<b><div></b> repeated 100,000 times", formatting, "粗体深处"},
         {"a style sheet past the limit", largeStyle, "样式表之后"},
     };
     for (const auto& row : rows) {
@@ -285,6 +323,40 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
         qvtest::runUntil([] { return false; }, 0.05);
         EXPECT_TRUE(run(row.shownText)) << ::testing::PrintToString(texts());
         EXPECT_FALSE(renderToImage(*web, 1).isNull());
+    }
+}
+
+// A style sheet's selectors are matched up to 8 combinators; rules past them are left out
+// (litehtml tries every ancestor for each step, which never ends on a deep page).
+TEST_F(WebPageTest, StyleRulesPastEightCombinatorsAreLeftOut) {
+    const auto nested = [](int depth, const std::string& inside) {
+        std::string html;
+        for (int i = 0; i < depth; ++i) html += "<div>";
+        return html + inside;
+    };
+    const auto selector = [](int divs, const std::string& first) {
+        std::string text = first;
+        for (int i = 0; i < divs; ++i) text += " div";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string html;
+        bool hidden;
+    } rows[] = {
+        // 300 bytes: 20 steps that each try every one of 40 ancestors.
+        {"20 combinators over 40 nested elements",
+         "<style>" + selector(20, "span") + "{color:red}</style>" + nested(40, "<p>四十层</p>"), false},
+        {"8 combinators", "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(7, "<p>四十层</p>"), true},
+        {"9 combinators", "<style>" + selector(8, "body") + " p{display:none}</style>" + nested(8, "<p>四十层</p>"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(show(row.html));
+        // The text may lie below the viewport: the whole page is searched.
+        const auto runs = web->page()->textRuns({{0, 0}, web->page()->size()});
+        const bool shown = std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r.text == "四十层"; });
+        EXPECT_EQ(shown, !row.hidden);
     }
 }
 

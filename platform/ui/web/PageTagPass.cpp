@@ -1,0 +1,214 @@
+#include "platform/ui/web/PageTagPass.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+constexpr std::string_view kVoidElements[] = {"area", "base", "br",   "col",   "embed", "hr",    "img",
+                                              "input", "link", "meta", "param", "source", "track", "wbr"};
+
+// Elements the parser treats apart: an end tag of another name does not close them.
+constexpr std::string_view kSpecialElements[] = {
+    "address", "applet", "area", "article", "aside", "base", "basefont", "bgsound", "blockquote", "body", "br",
+    "button", "caption", "center", "col", "colgroup", "dd", "details", "dir", "div", "dl", "dt", "embed",
+    "fieldset", "figcaption", "figure", "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6",
+    "head", "header", "hgroup", "hr", "html", "iframe", "img", "input", "keygen", "li", "link", "listing", "main",
+    "marquee", "menu", "meta", "nav", "noembed", "noframes", "noscript", "object", "ol", "p", "param", "plaintext",
+    "pre", "script", "section", "select", "source", "style", "summary", "table", "tbody", "td", "template",
+    "textarea", "tfoot", "th", "thead", "title", "tr", "track", "ul", "wbr", "xmp"};
+// Elements an end tag does not reach past (the parser's default scope).
+constexpr std::string_view kScopeElements[] = {"applet", "caption", "html", "marquee", "object", "table", "td", "template", "th"};
+// Formatting elements: closed where a block stands inside them, the parser keeps the block open.
+constexpr std::string_view kFormattingElements[] = {"a", "b", "big", "code", "em", "font", "i", "nobr",
+                                                    "s", "small", "strike", "strong", "tt", "u"};
+
+template <std::size_t N>
+bool isOneOf(const std::string_view (&names)[N], std::string_view name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+bool isSpecial(std::string_view name) {
+    static const std::unordered_set<std::string_view> special(std::begin(kSpecialElements), std::end(kSpecialElements));
+    return special.contains(name);
+}
+
+// The parser's stack of open elements, as far as its depth goes: an end tag closes the
+// elements above the one it names only where the parser does (nothing special between for
+// most names, no scope boundary between for special ones); the end tag of a formatting element
+// with a block inside it takes the element out from below the block and opens a copy inside it
+// (the block stays open); the end tags of body and html close nothing.
+class OpenElements {
+public:
+    int depth() const { return static_cast<int>(nodes_.size()) - gone_; }
+
+    void open(const std::string& name, bool kept) {
+        Node node = nodes_.empty() ? Node{} : nodes_.back();
+        node.name = name;
+        node.kept = kept;
+        node.gone = false;
+        const bool special = isSpecial(name);
+        node.specials += special;
+        node.scopes += special && isOneOf(kScopeElements, name);
+        node.lists += name == "ol" || name == "ul";
+        node.buttons += name == "button";
+        byName_[name].push_back(nodes_.size());
+        nodes_.push_back(std::move(node));
+    }
+
+    // Acts on the element an end tag of `name` reaches; whether that element was kept (none
+    // when the tag names no open element).
+    std::optional<bool> close(const std::string& name) {
+        if (name == "body" || name == "html") return std::nullopt;
+        const auto found = byName_.find(name);
+        if (found == byName_.end() || found->second.empty()) return std::nullopt;
+        const std::size_t at = found->second.back();
+        const Node& target = nodes_[at];
+        const Node& top = nodes_.back();
+        const bool kept = target.kept;
+        const int specialsAbove = top.specials - target.specials;
+        const int scopesAbove = top.scopes - target.scopes;
+        if (!isSpecial(name)) {
+            if (isOneOf(kFormattingElements, name) && scopesAbove == 0 && specialsAbove > 0) {
+                moveAboveBlock(at);
+            } else if (specialsAbove == 0) {
+                closeThrough(at);
+            }
+            return kept;
+        }
+        const int boundariesAbove = scopesAbove + (name == "li" ? top.lists - target.lists : 0) +
+                                    (name == "p" ? top.buttons - target.buttons : 0);
+        if (boundariesAbove == 0 || name == "table") closeThrough(at);
+        return kept;
+    }
+
+private:
+    // Counts of kinds of elements from the bottom of the stack up to this one (itself included).
+    struct Node {
+        std::string name;
+        bool kept = true;
+        // Taken out from the middle of the stack (only formatting elements are).
+        bool gone = false;
+        int specials = 0;
+        int scopes = 0;
+        int lists = 0;
+        int buttons = 0;
+    };
+
+    void closeThrough(std::size_t at) {
+        while (nodes_.size() > at) {
+            if (nodes_.back().gone) {
+                --gone_;
+            } else {
+                byName_[nodes_.back().name].pop_back();
+            }
+            nodes_.pop_back();
+        }
+    }
+
+    void moveAboveBlock(std::size_t at) {
+        nodes_[at].gone = true;
+        ++gone_;
+        const std::string name = nodes_[at].name;
+        byName_[name].pop_back();
+        open(name, nodes_[at].kept);
+    }
+
+    std::vector<Node> nodes_;
+    int gone_ = 0;
+    // Where the open elements of each name stand, the nearest last.
+    std::unordered_map<std::string, std::vector<std::size_t>> byName_;
+};
+
+bool isNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':'; }
+
+std::string lowercaseName(std::string_view text) {
+    std::string name(text);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// Where a tag that starts at `at` ends (after its '>'), quotes in attributes respected.
+std::size_t endOfTag(std::string_view html, std::size_t at) {
+    char quote = 0;
+    for (std::size_t i = at; i < html.size(); ++i) {
+        const char c = html[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            if (i > 0 && html[i - 1] == '=') quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return html.size();
+}
+
+// Where raw text of `name` (script, style...) ends: at its end tag, in any letter case.
+std::size_t endOfRawText(std::string_view html, std::size_t from, const std::string& name) {
+    for (std::size_t i = html.find("</", from); i != std::string_view::npos; i = html.find("</", i + 2)) {
+        if (lowercaseName(html.substr(i + 2, name.size())) == name) return i;
+    }
+    return html.size();
+}
+
+bool isRawTextElement(const std::string& name) {
+    return name == "script" || name == "style" || name == "textarea" || name == "title" || name == "xmp" ||
+           name == "iframe" || name == "noembed" || name == "noframes";
+}
+
+}  // namespace
+
+bool isVoidElement(std::string_view name) { return isOneOf(kVoidElements, name); }
+
+std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
+    OpenElements open;
+    std::string out;
+    std::size_t copiedUpTo = 0;
+    bool leftOut = false;
+    std::size_t i = 0;
+    while ((i = html.find('<', i)) != std::string_view::npos) {
+        if (html.compare(i, 4, "<!--") == 0) {
+            const bool empty = html.compare(i, 5, "<!-->") == 0 || html.compare(i, 6, "<!--->") == 0;
+            const std::size_t close = empty ? i : html.find("-->", i + 4);
+            i = close == std::string_view::npos ? html.size() : html.find('>', close) + 1;
+            continue;
+        }
+        const bool closing = i + 1 < html.size() && html[i + 1] == '/';
+        const std::size_t nameStart = i + (closing ? 2 : 1);
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < html.size() && isNameCharacter(html[nameEnd])) ++nameEnd;
+        if (nameEnd == nameStart || !std::isalpha(static_cast<unsigned char>(html[nameStart]))) {
+            i = (i + 1 < html.size() && (html[i + 1] == '!' || html[i + 1] == '?' || closing)) ? endOfTag(html, i) : i + 1;
+            continue;
+        }
+        const std::string name = lowercaseName(html.substr(nameStart, nameEnd - nameStart));
+        const std::size_t tagEnd = endOfTag(html, nameEnd);
+        bool keep = true;
+        if (closing) {
+            if (const auto kept = open.close(name)) keep = *kept;
+        } else if (!isVoidElement(name)) {
+            // "<div/>" opens a div all the same.
+            keep = open.depth() < cap;
+            open.open(name, keep);
+        }
+        if (!keep) {
+            out.append(html.substr(copiedUpTo, i - copiedUpTo));
+            copiedUpTo = tagEnd;
+            leftOut = true;
+        }
+        i = tagEnd;
+        if (!closing && isRawTextElement(name)) i = endOfRawText(html, i, name);
+        if (!closing && name == "plaintext") break;
+    }
+    if (!leftOut) return std::nullopt;
+    out.append(html.substr(copiedUpTo));
+    return out;
+}
+
+}  // namespace ui
