@@ -2,10 +2,12 @@
 
 #include "core/AppConfig.h"
 #include "core/HostTable.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/text/CharacterSet.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/markup/MarkupLabel.h"
+#include "platform/ui/markup/MarkupText.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "ui/BaseScreenLinks.h"
 #include "web/Router.h"
@@ -30,24 +32,13 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-// The src value of an <img ...> tag's text, "" when none.
+// The src of an <img ...> tag's text as the label reads it: the tag's own attribute, entities
+// decoded (never another attribute's text that holds "src="); "" when none.
 std::string sourceOfTag(std::string_view tag) {
-    const std::string lower = lowered(tag);
-    const auto at = lower.find("src");
-    if (at == std::string::npos) return {};
-    std::size_t i = lower.find('=', at);
-    if (i == std::string::npos) return {};
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size()) return {};
-    const char quote = tag[i];
-    if (quote == '"' || quote == '\'') {
-        const auto end = tag.find(quote, i + 1);
-        return std::string(tag.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
-    }
-    std::size_t end = i;
-    while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>') ++end;
-    return std::string(tag.substr(i, end - i));
+    const auto parsed = ui::MarkupText::parse(tag);
+    for (const auto& piece : parsed.pieces())
+        if (piece.kind == ui::MarkupPiece::Kind::Image) return piece.image.src;
+    return {};
 }
 
 // A picture source the label may load: a web address or a relative name (a smiley).
@@ -58,8 +49,9 @@ bool isAllowedPicture(const std::string& src) {
     const auto slash = trimmed.find('/');
     const bool hasScheme = colon != std::string::npos && (slash == std::string::npos || colon < slash);
     if (!hasScheme) return trimmed.find("..") == std::string::npos;
+    // Neither this machine nor a private network: a comment must not make every reader probe them.
     const auto url = fnd::Url::parse(trimmed);
-    return url && url->isHttp();
+    return url && url->isHttp() && !fnd::isLocalNetworkHost(url->host());
 }
 
 }  // namespace
@@ -70,6 +62,7 @@ std::shared_ptr<ui::MarkupLabel> makeLabel() {
     label->setBaseUrl(HostTable::shared().host("commentImage") + "/smilies/");
     label->setBackgroundColor(gfx::Color::clear());
     label->setClipsToBounds(true);
+    label->setPictureLoadOptions(ui::ImageLoadOption::OutsideContent);
     if (ui::ThemeManager::sharedManager().isNight()) label->setTextColor(gfx::Color::fromHexString("#999999"));
     return label;
 }
@@ -78,6 +71,7 @@ std::string safeSource(std::string_view content) {
     std::string out;
     const std::string lower = lowered(content);
     std::size_t from = 0;
+    std::size_t pictures = 0;
     while (true) {
         const auto open = lower.find("<img", from);
         if (open == std::string::npos) break;
@@ -85,7 +79,10 @@ std::string safeSource(std::string_view content) {
         const std::size_t end = close == std::string::npos ? content.size() : close + 1;
         out.append(content.substr(from, open - from));
         const std::string_view tag = content.substr(open, end - open);
-        if (isAllowedPicture(sourceOfTag(tag))) out.append(tag);
+        if (pictures < kMostPictures && isAllowedPicture(sourceOfTag(tag))) {
+            out.append(tag);
+            ++pictures;
+        }
         from = end;
     }
     out.append(content.substr(from));
@@ -95,6 +92,8 @@ std::string safeSource(std::string_view content) {
 double textHeight(const std::string& content, double width) {
     const auto label = makeLabel();
     label->setFrame({0, 0, width, 0});
+    // Measuring starts no download: pictures take their tag's size, or one line.
+    label->setLoadsRemotePictures(false);
     label->setText(safeSource(content));
     return label->optimumSize().height;
 }
@@ -108,7 +107,7 @@ void openLink(const std::string& url) {
     if (!isWebLink(url)) return;
     const auto root = BaseScreenLinks::rootNAVC();
     if (!root || root->viewControllers().empty()) return;
-    Router::displayWebViewOrNativeFromViewController(root->viewControllers().front(), url);
+    Router::displayOutsideLinkFromViewController(root->viewControllers().front(), url);
 }
 
 std::string plainText(std::string_view text) {

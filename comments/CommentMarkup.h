@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +20,13 @@ inline constexpr double kTextFontSize = 15;
 // A markup label for comment texts: the comment font, smileys named by a relative picture name
 // from the comment-picture host's "/smilies/", clear background, clipping; night text "#999999".
 std::shared_ptr<ui::MarkupLabel> makeLabel();
+// Pictures one comment may show; the ones after are left out.
+inline constexpr std::size_t kMostPictures = 20;
+
 // The comment's markup with every picture left out whose source would be read from anywhere
-// but the web (http or https) or the bundled pictures: file paths, file: and data: addresses.
+// but the web (http or https) or the bundled pictures: file paths, file: and data: addresses,
+// hosts of this machine or a private network; and every picture past the first kMostPictures.
+// The label's pictures load as outside content.
 std::string safeSource(std::string_view content);
 // The text's height in a comment label of `width`.
 double textHeight(const std::string& content, double width);

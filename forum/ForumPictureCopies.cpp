@@ -80,7 +80,7 @@ void fetchCopies(const std::vector<std::string>& urls, std::weak_ptr<const void>
     for (const auto& url : urls) {
         if (!needsFetching(url)) continue;
         ui::ImageManager::shared()->loadImage(
-            url, {}, nullptr, [url, owner, refill](const ui::ImageLoadResult& result) {
+            url, ui::ImageLoadOption::OutsideContent, nullptr, [url, owner, refill](const ui::ImageLoadResult& result) {
                 // A picture that decoded: the manager's disk cache holds the bytes it came from.
                 if (result.image.isNull() || !result.finished) return;
                 const auto bytes = ui::ImageManager::shared()->cache().diskData(url);

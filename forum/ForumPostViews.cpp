@@ -118,7 +118,7 @@ void routeLink(const std::string& url) {
     if (!opensFromPost(link)) return;
     const auto root = BaseScreenLinks::rootNAVC();
     if (!root || root->viewControllers().empty()) return;
-    Router::displayWebViewOrNativeFromViewController(root->viewControllers().front(), link);
+    Router::displayOutsideLinkFromViewController(root->viewControllers().front(), link);
 }
 
 std::vector<std::shared_ptr<ui::ImageView>> thumbnails(const std::vector<std::string>& urls,

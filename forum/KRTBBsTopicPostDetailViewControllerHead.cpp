@@ -126,6 +126,8 @@ void KRTBBsTopicPostDetailViewController::initTableViewHeadView() {
 
     detachHeadPage();
     webView = ui::WebView::create({8, 0, width - 16, kHeadWebHeight});
+    // A stranger's post: nothing it names reaches this machine or the local network.
+    webView->setShowsOutsideContent(true);
     auto tap = ui::TapGestureRecognizer::create(weak, [weak](ui::GestureRecognizer& recognizer) {
         if (const auto self = weak.lock()) self->mainViewTapAction(recognizer);
     });
@@ -304,7 +306,7 @@ bool KRTBBsTopicPostDetailViewController::webViewShouldStartLoadWithRequestNavig
         // A post's links open web pages only: a relative link (a file: address under the page's
         // base), a file: or a loopback link opens nothing.
         if (forum_post_views::opensFromPost(address)) {
-            Router::displayWebViewOrNativeFromViewController(sharedAs<ui::ViewController>(), address);
+            Router::displayOutsideLinkFromViewController(sharedAs<ui::ViewController>(), address);
             isLinkClicked = true;
         }
         page.stopLoading();

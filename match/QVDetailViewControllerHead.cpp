@@ -210,6 +210,8 @@ void QVDetailViewController::creatSingleInView(const std::shared_ptr<ui::View>& 
         if (HTMLContentNews) {
             if (!webViewNews) {
                 webViewNews = ui::WebView::create();
+                // The body comes from the news service: it reaches neither this machine nor the local network.
+                webViewNews->setShowsOutsideContent(true);
                 webViewNews->scrollView()->setScrollsToTop(false);
                 using namespace ui::Autoresizing;
                 webViewNews->setAutoresizingMask(FlexibleWidth | FlexibleLeftMargin | FlexibleRightMargin |

@@ -121,6 +121,8 @@ void QVDetailViewController::showNeiyeZhanbao(const fnd::Json& data) {
         createNewsZhanbaoWithHTML();
         if (!webViewNews) {
             webViewNews = ui::WebView::create();
+            // The body comes from the news service: it reaches neither this machine nor the local network.
+            webViewNews->setShowsOutsideContent(true);
             webViewNews->scrollView()->setScrollsToTop(false);
             ui::bindBackgroundColor(webViewNews, "NEIYE_CELL");
             ui::bindBackgroundColor(webViewNews->scrollView(), "NEIYE_CELL");

@@ -45,6 +45,10 @@ public:
     // is not a URL shows the toast "URL错误" instead.
     static void displayWebViewOrNativeFromViewController(const std::shared_ptr<ui::ViewController>& controller,
                                                          const std::string& urlString, const std::string& title);
+    // A link a stranger wrote (a post's, a comment's): opened as above, its web page shown as
+    // outside content (it reaches no host of this machine or a private network).
+    static void displayOutsideLinkFromViewController(const std::shared_ptr<ui::ViewController>& controller,
+                                                     const std::string& urlString);
 
     // The page type of a link (first matching rule wins).
     static unsigned long nativeTypesAsWebURL(const std::string& urlString);
@@ -74,4 +78,8 @@ public:
     static std::string lastPathItem(const std::string& url);
     // The leading decimal number of a text (optional sign); 0 when there is none.
     static long integerValue(const std::optional<std::string>& text);
+
+private:
+    static void displayLink(const std::shared_ptr<ui::ViewController>& controller, const std::string& urlString,
+                            const std::string& title, bool outsideContent);
 };

@@ -134,6 +134,16 @@ void Router::displayWebViewOrNativeFromViewController(const std::shared_ptr<ui::
 
 void Router::displayWebViewOrNativeFromViewController(const std::shared_ptr<ui::ViewController>& controller,
                                                       const std::string& urlString, const std::string& title) {
+    displayLink(controller, urlString, title, false);
+}
+
+void Router::displayOutsideLinkFromViewController(const std::shared_ptr<ui::ViewController>& controller,
+                                                  const std::string& urlString) {
+    displayLink(controller, urlString, "", true);
+}
+
+void Router::displayLink(const std::shared_ptr<ui::ViewController>& controller, const std::string& urlString,
+                         const std::string& title, bool outsideContent) {
     const unsigned long type = nativeTypesAsWebURL(urlString);
     if (type == kMallCouponItem) {
         routerOpenCouponItem(controller, urlString);
@@ -148,6 +158,7 @@ void Router::displayWebViewOrNativeFromViewController(const std::shared_ptr<ui::
         }
         auto browserPage = ui::ViewController::create<WebViewController>();
         browserPage->data = *url;
+        browserPage->showsOutsideContent = outsideContent;
         page = browserPage;
     } else {
         page = routerScreenFor(type, urlString);

@@ -66,6 +66,7 @@ void WebViewController::setScreenParameters(const fnd::Json& parameters) {
 void WebViewController::buildViews() {
     const gfx::Rect bounds = view()->bounds();
     webView_ = ui::WebView::create({0, 0, bounds.size.width, bounds.size.height - kToolBarHeight});
+    webView_->setShowsOutsideContent(showsOutsideContent);
     webView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     view()->addSubview(webView_);
     progressBGView_ = ui::View::create({0, 0, bounds.size.width, kProgressBarHeight});

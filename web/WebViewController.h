@@ -46,6 +46,9 @@ public:
 
     bool isRedirection = false;
     bool canOpenAppStore = false;
+    // The page is a link a stranger wrote: its web view, and the pages of the links clicked
+    // there, show outside content (see ui::WebView).
+    bool showsOutsideContent = false;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -85,5 +85,6 @@ void WebViewController::openClickedLink(const fnd::Url& url) {
     auto page = ui::ViewController::create<WebViewController>();
     page->data = url;
     page->noHaveToolBar = true;
+    page->showsOutsideContent = showsOutsideContent;
     if (const auto navigation = navigationController()) navigation->pushViewController(page, true);
 }

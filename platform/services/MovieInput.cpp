@@ -58,6 +58,8 @@ struct MovieInput::State {
     // Every remote load goes through these; cancelling them interrupts every read.
     std::shared_ptr<fnd::UrlSession::SynchronousLoads> loads;
     std::shared_ptr<SegmentReadAhead> readAhead;
+    // The movie's own address: reads that leave its host are outside content.
+    std::string movieUrl;
     mutable std::mutex failureMutex;
     std::string failure;
 
@@ -79,7 +81,7 @@ struct MovieInput::State {
     AVIOContext* remoteContext(const std::string& url) {
         auto* buffer = static_cast<unsigned char*>(av().av_malloc(kInputBufferSize));
         if (!buffer) return nullptr;
-        auto file = std::make_unique<RemoteMovieFile>(url, *loads, fetchTimeoutSeconds, readAhead.get());
+        auto file = std::make_unique<RemoteMovieFile>(url, movieUrl, *loads, fetchTimeoutSeconds, readAhead.get());
         AVIOContext* context =
             av().avio_alloc_context(buffer, kInputBufferSize, 0, file.get(), readRemoteFile, nullptr, seekRemoteFile);
         if (!context) {
@@ -197,9 +199,10 @@ std::shared_ptr<fnd::UrlSession::SynchronousLoads> MovieInput::makeReads() {
 }
 
 std::shared_ptr<SegmentReadAhead> MovieInput::makeReadAhead() {
-    return std::make_shared<SegmentReadAhead>([](fnd::UrlSession::SynchronousLoads& loads, const std::string& url) {
-        return RemoteMovieFile::fetchPiece(loads, url, 0, fetchTimeoutSeconds);
-    });
+    return std::make_shared<SegmentReadAhead>(
+        [](fnd::UrlSession::SynchronousLoads& loads, const std::string& url, bool allowsLocalNetwork) {
+            return RemoteMovieFile::fetchPiece(loads, url, 0, fetchTimeoutSeconds, allowsLocalNetwork);
+        });
 }
 
 std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std::string& reason,
@@ -229,6 +232,8 @@ std::unique_ptr<MovieInput> MovieInput::open(const std::string& contentURL, std:
     format->io_close2 = closeNestedInput;
     format->interrupt_callback = {inputInterrupted, &state};
     state.remote = isRemoteAddress(contentURL);
+    state.movieUrl = contentURL;
+    state.readAhead->setMovieAddress(contentURL);
     AVDictionary* options = nullptr;
     if (state.remote) {
         if (!(state.top = state.remoteContext(contentURL))) {

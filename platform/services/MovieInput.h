@@ -14,7 +14,9 @@ class SegmentReadAhead;
 // An opened movie: libavformat's context over a file path or "file:" address read from disk,
 // or an http(s) address (an HLS playlist and its segments, or a file) fetched in pieces through
 // the program's URL loading (RemoteMovieFile), so that its routes, certificates and user agent
-// apply. A remote movie refers only to http(s) addresses, a local one only to local files; HLS
+// apply. A remote movie refers only to http(s) addresses, a local one only to local files; what
+// a remote movie reads beyond its own host reaches no host of this machine or a private network
+// (a movie the app's own video server serves keeps reading from it); HLS
 // segments named without a media extension ("id0", as a downloaded video keeps them) are
 // accepted. While a remote playlist's segment is read, the next one is read ahead
 // (SegmentReadAhead). Blocks: background threads only. Not copyable; one thread at a time.

@@ -3,6 +3,7 @@
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlRequest.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/services/SegmentReadAhead.h"
 
 extern "C" {
@@ -40,12 +41,22 @@ std::int64_t firstOfContentRange(const std::string& value) {
 
 }  // namespace
 
-RemoteMovieFile::RemoteMovieFile(std::string url, fnd::UrlSession::SynchronousLoads& loads, double timeoutSeconds,
-                                 SegmentReadAhead* readAhead)
-    : url_(std::move(url)), loads_(loads), timeoutSeconds_(timeoutSeconds), readAhead_(readAhead) {}
+RemoteMovieFile::RemoteMovieFile(std::string url, std::string movieUrl, fnd::UrlSession::SynchronousLoads& loads,
+                                 double timeoutSeconds, SegmentReadAhead* readAhead)
+    : url_(std::move(url)), allowsLocalNetwork_(staysOnMovieHost(url_, movieUrl)), loads_(loads),
+      timeoutSeconds_(timeoutSeconds), readAhead_(readAhead) {}
+
+bool RemoteMovieFile::staysOnMovieHost(const std::string& url, const std::string& movieUrl) {
+    const auto address = fnd::Url::parse(url);
+    const auto movie = fnd::Url::parse(movieUrl);
+    return address && movie && address->scheme() == movie->scheme() &&
+           fnd::asciiLowercased(address->host()) == fnd::asciiLowercased(movie->host()) &&
+           address->effectivePort() == movie->effectivePort();
+}
 
 fnd::UrlSession::SyncResult RemoteMovieFile::fetchPiece(fnd::UrlSession::SynchronousLoads& loads, const std::string& url,
-                                                        std::int64_t offset, double timeoutSeconds) {
+                                                        std::int64_t offset, double timeoutSeconds,
+                                                        bool allowsLocalNetwork) {
     const auto parsed = fnd::Url::parse(url);
     if (!parsed) {
         fnd::UrlSession::SyncResult refused;
@@ -55,6 +66,7 @@ fnd::UrlSession::SyncResult RemoteMovieFile::fetchPiece(fnd::UrlSession::Synchro
     fnd::UrlRequest request(*parsed, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, timeoutSeconds);
     request.setValue("bytes=" + std::to_string(offset) + "-" + std::to_string(offset + kPieceBytes - 1), "Range");
     request.setValue("identity", "Accept-Encoding");
+    request.allowsLocalNetwork = allowsLocalNetwork;
     return loads.send(std::move(request));
 }
 
@@ -70,7 +82,7 @@ int RemoteMovieFile::fetchAt(std::int64_t offset) {
     piece_.clear();
     std::optional<fnd::UrlSession::SyncResult> readAhead;
     if (offset == 0 && readAhead_) readAhead = readAhead_->take(url_, [this] { return loads_.isCancelled(); });
-    auto result = readAhead ? std::move(*readAhead) : fetchPiece(loads_, url_, offset, timeoutSeconds_);
+    auto result = readAhead ? std::move(*readAhead) : fetchPiece(loads_, url_, offset, timeoutSeconds_, allowsLocalNetwork_);
     if (result.error) {
         if (result.error->code == fnd::kUrlErrorCancelled) return AVERROR_EXIT;
         failure_ = result.error->code == fnd::kUrlErrorDataLengthExceedsMaximum

@@ -11,7 +11,9 @@ namespace svc {
 // requests through the program's URL loading: playback starts after the first piece, and one
 // reader holds at most one piece. A server that ignores ranges answers with the whole body,
 // which is kept while it is at most kWholeBodyLimit bytes. Loads go through the caller's
-// SynchronousLoads, whose cancel() ends a fetch at once. Background threads only.
+// SynchronousLoads, whose cancel() ends a fetch at once. A read that leaves the movie's own host
+// (a playlist's segment elsewhere) is outside content: it reaches no host of this machine or a
+// private network. Background threads only.
 class SegmentReadAhead;
 
 class RemoteMovieFile {
@@ -21,13 +23,17 @@ public:
 
     // With a read-ahead, a playlist read tells it its segments, and a first piece it read ahead
     // is taken from it instead of fetched.
-    RemoteMovieFile(std::string url, fnd::UrlSession::SynchronousLoads& loads, double timeoutSeconds,
-                    SegmentReadAhead* readAhead = nullptr);
+    // `movieUrl` is the address of the movie `url` belongs to (the same for the movie itself).
+    RemoteMovieFile(std::string url, std::string movieUrl, fnd::UrlSession::SynchronousLoads& loads,
+                    double timeoutSeconds, SegmentReadAhead* readAhead = nullptr);
 
     // The request for the piece of `url` that starts at `offset`; its result, or a refusal for
     // an address that cannot be parsed.
     static fnd::UrlSession::SyncResult fetchPiece(fnd::UrlSession::SynchronousLoads& loads, const std::string& url,
-                                                  std::int64_t offset, double timeoutSeconds);
+                                                  std::int64_t offset, double timeoutSeconds, bool allowsLocalNetwork);
+    // Whether `url` lies on the host of the movie at `movieUrl` (scheme, host and port): a read
+    // there goes wherever the movie is, a movie on this machine included.
+    static bool staysOnMovieHost(const std::string& url, const std::string& movieUrl);
 
     // libavformat's read: bytes copied, AVERROR_EOF at the end, or a negative error (see failure()).
     int read(std::uint8_t* buffer, int size);
@@ -44,6 +50,7 @@ private:
     bool pieceHolds(std::int64_t offset) const;
 
     const std::string url_;
+    const bool allowsLocalNetwork_;
     fnd::UrlSession::SynchronousLoads& loads_;
     const double timeoutSeconds_;
     SegmentReadAhead* const readAhead_;

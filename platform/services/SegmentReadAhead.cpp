@@ -26,9 +26,10 @@ constexpr auto kGiveUpCheck = std::chrono::milliseconds(20);
 struct SegmentReadAhead::Fetch {
     enum class Stage { Queued, Running, Done, Abandoned };
 
-    explicit Fetch(std::string address) : url(std::move(address)) {}
+    Fetch(std::string address, bool local) : url(std::move(address)), allowsLocalNetwork(local) {}
 
     const std::string url;
+    const bool allowsLocalNetwork;
     fnd::UrlSession::SynchronousLoads loads{RemoteMovieFile::kWholeBodyLimit};
     std::mutex mutex;
     std::condition_variable ended;
@@ -70,6 +71,11 @@ std::vector<std::string> SegmentReadAhead::mediaSegmentsOf(const std::string& ba
     return segments;
 }
 
+void SegmentReadAhead::setMovieAddress(std::string movieUrl) {
+    const std::lock_guard lock(mutex_);
+    movieUrl_ = std::move(movieUrl);
+}
+
 void SegmentReadAhead::notePlaylist(const std::string& url, std::string_view text) {
     auto segments = mediaSegmentsOf(url, text);
     if (segments.empty()) return;
@@ -94,7 +100,7 @@ void SegmentReadAhead::opening(const std::string& url) {
         fetches_.erase(useless, fetches_.end());
         const bool fetching = std::any_of(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f->url == next; });
         if (!next.empty() && !fetching) {
-            started = std::make_shared<Fetch>(next);
+            started = std::make_shared<Fetch>(next, RemoteMovieFile::staysOnMovieHost(next, movieUrl_));
             fetches_.push_back(started);
         }
     }
@@ -106,7 +112,7 @@ void SegmentReadAhead::opening(const std::string& url) {
             if (fetch->stage != Fetch::Stage::Queued) return;
             fetch->stage = Fetch::Stage::Running;
         }
-        auto result = piece(fetch->loads, fetch->url);
+        auto result = piece(fetch->loads, fetch->url, fetch->allowsLocalNetwork);
         const std::lock_guard lock(fetch->mutex);
         fetch->result = std::move(result);
         fetch->stage = Fetch::Stage::Done;

@@ -20,8 +20,10 @@ namespace svc {
 // fetch first), on a thread of its own. Any thread.
 class SegmentReadAhead {
 public:
-    // Fetches the first piece of `url`: the reader's first request (the read-ahead makes the same).
-    using PieceFetch = std::function<fnd::UrlSession::SyncResult(fnd::UrlSession::SynchronousLoads&, const std::string&)>;
+    // Fetches the first piece of `url`: the reader's first request (the read-ahead makes the same),
+    // reaching the local network only when it is allowed to.
+    using PieceFetch = std::function<fnd::UrlSession::SyncResult(fnd::UrlSession::SynchronousLoads&, const std::string&,
+                                                                 bool allowsLocalNetwork)>;
 
     explicit SegmentReadAhead(PieceFetch fetch);
     // Cancels the fetch in flight.
@@ -29,6 +31,9 @@ public:
     SegmentReadAhead(const SegmentReadAhead&) = delete;
     SegmentReadAhead& operator=(const SegmentReadAhead&) = delete;
 
+    // The movie read: a segment on its own host goes where the movie is, any other reaches no
+    // host of this machine or a private network (RemoteMovieFile::staysOnMovieHost).
+    void setMovieAddress(std::string movieUrl);
     // A playlist read from `url`: when it lists media segments, they are the ones read ahead
     // from now on (a live playlist's reload replaces them).
     void notePlaylist(const std::string& url, std::string_view text);
@@ -52,6 +57,7 @@ private:
     const PieceFetch fetch_;
     std::mutex mutex_;
     std::vector<std::string> segments_;
+    std::string movieUrl_;
     // The next segment's fetch, and the one of the segment being opened until its reader takes it.
     std::vector<std::shared_ptr<Fetch>> fetches_;
     bool cancelled_ = false;

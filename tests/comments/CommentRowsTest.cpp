@@ -17,6 +17,7 @@
 #include "platform/ui/controls/ImageView.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/gesture/GestureRecognizer.h"
+#include "platform/ui/imageloader/ImageDownloader.h"
 #include "platform/ui/imageloader/WebImage.h"
 #include "platform/ui/markup/MarkupLabel.h"
 #include "platform/ui/theme/ThemeManager.h"
@@ -247,8 +248,27 @@ TEST_F(CommentRowsTest, OnlyWebLinksAndWebOrBundledPicturesAreFollowed) {
         {"a<img src=/etc/hosts>b", "ab"},
         {"a<img src=\"data:image/png;base64,AAAA\">b", "ab"},
         {"a<img src=\"../../secret.png\">b", "ab"},
+        {"a<img src=\"http://127.0.0.1:12345/x.png\">b", "ab"},
+        {"a<img src=\"http://%31%32%37.0.0.1/x.png\">b", "ab"},
+        {"a<img src='http://192.168.1.1/x.png'>b", "ab"},
+        {"a<img src=http://[::1]/x.png>b", "ab"},
+        // The tag's own src, never another attribute's text that holds one.
+        {"a<img alt=\"src=smile/a.png\" src=\"http://127.0.0.1/x.png\">b", "ab"},
+        {"a<img title='x src=smile/a.png' src=http://10.0.0.1/x.png>b", "ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(comment_markup::safeSource(c.source), c.kept) << c.source;
+}
+
+TEST_F(CommentRowsTest, ACommentShowsAtMostTwentyPicturesAndMeasuringLoadsNone) {
+    const auto pictures = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "<img src=\"https://cimg.qvcdn.quorvex.test/" + std::to_string(i) + ".png\">";
+        return text;
+    };
+    EXPECT_EQ(comment_markup::safeSource(pictures(20)), pictures(20));
+    EXPECT_EQ(comment_markup::safeSource(pictures(21)), pictures(20));
+    comment_markup::textHeight(pictures(3), 300);
+    EXPECT_EQ(ui::ImageDownloader::shared().runningCount() + ui::ImageDownloader::shared().queuedCount(), 0u);
 }
 
 TEST_F(CommentRowsTest, ALinkNeedsAnAnchorInTheTextForTheRowToAnswerIt) {

@@ -16,6 +16,7 @@
 #include "platform/ui/web/WebView.h"
 #include "tests/core/ScopedEnvironment.h"
 #include "tests/forum/ForumTestSupport.h"
+#include "web/WebViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,18 @@ TEST_F(ForumPostAddressesTest, CopiesAreFetchedOnceAndNeverFromThisMachineOrAPri
     // Every address the message names points at its copy: the text itself loads nothing.
     EXPECT_EQ(post->message.find("http://"), std::string::npos) << post->message;
     EXPECT_EQ(shownPictures(*cell->contentLabel()), 4u) << "three of the first picture and the kept copy";
+}
+
+// The address is judged where the copy's download connects: a web host that sends it on to
+// this machine gets nothing from here.
+TEST_F(ForumPostAddressesTest, ACopyIsNotFetchedThroughARedirectToThisMachine) {
+    plain.route("GET", "/forum/hop.png", [this](const auto&) { return qvtest::Reply::redirect(plain.url("/forum/loop.png")); });
+    const std::string hop = "http://img.qvcdn.quorvex.test/forum/hop.png";
+    forum_pictures::fetchCopies({hop}, std::make_shared<int>(), nullptr);
+    ASSERT_TRUE(qvtest::runUntil([&] { return requestsFor("/forum/hop.png") == 1; }));
+    settleLoads();
+    EXPECT_EQ(requestsFor("/forum/loop.png"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(copyPath(hop)));
 }
 
 TEST_F(ForumPostAddressesTest, AMessageNamingThousandsOfPicturesFetchesTheLimit) {
@@ -179,6 +192,24 @@ TEST_F(ForumPostAddressesTest, PostLinksOpenWebPagesOnly) {
     EXPECT_FALSE(page->webViewShouldStartLoadWithRequestNavigationType(web, link, ui::WebViewNavigationType::LinkClicked));
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<KRTBBSForumDetailViewController>(top()));
+    // A web page a post links to is outside content.
+    forum_post_views::routeLink("http://pages.quorvex.test/a.html");
+    settle();
+    const auto browser = std::dynamic_pointer_cast<WebViewController>(top());
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->showsOutsideContent);
+}
+
+// The head page is a local page showing a stranger's post: its pictures and backgrounds load
+// nothing from this machine.
+TEST_F(ForumPostAddressesTest, TheHeadPageLoadsNothingFromThisMachine) {
+    const auto page = openTopic("<p>正文<img src=\"" + plain.url("/forum/loop.png") + "\"></p><div style=\"height:20px;"
+                                "background:url(" + plain.url("/forum/kept.png") + ")\">背景</div>");
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->isLoadFinsh; }));
+    ASSERT_TRUE(page->webView->showsOutsideContent());
+    settleLoads();
+    EXPECT_EQ(requestsFor("/forum/loop.png"), 0u);
+    EXPECT_EQ(requestsFor("/forum/kept.png"), 0u);
 }
 
 TEST_F(ForumPostAddressesTest, TheHeadPagesOwnLoadIsComparedWithoutDotSegments) {

@@ -81,7 +81,20 @@ std::optional<Error> HttpFileServer::start() {
     if (running_) return std::nullopt;
     auto running = std::make_unique<Running>();
     const std::filesystem::path root = root_;
-    const auto handler = [root](const httplib::Request& request, httplib::Response& response) {
+    const int bound = port_ == 0 ? running->server.bind_to_any_port(kBindAddress)
+                                 : (running->server.bind_to_port(kBindAddress, port_) ? port_ : -1);
+    if (bound <= 0) {
+        return Error{"HttpFileServerErrorDomain", 48, "The port " + std::to_string(port_) + " could not be bound", {}};
+    }
+    const std::string ownHost = std::string(kBindAddress) + ":" + std::to_string(bound);
+    const auto handler = [root, ownHost](const httplib::Request& request, httplib::Response& response) {
+        // A page of the web can lead the system's resolver to this port under a name of its own
+        // (a name it rebinds to 127.0.0.1): only requests for this server's own address are answered.
+        if (request.get_header_value("Host") != ownHost) {
+            response.status = 421;
+            response.set_header("Connection", "close");
+            return;
+        }
         // A body a file request does not take is refused before anything reads it.
         if (std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10) >
             BoundedHttpServer::kMaxRequestBody) {
@@ -113,11 +126,6 @@ std::optional<Error> HttpFileServer::start() {
         serveFile(*file, response);
     };
     running->server.Get(".*", handler);
-    const int bound = port_ == 0 ? running->server.bind_to_any_port(kBindAddress)
-                                 : (running->server.bind_to_port(kBindAddress, port_) ? port_ : -1);
-    if (bound <= 0) {
-        return Error{"HttpFileServerErrorDomain", 48, "The port " + std::to_string(port_) + " could not be bound", {}};
-    }
     running->server.widenAcceptQueue();
     listeningPort_ = bound;
     httplib::Server* server = &running->server;

@@ -20,7 +20,8 @@ struct Error;
 // The port is bound alone: a second server asking for it fails to start. Each connection is
 // served on a thread of its own up to a bound (beyond it: 503 at once); a request not complete
 // within two seconds is dropped; more than 16 ranges are answered 416 and a request body over
-// 64 KiB 413.
+// 64 KiB 413. A request whose Host is not the server's own "127.0.0.1:<port>" (a name that
+// only resolves here, as a rebinding web host's does) is answered 421 before anything else.
 class HttpFileServer {
 public:
     HttpFileServer();

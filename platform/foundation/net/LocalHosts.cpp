@@ -122,6 +122,23 @@ bool isLocalNetworkHost(std::string_view host) {
     return address && (isLoopbackAddress(*address) || isPrivateAddress(*address));
 }
 
+bool isLocalNetworkAddress(const sockaddr& address) {
+    HostAddress dialled;
+    if (address.sa_family == AF_INET) {
+        dialled.v4 = ntohl(reinterpret_cast<const sockaddr_in&>(address).sin_addr.s_addr);
+    } else if (address.sa_family == AF_INET6) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        if (::inet_ntop(AF_INET6, &v6, text, sizeof text) == nullptr) return true;
+        const auto parsed = parseHost(text);
+        if (!parsed) return true;
+        dialled = *parsed;
+    } else {
+        return true;  // no address of the web
+    }
+    return isLoopbackAddress(dialled) || isPrivateAddress(dialled);
+}
+
 bool isRemoteWebAddress(const Url& address) { return address.isHttp() && !isLoopbackHost(address.host()); }
 
 }  // namespace fnd

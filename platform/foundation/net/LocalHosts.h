@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+struct sockaddr;
+
 namespace fnd {
 
 // True when a URL's host (an IPv6 address with or without its brackets) names this machine:
@@ -19,8 +21,13 @@ bool isLoopbackHost(std::string_view host);
 
 // True for the loopback hosts and for private networks: IPv4 10/8, 169.254/16, 172.16/12 and
 // 192.168/16, IPv6 fc00::/7 and fe80::/10, and the IPv4 ones mapped into IPv6. A name that only
-// resolves to such an address is not seen.
+// resolves to such an address is not seen here: the transfer judges what it dials
+// (UrlRequest::allowsLocalNetwork).
 bool isLocalNetworkHost(std::string_view host);
+
+// True when an address about to be dialled (IPv4 or IPv6) lies in the ranges isLocalNetworkHost
+// names: what a name resolved to, not what it says.
+bool isLocalNetworkAddress(const sockaddr& address);
 
 // True for an http(s) address of a host that is not loopback: a page served from there is a
 // page of the web, not one of the app's own.

@@ -1,8 +1,10 @@
 #include "platform/foundation/net/TransferEngine.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/net/CurlLibrary.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/TransportSettings.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlInterception.h"
@@ -15,8 +17,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include <sys/socket.h>
 
 namespace fnd {
 
@@ -51,6 +57,8 @@ struct Transfer {
     SteadyClock::time_point lastActivity = SteadyClock::now();
     curl_off_t lastSent = -1;
     curl_off_t lastReceived = -1;
+    // A connection to an address of the local network was refused (allowsLocalNetwork false).
+    bool refusedLocalAddress = false;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -112,6 +120,65 @@ int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl
     const auto toSend = uploadTotal > 0 ? uploadTotal : static_cast<curl_off_t>(transfer.request.body.size());
     transfer.events->transferProgress(uploaded, toSend, downloaded, downloadTotal > 0 ? downloadTotal : -1);
     return 0;
+}
+
+void refuseLocalAddress(Transfer& transfer) {
+    if (!transfer.refusedLocalAddress)
+        log("network: outside content may not reach the local network: " + transfer.request.url.absoluteString().substr(0, 200));
+    transfer.refusedLocalAddress = true;
+}
+
+// Opens the socket of each address tried, unless it lies in the local network: then nothing is
+// sent there, and the next address (if any) is tried.
+curl_socket_t openOutsideSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (isLocalNetworkAddress(address->addr)) {
+        refuseLocalAddress(transfer);
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+// Runs before the request goes out on a connection, a reused one included: one that another
+// transfer opened to the local network is not used either.
+int checkConnectedAddress(void* user, char* peerAddress, char*, int, int) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (!isLocalNetworkHost(peerAddress)) return CURL_PREREQFUNC_OK;
+    refuseLocalAddress(transfer);
+    return CURL_PREREQFUNC_ABORT;
+}
+
+// The host (lower case, "" for any) and port ("" for any) a connect-to entry
+// ("HOST:PORT:ADDR:PORT", HOST perhaps "[v6]") applies to.
+std::optional<std::pair<std::string, std::string>> placedHostAndPort(const std::string& entry) {
+    const bool bracketed = !entry.empty() && entry.front() == '[';
+    const auto close = bracketed ? entry.find("]:") : std::string::npos;
+    const auto hostEnd = bracketed ? (close == std::string::npos ? close : close + 1) : entry.find(':');
+    if (hostEnd == std::string::npos) return std::nullopt;
+    const std::string host = bracketed ? entry.substr(1, hostEnd - 2) : entry.substr(0, hostEnd);
+    const auto portEnd = entry.find(':', hostEnd + 1);
+    const auto portLength = portEnd == std::string::npos ? std::string::npos : portEnd - hostEnd - 1;
+    return std::pair{asciiLowercased(host), entry.substr(hostEnd + 1, portLength)};
+}
+
+// Whether a connect-to entry sends this URL's host and port somewhere: where the operator
+// placed a host is where it lives.
+bool isPlacedByConnectTo(const Url& url, const std::vector<std::string>& connectTo) {
+    const std::string host = asciiLowercased(url.host());
+    const std::string port = std::to_string(url.effectivePort());
+    return std::any_of(connectTo.begin(), connectTo.end(), [&](const std::string& entry) {
+        const auto placed = placedHostAndPort(entry);
+        return placed && (placed->first.empty() || placed->first == host) && (placed->second.empty() || placed->second == port);
+    });
+}
+
+void keepToTheWeb(Transfer& transfer, const std::vector<std::string>& connectTo) {
+    if (transfer.request.allowsLocalNetwork || isPlacedByConnectTo(transfer.request.url, connectTo)) return;
+    CURL* easy = transfer.easy;
+    curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openOutsideSocket);
+    curl().curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer);
+    curl().curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, checkConnectedAddress);
+    curl().curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
 }
 
 void setMethodAndBody(Transfer& transfer) {
@@ -213,6 +280,7 @@ void configure(Transfer& transfer) {
     curl().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     curl().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl().curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    keepToTheWeb(transfer, connectTo);
     setMethodAndBody(transfer);
     setHeaders(transfer);
 }
@@ -336,7 +404,9 @@ private:
             if (result != CURLE_OK) {
                 long osErrno = 0;
                 curl().curl_easy_getinfo(transfer->easy, CURLINFO_OS_ERRNO, &osErrno);
-                error = makeUrlError(urlErrorCodeForCurlCode(result, osErrno), transfer->request.url.absoluteString());
+                const long code = transfer->refusedLocalAddress ? kUrlErrorCannotConnectToHost
+                                                                : urlErrorCodeForCurlCode(result, osErrno);
+                error = makeUrlError(code, transfer->request.url.absoluteString());
             }
             finish(transfer->id, error);
         }

@@ -28,7 +28,9 @@ public:
 // libcurl multi handle. The request is sent as given: callers add cookies and the like.
 // TLS verification is always on; QUORVEX_CA_FILE and QUORVEX_CONNECT_TO apply.
 // A request that makes no progress for its timeoutInterval finishes with -1001. Hosts
-// under "invalid" and "test" fail with -1003 without a lookup.
+// under "invalid" and "test" fail with -1003 without a lookup. A request that does not allow
+// the local network fails with -1004 rather than dial (or send on a kept connection to) an
+// address of this machine or a private network.
 class TransferEngine {
 public:
     using TransferId = std::uint64_t;

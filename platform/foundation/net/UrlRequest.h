@@ -33,6 +33,11 @@ struct UrlRequest {
     bool followRedirects = true;
     // Cookies of the shared store are sent, and cookies set by the response stored.
     bool shouldHandleCookies = true;
+    // False for a request that carries outside content (a picture or link a stranger wrote): the
+    // transfer reaches no address of this machine or of a private network, judged on the address
+    // each connection actually dials (what a name resolved to; every redirect is a request of its
+    // own). A host sent somewhere by QUORVEX_CONNECT_TO goes where the entry says.
+    bool allowsLocalNetwork = true;
 
     void setValue(std::string_view value, std::string_view headerField) { headers.set(headerField, value); }
     // Appends to an existing field with ", " (as the platform's addValue does).

@@ -241,6 +241,8 @@ void UrlTask::startHop(const UrlRequest& request, bool redirected) {
         return complete(makeUrlError(kUrlErrorNotConnectedToInternet, request.url.absoluteString()));
 
     UrlRequest toSend = request;
+    // A redirect a delegate rewrote stays as closed to the local network as the first request.
+    toSend.allowsLocalNetwork = request.allowsLocalNetwork && original_.allowsLocalNetwork;
     if (request.shouldHandleCookies && !request.headers.has("Cookie"))
         if (auto cookies = CookieStore::shared().cookieHeaderForUrl(request.url)) toSend.headers.set("Cookie", *cookies);
     if (!UrlInterception::shared().hasRules()) return sendHop(hop, toSend);

@@ -21,13 +21,15 @@ ImageDownloader& ImageDownloader::shared() {
     return downloader;
 }
 
-std::shared_ptr<ImageDownloader::Token> ImageDownloader::download(const std::string& url, bool lowPriority,
+std::shared_ptr<ImageDownloader::Token> ImageDownloader::download(const std::string& url, ImageLoadOptions options,
                                                                   Progress progress, Completion completion) {
+    const bool lowPriority = (options & ImageLoadOption::LowPriority) != 0;
     auto token = std::make_shared<Token>();
     token->url_ = url;
     token->progress_ = std::move(progress);
     token->completion_ = std::move(completion);
     token->lowPriority_ = lowPriority;
+    token->outsideContent_ = (options & ImageLoadOption::OutsideContent) != 0;
     if (lowPriority) {
         queue_.push_back(token);
     } else {
@@ -68,6 +70,7 @@ void ImageDownloader::start(const std::shared_ptr<Token>& token) {
     }
     fnd::UrlRequest request(*url, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, timeout_);
     request.setValue("image/webp,image/*;q=0.8", "Accept");
+    request.allowsLocalNetwork = !token->outsideContent_;
     std::weak_ptr<Token> weak = token;
     token->task_ = fnd::UrlSession::dataTask(
         std::move(request), [this, weak](const fnd::UrlResponse& response, const std::string& data,

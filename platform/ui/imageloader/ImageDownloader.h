@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/graphics/PictureFiles.h"
+#include "platform/ui/imageloader/ImageLoadTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,13 +45,15 @@ public:
         Completion completion_;
         std::shared_ptr<fnd::UrlTask> task_;
         bool lowPriority_ = false;
+        bool outsideContent_ = false;
         bool cancelled_ = false;
         bool started_ = false;
     };
 
     static ImageDownloader& shared();
 
-    std::shared_ptr<Token> download(const std::string& url, bool lowPriority, Progress progress,
+    // Of the options, LowPriority and OutsideContent apply.
+    std::shared_ptr<Token> download(const std::string& url, ImageLoadOptions options, Progress progress,
                                     Completion completion);
 
     int maxConcurrentDownloads() const { return maxConcurrent_; }

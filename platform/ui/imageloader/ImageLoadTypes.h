@@ -34,6 +34,9 @@ inline constexpr ImageLoadOptions LowPriority = 1u << 2;
 inline constexpr ImageLoadOptions ContinueInBackground = 1u << 3;
 // Accepted and ignored: server certificates are always verified.
 inline constexpr ImageLoadOptions AllowInvalidSSLCertificates = 1u << 4;
+// The address comes from what strangers wrote (a post, a comment): the download reaches no
+// address of this machine or a private network, whatever its name resolves to or redirects to.
+inline constexpr ImageLoadOptions OutsideContent = 1u << 5;
 }  // namespace ImageLoadOption
 
 // Errors of the loader that are not transport errors (those keep their URL-loading domain and

@@ -104,9 +104,8 @@ void ImageManager::download(const std::shared_ptr<ImageLoadOperation>& op) {
     // The running list owns the operation; the download refers to it weakly, since the
     // operation holds the download (a cycle would outlive a download that never ends).
     std::weak_ptr<ImageLoadOperation> weakOp = op;
-    const bool low = (op->options_ & ImageLoadOption::LowPriority) != 0;
     op->download_ = ImageDownloader::shared().download(
-        op->url_, low,
+        op->url_, op->options_,
         [weakOp](std::int64_t received, std::int64_t expected) {
             const auto op = weakOp.lock();
             if (op && !op->cancelled_ && op->progress_) op->progress_(received, expected);

@@ -227,7 +227,7 @@ void MarkupLabel::startRemoteLoad(const std::string& src) const {
     if (!url) return;
     const auto manager = imageManager_ ? imageManager_ : ImageManager::shared();
     std::weak_ptr<const Responder> weak = weak_from_this();
-    manager->loadImage(*url, ImageLoadOption::None, nullptr, [weak, src](const ImageLoadResult& result) {
+    manager->loadImage(*url, pictureLoadOptions_, nullptr, [weak, src](const ImageLoadResult& result) {
         const auto label = std::const_pointer_cast<MarkupLabel>(std::dynamic_pointer_cast<const MarkupLabel>(weak.lock()));
         if (!label) return;
         label->loading_.erase(src);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/core/View.h"
+#include "platform/ui/imageloader/ImageLoadTypes.h"
 #include "platform/ui/markup/MarkupLayout.h"
 #include "platform/ui/markup/MarkupText.h"
 
@@ -70,6 +71,8 @@ public:
     void setImageManager(std::shared_ptr<ImageManager> manager) { imageManager_ = std::move(manager); }
     // Whether http(s) pictures are loaded (on by default).
     void setLoadsRemotePictures(bool loads);
+    // The options its picture loads go with (ImageLoadOption::OutsideContent for a stranger's text).
+    void setPictureLoadOptions(ImageLoadOptions options) { pictureLoadOptions_ = options; }
     // The folder whose files a picture's path or file URL may name: the path, with its escapes
     // decoded and its dot segments removed, must lie directly inside it.
     void setLocalPictureFolder(const std::filesystem::path& folder);
@@ -118,6 +121,7 @@ private:
     std::shared_ptr<ImageManager> imageManager_;
     std::weak_ptr<MarkupLabelDelegate> delegate_;
     bool loadsRemotePictures_ = true;
+    ImageLoadOptions pictureLoadOptions_ = ImageLoadOption::None;
     std::filesystem::path localPictureFolder_;
     bool keepsPictureSizesOnly_ = false;
     mutable std::map<std::string, gfx::Image> pictures_;      // by src

@@ -44,7 +44,7 @@ bool startsWithDocumentType(std::string_view text) {
 }
 
 PagePictures::Settings pictureSettingsOf(const HtmlPage::Settings& page) {
-    PagePictures::Settings settings{page.userAgent, {}, !fnd::isRemoteWebAddress(page.baseURL)};
+    PagePictures::Settings settings{page.userAgent, {}, page.outsideContent || fnd::isRemoteWebAddress(page.baseURL)};
     if (page.allowsFileAccess) settings.fileFolder = fnd::folderOfFileAddress(page.baseURL).value_or(std::filesystem::path());
     return settings;
 }

@@ -51,9 +51,11 @@ public:
         // Sent with every picture request of the page.
         std::string userAgent;
         // True when the page may read `file:` addresses (only a page of the app's own files may,
-        // and only inside its own folder). A page of a web host (not loopback) loads nothing
-        // from loopback hosts.
+        // and only inside its own folder).
         bool allowsFileAccess = false;
+        // True when the page shows what strangers wrote (a post, a news body). Such a page and a
+        // page of a web host (not loopback) load nothing from this machine or a private network.
+        bool outsideContent = false;
     };
     // Told once a picture load ended: true when the bytes decoded as a picture.
     using PictureFinished = std::function<void(bool decoded)>;

@@ -46,8 +46,8 @@ PagePictures::~PagePictures() {
 }
 
 bool PagePictures::mayLoad(const fnd::Url& url) const {
-    if (url.isHttp() && !settings_.loadsLoopback && fnd::isLoopbackHost(url.host())) {
-        fnd::log("web view: a page of the web may not load from a loopback host: " + url.absoluteString());
+    if (url.isHttp() && settings_.outsideContent && fnd::isLocalNetworkHost(url.host())) {
+        fnd::log("web view: this page may not load from this machine or a private network: " + url.absoluteString());
         return false;
     }
     return url.isHttp() || url.scheme() == "data" || url.scheme() == "file";
@@ -111,6 +111,7 @@ void PagePictures::downloadEnded(const std::string& address) {
 void PagePictures::startDownload(const std::string& address, const fnd::Url& url, int redirects) {
     fnd::UrlRequest request(url);
     request.setValue(settings_.userAgent, "User-Agent");
+    request.allowsLocalNetwork = !settings_.outsideContent;
     // Redirects come back here, so each step is checked as the first one was.
     request.followRedirects = false;
     std::weak_ptr<PagePictures*> alive = alive_;

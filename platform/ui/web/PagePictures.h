@@ -6,7 +6,9 @@
 //
 // What a page may reach: `file:` pictures only inside the settings' folder (decided on the
 // decoded path with dot segments removed and links followed); loopback hosts only when the
-// settings allow it (a page of the web never reaches them, redirects included). A picture is
+// settings allow it; for outside content (a page of the web, or one showing what strangers wrote)
+// no host of this machine or a private network, judged on the address and on where each
+// download, redirects included, connects. A picture is
 // decoded only when its header states at most kMaximumPixels pixels and the page's pictures
 // stay within kPagePixelBudget together. A page names at most kMaximumAddresses distinct
 // pictures (later ones are not loaded), downloads at most kMaximumDownloadsAtOnce of them at a
@@ -41,8 +43,9 @@ public:
         std::string userAgent;
         // `file:` pictures are read only inside this folder ("" reads none).
         std::filesystem::path fileFolder;
-        // False for a page of the web: nothing is loaded from loopback hosts.
-        bool loadsLoopback = true;
+        // True for a page of the web or one showing what strangers wrote: nothing is loaded from
+        // this machine or a private network.
+        bool outsideContent = false;
         // A downloaded body longer than this is not read to its end: no picture.
         std::size_t maximumBodyBytes = gfx::kMostDownloadedPictureBytes;
     };

@@ -36,8 +36,13 @@
 //   loadData) or a page of the app's own files leads there; links, forms, scripts and
 //   redirects of a web page never reach one. A `file:` page reads pictures and scripts of its
 //   own folder only (decided on the decoded path, dot segments removed, links followed). A page
-//   of a web host loads nothing from loopback hosts. These decisions look at the address of the
-//   page that asks, never at a load under way.
+//   of a web host loads nothing from loopback hosts, and its links, forms, scripts, frames and
+//   redirects lead to none. These decisions look at the address of the page that asks, never at
+//   a load under way.
+// - A web view that shows outside content (setShowsOutsideContent: a post, a news body) reaches
+//   no host of this machine or a private network with anything it loads or navigates to:
+//   pages, redirects, pictures, backgrounds, scripts, frames, links and forms; judged on the
+//   address and on where each connection goes.
 #include "platform/foundation/Error.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/ui/core/View.h"
@@ -151,6 +156,9 @@ public:
     void setAllowsInlineMediaPlayback(bool on) { inlineMedia_ = on; }
     bool mediaPlaybackRequiresUserAction() const { return mediaNeedsAction_; }
     void setMediaPlaybackRequiresUserAction(bool on) { mediaNeedsAction_ = on; }
+    // What it shows comes from strangers: see above. Applies to loads started after the call.
+    bool showsOutsideContent() const { return outsideContent_; }
+    void setShowsOutsideContent(bool on) { outsideContent_ = on; }
 
     // ---- Content size ----
     // Calls `observer` (while `owner` lives) after every change of the scroll view's content size.
@@ -198,6 +206,10 @@ private:
     // Whether a navigation of `type` may go to `url` (file: addresses only when the app asks).
     bool mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const;
     bool shownPageIsLocalFile() const;
+    // Whether the page shown (or this view's outside content) may not lead to `url`'s host.
+    bool isClosedToHost(const fnd::Url& url) const;
+    // Whether a redirect of the load of `from` may not go on to `to`.
+    bool isClosedRedirect(const fnd::Url& from, const fnd::Url& to) const;
     // A navigation of a page's frame (an iframe's src): asks the delegate, reaches the bridges, loads nothing.
     void navigateFrame(const fnd::UrlRequest& request);
 
@@ -233,6 +245,7 @@ private:
     bool scalesPageToFit_ = false;
     bool inlineMedia_ = false;
     bool mediaNeedsAction_ = true;
+    bool outsideContent_ = false;
 };
 
 }  // namespace ui

@@ -91,6 +91,7 @@ void WebView::sendLoad(const fnd::UrlRequest& request, WebViewNavigationType typ
     if (!toSend.valueForHeader("User-Agent")) toSend.setValue(userAgent(), "User-Agent");
     // Redirects come back here, so the delegate decides about each one.
     toSend.followRedirects = false;
+    toSend.allowsLocalNetwork = toSend.allowsLocalNetwork && !outsideContent_;
     task_ = fnd::UrlSession::dataTask(
         toSend, [weak, generation, request, type, historyTarget, redirects](
                     const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
@@ -119,6 +120,10 @@ bool WebView::followRedirect(const fnd::UrlRequest& request, const fnd::UrlRespo
     if (!target) return false;
     if (target->scheme() == "file") {
         fnd::log("web view: a redirect to a file address is not followed: " + target->absoluteString());
+        return false;
+    }
+    if (isClosedRedirect(request.url, *target)) {
+        fnd::log("web view: a redirect to this machine or a private network is not followed: " + target->absoluteString());
         return false;
     }
     fnd::UrlRequest next(*target);
@@ -189,7 +194,7 @@ void WebView::setProgress(double progress) {
 
 // Shows the page and runs its scripts.
 void WebView::showPage(const fnd::UrlRequest& request, const std::string& body, std::function<void()> finished) {
-    HtmlPage::Settings settings{request.url, userAgent(), request.url.scheme() == "file"};
+    HtmlPage::Settings settings{request.url, userAgent(), request.url.scheme() == "file", outsideContent_};
     pageView_->setPage(nullptr);
     engine_.reset();
     page_ = std::make_unique<HtmlPage>(body, std::move(settings));

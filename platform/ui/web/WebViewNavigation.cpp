@@ -7,6 +7,8 @@
 #include "platform/ui/web/WebViewPageScriptHost.h"
 #include "platform/ui/web/script/ScriptEngine.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 
@@ -63,7 +65,7 @@ bool WebView::navigateFromScript(const std::string& href) {
     const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
     auto url = fnd::Url::resolve(href, base);
     // A page's script reaches `file:` addresses only from a page of the app's own files.
-    if (!url || (url->scheme() == "file" && !shownPageIsLocalFile())) return false;
+    if (!url || (url->scheme() == "file" && !shownPageIsLocalFile()) || isClosedToHost(*url)) return false;
     return navigate(fnd::UrlRequest(*url), WebViewNavigationType::Other, -1, std::nullopt);
 }
 
@@ -102,6 +104,7 @@ bool WebView::activateElement(const HtmlPage::ElementPtr& element) {
 }
 
 bool WebView::mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) const {
+    if (isClosedToHost(url)) return false;
     if (url.scheme() != "file") return true;
     const bool fromApp = type == WebViewNavigationType::Other || type == WebViewNavigationType::Reload ||
                          type == WebViewNavigationType::BackForward;
@@ -111,6 +114,20 @@ bool WebView::mayNavigateTo(const fnd::Url& url, WebViewNavigationType type) con
 // Decided by the address of the page shown, the one whose link or script asks, not by a load
 // that may be under way.
 bool WebView::shownPageIsLocalFile() const { return page_ && page_->documentURL().scheme() == "file"; }
+
+bool WebView::isClosedToHost(const fnd::Url& url) const {
+    if (!url.isHttp()) return false;
+    const bool closed = (outsideContent_ && fnd::isLocalNetworkHost(url.host())) ||
+                        (page_ && fnd::isRemoteWebAddress(page_->documentURL()) && fnd::isLoopbackHost(url.host()));
+    if (closed) fnd::log("web view: this page may not lead to this machine or a private network: " + url.absoluteString());
+    return closed;
+}
+
+bool WebView::isClosedRedirect(const fnd::Url& from, const fnd::Url& to) const {
+    if (!to.isHttp()) return false;
+    return (outsideContent_ && fnd::isLocalNetworkHost(to.host())) ||
+           (fnd::isRemoteWebAddress(from) && fnd::isLoopbackHost(to.host()));
+}
 
 void WebView::addBridgeScheme(const std::string& scheme, BridgeHandler handler) {
     if (handler) {
@@ -138,6 +155,7 @@ bool WebView::navigate(const fnd::UrlRequest& request, WebViewNavigationType typ
 }
 
 void WebView::navigateFrame(const fnd::UrlRequest& request) {
+    if (isClosedToHost(request.url)) return;
     auto keep = sharedAs<WebView>();
     auto d = delegate();
     if (d && d->responds(Op::WebViewShouldStartLoadWithRequestNavigationType) &&

@@ -17,11 +17,12 @@ namespace {
 
 constexpr int kMaximumScriptRedirects = 8;
 
-// A page of the web reaches no loopback host (the app's own servers live there).
-bool mayDownload(const fnd::Url& page, const fnd::Url& url) {
+// Outside content (a page of the web, or one showing what strangers wrote) reaches no host of
+// this machine (the app's own servers live there) or a private network.
+bool mayDownload(bool outsideContent, const fnd::Url& url) {
     if (!url.isHttp()) return false;
-    if (fnd::isRemoteWebAddress(page) && fnd::isLoopbackHost(url.host())) {
-        fnd::log("web view: a page of the web may not load from a loopback host: " + url.absoluteString());
+    if (outsideContent && fnd::isLocalNetworkHost(url.host())) {
+        fnd::log("web view: this page may not load from this machine or a private network: " + url.absoluteString());
         return false;
     }
     return true;
@@ -32,23 +33,24 @@ void logTooLarge(const fnd::Url& url) {
 }
 
 // Downloads a script's source; redirects come back here so each step is checked as the first.
-void downloadScript(const fnd::Url& url, const fnd::Url& page, const std::string& userAgent, int redirects,
+void downloadScript(const fnd::Url& url, bool outsideContent, const std::string& userAgent, int redirects,
                     ui::script::ScriptHost::Loaded done) {
-    if (!mayDownload(page, url)) {
+    if (!mayDownload(outsideContent, url)) {
         fnd::RunLoop::main().post([done] { done(std::nullopt); });
         return;
     }
     fnd::UrlRequest request(url);
     request.setValue(userAgent, "User-Agent");
     request.followRedirects = false;
+    request.allowsLocalNetwork = !outsideContent;
     auto task = fnd::UrlSession::dataTask(
-        request, [url, page, userAgent, redirects, done](const fnd::UrlResponse& response, const std::string& data,
+        request, [url, outsideContent, userAgent, redirects, done](const fnd::UrlResponse& response, const std::string& data,
                                                          const std::optional<fnd::Error>& error) {
             const int status = response.statusCode;
             if (!error && status >= 300 && status <= 399 && redirects < kMaximumScriptRedirects) {
                 const auto location = response.valueForHeader("Location");
                 const auto next = location ? fnd::Url::resolve(*location, url) : std::nullopt;
-                if (next) return downloadScript(*next, page, userAgent, redirects + 1, done);
+                if (next) return downloadScript(*next, outsideContent, userAgent, redirects + 1, done);
             }
             if (error && error->code == fnd::kUrlErrorDataLengthExceedsMaximum) logTooLarge(url);
             const bool ok = !error && (status == 0 || (status >= 200 && status < 300));
@@ -136,7 +138,8 @@ void WebView::PageScriptHost::load(const std::string& address, const fnd::Url& p
         fnd::RunLoop::main().post([done, body] { done(body); });
         return;
     }
-    downloadScript(*url, page, view->userAgent(), 0, std::move(done));
+    const bool outsideContent = view->outsideContent_ || fnd::isRemoteWebAddress(page);
+    downloadScript(*url, outsideContent, view->userAgent(), 0, std::move(done));
 }
 
 void WebView::PageScriptHost::setVideoPaused(bool paused) {

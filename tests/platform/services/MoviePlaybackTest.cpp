@@ -126,6 +126,13 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
         return qvtest::Reply::text(segment);
     });
     writeFile(qvtest::appHome() / "nested/http.m3u8", playlistOf(server.url("/seg0.ts")));
+    // A movie of the web (a host a connect-to entry places on the test server) whose segment is
+    // on this machine.
+    server.route("GET", "/web/movie.m3u8", [&](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply::text(playlistOf(server.url("/seg0.ts")));
+    });
+    const std::string port = std::to_string(server.port());
+    setenv("QUORVEX_CONNECT_TO", ("movies.quorvex.test:" + port + ":127.0.0.1:" + port).c_str(), 1);
     writeFile(qvtest::appHome() / "truncated.mp4", clip.substr(0, clip.size() * 2 / 5));
     std::string garbage(20000, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
@@ -154,7 +161,8 @@ TEST_F(MoviePlaybackTest, WhatCannotPlayEndsWithReasonError) {
                           Case{"file:concat:" + clipFile().string() + "|" + clipFile().string(), "No such file"},
                           Case{"file:" + server.url("/clip.mp4"), "No such file"},
                           Case{server.url("/nested/remote.m3u8"), "only refer to http(s)"},
-                          Case{(qvtest::appHome() / "nested/http.m3u8").string(), "only refer to local files"}}) {
+                          Case{(qvtest::appHome() / "nested/http.m3u8").string(), "only refer to local files"},
+                          Case{"http://movies.quorvex.test:" + port + "/web/movie.m3u8", "Could not connect"}}) {
         SCOPED_TRACE(c.url);
         seen.clear();
         const auto player = start(c.url, true);

@@ -49,7 +49,7 @@ std::vector<std::string> listeningAddresses(int port) {
 // A connection of our own to 127.0.0.1:port, closed when it goes.
 class RawConnection {
 public:
-    explicit RawConnection(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit RawConnection(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0)), host_("127.0.0.1:" + std::to_string(port)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -63,6 +63,8 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool connected() const { return connected_; }
+    // The server's own address, as its Host field.
+    const std::string& host() const { return host_; }
     // Whether an answer (or the close) has come, without waiting.
     bool answered() const {
         pollfd entry{sock_, POLLIN, 0};
@@ -79,7 +81,7 @@ public:
     // Sends a GET of `path` and reads the whole answer, so that the connection can take the
     // next request: its status line ("" when none came).
     std::string get(const std::string& path) {
-        send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        send("GET " + path + " HTTP/1.1\r\nHost: " + host_ + "\r\n\r\n");
         std::string head;
         char byte = 0;
         while (head.find("\r\n\r\n") == std::string::npos && ::recv(sock_, &byte, 1, 0) == 1) head += byte;
@@ -91,6 +93,7 @@ public:
 
 private:
     int sock_;
+    std::string host_;
     bool connected_ = false;
 };
 
@@ -189,7 +192,7 @@ std::optional<int> answerBesideHalfSentRequests(int port) {
     for (int i = 0; i < 60; ++i) {
         slow.push_back(std::make_unique<RawConnection>(port));
         if (!slow.back()->connected()) return std::nullopt;
-        slow.back()->send("GET /abc/0.ts HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        slow.back()->send("GET /abc/0.ts HTTP/1.1\r\nHost: " + slow.back()->host() + "\r\n");
     }
     httplib::Client client("127.0.0.1", port);
     const auto reply = client.Get("/abc/0.ts");
@@ -249,9 +252,25 @@ TEST_F(HttpFileServerTest, TooManyRangesAndLargeBodiesAreRefused) {
     for (const char* method : {"GET", "POST"}) {
         RawConnection connection(server.listeningPort());
         ASSERT_TRUE(connection.connected());
-        connection.send(std::string(method) + " /abc/0.ts HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 67108864\r\n\r\n" +
+        connection.send(std::string(method) + " /abc/0.ts HTTP/1.1\r\nHost: " + connection.host() + "\r\nContent-Length: 67108864\r\n\r\n" +
                         std::string(4096, 'x'));
         EXPECT_EQ(connection.statusLine(), "HTTP/1.1 413 Payload Too Large") << method;
+    }
+}
+
+// A name that leads here (a rebinding web host's, "localhost") is not this server's address.
+TEST_F(HttpFileServerTest, AnswersOnlyRequestsForItsOwnAddress) {
+    const std::string port = std::to_string(server.listeningPort());
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"127.0.0.1:" + port, 200},         {"rebound.example:" + port, 421}, {"localhost:" + port, 421},
+        {"127.0.0.1", 421},                 {"127.0.0.1:1" + port, 421},      {"[::1]:" + port, 421},
+        {"", 421},
+    };
+    for (const auto& [host, status] : cases) {
+        RawConnection connection(server.listeningPort());
+        ASSERT_TRUE(connection.connected());
+        connection.send("GET /abc/movie.m3u8 HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(connection.statusLine().substr(9, 3), std::to_string(status)) << host;
     }
 }
 

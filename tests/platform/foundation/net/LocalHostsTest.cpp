@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <string>
 #include <vector>
 
@@ -49,4 +52,27 @@ TEST(LocalHostsTest, LoopbackIsThisMachineOnly) {
     EXPECT_TRUE(fnd::isRemoteWebAddress(*fnd::Url::parse("https://www.qv.quorvex.test/a")));
     EXPECT_FALSE(fnd::isRemoteWebAddress(*fnd::Url::parse("http://127.0.0.1:12345/a.mp4")));
     EXPECT_FALSE(fnd::isRemoteWebAddress(*fnd::Url::parse("file:///tmp/a.html")));
+}
+
+// What a name resolved to, as the transfer is about to dial it.
+TEST(LocalHostsTest, DialledAddressesOfTheLocalNetwork) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"127.0.0.1", true},        {"127.3.2.1", true},         {"0.0.0.0", true},          {"10.0.0.7", true},
+        {"172.20.1.1", true},       {"192.168.178.1", true},     {"169.254.169.254", true},  {"::1", true},
+        {"::", true},               {"fe80::1", true},           {"fd00::2", true},          {"::ffff:127.0.0.1", true},
+        {"::ffff:192.168.0.1", true}, {"::127.0.0.1", true},
+        {"8.8.8.8", false},         {"172.32.0.1", false},       {"2001:db8::1", false},     {"::ffff:8.8.8.8", false},
+    };
+    for (const auto& [text, local] : cases) {
+        sockaddr_storage storage{};
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        if (::inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+            v4->sin_family = AF_INET;
+        } else {
+            ASSERT_EQ(::inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr), 1) << text;
+            v6->sin6_family = AF_INET6;
+        }
+        EXPECT_EQ(fnd::isLocalNetworkAddress(*reinterpret_cast<const sockaddr*>(&storage)), local) << text;
+    }
 }

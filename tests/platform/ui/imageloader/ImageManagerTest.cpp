@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         server.route("GET", "/red.png", [](const auto&) { return picture(pngBytes(gfx::Color::red(), {8, 6})); });
     }
+    void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
     LoopbackServer server;
 };
 
@@ -233,4 +234,35 @@ TEST_F(ImageManagerTest, MemoryCacheEvictsLeastRecentlyUsedOverTheCostLimit) {
     EXPECT_FALSE(cache.memoryImage("b"));
     EXPECT_TRUE(cache.memoryImage("c"));
     EXPECT_EQ(cache.memoryCost(), 800u);
+}
+
+// A picture a stranger named reaches no address of this machine: not by the address itself, not
+// by a name that resolves there, not by a redirect; the app's own pictures still load from here.
+// A host placed on the test server by a connect-to entry stands for a server of the web.
+TEST_F(ImageManagerTest, OutsideContentLoadsNothingFromThisMachine) {
+    server.route("GET", "/hop.png", [this](const auto&) { return qvtest::Reply::redirect(server.url("/red.png")); });
+    const std::string port = std::to_string(server.port());
+    setenv("QUORVEX_CONNECT_TO", ("pictures.quorvex.test:" + port + ":127.0.0.1:" + port).c_str(), 1);
+    const std::string web = "http://pictures.quorvex.test:" + port;
+    struct Case {
+        std::string url;
+        ui::ImageLoadOptions options;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {server.url("/red.png"), ui::ImageLoadOption::None, true},
+        {server.url("/red.png?outside"), ui::ImageLoadOption::OutsideContent, false},
+        {"http://localhost:" + port + "/red.png", ui::ImageLoadOption::OutsideContent, false},
+        {web + "/red.png", ui::ImageLoadOption::OutsideContent, true},
+        {web + "/hop.png", ui::ImageLoadOption::OutsideContent | ui::ImageLoadOption::LowPriority, false},
+        {web + "/hop.png?app", ui::ImageLoadOption::None, true},
+    };
+    auto manager = ImageManager::shared();
+    for (const auto& c : cases) {
+        const auto result = loadAndWait(*manager, c.url, c.options);
+        ASSERT_TRUE(result.has_value()) << c.url;
+        EXPECT_EQ(result->image.isNull(), !c.loads) << c.url;
+        if (!c.loads) EXPECT_EQ(result->error->code, fnd::kUrlErrorCannotConnectToHost) << c.url;
+    }
+    EXPECT_EQ(server.requestCount(), 5u);  // the app's picture, the web's, a refused hop, the app's hop and its picture
 }

@@ -97,12 +97,12 @@ protected:
     // Declared after the server: it lets held requests go before the server stops.
     qvtest::ReplyGate gate;
     PictureFinishes finishes;
-    PagePictures pictures{PagePictures::Settings{"QuorvexTest", {}, true}};
+    PagePictures pictures{PagePictures::Settings{"QuorvexTest", {}, false}};
 };
 
 TEST_F(WebDownloadLimitsTest, APictureIsReadUpToItsByteLimit) {
     EXPECT_EQ(PagePictures::Settings{}.maximumBodyBytes, std::size_t{20} << 20);
-    PagePictures limited{PagePictures::Settings{"QuorvexTest", {}, true, kSmallLimit}};
+    PagePictures limited{PagePictures::Settings{"QuorvexTest", {}, false, kSmallLimit}};
     struct Row {
         const char* name;
         qvtest::Reply reply;

@@ -8,6 +8,7 @@
 #include "platform/ui/web/HtmlPage.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ protected:
             return qvtest::Reply::text("<html>not a picture</html>");
         });
     }
+    void TearDown() override { unsetenv("QUORVEX_CONNECT_TO"); }
     bool show(const std::string& html, const std::string& base = "") {
         const int before = recorder->finished;
         web->loadHTMLString(html, fnd::Url::parse(base.empty() ? server.url("/page.html") : base));
@@ -428,6 +430,72 @@ TEST_F(WebPageTest, PagesOfTheWebReachNoLoopbackHost) {
     ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0; }));
     qvtest::runUntil([] { return false; }, 0.05);
     EXPECT_TRUE(near(pixel(20, 20), gfx::Color::rgb255(255, 0, 0)));
+}
+
+// A web view of outside content (a local page showing a stranger's post) reaches no host of this
+// machine or a private network with anything it loads; the web (here a host a connect-to entry
+// places on the test server) it still reaches. The same page in another web view loads them.
+TEST_F(WebPageTest, AWebViewOfOutsideContentLoadsNothingFromThisMachine) {
+    const std::string port = std::to_string(server.port());
+    server.route("GET", "/hop.png", [this](const auto&) { return qvtest::Reply::redirect(server.url("/red.png?hop")); });
+    setenv("QUORVEX_CONNECT_TO", ("pictures.quorvex.test:" + port + ":127.0.0.1:" + port).c_str(), 1);
+    const std::string webHost = "http://pictures.quorvex.test:" + port;
+    const std::string html =
+        "<body style='margin:0'><img src='http://127.0.0.1:" + port + "/red.png?1' width=40 height=40>"
+        "<div style='width:40px;height:40px;background:url(http://localhost:" + port + "/red.png?2)'></div>"
+        "<img src='http://%31%32%37.0.0.1:" + port + "/red.png?3' width=40 height=40>"
+        "<img src='" + webHost + "/hop.png' width=40 height=40>"
+        "<img src='" + webHost + "/red.png?web' width=40 height=40>"
+        "<iframe src='http://127.0.0.1:" + port + "/frame.html'></iframe>"
+        "<script src='http://127.0.0.1:" + port + "/red.png?script'></script>"
+        "<script>new Image().src = 'http://localhost:" + port + "/red.png?5';</script></body>";
+    const auto pathsAsked = [this] {
+        std::vector<std::string> asked;
+        for (const auto& request : server.requests()) asked.push_back(request.target);
+        std::sort(asked.begin(), asked.end());
+        return asked;
+    };
+    web->setShowsOutsideContent(true);
+    ASSERT_TRUE(show(html, "file:///app/page.html"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return web->page()->pendingPictureCount() == 0 && qvtest::loadsHaveEnded(); }));
+    unsetenv("QUORVEX_CONNECT_TO");
+    EXPECT_EQ(pathsAsked(), (std::vector<std::string>{"/hop.png", "/red.png?web"}));
+    EXPECT_FALSE(near(pixel(20, 20), gfx::Color::rgb255(255, 0, 0)));
+    EXPECT_FALSE(near(pixel(20, 60), gfx::Color::rgb255(255, 0, 0)));
+    for (const auto& asked : recorder->asked) EXPECT_EQ(asked.find("frame.html"), std::string::npos) << asked;
+
+    const auto other = WebView::create({0, 0, 320, 480});
+    const auto otherRecorder = std::make_shared<Recorder>();
+    other->setDelegate(otherRecorder);
+    other->loadHTMLString(html, fnd::Url::parse("file:///app/page.html"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return otherRecorder->finished == 1; }));
+    ASSERT_TRUE(qvtest::runUntil([&] { return other->page()->pendingPictureCount() == 0 && qvtest::loadsHaveEnded(); }));
+    const auto all = pathsAsked();
+    for (const char* target : {"/red.png?1", "/red.png?2", "/red.png?script", "/red.png?5"})
+        EXPECT_NE(std::find(all.begin(), all.end(), target), all.end()) << target;
+}
+
+// A page of the web leads to no loopback host: not by a link, a form, a script or a redirect.
+TEST_F(WebPageTest, APageOfTheWebLeadsToNoLoopbackHost) {
+    const std::string port = std::to_string(server.port());
+    ASSERT_TRUE(show("<p>新闻</p>", "http://news.quorvex.test/article.html"));
+    const std::size_t asked = recorder->asked.size();
+    EXPECT_FALSE(web->clickLink("http://127.0.0.1:" + port + "/page.html"));
+    EXPECT_FALSE(web->clickLink("http://%6c%6fcalhost:" + port + "/page.html"));
+    EXPECT_FALSE(web->navigateFromScript("http://localhost:" + port + "/page.html"));
+    EXPECT_FALSE(web->submitForm("http://127.1:" + port + "/form", "post", {{"a", "1"}}));
+    EXPECT_EQ(recorder->asked.size(), asked);
+
+    // A page of the web whose load is sent on to this machine: the redirect is not followed.
+    server.route("GET", "/page.html", [](const auto&) { return qvtest::Reply::text("<p>本机</p>"); });
+    server.route("GET", "/hop", [this](const auto&) { return qvtest::Reply::redirect(server.url("/page.html")); });
+    setenv("QUORVEX_CONNECT_TO", ("news.quorvex.test:" + port + ":127.0.0.1:" + port).c_str(), 1);
+    const int finished = recorder->finished;
+    web->loadRequest(fnd::UrlRequest(*fnd::Url::parse("http://news.quorvex.test:" + port + "/hop")));
+    ASSERT_TRUE(qvtest::runUntil([&] { return recorder->finished > finished; }));
+    unsetenv("QUORVEX_CONNECT_TO");
+    EXPECT_FALSE(server.lastRequest("/page.html"));
+    EXPECT_TRUE(server.lastRequest("/hop"));
 }
 
 TEST_F(WebPageTest, ElementsOfFixedPositionStayInTheViewportAsThePageScrolls) {
