@@ -203,7 +203,8 @@ TEST_F(AlbumViewerTest, ASlowPictureShowsItsProgressAndAFailedOneSaysSo) {
     ASSERT_TRUE(toast);
     EXPECT_EQ(toast->text(), "图片加载失败");
     EXPECT_FALSE(cell->_imageView->image());
-    EXPECT_TRUE(page->cellForIndex(1)->_imageView->image());
+    // The next picture loads beside the stalled one and may well arrive after its failure.
+    EXPECT_TRUE(qvtest::runUntil([&] { return static_cast<bool>(page->cellForIndex(1)->_imageView->image()); }));
 }
 
 TEST_F(AlbumViewerTest, AnAlbumThatIsNoListSaysTheRequestFailed) {

@@ -265,8 +265,13 @@ void configure(Transfer& transfer) {
     curl().curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const std::string bundle = transport::caBundlePath(); !bundle.empty())
+    if (const std::string bundle = transport::caBundlePath(); !bundle.empty()) {
         curl().curl_easy_setopt(easy, CURLOPT_CAINFO, bundle.c_str());
+        // The bundle holds the system's authorities as well. Without a CA folder beside it the
+        // library keeps the store it parsed for the next connections, instead of decoding the
+        // whole file again for each one, a cost that grows into seconds on a busy machine.
+        curl().curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
     for (const auto& entry : connectTo)
         transfer.connectTo = curl().curl_slist_append(transfer.connectTo, entry.c_str());
     if (transfer.connectTo) curl().curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
