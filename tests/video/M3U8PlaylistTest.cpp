@@ -1,6 +1,7 @@
 // Reading playlists for download: the media playlist reader, the segmented-video host's master
 // and media playlists, and the reader's choice by address.
 #include "tests/video/DownloadFixture.h"
+#include "tests/support/net/ByteLimitReplies.h"
 
 #include "platform/ui/alert/ActionSheet.h"
 #include "video/DownItemInfo.h"
@@ -193,22 +194,7 @@ TEST_F(M3U8HandlerTest, PlaylistsPastTheByteLimitFailUnread) {
         text.resize(size, '\n');
         return qvtest::Reply{200, text, "application/vnd.apple.mpegurl"};
     };
-    auto endless = ofSize(segment.size());
-    endless.chunkedUpTo = std::size_t{64} << 20;  // the server gives up only then
-    auto held = ofSize(kLimit + 1);  // announced, then held back
-    held.truncateAfter = 0;
-    held.stallSeconds = 120;
-    struct Row {
-        const char* name;
-        qvtest::Reply reply;
-        bool read;
-    };
-    const std::vector<Row> rows = {
-        {"a playlist of exactly the limit", ofSize(kLimit), true},
-        {"a playlist a byte past the limit", ofSize(kLimit + 1), false},
-        {"a playlist that never ends", endless, false},
-        {"a length past the limit, its text held back", held, false},
-    };
+    const auto rows = qvtest::byteLimitReplies(ofSize, kLimit, segment.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         const std::string path = "/limit-" + std::to_string(i) + ".m3u8";
@@ -219,8 +205,8 @@ TEST_F(M3U8HandlerTest, PlaylistsPastTheByteLimitFailUnread) {
         handler->setMostPlaylistBytes(kLimit);
         handler->praseOneM3U8Url(server.url(path));
         ASSERT_TRUE(qvtest::runUntil([&] { return outcome->failed || outcome->segments; }));
-        EXPECT_EQ(outcome->failed, !rows[i].read);
-        if (rows[i].read) EXPECT_EQ(outcome->segments, 1);
+        EXPECT_EQ(outcome->failed, !rows[i].withinLimit);
+        if (rows[i].withinLimit) EXPECT_EQ(outcome->segments, 1);
     }
     // The endless text was left after what the sockets between hold.
     EXPECT_LT(server.chunkedBytesSent(), std::size_t{32} << 20);

@@ -212,6 +212,9 @@ TEST_F(PlayFilterTest, AFailedOwnFetchLetsTheHeldRequestsGoOnToTheNetwork) {
     const auto results = loads(address, 1);
     ASSERT_TRUE(finish(results));
     EXPECT_TRUE(results[0]->error) << "not a 200 with an empty body";
+    // The held load may reach its hold limit before the own fetch's failure comes back (a loaded
+    // machine): the rules go once the own fetch has ended.
+    ASSERT_TRUE(qvtest::runUntil([] { return !filter().isSelfRequest(); }));
     qvtest::advance(0.25);
     EXPECT_FALSE(fnd::UrlInterception::shared().hasRules());
 }

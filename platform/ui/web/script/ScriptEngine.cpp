@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace ui::script {
@@ -144,8 +145,11 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     void runScripts(std::shared_ptr<std::vector<PageScript>> scripts, std::size_t next, std::function<void()> done);
     std::string sourceAddress(const PageScript& script) const;
 
-    // Who entered the engine: the page (its scripts, events, timers and links) or the app.
-    enum class Caller { Page, App };
+    // Who entered the engine: the page (its scripts, events, timers and links), the app, or the
+    // engine setting itself up (its own DOM script and the first restyle), which runs none of the
+    // page's code and is not timed: on a loaded machine it took longer than a page may, and the
+    // page was stopped before it began.
+    enum class Caller { Page, App, Setup };
 
     // Entering the engine from the app or the run loop: the time limit counts from the outermost
     // entry to the end of the restyle its changes cause, and the page's entries count against
@@ -156,14 +160,15 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
                 impl.heap.timedOut = false;
                 impl.heap.outOfMemory = false;
                 start = impl.clock->uptime();
-                impl.heap.deadline = start + impl.limits.seconds;
+                impl.heap.deadline = caller == Caller::Setup ? std::numeric_limits<double>::infinity()
+                                                             : start + impl.limits.seconds;
             }
         }
         ~Entry() {
             if (--impl.heap.depth > 0) return;
             impl.dom.restyle();
             const double end = impl.clock->uptime();
-            if (impl.heap.timedOut || end > impl.heap.deadline) {
+            if (caller != Caller::Setup && (impl.heap.timedOut || end > impl.heap.deadline)) {
                 impl.stopForGood("a script ran longer than the limit and was stopped");
             } else if (caller == Caller::Page && impl.share.add(start, end)) {
                 impl.stopForGood("the page's scripts took more than " +
@@ -566,7 +571,7 @@ constexpr const char* kFireKey = "fire";
 void ScriptEngine::Impl::start() {
     if (started || !context) return;
     started = true;
-    Entry entry(*this, Caller::App);
+    Entry entry(*this, Caller::Setup);
     duk_context* ctx = context;
     if (duk_peval_string(ctx, domPrelude()) != 0) {
         reportError();

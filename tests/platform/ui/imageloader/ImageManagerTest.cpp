@@ -4,6 +4,7 @@
 #include "platform/foundation/net/UrlError.h"
 #include "platform/graphics/DrawingContext.h"
 #include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
+#include "tests/support/net/ByteLimitReplies.h"
 #include "tests/support/net/ReplyGate.h"
 
 #include <filesystem>
@@ -103,22 +104,7 @@ TEST_F(ImageManagerTest, PicturesPastTheDownloadLimitFailUnread) {
         bytes.resize(size, '\0');
         return picture(bytes);
     };
-    auto endless = picture(pngBytes(gfx::Color::red(), {4, 3}));
-    endless.chunkedUpTo = std::size_t{64} << 20;  // the server gives up only then
-    auto held = padded(kLimit + 1);  // announced, then held back
-    held.truncateAfter = 0;
-    held.stallSeconds = 120;
-    struct Case {
-        const char* name;
-        qvtest::Reply reply;
-        bool arrives;
-    };
-    const std::vector<Case> cases = {
-        {"a picture of exactly the limit", padded(kLimit), true},
-        {"a picture a byte past the limit", padded(kLimit + 1), false},
-        {"a picture that never ends", endless, false},
-        {"a length past the limit, its body held back", held, false},
-    };
+    const auto cases = qvtest::byteLimitReplies(padded, kLimit, pngBytes(gfx::Color::red(), {4, 3}).size());
     auto manager = ImageManager::shared();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -126,8 +112,8 @@ TEST_F(ImageManagerTest, PicturesPastTheDownloadLimitFailUnread) {
         server.route("GET", path, [reply = cases[i].reply](const auto&) { return reply; });
         const auto result = loadAndWait(*manager, server.url(path));
         ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->image.isNull(), !cases[i].arrives);
-        if (cases[i].arrives) continue;
+        EXPECT_EQ(result->image.isNull(), !cases[i].withinLimit);
+        if (cases[i].withinLimit) continue;
         EXPECT_EQ(result->error.value_or(fnd::Error()).code, fnd::kUrlErrorDataLengthExceedsMaximum);
     }
     // The endless picture was left after what the sockets between hold.

@@ -420,6 +420,23 @@ TEST_F(PageScriptTest, APageStoppedForTimeRunsNoMoreScripts) {
     EXPECT_EQ(eval("ticks"), "2");
 }
 
+// The engine's own set-up (its DOM script and the page's first restyle) is not the page's time:
+// here its clock readings come two seconds apart, as on a loaded machine, and the page's scripts
+// still run.
+TEST_F(PageScriptTest, ASlowSetUpOfTheEngineDoesNotStopThePage) {
+    int readings = 0;
+    web->setScriptClock(std::make_shared<qvtest::StepClock>(kScriptStep, [&] {
+        ++readings;
+        return readings >= 2 && readings <= 4 ? 2.0 : 0.0;
+    }));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(show("<p>还在</p><script>var ran = typeof navigator;</script>"));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("was stopped"), std::string::npos) << log;
+    EXPECT_EQ(eval("ran"), "object");
+    web->setScriptClock(nullptr);
+}
+
 namespace {
 
 // The colour a paragraph of the page is styled with ("" when none, or no page).

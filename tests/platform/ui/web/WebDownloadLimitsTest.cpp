@@ -8,6 +8,7 @@
 #include "platform/ui/web/PagePictures.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/ByteLimitReplies.h"
 #include "tests/support/net/LoopbackServer.h"
 #include "tests/support/net/ReplyGate.h"
 
@@ -32,28 +33,10 @@ qvtest::Reply pictureReply(std::string body) {
     return reply;
 }
 
-// A body of `first` and then zero bytes whose end comes only after `upTo` bytes.
-qvtest::Reply replyWithoutEnd(std::string first, std::size_t upTo) {
-    auto reply = pictureReply(std::move(first));
-    reply.chunkedUpTo = upTo;
-    return reply;
-}
-
-// Announces `length` bytes and holds them back: only a reader that refuses the body from its
-// length alone ends before the server gives up.
 // The byte limit the cases set.
 constexpr std::size_t kSmallLimit = 1000;
-// Without end: the server gives up only after this many bytes.
-constexpr std::size_t kEndless = std::size_t{64} << 20;
 // What the sockets between hold, and more: an endless body is left before this.
 constexpr std::size_t kLeftBefore = std::size_t{32} << 20;
-
-qvtest::Reply replyAnnouncedAndHeld(std::size_t length) {
-    auto reply = pictureReply(std::string(length, 'a'));
-    reply.truncateAfter = 0;
-    reply.stallSeconds = 120;
-    return reply;
-}
 
 class PictureFinishes {
 public:
@@ -103,24 +86,15 @@ protected:
 TEST_F(WebDownloadLimitsTest, APictureIsReadUpToItsByteLimit) {
     EXPECT_EQ(PagePictures::Settings{}.maximumBodyBytes, std::size_t{20} << 20);
     PagePictures limited{PagePictures::Settings{"QuorvexTest", {}, false, kSmallLimit}};
-    struct Row {
-        const char* name;
-        qvtest::Reply reply;
-        bool decoded;
-    };
-    const std::vector<Row> rows = {
-        {"a picture of exactly the limit", pictureReply(paddedPicture(kSmallLimit)), true},
-        {"a picture a byte past the limit", pictureReply(paddedPicture(kSmallLimit + 1)), false},
-        {"a picture that never ends", replyWithoutEnd(paddedPicture(500), kEndless), false},
-        {"a length past the limit, its body held back", replyAnnouncedAndHeld(kSmallLimit + 1), false},
-    };
+    const auto rows = qvtest::byteLimitReplies([](std::size_t size) { return pictureReply(paddedPicture(size)); },
+                                               kSmallLimit, 500);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         const std::string address = route("/picture-" + std::to_string(i) + ".png", rows[i].reply);
         limited.load(*fnd::Url::parse(address), finishes.recorder(address));
         ASSERT_TRUE(qvtest::runUntil([&] { return finishes.decoded(address).has_value(); }));
-        EXPECT_EQ(*finishes.decoded(address), rows[i].decoded);
-        EXPECT_EQ(limited.picture(address).isNull(), !rows[i].decoded);
+        EXPECT_EQ(*finishes.decoded(address), rows[i].withinLimit);
+        EXPECT_EQ(limited.picture(address).isNull(), !rows[i].withinLimit);
     }
     EXPECT_LT(server.chunkedBytesSent(), kLeftBefore);
 }
@@ -163,17 +137,7 @@ TEST_F(WebDownloadLimitsTest, APageIsReadUpToItsByteLimit) {
         text.resize(size, ' ');
         return qvtest::Reply::text(text);
     };
-    struct Row {
-        const char* name;
-        qvtest::Reply reply;
-        bool shown;
-    };
-    const std::vector<Row> rows = {
-        {"a page of exactly the limit", page(kSmallLimit), true},
-        {"a page a byte past the limit", page(kSmallLimit + 1), false},
-        {"a page that never ends", replyWithoutEnd("<p>", kEndless), false},
-        {"a length past the limit, its body held back", replyAnnouncedAndHeld(kSmallLimit + 1), false},
-    };
+    const auto rows = qvtest::byteLimitReplies(page, kSmallLimit, 3);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         const auto web = WebView::create({0, 0, 320, 480});
@@ -182,7 +146,7 @@ TEST_F(WebDownloadLimitsTest, APageIsReadUpToItsByteLimit) {
         web->setMaximumPageBytes(kSmallLimit);
         web->loadRequest(fnd::UrlRequest(*fnd::Url::parse(route("/page-" + std::to_string(i), rows[i].reply))));
         ASSERT_TRUE(qvtest::runUntil([&] { return outcome->finished > 0 || outcome->error; }));
-        if (rows[i].shown) {
+        if (rows[i].withinLimit) {
             EXPECT_FALSE(outcome->error);
             EXPECT_EQ(web->pageContent().size(), kSmallLimit);
             continue;
