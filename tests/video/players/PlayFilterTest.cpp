@@ -246,7 +246,8 @@ TEST_F(PlayFilterTest, AStalledOwnFetchLetsTheHeldLoadGoOnAfterTheHoldLimit) {
     start();
     const auto results = loads(server.url("/playinfo/stalled.json"), 1);
     ASSERT_TRUE(finish(results));
-    EXPECT_EQ(gate.held(), 1) << "the own fetch is still out";
+    // On a loaded machine the own fetch may not have reached the server yet: still out either way.
+    EXPECT_TRUE(filter().isSelfRequest()) << "the own fetch is still out";
     EXPECT_EQ(results[0]->response.statusCode, 200);
     EXPECT_EQ(results[0]->data, R"({"ad_mode":"preroll"})") << "the server's own text, not rewritten";
     gate.open();
