@@ -23,10 +23,12 @@ namespace fs = std::filesystem;
 constexpr uid_t kOtherUser = 65534;
 
 // The drawer's "个人中心", then the QQ button of the login page (by its picture), which signs in
-// through the QQ web login on the sample site.
+// through the QQ web login on the sample site. The run waits for a row the drawer lists only to a
+// signed-in user ("我的竞猜"), which stays, rather than for the sign-in's toast, which a loaded
+// machine's late frame can miss.
 std::string signInWithQQ() {
     return e2e::waitFor({"完赛"}) + e2e::openDrawerFromSchedule() + e2e::waitFor({"个人中心"}) +
-           "tap \"个人中心\"\ntapimage \"login_qq\"\n" + e2e::waitFor({"绑定成功,点击可以修改昵称"});
+           "tap \"个人中心\"\ntapimage \"login_qq\"\n" + e2e::waitFor({"我的竞猜"});
 }
 
 // From the recorded match that the video-download push opens: its menu (the "更多" button at the
