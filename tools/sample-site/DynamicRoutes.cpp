@@ -22,7 +22,6 @@
 #include "ProfileRoutes.h"
 #include "ShopRoutes.h"
 #include "SignalRoutes.h"
-#include "EndlessPictureRoute.h"
 #include "PictureRoutes.h"
 #include "PostedComments.h"
 #include "SiteClock.h"
@@ -78,7 +77,6 @@ std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& 
     for (auto& route : forumRoutes(clock, forumPostings)) routes.push_back(std::move(route));
     for (auto& route : liveChannelRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : pictureRoutes()) routes.push_back(std::move(route));
-    routes.push_back(endlessPictureRoute());
     for (auto& route : mallRoutes()) routes.push_back(std::move(route));
     for (auto& route : shopRoutes()) routes.push_back(std::move(route));
     for (const char* host : {"www.qv.quorvex.test", "m.qv.quorvex.test"}) {

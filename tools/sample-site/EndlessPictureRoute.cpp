@@ -1,5 +1,7 @@
 #include "EndlessPictureRoute.h"
 
+#include "RequestLog.h"
+
 #include <httplib.h>
 
 #include <string>
@@ -16,17 +18,21 @@ const std::string& pictureStart() {
 }
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr const char* kEndlessPictureHost = "img.qvcdn.quorvex.test";
+constexpr const char* kEndlessPicturePath = "/forum/endless.png";
 
 }  // namespace
 
-DynamicRoute endlessPictureRoute() {
-    return {"img.qvcdn.quorvex.test", "/forum/endless.png",
-            [](const httplib::Request&, httplib::Response& response, const DynamicRoute::Parts&) {
-                response.set_chunked_content_provider("image/png", [](std::size_t offset, httplib::DataSink& sink) {
+DynamicRoute endlessPictureRoute(RequestLog& log) {
+    return {kEndlessPictureHost, kEndlessPicturePath,
+            [&log](const httplib::Request&, httplib::Response& response, const DynamicRoute::Parts&) {
+                response.set_chunked_content_provider("image/png", [&log](std::size_t offset, httplib::DataSink& sink) {
                     static const std::string piece(kPieceBytes, '\x5a');
                     const std::string& next = offset == 0 ? pictureStart() : piece;
                     // The client going away ends the answer; nothing else does.
-                    return sink.write(next.data(), next.size());
+                    if (sink.write(next.data(), next.size())) return true;
+                    log.recordClientLeft(kEndlessPictureHost, kEndlessPicturePath, offset);
+                    return false;
                 });
             },
             {},

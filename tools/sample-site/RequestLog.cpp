@@ -93,6 +93,15 @@ void RequestLog::record(const httplib::Request& request, const std::string& sche
     append(entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }
 
+void RequestLog::recordClientLeft(const std::string& host, const std::string& path, std::size_t bytesSent) {
+    if (!file_) return;
+    const nlohmann::ordered_json entry = {
+        {"time", isoTimeNow()}, {"scheme", "http"}, {"event", "client left"},
+        {"host", host},         {"path", path},     {"body_sent", bytesSent},
+    };
+    append(entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+}
+
 void RequestLog::recordEvent(const std::string& event, const std::string& peer, const std::string& detail) {
     if (!file_) return;
     const nlohmann::ordered_json entry = {

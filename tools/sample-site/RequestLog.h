@@ -18,6 +18,9 @@ public:
     explicit RequestLog(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
 
     void record(const httplib::Request& request, const std::string& scheme, const std::string& host);
+    // A client that left an answer before its end: the request's host and path and the body bytes
+    // sent until then.
+    void recordClientLeft(const std::string& host, const std::string& path, std::size_t bytesSent);
     // An event of the text-live WebSocket peer: its name, the client's address and a detail.
     void recordEvent(const std::string& event, const std::string& peer, const std::string& detail);
 

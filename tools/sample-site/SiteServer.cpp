@@ -1,5 +1,6 @@
 #include "SiteServer.h"
 
+#include "EndlessPictureRoute.h"
 #include "SiteCompression.h"
 #include "SlowMovieStart.h"
 
@@ -52,7 +53,9 @@ std::string readContentFile(const std::filesystem::path& path, bool& ok) {
 SiteServer::SiteServer(Options options)
     : options_(std::move(options)), content_(options_.content, options_.overlay), log_(options_.log),
       clock_(std::make_shared<SiteClock>(options_.startMinuteOfDay, options_.speed)), routes_(dynamicRoutes(clock_, options_.commentStep)),
-      textLive_(clock_, log_, options_.wsDropEvery, options_.wsPingEvery) {}
+      textLive_(clock_, log_, options_.wsDropEvery, options_.wsPingEvery) {
+    routes_.push_back(endlessPictureRoute(log_));
+}
 
 SiteServer::~SiteServer() { stop(); }
 

@@ -32,8 +32,12 @@ std::string waitForHostileText(const std::string& text, int seconds) {
 }
 
 // The topic opened as a user would: the head post, a login asked for and left, then down past the
-// flood to the end of the list and its last reply, whose picture streams without end for a few seconds, and back.
-qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const std::string& homeName) {
+// flood to the end of the list and its last reply, and back. Its picture's answer never ends
+// (unless `endless` is false, an ordinary picture in its place): the run waits until the
+// program has given it up (the site logs the client leaving), which a reader without a byte
+// limit never does.
+qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const std::string& homeName,
+                                    bool endless = true) {
     const auto home = e2e::seededHome(homeName);
     const std::string drag = "drag 187 600 187 100 2\nwaitstill 30\n";
     return e2e::runScript(
@@ -46,10 +50,8 @@ qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const
             // where the finger leaves it), the flood of pictures among them.
             "key back\n" + e2e::waitFor({kHostileHeadText}) + "waitgone \"请先登录\" " +
             std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({"熊猫不哭"}) + drag + drag + drag + drag +
-            drag + drag + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" 1 " +
-            std::to_string(e2e::kScreenSeconds) +
-            // A measured span: the endless picture streams meanwhile.
-            "\nwait 5\n" + e2e::waitFor({kEndlessAuthor}) + "key back\nwaitgone " + e2e::quoted(kEndlessAuthor) + " " +
+            drag + drag + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" " + (endless ? "2 " : "1 ") +
+            std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kEndlessAuthor}) + "key back\nwaitgone " + e2e::quoted(kEndlessAuthor) + " " +
             std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kHostileTopic}));
 }
 
@@ -114,7 +116,7 @@ TEST(ForumHostileTopicEndToEndTest, APictureWithoutEndCostsBoundedMemory) {
                                    picture);
         qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", overlay.string()}, "ordinary-site");
         ASSERT_TRUE(site.ready()) << site.errors();
-        const auto run = readHostileTopic(site, "ordinary-home");
+        const auto run = readHostileTopic(site, "ordinary-home", false);
         ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
         ordinaryPeak = run.peakMemoryKiB;
         EXPECT_EQ(site.stop(), 0);
