@@ -7,6 +7,9 @@
 #include "platform/ui/animation/DisplayLink.h"
 #include "platform/ui/core/TextLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The strip never rises past this speed by itself (points per frame).
@@ -14,6 +17,9 @@ constexpr double kStripSpeedCeiling = 3;
 // New items start this far right of the strip's right edge.
 constexpr double kStripEntryGap = 10;
 constexpr double kStripRestartDelay = 1.0;
+// The most steps one call of the display link catches up (a sixth of a second): after a longer
+// stall the strip goes on from where it was rather than jumping.
+constexpr int kMostFramesCaughtUp = 10;
 
 }  // namespace
 
@@ -36,8 +42,8 @@ KRTMelangeMaster::~KRTMelangeMaster() {
 void KRTMelangeMaster::runActivity() {
     if (displayLink) return;
     const std::weak_ptr<KRTMelangeMaster> weakSelf = sharedAs<KRTMelangeMaster>();
-    displayLink = ui::DisplayLink::displayLinkWithTarget(weakSelf, [weakSelf](ui::DisplayLink&) {
-        if (const auto self = weakSelf.lock()) self->runMainFrequencyAction();
+    displayLink = ui::DisplayLink::displayLinkWithTarget(weakSelf, [weakSelf](ui::DisplayLink& link) {
+        if (const auto self = weakSelf.lock()) self->runFramesDue(link.timestamp());
     });
     displayLink->addToRunLoop();
 }
@@ -45,6 +51,7 @@ void KRTMelangeMaster::runActivity() {
 void KRTMelangeMaster::stopActivity() {
     if (displayLink) displayLink->invalidate();
     displayLink.reset();
+    lastFrameTime_.reset();
 }
 
 void KRTMelangeMaster::reset() {
@@ -98,6 +105,19 @@ void KRTMelangeMaster::runMainFrequencyAction() {
     const KRTMelange item = dataStorage.front();
     dataStorage.pop_front();
     placeItem(item, *line);
+}
+
+// A busy main thread draws fewer frames than the screen's sixty a second. The strip takes a step
+// for each frame that was due, so it keeps its pace (and its backlog stays short) instead of
+// slowing down with the frame rate.
+void KRTMelangeMaster::runFramesDue(double timestamp) {
+    int due = 1;
+    if (lastFrameTime_) {
+        const double frames = std::round((timestamp - *lastFrameTime_) / ui::DisplayLink::kFrameDuration);
+        due = static_cast<int>(std::clamp(frames, 1.0, static_cast<double>(kMostFramesCaughtUp)));
+    }
+    lastFrameTime_ = timestamp;
+    for (int step = 0; step < due; ++step) runMainFrequencyAction();
 }
 
 void KRTMelangeMaster::placeItem(const KRTMelange& item, double line) {

@@ -37,6 +37,8 @@ public:
     // One frame, its speed (points per frame, following the backlog), the move and the first
     // free line (none when every line is busy).
     void runMainFrequencyAction();
+    // The display link's call at `timestamp`: one step for each frame due since the last call.
+    void runFramesDue(double timestamp);
     double speed();
     void animatedBySpeed(double speed);
     std::optional<double> rowOfPositionFromNumbers() const;
@@ -70,4 +72,5 @@ private:
     void placeItem(const KRTMelange& item, double line);
 
     int resetCount_ = 0;
+    std::optional<double> lastFrameTime_;
 };

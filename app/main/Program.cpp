@@ -10,6 +10,7 @@
 #include "app/main/ViewMotion.h"
 #include "core/OverlayTags.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/core/Window.h"
+#include "platform/ui/hud/Toast.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/scroll/ScrollView.h"
 
@@ -35,6 +37,24 @@
 namespace {
 
 volatile std::sig_atomic_t signalledStop = 0;
+
+// Commands that act on the screen, as against those that wait for it or record it.
+bool isAction(ScriptCommandKind kind) {
+    switch (kind) {
+        case ScriptCommandKind::Wait:
+        case ScriptCommandKind::WaitFor:
+        case ScriptCommandKind::WaitGone:
+        case ScriptCommandKind::WaitCount:
+        case ScriptCommandKind::WaitView:
+        case ScriptCommandKind::WaitStill:
+        case ScriptCommandKind::WaitLog:
+        case ScriptCommandKind::Screenshot:
+        case ScriptCommandKind::Dump:
+            return false;
+        default:
+            return true;
+    }
+}
 
 void onStopSignal(int) { signalledStop = 1; }
 
@@ -99,9 +119,16 @@ Program::Program(const DeviceProfile& device, std::shared_ptr<ProgramClock> cloc
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     if (const char* log = std::getenv("QUORVEX_STARTUP_LOG"); log && *log) startupLog_ = log;
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        this, ui::Toast::kDidShowNotification, [this](const fnd::Notification& shown) {
+            toastsSinceAction_.push_back(shown.userInfo.value("text", std::string()));
+        });
 }
 
-Program::~Program() { svc::LocalNotifications::shared().setReceiver(nullptr); }
+Program::~Program() {
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    svc::LocalNotifications::shared().setReceiver(nullptr);
+}
 
 void Program::launch() { launch(fnd::Json()); }
 
@@ -138,6 +165,7 @@ int Program::runScript(const std::vector<ScriptCommand>& commands, const std::st
     for (const auto& command : commands) {
         if (command.kind == ScriptCommandKind::Quit) break;
         std::string message;
+        if (isAction(command.kind)) toastsSinceAction_.clear();
         const int status = runCommand(command, message);
         if (status != ExitStatus::kDone) {
             std::cerr << "quorvex: script " << source << " line " << command.line << ": " << message << "\n";
@@ -525,7 +553,11 @@ bool Program::screenShowsText(const std::string& text) {
 }
 
 int Program::waitForText(const std::string& text, const bool shown, double seconds, std::string& message) {
-    if (framesUntilScreen([&] { return screenShowsText(text) == shown; }, seconds)) return ExitStatus::kDone;
+    const auto toastShown = [&] {
+        return std::find(toastsSinceAction_.begin(), toastsSinceAction_.end(), text) != toastsSinceAction_.end();
+    };
+    const auto done = [&] { return shown ? screenShowsText(text) || toastShown() : !screenShowsText(text); };
+    if (framesUntilScreen(done, seconds)) return ExitStatus::kDone;
     message = (shown ? "no visible view showed the text \"" : "a visible view still showed the text \"") + text +
               "\" within " + dumpNumber(seconds) + " s";
     return ExitStatus::kTextNotFound;

@@ -177,6 +177,9 @@ private:
     std::shared_ptr<ui::Touch> pointerTouch_;
     std::weak_ptr<ui::Window> pointerWindow_;
     std::unique_ptr<SiteRequestLog> siteLog_;
+    // Texts of the toasts that appeared since the script's last action: a main thread held up
+    // on a loaded machine can show a toast and take it away again between two frames.
+    std::vector<std::string> toastsSinceAction_;
     bool stopRequested_ = false;
     bool terminated_ = false;
     std::uint64_t drawnSignature_ = 0;

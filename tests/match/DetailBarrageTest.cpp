@@ -4,6 +4,7 @@
 #include "match/KRTMelangeMaster.h"
 #include "match/PXNSubtitleView.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/ui/animation/DisplayLink.h"
 #include "platform/ui/core/TextLayer.h"
 #include "platform/ui/render/Render.h"
 #include "platform/ui/theme/ThemeManager.h"
@@ -506,6 +507,36 @@ TEST_F(DetailBarrageTest, ItemsEnterOnePerFrameInFreeLinesAndLeaveOnceOutOfSight
     for (int frame = 0; frame < 1000 && !strip->layer()->sublayers().empty(); ++frame) strip->runMainFrequencyAction();
     EXPECT_TRUE(strip->layer()->sublayers().empty());
     EXPECT_EQ(strip->contentOffset().x, strip->animatedOffset.x);
+}
+
+// Frames a busy machine did not draw still move the strip: a step for each frame due since the
+// display link's last call, at most ten after a long stall.
+TEST_F(DetailBarrageTest, AStripThatMissedFramesTakesAStepForEachFrameDue) {
+    const auto makeStrip = [this] {
+        auto strip = KRTMelangeMaster::create({0, 0, 320, 60});
+        window->addSubview(strip);
+        strip->layoutIfNeeded();
+        for (int item = 0; item < 30; ++item) strip->addKRTMelange({"第" + std::to_string(item) + "条", 1, {}});
+        return strip;
+    };
+    auto late = makeStrip();
+    auto steady = makeStrip();
+    const double frame = ui::DisplayLink::kFrameDuration;
+    late->runFramesDue(100);
+    late->runFramesDue(100 + 5 * frame);
+    for (int step = 0; step < 6; ++step) steady->runMainFrequencyAction();
+    EXPECT_DOUBLE_EQ(late->animatedOffset.x, steady->animatedOffset.x);
+    EXPECT_EQ(late->dataStorage.size(), steady->dataStorage.size());
+    EXPECT_EQ(late->layer()->sublayers().size(), steady->layer()->sublayers().size());
+
+    late->runFramesDue(100 + 5 * frame + 2.0);
+    for (int step = 0; step < 10; ++step) steady->runMainFrequencyAction();
+    EXPECT_DOUBLE_EQ(late->animatedOffset.x, steady->animatedOffset.x);
+    // A stopped strip starts counting afresh.
+    late->stopActivity();
+    late->runFramesDue(500);
+    steady->runMainFrequencyAction();
+    EXPECT_DOUBLE_EQ(late->animatedOffset.x, steady->animatedOffset.x);
 }
 
 TEST_F(DetailBarrageTest, AResetEmptiesTheStripWhichRollsAgainASecondLater) {

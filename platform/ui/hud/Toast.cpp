@@ -1,5 +1,6 @@
 #include "platform/ui/hud/Toast.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/Layer.h"
@@ -93,6 +94,7 @@ void Toast::present(const std::shared_ptr<View>& host) {
             if (const auto strong = weak.lock()) strong->dismiss();
         },
         this);
+    fnd::NotificationCenter::defaultCenter().post(kDidShowNotification, this, fnd::Json{{"text", text_}});
 }
 
 void Toast::dismiss() {

@@ -26,6 +26,8 @@ public:
     static constexpr double kTextToastDuration = 1.5;
     // Distance of the bubble from the view's edge (bottom and top positions).
     static constexpr double kEdgeMargin = 40;
+    // Posted on the main thread when a toast appears; the user info's "text" is its text.
+    static constexpr const char* kDidShowNotification = "QVToastDidShowNotification";
 
     // Shows (or queues) a toast on `view`.
     static void show(const std::shared_ptr<View>& view, const std::string& text, double duration = kDefaultDuration,
