@@ -230,9 +230,23 @@ void KRTBBsTopicPostDetailViewController::jumpToFloor(const std::vector<std::str
         }
     }
     const long section = tableView->numberOfSections() - 1;
-    if (section >= 0 && row < tableView->numberOfRowsInSection(section))
-        tableView->scrollToRowAtIndexPath({section, row}, ui::TableViewScrollPosition::Top, true);
+    if (section >= 0 && row < tableView->numberOfRowsInSection(section)) {
+        jumpedFloor_ = ui::IndexPath{section, row};
+        tableView->scrollToRowAtIndexPath(*jumpedFloor_, ui::TableViewScrollPosition::Top, true);
+    }
     position = 0;
+}
+
+// The head post's page often lays out after the jump (its pictures arrive later still), and the
+// replies move down with it; the list follows its floor until the user touches it.
+void KRTBBsTopicPostDetailViewController::keepJumpedFloorInSight() {
+    if (!jumpedFloor_ || tableView->isTracking()) return;
+    const long section = jumpedFloor_->section;
+    if (section >= tableView->numberOfSections() || jumpedFloor_->row >= tableView->numberOfRowsInSection(section)) {
+        jumpedFloor_.reset();
+        return;
+    }
+    tableView->scrollToRowAtIndexPath(*jumpedFloor_, ui::TableViewScrollPosition::Top, false);
 }
 
 void KRTBBsTopicPostDetailViewController::fetchHotPostDatas() {

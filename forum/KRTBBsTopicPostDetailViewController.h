@@ -145,6 +145,8 @@ public:
     double tableViewHeightForHeaderInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView&, long section) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    // The user's own scroll ends the following of a floor jumped to.
+    void scrollViewWillBeginDragging(ui::ScrollView&) override { jumpedFloor_.reset(); }
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(ui::GestureRecognizer&,
                                                                              ui::GestureRecognizer&) override {
         return true;
@@ -186,6 +188,8 @@ public:
     std::shared_ptr<ui::WebView> webView;
     std::shared_ptr<ui::ScriptBridge> bridge;
     bool isLoadFinsh = false;
+    // The row the list jumped to, while the user has not touched the list since.
+    std::optional<ui::IndexPath> jumpedFloor_;
     // The separator line before the report button.
     std::shared_ptr<ui::View> reportLine;
 
@@ -199,6 +203,9 @@ private:
     void answerTopicPage(long page, int state, HttpClient& client);
     // Scrolls "最新跟帖" to the reply of `position` among the answer's floors (row 0 when none), once.
     void jumpToFloor(const std::vector<std::string>& floors);
+    // The head post above the replies changed its height: a floor jumped to stays in sight unless
+    // the user has moved the list since.
+    void keepJumpedFloorInSight();
     std::shared_ptr<KRTBBSPostModel> postAt(const ui::IndexPath& indexPath) const;
     // The seven items of the reply and quote menus, shown at a point of the navigation view.
     void showPostMenu(gfx::Point at);

@@ -287,8 +287,10 @@ void KRTBBsTopicPostDetailViewController::observeContentSize() {
         reportLine->setFrame(line);
     }
     const gfx::Rect area = mainV->frame();
-    mainV->setFrame({area.origin.x, area.origin.y, area.size.width, supportButton->frame().maxY()});
+    const double newHeight = supportButton->frame().maxY();
+    mainV->setFrame({area.origin.x, area.origin.y, area.size.width, newHeight});
     tableView->setTableHeaderView(mainV);
+    if (newHeight != area.size.height) keepJumpedFloorInSight();
 }
 
 void KRTBBsTopicPostDetailViewController::webViewDidFinishLoad(ui::WebView& page) {

@@ -262,6 +262,43 @@ TEST_F(ForumTopicPageTest, TheJumpHappensOnceAndAMissingFloorGoesToTheFirstReply
     }
 }
 
+// The head post lays out (and grows) after the jump on a busy machine: the floor stays the first
+// row in sight, until the user scrolls the list.
+TEST_F(ForumTopicPageTest, AFloorJumpedToStaysInSightWhenTheHeadPostGrowsUntilTheUserScrolls) {
+    pages[1] = answer(1, 3, 10);
+    auto page = ui::ViewController::create<Page>();
+    page->setTid(5001);
+    page->setJumpToPosition(4);
+    push(page);
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->headBbsPostModel != nullptr; }));
+    qvtest::advance(0.5);
+    settle();
+    qvtest::advance(1);
+    const auto firstRowShown = [&] {
+        const auto shown = page->tableView->indexPathsForVisibleRows();
+        return shown.empty() ? -1L : shown.front().row;
+    };
+    ASSERT_EQ(firstRowShown(), 2);
+    // Where the floor's row lies in the list's own window.
+    const auto floorTop = [&] {
+        const long section = page->tableView->numberOfSections() - 1;
+        return page->tableView->rectForRowAtIndexPath({section, 2}).origin.y - page->tableView->contentOffset().y;
+    };
+    const double jumpedTo = floorTop();
+    const auto growHead = [&](double height) {
+        page->isLoadFinsh = true;
+        page->webView->scrollView()->setContentSize({page->view()->bounds().size.width, height});
+        page->observeContentSize();
+        settle();
+    };
+    growHead(1500);
+    EXPECT_EQ(floorTop(), jumpedTo);
+    page->scrollViewWillBeginDragging(*page->tableView);
+    const double offset = page->tableView->contentOffset().y;
+    growHead(2500);
+    EXPECT_EQ(page->tableView->contentOffset().y, offset) << "the user's place is left alone";
+}
+
 TEST_F(ForumTopicPageTest, TheOrderIsSentOnlyAfterTheFirstTap) {
     const auto page = open();
     page->refreshAction();

@@ -97,7 +97,8 @@ TEST(ForumPostingEndToEndTest, AReplyWithAPictureIsAmongMyRepliesAndOpensItsFloo
     // The reply bar lies along the bottom, its photo button (a picture) at the left; the button
     // opens the picture area under the bar's row (the bar slides upwards by 80 points; the finger
     // waits for it to rest), whose add tile opens the picker, whose first cell lies under its bar.
-    // The text is typed after the picture, into the text view that shows the bar's hint.
+    // The text is typed after the picture, into the text view that shows the bar's hint. The
+    // reply, opened from the user's replies, shows its floor.
     const auto run = e2e::runScript(
         site, home, "forum-replies-script.txt",
         forumOfHome() + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" + e2e::waitFor({topic}) + "tap " +
@@ -108,7 +109,8 @@ TEST(ForumPostingEndToEndTest, AReplyWithAPictureIsAmongMyRepliesAndOpensItsFloo
             e2e::openDrawer() + e2e::waitFor({"个人中心"}) + "tap \"个人中心\"\n" +
             e2e::waitFor({"论坛"}) + "tap \"论坛\"\n" + e2e::waitFor({"我的主题", "我的收藏", "我的回帖", "我的消息"}) +
             "tap \"我的回帖\"\n" + e2e::waitFor({"我的回复", reply, "回复主题:" + topic, "来自篮球讨论区"}) + "dump " +
-            replies.string() + "\ntap " + e2e::quoted(reply) + "\n" + e2e::waitFor({"蓝湾老球迷"}));
+            replies.string() + "\ntap " + e2e::quoted(reply) + "\n" + e2e::waitFor({"篮球讨论区 · 主题帖"}) +
+            waitGone("我的回复") + e2e::waitFor({reply}));
     ASSERT_TRUE(run.status);
     ASSERT_EQ(*run.status, 0) << run.errors;
     // The reply carried the picture as its first part.
