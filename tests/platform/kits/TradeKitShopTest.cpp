@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,20 @@ protected:
             if (item == "9009") return qvtest::Reply::json(R"({"paid": [], "failed": ["S2"]})");
             return qvtest::Reply::json(R"({"paid": ["S1"], "failed": []})");
         });
+        // Pages whose own script, frame or scripted click asks for a payment.
+        const std::string payLink = "<a id='pay' href='tradekit://pay?item=9002'>脚本付款</a>";
+        const std::string cancel = "<p><a href='tradekit://cancel'>取消</a></p>";
+        for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+                 {"/pays-by-script", "<script>location.href = 'tradekit://pay?item=9002';</script>" + cancel},
+                 {"/pays-by-frame",
+                  "<script>var f = document.createElement('iframe'); f.src = 'tradekit://pay?item=9002';"
+                  "document.body.appendChild(f);</script>" + cancel},
+                 {"/pays-by-scripted-click",
+                  "<p>" + payLink + "</p><script>document.getElementById('pay').click();</script>" + cancel}}) {
+            server.route("GET", path, [page = page(body)](const qvtest::ReceivedRequest&) {
+                return qvtest::Reply{200, page, "text/html; charset=utf-8"};
+            });
+        }
         server.route("GET", "/oauth/authorize", [](const qvtest::ReceivedRequest& request) {
             const std::string back = request.param("redirect_uri") + "?state=" + request.param("state");
             return qvtest::Reply{200,
@@ -153,6 +168,70 @@ TEST_F(TradeKitShopTest, TheShopPagesLinksAnswerTheKit) {
         web->removeFromSuperview();
     }
     ASSERT_TRUE(server.lastRequest("/api/pay"));
+}
+
+// The items the shop was asked to pay.
+std::vector<std::string> paidItems(const qvtest::LoopbackServer& server) {
+    std::vector<std::string> items;
+    for (const auto& request : server.requests())
+        if (request.path == "/api/pay") items.push_back(request.param("item"));
+    return items;
+}
+
+TEST_F(TradeKitShopTest, OnlyTheUsersTapOnTheShopsPagePaysAndOncePerShownPage) {
+    auto& trade = kit::TradeKit::shared();
+    trade.configure(settings("qvtrade"));
+    // The app loads a pay link (a banner's or a push's address), the page's script, frame or
+    // scripted click asks for one, the user taps one on another origin's page: none pays. The
+    // user's "取消" ends each page as the barrier after which a payment would have been asked.
+    qvtest::LoopbackServer otherShop;
+    otherShop.route("GET", "/pay-link", [](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply{200,
+                             page("<p><a href='tradekit://pay?item=9002'>别处付款</a></p>"
+                                  "<p><a href='tradekit://cancel'>取消</a></p>"),
+                             "text/html; charset=utf-8"};
+    });
+    for (const auto& address : {std::string("tradekit://pay?item=9002"), server.url("/pays-by-script"),
+                                server.url("/pays-by-frame"), server.url("/pays-by-scripted-click"),
+                                otherShop.url("/pay-link")}) {
+        auto web = ui::WebView::create({0, 0, 320, 400});
+        screen->view()->addSubview(web);
+        std::vector<std::string> answers;
+        trade.show(
+            screen, web, kit::TradePage::url(address), {2}, [&](const kit::TradeResult&) { answers.push_back("paid"); },
+            [&](const fnd::Error& error) { answers.push_back("error " + std::to_string(error.code)); });
+        if (address.rfind("tradekit:", 0) == 0) {
+            fnd::RunLoop::main().runUntilIdle();
+        } else {
+            if (address.find("/pay-link") != std::string::npos) ASSERT_TRUE(tapText(*web, "别处付款"));
+            ASSERT_TRUE(tapText(*web, "取消")) << address;
+        }
+        fnd::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(answers, address.rfind("tradekit:", 0) == 0 ? std::vector<std::string>{}
+                                                               : std::vector<std::string>{"error 2"})
+            << address;
+        web->removeFromSuperview();
+    }
+    // The user's taps on the shop's page: the second while the first is under way and the third
+    // after it paid ask nothing more, and the page's reload after the payment pays nothing.
+    auto web = ui::WebView::create({0, 0, 320, 400});
+    screen->view()->addSubview(web);
+    std::vector<std::string> answers;
+    trade.show(
+        screen, web, kit::TradePage::itemDetail("9001"), {2},
+        [&](const kit::TradeResult&) {
+            answers.push_back("paid");
+            web->reload();
+        },
+        [&](const fnd::Error& error) { answers.push_back("error " + std::to_string(error.code)); });
+    ASSERT_TRUE(tapText(*web, "确认付款"));
+    web->tapPageAt(runOf(*web, "确认付款")->frame.center());
+    ASSERT_TRUE(qvtest::runUntil([&] { return !answers.empty(); }));
+    ASSERT_TRUE(tapText(*web, "确认付款"));
+    ASSERT_TRUE(tapText(*web, "取消"));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(answers, (std::vector<std::string>{"paid", "error 2"}));
+    EXPECT_EQ(paidItems(server), std::vector<std::string>{"9001"});
 }
 
 TEST_F(TradeKitShopTest, TheLoginPageSendsTheUserBackWithACodeOrARefusal) {
