@@ -209,6 +209,8 @@ void TradeLoginKit::authorizeAtShop(const std::shared_ptr<ui::ViewController>& p
         if (const auto page = shown.lock()) page->dismissViewControllerAnimated(true);
         answer(std::move(nick));
     };
+    // The user's "取消", or a shop that does not answer, ends it with a failure.
+    screen->setGiveUpHandler([end] { end(std::nullopt); });
     const std::string state = fnd::hexString(fnd::secureRandomBytes(8));
     const std::string back = settings_->returnScheme + "://login";
     screen->open(settings_->shopAddress + "/oauth/authorize?redirect_uri=" + shopQueryValue(back) + "&state=" + state,

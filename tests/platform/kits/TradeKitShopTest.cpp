@@ -11,7 +11,9 @@
 #include "platform/kits/TradeKit.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/ApplicationDelegate.h"
+#include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/support/TestEnvironment.h"
@@ -268,6 +270,41 @@ TEST_F(TradeKitShopTest, TheLoginPageSendsTheUserBackWithACodeOrARefusal) {
         nullptr, [&] { answers.push_back("ok"); }, [&](const fnd::Error&) { answers.push_back("failed"); });
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(answers, std::vector<std::string>{"failed"});
+}
+
+TEST_F(TradeKitShopTest, TheLoginPageIsLeftByItsCancelButtonOrWhenTheShopDoesNotAnswerWithOneFailure) {
+    qvtest::LoopbackServer silentShop;
+    const std::string silent = silentShop.origin();
+    silentShop.stop();
+    const struct {
+        std::string shop;
+        bool tapsCancel;
+    } cases[] = {{server.origin(), true}, {silent, false}};
+    for (const auto& c : cases) {
+        auto& login = kit::TradeLoginKit::shared();
+        login.resetForTesting();
+        login.configure({c.shop, "qvtrade"});
+        std::vector<std::string> answers;
+        login.authorize(
+            screen, [&] { answers.push_back("ok"); }, [&](const fnd::Error&) { answers.push_back("failed"); });
+        const auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(presented) << c.shop;
+        const auto authorisation = std::dynamic_pointer_cast<kit::KitPageScreen>(presented->topViewController());
+        ASSERT_TRUE(authorisation);
+        const auto cancel = authorisation->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(cancel && cancel->title() == "取消");
+        if (c.tapsCancel) {
+            ASSERT_TRUE(qvtest::runUntil([&] { return runOf(*authorisation->webView(), "同意授权").has_value(); }));
+            cancel->sendAction();
+        }
+        ASSERT_TRUE(qvtest::runUntil([&] { return !answers.empty(); })) << c.shop;
+        // Tapped again while the page goes: nothing more.
+        cancel->sendAction();
+        qvtest::advance(1);
+        EXPECT_EQ(answers, std::vector<std::string>{"failed"}) << c.shop;
+        EXPECT_FALSE(navigation->presentedViewController()) << c.shop;
+        EXPECT_FALSE(login.isLoggedIn());
+    }
 }
 
 TEST_F(TradeKitShopTest, TheSecondKitsPagesOpenOnTheSourcesStackAndPayOrClose) {
