@@ -25,15 +25,20 @@ public:
 
     // Loads the address, handing every navigation to `handler` first.
     void open(const std::string& address, LinkHandler handler);
+    // Lets the user leave the page by a "取消" button on its navigation bar: the button, and a
+    // page that fails to load (not one cut short by the next navigation), call `handler`.
+    void setGiveUpHandler(std::function<void()> handler);
     const std::shared_ptr<ui::WebView>& webView();
 
     void viewDidLoad() override;
     bool webViewShouldStartLoadWithRequestNavigationType(ui::WebView& webView, const fnd::UrlRequest& request,
                                                          ui::WebViewNavigationType type) override;
+    void webViewDidFailLoadWithError(ui::WebView& webView, const fnd::Error& error) override;
 
 private:
     std::shared_ptr<ui::WebView> webView_;
     LinkHandler handler_;
+    std::function<void()> giveUp_;
 };
 
 }  // namespace kit

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/crypto/SecureRandom.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlSession.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/kits/KitPageScreen.h"
 #include "platform/kits/ShopAnswers.h"
 #include "platform/kits/UrlScheme.h"
@@ -74,38 +76,58 @@ void TradeKit::drive(const ShowCall& call) {
     const auto address = pageAddress(call.page);
     const auto url = address ? fnd::Url::parse(*address) : std::nullopt;
     if (!web || !url) return;
-    web->addBridgeScheme(kPageAnswerScheme, [success = call.success, failure = call.failure](
-                                                ui::WebView&, const fnd::UrlRequest& request) {
-        TradeKit::shared().answerLink(request.url.absoluteString(), success, failure);
+    auto payments = std::make_shared<PagePayments>();
+    web->addBridgeScheme(kPageAnswerScheme, [success = call.success, failure = call.failure, payments](
+                                                ui::WebView& shown, const fnd::UrlRequest& request) {
+        auto& kit = TradeKit::shared();
+        const bool tappedOnShop = shown.isFollowingUserTap() && shown.page() && kit.isShopPage(shown.page()->documentURL());
+        kit.answerLink(request.url.absoluteString(), tappedOnShop, payments, success, failure);
     });
     web->loadRequest(fnd::UrlRequest(*url));
 }
 
-void TradeKit::answerLink(const std::string& address, const Success& success, const Failure& failure) {
+bool TradeKit::isShopPage(const fnd::Url& page) const {
+    const auto shop = settings_ ? fnd::Url::parse(settings_->shopAddress) : std::nullopt;
+    return shop && page.scheme() == shop->scheme() &&
+           fnd::asciiLowercased(page.host()) == fnd::asciiLowercased(shop->host()) &&
+           page.effectivePort() == shop->effectivePort();
+}
+
+void TradeKit::answerLink(const std::string& address, bool tappedOnShop, const std::shared_ptr<PagePayments>& payments,
+                          const Success& success, const Failure& failure) {
     const auto link = shopLinkOf(address, kPageAnswerScheme);
     if (!link) return;
     if (link->action == "cancel") {
         if (failure) failure(fnd::Error{kTradeErrorDomain, kTradeErrorCancelled, "用户取消了付款", nullptr});
     } else if (link->action == "pay") {
+        // Only the user's own tap on the shop's page pays, once per shown page.
+        if (!tappedOnShop || payments->paying || payments->paid) {
+            fnd::log("trade kit: a payment link that is not the user's tap on the shop's page, or a repeated one, is ignored");
+            return;
+        }
         const auto item = link->fields.find("item");
-        pay(item == link->fields.end() ? std::string() : item->second, success, failure);
+        pay(item == link->fields.end() ? std::string() : item->second, payments, success, failure);
     }
 }
 
-void TradeKit::pay(const std::string& item, const Success& success, const Failure& failure) {
+void TradeKit::pay(const std::string& item, const std::shared_ptr<PagePayments>& payments, const Success& success,
+                   const Failure& failure) {
     if (!settings_) return;
+    payments->paying = true;
     const std::string returnAddress = settings_->returnScheme + "://trade?result=paid";
     requestShopPayment(settings_->shopAddress + "/api/pay?item=" + shopQueryValue(item), kTradeErrorDomain,
                        kTradeErrorPaymentFailed, "付款失败",
-                       [success, failure, returnAddress](const std::optional<ShopPayment>& payment,
-                                                         const std::optional<fnd::Error>& error) {
+                       [success, failure, returnAddress, payments](const std::optional<ShopPayment>& payment,
+                                                                   const std::optional<fnd::Error>& error) {
+                           payments->paying = false;
                            if (!payment) {
                                if (failure && error) failure(*error);
                                return;
                            }
+                           payments->paid = !payment->paid.empty();
                            if (success) success(TradeResult{payment->paid, payment->failed});
                            // The partner's payment hands the user back to the app once it has paid.
-                           if (!payment->paid.empty()) returnToAppAfter(kReturnDelay, returnAddress);
+                           if (payments->paid) returnToAppAfter(kReturnDelay, returnAddress);
                        });
 }
 
@@ -187,6 +209,8 @@ void TradeLoginKit::authorizeAtShop(const std::shared_ptr<ui::ViewController>& p
         if (const auto page = shown.lock()) page->dismissViewControllerAnimated(true);
         answer(std::move(nick));
     };
+    // The user's "取消", or a shop that does not answer, ends it with a failure.
+    screen->setGiveUpHandler([end] { end(std::nullopt); });
     const std::string state = fnd::hexString(fnd::secureRandomBytes(8));
     const std::string back = settings_->returnScheme + "://login";
     screen->open(settings_->shopAddress + "/oauth/authorize?redirect_uri=" + shopQueryValue(back) + "&state=" + state,

@@ -9,6 +9,10 @@
 
 #include "platform/foundation/Error.h"
 
+namespace fnd {
+class Url;
+}  // namespace fnd
+
 namespace ui {
 class View;
 class ViewController;
@@ -63,7 +67,9 @@ struct TradeKitSettings {
 // with the shop's settings, the kit drives the web view it is given: it loads the page the
 // page object names (a URL as it is; the item, cart and orders pages at the shop's addresses)
 // and answers the shop page's own links ("tradekit://pay?item=ID", "tradekit://cancel"): a
-// payment asks the shop to pay the item and ends the page with the orders the shop names
+// payment link pays only when the user tapped it on a page of the shop's own origin, one payment
+// at a time per shown page and none after one has paid (a link the app loads, a page's script or
+// frame, or a reload pays nothing); it asks the shop to pay the item and ends the page with the orders the shop names
 // (then the partner hands the user back to the app through the return scheme), a cancel ends
 // it with the error kTradeErrorCancelled. Unconfigured (tests of its callers), nothing is loaded
 // and tests end a shown page with a result or an error. Main thread only; callbacks arrive on
@@ -126,10 +132,19 @@ public:
 
 private:
     TradeKit() = default;
+    // What one shown page has paid.
+    struct PagePayments {
+        bool paying = false;
+        bool paid = false;
+    };
     // Loads the page into the call's web view and answers its links.
     void drive(const ShowCall& call);
-    void answerLink(const std::string& address, const Success& success, const Failure& failure);
-    void pay(const std::string& item, const Success& success, const Failure& failure);
+    // True when the page is of the shop's origin (scheme, host and port).
+    bool isShopPage(const fnd::Url& page) const;
+    void answerLink(const std::string& address, bool tappedOnShop, const std::shared_ptr<PagePayments>& payments,
+                    const Success& success, const Failure& failure);
+    void pay(const std::string& item, const std::shared_ptr<PagePayments>& payments, const Success& success,
+             const Failure& failure);
 
     std::optional<TradeKitSettings> settings_;
     int initCount_ = 0;

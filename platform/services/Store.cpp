@@ -1,8 +1,11 @@
 #include "platform/services/Store.h"
+#include "platform/services/StoreFields.h"
+#include "platform/services/StoreKeptTransactions.h"
 
 #include <algorithm>
 #include <cctype>
 #include <system_error>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -118,7 +121,10 @@ void PaymentQueue::update(const std::string& transactionIdentifier, PaymentTrans
         it->error = error ? error : fnd::Error{kStoreErrorDomain, kStoreErrorUnknown, "", nullptr};
     }
     // The receipt holds the purchase before anyone hears of it.
-    if (state == PaymentTransactionState::Purchased) Store::shared().recordPurchase(*it);
+    if (state == PaymentTransactionState::Purchased) {
+        it->purchaseDateMs = static_cast<long long>(fnd::Clock::current().now() * 1000);
+        Store::shared().recordPurchase(*it);
+    }
     keepUnfinished();
     report({*it}, false);
 }
@@ -143,104 +149,18 @@ void PaymentQueue::addUnfinishedTransactionForTesting(PaymentTransaction transac
     keepUnfinished();
 }
 
-namespace {
-
-// The kept file is the store's own, but a start must not choke on a damaged one.
-constexpr std::uintmax_t kMaxUnfinishedFileBytes = 1 << 20;
-constexpr std::size_t kMaxUnfinishedTransactions = 1000;
-
-const char* transactionStateName(PaymentTransactionState state) {
-    switch (state) {
-    case PaymentTransactionState::Purchasing: return "purchasing";
-    case PaymentTransactionState::Purchased: return "purchased";
-    case PaymentTransactionState::Failed: return "failed";
-    case PaymentTransactionState::Restored: return "restored";
-    case PaymentTransactionState::Deferred: return "deferred";
-    }
-    return "purchasing";
-}
-
-std::optional<PaymentTransactionState> transactionStateNamed(const std::string& name) {
-    for (const auto state : {PaymentTransactionState::Purchasing, PaymentTransactionState::Purchased,
-                             PaymentTransactionState::Failed, PaymentTransactionState::Restored,
-                             PaymentTransactionState::Deferred}) {
-        if (name == transactionStateName(state)) return state;
-    }
-    return std::nullopt;
-}
-
-fnd::Json transactionJson(const PaymentTransaction& transaction) {
-    fnd::Json entry = {{"transaction_id", transaction.transactionIdentifier},
-                       {"product_id", transaction.payment.productIdentifier},
-                       {"quantity", transaction.payment.quantity},
-                       {"state", transactionStateName(transaction.transactionState)}};
-    if (transaction.error) {
-        entry["error"] = {{"domain", transaction.error->domain},
-                          {"code", transaction.error->code},
-                          {"description", transaction.error->localizedDescription}};
-    }
-    return entry;
-}
-
-std::optional<PaymentTransaction> transactionOf(const fnd::Json& entry) {
-    if (!entry.is_object()) return std::nullopt;
-    const auto text = [&](const char* key) {
-        const auto value = entry.find(key);
-        return value != entry.end() && value->is_string() ? value->get<std::string>() : std::string();
-    };
-    const auto state = transactionStateNamed(text("state"));
-    const auto quantity = entry.value("quantity", fnd::Json(1));
-    if (!state || text("transaction_id").empty() || text("product_id").empty() || !quantity.is_number_integer())
-        return std::nullopt;
-    PaymentTransaction transaction;
-    transaction.transactionIdentifier = text("transaction_id");
-    transaction.payment = {text("product_id"), quantity.get<int>()};
-    transaction.transactionState = *state;
-    const auto error = entry.value("error", fnd::Json());
-    if (error.is_object()) {
-        transaction.error = fnd::Error{error.value("domain", std::string(kStoreErrorDomain)),
-                                       error.value("code", kStoreErrorUnknown),
-                                       error.value("description", std::string()), nullptr};
-    }
-    return transaction;
-}
-
-// The kept transactions, none when the file is missing; an unreadable file is moved aside.
-std::vector<PaymentTransaction> readUnfinished(const std::filesystem::path& path) {
-    if (!fnd::FileSystem::exists(path)) return {};
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    const auto bytes = !error && size <= kMaxUnfinishedFileBytes ? fnd::FileSystem::readFile(path) : std::nullopt;
-    const fnd::Json file = bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
-    std::vector<PaymentTransaction> transactions;
-    bool readable = file.is_array() && file.size() <= kMaxUnfinishedTransactions;
-    for (const auto& entry : readable ? file : fnd::Json::array()) {
-        const auto transaction = transactionOf(entry);
-        readable = readable && transaction.has_value();
-        if (transaction) transactions.push_back(*transaction);
-    }
-    if (readable) return transactions;
-    fnd::log("the store's unfinished transactions could not be read: they are moved aside");
-    std::filesystem::rename(path, path.string() + ".unreadable", error);
-    return {};
-}
-
-}  // namespace
 
 std::filesystem::path PaymentQueue::unfinishedTransactionsPath() {
     return fnd::AppFolders::home() / "StoreKit" / "transactions.json";
 }
 
 void PaymentQueue::keepUnfinished() const {
-    fnd::Json file = fnd::Json::array();
-    for (const auto& transaction : transactions_) file.push_back(transactionJson(transaction));
-    const auto path = unfinishedTransactionsPath();
-    if (!fnd::FileSystem::createDirectory(path.parent_path()) || !fnd::AtomicFile::write(path, file.dump()))
+    if (!writeKeptTransactions(unfinishedTransactionsPath(), transactions_))
         fnd::log("the store's unfinished transactions could not be written");
 }
 
 void PaymentQueue::restoreUnfinished() {
-    transactions_ = readUnfinished(unfinishedTransactionsPath());
+    transactions_ = readKeptTransactions(unfinishedTransactionsPath());
     // A payment the last run left going goes on to its outcome.
     for (const auto& transaction : transactions_) {
         if (transaction.transactionState == PaymentTransactionState::Purchasing) scheduleOutcome(transaction);
@@ -254,9 +174,7 @@ Store& Store::shared() {
 
 namespace {
 
-std::optional<PaymentOutcome> outcomeNamed(const fnd::Json& product) {
-    const std::string name = product.value("outcome", std::string("purchased"));
-    const std::string description = product.value("error", std::string());
+std::optional<PaymentOutcome> outcomeNamed(const std::string& name, const std::string& description) {
     if (name == "purchased") return PaymentOutcome{};
     if (name == "deferred") return PaymentOutcome{PaymentTransactionState::Deferred, std::nullopt};
     if (name == "cancelled") {
@@ -270,15 +188,28 @@ std::optional<PaymentOutcome> outcomeNamed(const fnd::Json& product) {
     return std::nullopt;
 }
 
-// The receipt file's JSON, or an empty receipt of the app when there is none (or not ours).
-fnd::Json currentReceipt() {
-    const auto bytes = fnd::FileSystem::readFile(Store::appStoreReceiptPath());
-    fnd::Json receipt = bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
-    const bool ours = receipt.is_object() && receipt.value("bundle_id", fnd::Json()) == Store::kAppBundleIdentifier &&
-                      receipt.contains("in_app") && receipt["in_app"].is_array();
-    if (!ours) receipt = {{"bundle_id", Store::kAppBundleIdentifier}, {"in_app", fnd::Json::array()}};
-    receipt.erase("signature");
-    return receipt;
+// A product of the store description and how its payments end; none when a field is missing
+// or of another type.
+std::optional<std::pair<StoreProduct, PaymentOutcome>> describedProductOf(const fnd::Json& entry) {
+    if (!entry.is_object() || !entry.contains("price")) return std::nullopt;
+    StoreProduct product;
+    std::string outcome = "purchased";
+    std::string failure;
+    const bool typed = readStoreField(entry, "identifier", product.productIdentifier) &&
+                       readStoreField(entry, "title", product.localizedTitle) &&
+                       readStoreField(entry, "description", product.localizedDescription) &&
+                       readStoreField(entry, "price", product.price) &&
+                       readStoreField(entry, "locale", product.priceLocale) &&
+                       readStoreField(entry, "outcome", outcome) && readStoreField(entry, "error", failure);
+    const auto ending = outcomeNamed(outcome, failure);
+    if (!typed || !ending || product.productIdentifier.empty()) return std::nullopt;
+    return std::pair{std::move(product), *ending};
+}
+
+fnd::Json receiptEntryOf(const PaymentTransaction& transaction) {
+    return {{"product_id", transaction.payment.productIdentifier},
+            {"transaction_id", transaction.transactionIdentifier},
+            {"purchase_date_ms", transaction.purchaseDateMs.value_or(0)}};
 }
 
 }  // namespace
@@ -303,19 +234,20 @@ bool Store::readStoreFile(std::string& error) {
         return false;
     }
     Store loaded;
-    loaded.canMakePayments_ = file.value("canMakePayments", true);
-    loaded.receiptSigningKey_ = file.value("receiptSigningKey", std::string());
-    for (const auto& product : products != file.end() ? *products : fnd::Json::array()) {
-        const auto outcome = product.is_object() ? outcomeNamed(product) : std::nullopt;
-        const std::string identifier = product.is_object() ? product.value("identifier", std::string()) : std::string();
-        if (!outcome || identifier.empty() || !product.value("price", fnd::Json()).is_number()) {
-            error = path.string() + ": a product without an identifier, a price or a known outcome";
+    if (!readStoreField(file, "canMakePayments", loaded.canMakePayments_) ||
+        !readStoreField(file, "receiptSigningKey", loaded.receiptSigningKey_)) {
+        error = path.string() + ": \"canMakePayments\" is not true or false, or \"receiptSigningKey\" is not a text";
+        return false;
+    }
+    for (const auto& entry : products != file.end() ? *products : fnd::Json::array()) {
+        auto described = describedProductOf(entry);
+        if (!described) {
+            error = path.string() +
+                    ": a product without an identifier, a price or a known outcome, or with a field of another type";
             return false;
         }
-        loaded.products_.push_back({identifier, product.value("title", std::string()),
-                                    product.value("description", std::string()), product.value("price", 0.0),
-                                    product.value("locale", std::string())});
-        loaded.outcomes_[identifier] = *outcome;
+        loaded.outcomes_[described->first.productIdentifier] = described->second;
+        loaded.products_.push_back(std::move(described->first));
     }
     *this = std::move(loaded);
     // Transaction identifiers of this run differ from those of earlier runs and other devices.
@@ -325,10 +257,14 @@ bool Store::readStoreFile(std::string& error) {
 
 void Store::recordPurchase(const PaymentTransaction& transaction) {
     if (receiptSigningKey_.empty()) return;
-    fnd::Json receipt = currentReceipt();
-    receipt["in_app"].push_back({{"product_id", transaction.payment.productIdentifier},
-                                 {"transaction_id", transaction.transactionIdentifier},
-                                 {"purchase_date_ms", static_cast<long long>(fnd::Clock::current().now() * 1000)}});
+    fnd::Json purchases = fnd::Json::array();
+    for (const auto& unfinished : PaymentQueue::defaultQueue().transactions()) {
+        if (unfinished.transactionState == PaymentTransactionState::Purchased &&
+            unfinished.transactionIdentifier != transaction.transactionIdentifier)
+            purchases.push_back(receiptEntryOf(unfinished));
+    }
+    purchases.push_back(receiptEntryOf(transaction));
+    fnd::Json receipt = {{"bundle_id", kAppBundleIdentifier}, {"in_app", std::move(purchases)}};
     const auto signature = fnd::ed25519SignBase64(receiptSigningKey_, receipt.dump());
     if (!signature) {
         fnd::log("the store's signing key is not an Ed25519 private key: no receipt is written");

@@ -79,6 +79,8 @@ struct PaymentTransaction {
     std::string transactionIdentifier;
     Payment payment;
     PaymentTransactionState transactionState = PaymentTransactionState::Purchasing;
+    // When it was purchased (milliseconds since 1970), for a purchased transaction.
+    std::optional<long long> purchaseDateMs;
     // For a failed transaction (code kStoreErrorPaymentCancelled when the user cancelled).
     std::optional<fnd::Error> error;
 };
@@ -118,8 +120,8 @@ public:
     const std::vector<std::string>& finishedTransactionIdentifiers() const { return finished_; }
     std::size_t observerCount() const;
 
-    // Replaces the queue's transactions with the unfinished ones the app folder keeps (an
-    // unreadable file: none, and it is moved aside).
+    // Replaces the queue's transactions with the unfinished ones the app folder keeps (every
+    // readable entry; a damaged file is moved aside, see StoreKeptTransactions.h).
     void restoreUnfinished();
     static std::filesystem::path unfinishedTransactionsPath();
 
@@ -161,9 +163,9 @@ struct PaymentOutcome {
 //                             the failure's description) or "deferred"}, ...]}
 // The signing key is the store's Ed25519 private key (Base64 of its PKCS #8 form; see
 // fnd/crypto/Ed25519.h): only the store holds it, a receipt checker holds the public key.
-// With a signing key, every purchased transaction is added to the receipt file, which is then
-// rewritten as {"bundle_id", "in_app": [{"product_id", "transaction_id", "purchase_date_ms"}...],
-// "signature"}: the signature is the Ed25519 signature (Base64) of that JSON without it, written
+// With a signing key, the receipt file is rewritten at every purchase: it lists the purchases the
+// payment queue holds unfinished, the new one last, as {"bundle_id", "in_app": [{"product_id",
+// "transaction_id", "purchase_date_ms"}...], "signature"}: the signature is the Ed25519 signature (Base64) of that JSON without it, written
 // compactly, keys in that order. Without a key the receipt file is left as it is.
 class Store {
 public:
@@ -186,7 +188,8 @@ public:
     // The app's store receipt file (read by the program; absent until a purchase or a test
     // writes it).
     static std::filesystem::path appStoreReceiptPath();
-    // A transaction became purchased: the receipt records it (with a receipt key).
+    // A transaction became purchased: the receipt lists it after the queue's other unfinished
+    // purchases (with a receipt key).
     void recordPurchase(const PaymentTransaction& transaction);
 
     // The store's product page (see StoreProductViewController): an item loads when it is a

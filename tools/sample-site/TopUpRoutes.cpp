@@ -146,8 +146,11 @@ void answerCheckSign(const httplib::Request& request, httplib::Response& respons
     const auto order = orders.find(user, orderNo);
     if (!order) return refuseTopUp(response, "订单不存在");
     if (order->status == "3") return replyJson(response, Json{{"status", true}, {"code", 0}, {"msg", "订单已完成"}}.dump());
-    const auto purchases = signedPurchases(requestParam(request, "sign"));
-    for (const auto& purchase : purchases ? *purchases : Json::array()) {
+    // The store lists the purchase just made last: the newest unused transaction of the
+    // product is this order's, older ones belong to orders still waiting for their check.
+    const auto purchases = signedPurchases(requestParam(request, "sign")).value_or(Json::array());
+    for (auto each = purchases.rbegin(); each != purchases.rend(); ++each) {
+        const Json& purchase = *each;
         if (!purchase.is_object() || purchase.value("product_id", Json()) != order->productNo) continue;
         const Json transaction = purchase.value("transaction_id", Json());
         if (!transaction.is_string() || !orders.complete(user, orderNo, transaction, shanghaiTime(clock.now()))) continue;

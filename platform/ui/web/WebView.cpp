@@ -96,6 +96,11 @@ void WebView::tapPageAt(gfx::Point point) {
         if (handler(*this, element)) return;
     }
     if (engine_ && !engine_->click(element)) return;
+    struct FollowingTap {
+        bool& following;
+        explicit FollowingTap(bool& flag) : following(flag) { following = true; }
+        ~FollowingTap() { following = false; }
+    } tap(followingUserTap_);
     activateElement(element);
 }
 

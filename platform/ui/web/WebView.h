@@ -126,6 +126,10 @@ public:
     // The default action of a click on `element`: follows its link or submits its form; false
     // when it has none.
     bool activateElement(const HtmlPage::ElementPtr& element);
+    // True while the default action of a user's tap on the page runs (tapPageAt): a navigation
+    // asked now was the user's, not a script's, a frame's or the app's. A page's script that
+    // clicks or navigates does so on a later turn of the main loop, outside the tap.
+    bool isFollowingUserTap() const { return followingUserTap_; }
     void setElementClickHandler(ElementClickHandler handler) { elementClickHandler_ = std::move(handler); }
 
     // ---- The page ----
@@ -240,6 +244,7 @@ private:
     ScriptHandler scriptHandler_;
     std::vector<std::string> scripts_;
     bool pageVideoPaused_ = false;
+    bool followingUserTap_ = false;
     std::map<std::string, BridgeHandler> bridges_;
     std::vector<Observer> observers_;
     bool scalesPageToFit_ = false;

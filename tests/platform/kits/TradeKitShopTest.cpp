@@ -11,7 +11,9 @@
 #include "platform/kits/TradeKit.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/ApplicationDelegate.h"
+#include "platform/ui/controller/BarButtonItem.h"
 #include "platform/ui/controller/NavigationController.h"
+#include "platform/ui/controller/NavigationItem.h"
 #include "platform/ui/core/Window.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/support/TestEnvironment.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,20 @@ protected:
             if (item == "9009") return qvtest::Reply::json(R"({"paid": [], "failed": ["S2"]})");
             return qvtest::Reply::json(R"({"paid": ["S1"], "failed": []})");
         });
+        // Pages whose own script, frame or scripted click asks for a payment.
+        const std::string payLink = "<a id='pay' href='tradekit://pay?item=9002'>脚本付款</a>";
+        const std::string cancel = "<p><a href='tradekit://cancel'>取消</a></p>";
+        for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+                 {"/pays-by-script", "<script>location.href = 'tradekit://pay?item=9002';</script>" + cancel},
+                 {"/pays-by-frame",
+                  "<script>var f = document.createElement('iframe'); f.src = 'tradekit://pay?item=9002';"
+                  "document.body.appendChild(f);</script>" + cancel},
+                 {"/pays-by-scripted-click",
+                  "<p>" + payLink + "</p><script>document.getElementById('pay').click();</script>" + cancel}}) {
+            server.route("GET", path, [page = page(body)](const qvtest::ReceivedRequest&) {
+                return qvtest::Reply{200, page, "text/html; charset=utf-8"};
+            });
+        }
         server.route("GET", "/oauth/authorize", [](const qvtest::ReceivedRequest& request) {
             const std::string back = request.param("redirect_uri") + "?state=" + request.param("state");
             return qvtest::Reply{200,
@@ -155,6 +172,70 @@ TEST_F(TradeKitShopTest, TheShopPagesLinksAnswerTheKit) {
     ASSERT_TRUE(server.lastRequest("/api/pay"));
 }
 
+// The items the shop was asked to pay.
+std::vector<std::string> paidItems(const qvtest::LoopbackServer& server) {
+    std::vector<std::string> items;
+    for (const auto& request : server.requests())
+        if (request.path == "/api/pay") items.push_back(request.param("item"));
+    return items;
+}
+
+TEST_F(TradeKitShopTest, OnlyTheUsersTapOnTheShopsPagePaysAndOncePerShownPage) {
+    auto& trade = kit::TradeKit::shared();
+    trade.configure(settings("qvtrade"));
+    // The app loads a pay link (a banner's or a push's address), the page's script, frame or
+    // scripted click asks for one, the user taps one on another origin's page: none pays. The
+    // user's "取消" ends each page as the barrier after which a payment would have been asked.
+    qvtest::LoopbackServer otherShop;
+    otherShop.route("GET", "/pay-link", [](const qvtest::ReceivedRequest&) {
+        return qvtest::Reply{200,
+                             page("<p><a href='tradekit://pay?item=9002'>别处付款</a></p>"
+                                  "<p><a href='tradekit://cancel'>取消</a></p>"),
+                             "text/html; charset=utf-8"};
+    });
+    for (const auto& address : {std::string("tradekit://pay?item=9002"), server.url("/pays-by-script"),
+                                server.url("/pays-by-frame"), server.url("/pays-by-scripted-click"),
+                                otherShop.url("/pay-link")}) {
+        auto web = ui::WebView::create({0, 0, 320, 400});
+        screen->view()->addSubview(web);
+        std::vector<std::string> answers;
+        trade.show(
+            screen, web, kit::TradePage::url(address), {2}, [&](const kit::TradeResult&) { answers.push_back("paid"); },
+            [&](const fnd::Error& error) { answers.push_back("error " + std::to_string(error.code)); });
+        if (address.rfind("tradekit:", 0) == 0) {
+            fnd::RunLoop::main().runUntilIdle();
+        } else {
+            if (address.find("/pay-link") != std::string::npos) ASSERT_TRUE(tapText(*web, "别处付款"));
+            ASSERT_TRUE(tapText(*web, "取消")) << address;
+        }
+        fnd::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(answers, address.rfind("tradekit:", 0) == 0 ? std::vector<std::string>{}
+                                                               : std::vector<std::string>{"error 2"})
+            << address;
+        web->removeFromSuperview();
+    }
+    // The user's taps on the shop's page: the second while the first is under way and the third
+    // after it paid ask nothing more, and the page's reload after the payment pays nothing.
+    auto web = ui::WebView::create({0, 0, 320, 400});
+    screen->view()->addSubview(web);
+    std::vector<std::string> answers;
+    trade.show(
+        screen, web, kit::TradePage::itemDetail("9001"), {2},
+        [&](const kit::TradeResult&) {
+            answers.push_back("paid");
+            web->reload();
+        },
+        [&](const fnd::Error& error) { answers.push_back("error " + std::to_string(error.code)); });
+    ASSERT_TRUE(tapText(*web, "确认付款"));
+    web->tapPageAt(runOf(*web, "确认付款")->frame.center());
+    ASSERT_TRUE(qvtest::runUntil([&] { return !answers.empty(); }));
+    ASSERT_TRUE(tapText(*web, "确认付款"));
+    ASSERT_TRUE(tapText(*web, "取消"));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(answers, (std::vector<std::string>{"paid", "error 2"}));
+    EXPECT_EQ(paidItems(server), std::vector<std::string>{"9001"});
+}
+
 TEST_F(TradeKitShopTest, TheLoginPageSendsTheUserBackWithACodeOrARefusal) {
     const struct {
         const char* link;
@@ -189,6 +270,41 @@ TEST_F(TradeKitShopTest, TheLoginPageSendsTheUserBackWithACodeOrARefusal) {
         nullptr, [&] { answers.push_back("ok"); }, [&](const fnd::Error&) { answers.push_back("failed"); });
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(answers, std::vector<std::string>{"failed"});
+}
+
+TEST_F(TradeKitShopTest, TheLoginPageIsLeftByItsCancelButtonOrWhenTheShopDoesNotAnswerWithOneFailure) {
+    qvtest::LoopbackServer silentShop;
+    const std::string silent = silentShop.origin();
+    silentShop.stop();
+    const struct {
+        std::string shop;
+        bool tapsCancel;
+    } cases[] = {{server.origin(), true}, {silent, false}};
+    for (const auto& c : cases) {
+        auto& login = kit::TradeLoginKit::shared();
+        login.resetForTesting();
+        login.configure({c.shop, "qvtrade"});
+        std::vector<std::string> answers;
+        login.authorize(
+            screen, [&] { answers.push_back("ok"); }, [&](const fnd::Error&) { answers.push_back("failed"); });
+        const auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(presented) << c.shop;
+        const auto authorisation = std::dynamic_pointer_cast<kit::KitPageScreen>(presented->topViewController());
+        ASSERT_TRUE(authorisation);
+        const auto cancel = authorisation->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(cancel && cancel->title() == "取消");
+        if (c.tapsCancel) {
+            ASSERT_TRUE(qvtest::runUntil([&] { return runOf(*authorisation->webView(), "同意授权").has_value(); }));
+            cancel->sendAction();
+        }
+        ASSERT_TRUE(qvtest::runUntil([&] { return !answers.empty(); })) << c.shop;
+        // Tapped again while the page goes: nothing more.
+        cancel->sendAction();
+        qvtest::advance(1);
+        EXPECT_EQ(answers, std::vector<std::string>{"failed"}) << c.shop;
+        EXPECT_FALSE(navigation->presentedViewController()) << c.shop;
+        EXPECT_FALSE(login.isLoggedIn());
+    }
 }
 
 TEST_F(TradeKitShopTest, TheSecondKitsPagesOpenOnTheSourcesStackAndPayOrClose) {

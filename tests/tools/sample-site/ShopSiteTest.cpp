@@ -56,6 +56,23 @@ TEST_F(ShopSiteTest, PaymentsMakeOrdersThatTheOrdersPageListsByState) {
     EXPECT_EQ(Json::parse(get("http://mart.quorvex.test/api/pay?sku=100001").data, nullptr, false)["paid"].size(), 1u);
 }
 
+// The shop pages the sample mall's banner and promotion link to, and the group-buying coupons
+// its list shows: each is a page of the shop (the last coupon is sold out).
+TEST_F(ShopSiteTest, TheMallsLinkedShopPagesAndCouponsExist) {
+    const struct {
+        std::string path;
+        std::string shows;
+    } cases[] = {{"/kit/jersey-week", "href=\"/item/9001\""},  {"/kit/weekend", "href=\"/coupon/8804\""},
+                 {"/coupon/8801", "tradekit://pay?item=8801"}, {"/coupon/8802", "tradekit://pay?item=8802"},
+                 {"/coupon/8803", "tradekit://pay?item=8803"}, {"/coupon/8804", "tradekit://pay?item=8804"}};
+    for (const auto& c : cases) {
+        const auto page = get("http://shop.quorvex.test" + c.path);
+        EXPECT_EQ(page.response.statusCode, 200) << c.path;
+        EXPECT_NE(page.data.find(c.shows), std::string::npos) << c.path << "\n" << page.data;
+    }
+    EXPECT_NE(get("http://shop.quorvex.test/coupon/8805").data.find("优惠券已领完"), std::string::npos);
+}
+
 TEST_F(ShopSiteTest, TheAuthorisationPageSendsTheUserBackOnlyToAnAppsLoginAddress) {
     const std::string longest = std::string(192, 'q') + "://login";  // 200 characters: the limit
     const struct {

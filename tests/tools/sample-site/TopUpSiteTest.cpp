@@ -56,12 +56,19 @@ std::string storeSigningKey() {
 constexpr const char* kForeignSigningKey = "MC4CAQAwBQYDK2VwBCIEIIFN1bBCAXlaYVr2RDTVfda87OtiW4Y/VjB9LkuZ4CB7";
 
 // A receipt as the store writes it, signed with `key` (the store's own by default), in Base64.
+// `purchases`: product to transaction, or a list of [product, transaction] pairs in order.
 std::string receipt(const Json& purchases, std::string key = "") {
     if (key.empty()) key = storeSigningKey();
     Json body = {{"bundle_id", "com.quorvex.client"}, {"in_app", Json::array()}};
-    for (const auto& [product, transaction] : purchases.items())
+    const auto add = [&body](const std::string& product, const Json& transaction) {
         body["in_app"].push_back(
             {{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}});
+    };
+    if (purchases.is_array()) {
+        for (const auto& pair : purchases) add(pair[0], pair[1]);
+    } else {
+        for (const auto& [product, transaction] : purchases.items()) add(product, transaction);
+    }
     const auto signature = fnd::ed25519SignBase64(key, body.dump());
     EXPECT_TRUE(signature);
     body["signature"] = signature.value_or("");
@@ -157,6 +164,28 @@ TEST_F(TopUpSiteTest, AReceiptOfTheOrdersProductCompletesItOnce) {
     EXPECT_EQ(getAs("/api/user/rechargelists", user)["data"]["remain_sum"], 1360);
     EXPECT_EQ(check(second, receipt({{"com.quorvex.coins.300", "1000000000000004"}}), "看台老张")["msg"], "订单不存在")
         << "another user's order";
+}
+
+// A paid order whose check failed, then a second purchase of the same package: the second
+// order's receipt also lists the first order's transaction, which stays for the first order.
+TEST_F(TopUpSiteTest, TwoUnusedTransactionsOfOneProductCompleteTwoOrdersEachOnce) {
+    const std::string user = "东看台小李";
+    const long long before = getAs("/api/user/rechargelists", user)["data"]["remain_sum"];
+    const auto addOrder = [&] {
+        return getAs("/api/order/add?user_id=u&sum=300&type=2&product_id=2", user)["data"][0]["order_no"].get<std::string>();
+    };
+    const std::string first = addOrder();
+    const std::string second = addOrder();
+    const std::string firstReceipt = receipt(Json::array({{"com.quorvex.coins.300", "1000000000000011"}}));
+    const std::string secondReceipt = receipt(Json::array(
+        {{"com.quorvex.coins.300", "1000000000000011"}, {"com.quorvex.coins.300", "1000000000000012"}}));
+    EXPECT_EQ(check(second, secondReceipt, user)["msg"], "充值成功");
+    EXPECT_EQ(check(first, firstReceipt, user)["msg"], "充值成功");
+    EXPECT_EQ(getAs("/api/order/detail?order_no=" + first, user)["data"]["trade_no"], "1000000000000011");
+    EXPECT_EQ(getAs("/api/order/detail?order_no=" + second, user)["data"]["trade_no"], "1000000000000012");
+    EXPECT_EQ(check(first, firstReceipt, user)["msg"], "订单已完成");
+    EXPECT_EQ(check(second, secondReceipt, user)["msg"], "订单已完成");
+    EXPECT_EQ(getAs("/api/user/rechargelists", user)["data"]["remain_sum"], before + 600);
 }
 
 }  // namespace

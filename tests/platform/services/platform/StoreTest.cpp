@@ -5,6 +5,7 @@
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/services/Store.h"
+#include "platform/services/StoreKeptTransactions.h"
 #include "platform/services/StoreProductViewController.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -151,7 +152,11 @@ TEST(StoreTest, TheStoreFileGivesProductsOutcomesAndPermission) {
     EXPECT_EQ(store.outcomeFor("coin.198").state, PaymentTransactionState::Deferred);
     // A file that says nothing readable leaves an empty store and says why.
     for (const char* bad : {"[1]", "{\"products\": [{\"identifier\": \"x\", \"price\": 1, \"outcome\": \"won\"}]}",
-                            "{\"products\": [{\"price\": 1}]}", "not json"}) {
+                            "{\"products\": [{\"price\": 1}]}", "not json", "{\"canMakePayments\": \"yes\"}",
+                            "{\"receiptSigningKey\": 5}",
+                            "{\"products\": [{\"identifier\": \"x\", \"price\": 1, \"description\": null}]}",
+                            "{\"products\": [{\"identifier\": \"x\", \"price\": \"1\"}]}",
+                            "{\"products\": [{\"identifier\": \"x\", \"price\": 1, \"outcome\": \"failed\", \"error\": 7}]}"}) {
         ASSERT_TRUE(writeStoreFile(bad));
         error.clear();
         EXPECT_FALSE(Store::shared().loadStoreFile(error)) << bad;
@@ -205,6 +210,38 @@ TEST(StoreTest, APurchaseIsAddedToTheSignedReceiptBeforeItIsReported) {
     EXPECT_EQ(fnd::FileSystem::readFile(Store::appStoreReceiptPath()), (fnd::Bytes{1, 2, 3}));
 }
 
+TEST(StoreTest, TheReceiptListsTheUnfinishedPurchasesAndTheNewOneOnly) {
+    ASSERT_TRUE(writeStoreFile(
+        fnd::Json{{"receiptSigningKey", kSigningKey}, {"products", {{{"identifier", "coin.6"}, {"price", 6}}}}}.dump()));
+    std::string error;
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    auto& queue = PaymentQueue::defaultQueue();
+    const auto buy = [&] {
+        queue.addPayment({"coin.6"});
+        fnd::RunLoop::main().runUntilIdle();
+        return queue.transactions().back();
+    };
+    const auto listed = [] {
+        std::vector<std::string> ids;
+        const fnd::Json receipt = receiptFile();
+        for (const auto& purchase : receipt["in_app"]) ids.push_back(purchase["transaction_id"]);
+        return ids;
+    };
+    const auto first = buy();
+    queue.finishTransaction(first);
+    const auto second = buy();
+    EXPECT_EQ(listed(), std::vector<std::string>{second.transactionIdentifier}) << "a finished purchase is not listed";
+    qvtest::advance(60);
+    // A later start lists the purchase still unfinished with its own date.
+    fnd::RunLoop::main().resetForTesting();
+    queue.resetForTesting();
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    const auto third = buy();
+    EXPECT_EQ(listed(), (std::vector<std::string>{second.transactionIdentifier, third.transactionIdentifier}));
+    EXPECT_EQ(receiptFile()["in_app"][0]["purchase_date_ms"], *second.purchaseDateMs);
+    EXPECT_EQ(receiptFile()["in_app"][1]["purchase_date_ms"], *second.purchaseDateMs + 60000);
+}
+
 TEST(StoreTest, UnfinishedTransactionsAreKeptInTheAppFolderForTheNextStartUntilFinished) {
     ASSERT_TRUE(writeStoreFile(fnd::Json{{"receiptSigningKey", kSigningKey},
                                          {"products", {{{"identifier", "coin.6"}, {"price", 6}},
@@ -246,10 +283,15 @@ TEST(StoreTest, UnfinishedTransactionsAreKeptInTheAppFolderForTheNextStartUntilF
     EXPECT_TRUE(queue.transactions().empty());
 }
 
-TEST(StoreTest, AnUnreadableFileOfUnfinishedTransactionsIsMovedAsideAndTheQueueStartsEmpty) {
+TEST(StoreTest, EveryReadableKeptTransactionIsRestoredAndADamagedFileIsMovedAsideUnderANameOfItsOwn) {
     const auto path = PaymentQueue::unfinishedTransactionsPath();
     const auto entry = [](int number) {
         return fnd::Json{{"transaction_id", std::to_string(number)}, {"product_id", "coin.6"}, {"state", "purchased"}};
+    };
+    const auto withField = [&](const char* key, fnd::Json value) {
+        fnd::Json damaged = entry(2);
+        damaged[key] = std::move(value);
+        return fnd::Json::array({entry(1), damaged}).dump();
     };
     fnd::Json atLimit = fnd::Json::array();
     for (int i = 0; i < 1000; ++i) atLimit.push_back(entry(i));
@@ -258,17 +300,67 @@ TEST(StoreTest, AnUnreadableFileOfUnfinishedTransactionsIsMovedAsideAndTheQueueS
     const struct {
         std::string text;
         std::size_t kept;
-    } cases[] = {{atLimit.dump(), 1000},
-                 {overLimit.dump(), 0},
-                 {"not json", 0},
-                 {fnd::Json::array({{{"transaction_id", "1"}, {"product_id", "coin.6"}, {"state", "won"}}}).dump(), 0},
-                 {fnd::Json::array({{{"product_id", "coin.6"}, {"state", "failed"}}}).dump(), 0}};
+        bool movedAside;
+    } cases[] = {{atLimit.dump(), 1000, false},
+                 {overLimit.dump(), 1000, true},
+                 {"not json", 0, true},
+                 {"{}", 0, true},
+                 {withField("state", "won"), 1, true},
+                 {withField("transaction_id", 2), 1, true},
+                 {withField("quantity", 0), 1, true},
+                 {withField("quantity", "2"), 1, true},
+                 {withField("purchase_date_ms", "today"), 1, true},
+                 {withField("error", {{"code", "x"}}), 1, true},
+                 {withField("error", {{"description", nullptr}}), 1, true},
+                 {withField("error", {{"domain", 1}}), 1, true},
+                 {withField("error", {{"domain", "d"}, {"code", 3}, {"description", "无法连接"}}), 2, false}};
+    const auto asideCount = [&] {
+        std::size_t count = 0;
+        for (const auto& file : std::filesystem::directory_iterator(path.parent_path()))
+            count += file.path().filename().string().rfind("transactions.json.unreadable-", 0) == 0;
+        return count;
+    };
+    std::size_t aside = 0;
     for (const auto& c : cases) {
         ASSERT_TRUE(fnd::FileSystem::createDirectory(path.parent_path()) && fnd::AtomicFile::write(path, c.text));
-        std::filesystem::remove(path.string() + ".unreadable");
         PaymentQueue::defaultQueue().restoreUnfinished();
-        EXPECT_EQ(PaymentQueue::defaultQueue().transactions().size(), c.kept) << c.text.substr(0, 60);
-        EXPECT_EQ(fnd::FileSystem::exists(path.string() + ".unreadable"), c.kept == 0) << c.text.substr(0, 60);
+        const auto& restored = PaymentQueue::defaultQueue().transactions();
+        ASSERT_EQ(restored.size(), c.kept) << c.text.substr(0, 80);
+        // The paid entry beside a damaged one stays.
+        if (c.kept > 0) EXPECT_EQ(restored[0].transactionIdentifier, c.kept == 1000 ? "0" : "1");
+        aside += c.movedAside;
+        EXPECT_EQ(asideCount(), aside) << "each damaged file in its own place: " << c.text.substr(0, 80);
+        // What was restored is what the next start reads, whole.
+        PaymentQueue::defaultQueue().restoreUnfinished();
+        EXPECT_EQ(PaymentQueue::defaultQueue().transactions().size(), c.kept) << c.text.substr(0, 80);
+        EXPECT_EQ(asideCount(), aside) << c.text.substr(0, 80);
+    }
+}
+
+TEST(StoreTest, TheKeptTransactionsAreWrittenWithinTheLimitTheyAreReadWith) {
+    const auto path = PaymentQueue::unfinishedTransactionsPath();
+    const auto transactions = [](std::size_t count, std::size_t descriptionBytes) {
+        std::vector<PaymentTransaction> list(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            list[i].transactionIdentifier = std::to_string(i + 1);
+            list[i].payment.productIdentifier = "coin.6";
+            list[i].transactionState = PaymentTransactionState::Failed;
+            list[i].error = fnd::Error{kStoreErrorDomain, 0, std::string(descriptionBytes, 'x'), nullptr};
+        }
+        return list;
+    };
+    const struct {
+        std::vector<PaymentTransaction> written;
+        std::size_t kept;
+    } cases[] = {{transactions(1000, 1), 1000},
+                 {transactions(1001, 1), 1000},
+                 {transactions(3, kMaxKeptTransactionBytes / 3), 2}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeKeptTransactions(path, c.written));
+        EXPECT_LE(std::filesystem::file_size(path), kMaxKeptTransactionBytes);
+        const auto read = readKeptTransactions(path);
+        EXPECT_EQ(read.size(), c.kept) << c.written.size();
+        ASSERT_TRUE(fnd::FileSystem::exists(path)) << "read whole, not moved aside: " << c.written.size();
     }
 }
 
