@@ -2,6 +2,7 @@
 
 #include "app/SettingValues.h"
 #include "core/SettingsFile.h"
+#include "core/UnreadableFile.h"
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
 #include "core/YHKeychain.h"
@@ -23,13 +24,15 @@ std::int32_t settingInteger(const fnd::Json& settings, const char* suffix) {
     return static_cast<std::int32_t>(fnd::jsonAsLongLong(settingEntry(settings, suffix)).value_or(0));
 }
 
-// The settings to load: an older copy kept in the keychain moves to the file first. The
-// keychain copy is deleted only once the file holds it, so a failed write keeps it for the
-// next start.
+// The settings to load: an older copy kept in the keychain moves to the file first, under the
+// file's own rule (a damaged file is kept aside, one that cannot be opened now is not written
+// over). The keychain copy is deleted only once the file holds it, so a failed write keeps it
+// for the next start.
 fnd::Json loadSettingsMovingKeychainCopy() {
     const auto kept = YHKeychain::keyChainLoad(SettingsFile::kFileName);
     if (!kept || !kept->is_object()) return SettingsFile::read();
-    if (Common::plistWriteDicToFile(*kept, SettingsFile::kFileName)) YHKeychain::keyChainDelete(SettingsFile::kFileName);
+    if (readDictionaryOrSetAside(SettingsFile::kFileName) && Common::plistWriteDicToFile(*kept, SettingsFile::kFileName))
+        YHKeychain::keyChainDelete(SettingsFile::kFileName);
     return *kept;
 }
 

@@ -13,8 +13,9 @@
 // taken). False when nothing could be moved.
 bool moveUnreadableFileAside(const std::string& fileName);
 
-// The list (or dictionary) of Documents/<fileName>. An absent file is empty; a file that does
-// not read as such a root is moved aside and is then empty too. None when such a file stays
-// in place: the caller then writes nothing.
+// The list (or dictionary) of Documents/<fileName>. An absent file is empty; a file whose bytes
+// do not read as such a root, or an item that is no file, is moved aside and is then empty too.
+// None when the file cannot be opened or read now (it stays in place) or cannot be moved aside:
+// the caller then writes nothing.
 std::optional<fnd::Json> readListOrSetAside(const std::string& fileName);
 std::optional<fnd::Json> readDictionaryOrSetAside(const std::string& fileName);

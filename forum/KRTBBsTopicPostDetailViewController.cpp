@@ -122,9 +122,12 @@ void KRTBBsTopicPostDetailViewController::initTableView() {
     mainV->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleLeftMargin |
                                ui::Autoresizing::FlexibleRightMargin | ui::Autoresizing::FlexibleBottomMargin);
     const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
-    mainV->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::GestureRecognizer& tap) {
-        if (const auto self = weak.lock()) self->mainViewTapAction(tap);
-    }));
+    auto tap = ui::TapGestureRecognizer::create(weak, [weak](ui::GestureRecognizer& recognizer) {
+        if (const auto self = weak.lock()) self->mainViewTapAction(recognizer);
+    });
+    // It sits over the head post's page too, whose links and pictures take the same tap.
+    tap->setCancelsTouchesInView(false);
+    mainV->addGestureRecognizer(tap);
     tableView->setTableHeaderView(mainV);
 }
 

@@ -132,6 +132,8 @@ void KRTBBsTopicPostDetailViewController::initTableViewHeadView() {
         if (const auto self = weak.lock()) self->mainViewTapAction(recognizer);
     });
     tap->setDelegate(sharedAs<ui::GestureRecognizerDelegate>());
+    // The menu comes with the tap and the page still gets it: a link opens, a picture loads.
+    tap->setCancelsTouchesInView(false);
     webView->addGestureRecognizer(tap);
     webView->setBackgroundColor(gfx::Color::clear());
     webView->scrollView()->setBackgroundColor(gfx::Color::clear());

@@ -65,6 +65,8 @@ std::int32_t QVDetailViewController::getClickLinkURLType(const std::string& link
 }
 
 void QVDetailViewController::setFloor(std::int64_t floor, std::int64_t showId) {
+    // Floors count from 1: a link with a lower one (0, or a number read out of range) names none.
+    if (floor < 1) return;
     floor_ = floor;
     showId_ = showId;
     scrollToAssignCommentPosition_ = true;

@@ -262,6 +262,8 @@ TEST_F(LoginPageTest, AcceptedNicknameUpdateIsStored) {
     setQVLoginOpenID(std::string("OPENQQ"));
     answer("/mobile/signin.php", R"({"status":"success"})");
     answer("/mobile/binding.php", R"({"status":"success","username":"看台新名"})");
+    // Signed in with the message centre already: only a forced sign-in goes out for the new name.
+    fnd::UserDefaults::standard().setBool(true, KRTMessageHelper::kSignedInKey);
     const auto page = open();
     page->showName()->setText("看台新名");
     page->finishEvent();
@@ -271,10 +273,10 @@ TEST_F(LoginPageTest, AcceptedNicknameUpdateIsStored) {
     const auto store = loginStore();
     EXPECT_EQ(store[UserLoginStore::kShortTimeName], "看台新名");
     EXPECT_EQ(store[UserLoginStore::kUdid], "UDID-TEST");
-    // The message centre signs the new name in at once, though the user was signed in before. The
-    // followed teams loading after the update may sign in once more before that answer arrives.
+    // The message centre signs the new name in at once, though the user was signed in before.
     EXPECT_TRUE(qvtest::runUntil([&] { return signInsFor("看台新名") >= 1; }));
-    EXPECT_LE(signInsFor("看台新名"), 2u);
+    finishLoads();
+    EXPECT_EQ(signInsFor("看台新名"), 1u);
 }
 
 TEST_F(LoginPageTest, LogoutPerStoredPlatformClearsTheWholeSignIn) {

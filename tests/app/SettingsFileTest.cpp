@@ -107,6 +107,46 @@ TEST(SettingsFileTest, AWriteKeepsTheOtherKeysAndMayLeaveAMissingFileMissing) {
     EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("showImg"), "1"}, {settingKey("topline"), "2"}}));
 }
 
+// A settings file that cannot be opened now (here a link whose file is gone) may be readable on
+// the next start: it stays in place, no write goes over it, and a keychain copy stays too. A
+// damaged file meets the keychain copy's move as it meets any write: it is kept aside first.
+TEST(SettingsFileTest, OnlyReadBytesThatDoNotParseAreKeptAside) {
+    const auto path = fnd::AppFolders::documents() / SettingsFile::kFileName;
+    const auto aside = fnd::AppFolders::documents() / (std::string(SettingsFile::kFileName) + ".unreadable");
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>com.quorvex.client.bell";
+    const fnd::Json kept = {{settingKey("topline"), "4"}};
+    const struct {
+        const char* what;
+        bool opens;  // false: a link to a file that is gone
+        bool keychainCopy;
+    } cases[] = {{"cannot be opened, a write", false, false},
+                 {"cannot be opened, the keychain copy's move", false, true},
+                 {"damaged, the keychain copy's move", true, true}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        std::filesystem::remove(path);
+        std::filesystem::remove(aside);
+        std::filesystem::create_directories(path.parent_path());
+        if (item.opens) std::ofstream(path, std::ios::binary) << damaged;
+        else std::filesystem::create_symlink(fnd::AppFolders::documents() / "gone", path);
+        if (item.keychainCopy) {
+            YHKeychain::keyChainSave(SettingsFile::kFileName, kept);
+            loadSettings();
+            EXPECT_EQ(SettingValues::shared().topline, 4) << "this run uses the copy";
+            EXPECT_EQ(YHKeychain::keyChainLoad(SettingsFile::kFileName).has_value(), !item.opens);
+        } else {
+            EXPECT_FALSE(SettingsFile::setValue("news", "2"));
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(path), !item.opens);
+        EXPECT_EQ(std::filesystem::exists(aside), item.opens);
+        if (item.opens) {
+            EXPECT_EQ(bytesOf(aside), damaged);
+            EXPECT_EQ(storedSettings()[settingKey("topline")], "4");
+        }
+        YHKeychain::keyChainDelete(SettingsFile::kFileName);
+    }
+}
+
 TEST(SettingsFileTest, ValuesAndTheirMissingOrMalformedReadings) {
     Common::plistWriteDicToFile({{settingKey("quorvex"), "0"}, {settingKey("news"), "2"}, {settingKey("audio"), "x"},
                                  {settingKey("bell"), "1"}, {settingKey("notificationTime"), "5"},

@@ -453,6 +453,51 @@ TEST_F(ForumTopicPageTest, LinksGoToTheRouterAndOnlyThePagesOwnLoadPasses) {
     ASSERT_TRUE(page->webView && page->bridge);
 }
 
+// A finger on the head post's page: the head menu comes with every tap, and the page still gets
+// the tap, so a link opens through the router and a picture opens full screen (its menu goes).
+TEST_F(ForumTopicPageTest, AFingerOnTheHeadPostReachesItsLinksAndPictures) {
+    Json first = head();
+    first["message"] = "<img src=\"http://img.qvcdn.quorvex.test/forum/p1.png\"><p>正文 <a href=\"http://bbs.qv.quorvex.test/"
+                       "list.html?fid=12\">去板块</a></p>";
+    pages[1] = answer(1, 1, 1);
+    pages[1]["data"]["list"][0] = first;
+    const auto page = open();
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->isLoadFinsh; }));
+    settle();
+    auto& web = *page->webView;
+    const auto onScreen = [&](gfx::Point inPage) { return web.convertPointToView(inPage, shell->window); };
+    const auto text = [&](const std::string& wanted) -> std::optional<gfx::Point> {
+        for (const auto& run : web.visibleTextRuns())
+            if (run.text == wanted) return run.frame.center();
+        return std::nullopt;
+    };
+
+    const auto words = text("正文");
+    ASSERT_TRUE(words);
+    shell->window->tap(onScreen(*words));
+    settle();
+    EXPECT_TRUE(page->popupMenu && page->popupMenu->isVisible()) << "plain text opens the head menu";
+    page->popupMenu->dismiss(false);
+
+    const auto link = text("去板块");
+    ASSERT_TRUE(link);
+    shell->window->tap(onScreen(*link));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRTBBSForumDetailViewController>(top()));
+    shell->rootNAVC->popViewControllerAnimated(false);
+    settle();
+
+    const std::string corner = web.stringByEvaluatingJavaScriptFromString(
+        "var p=document.getElementsByTagName('img')[0];p.offsetLeft+','+p.offsetTop");
+    const auto comma = corner.find(',');
+    ASSERT_NE(comma, std::string::npos) << corner;
+    const gfx::Point picture{std::atof(corner.c_str()) + 10, std::atof(corner.c_str() + comma + 1) + 10};
+    shell->window->tap(onScreen(picture));
+    ASSERT_TRUE(qvtest::runUntil([&] { return KRTPhotoBrowser::sharedInstance().shownUrl().has_value(); }));
+    EXPECT_EQ(KRTPhotoBrowser::sharedInstance().shownUrl(), "http://img.qvcdn.quorvex.test/forum/p1.png");
+    EXPECT_FALSE(page->popupMenu && page->popupMenu->isVisible()) << "the picture's tap takes the menu away";
+}
+
 TEST_F(ForumTopicPageTest, TheBridgeAndObserverComeBackAfterTheAuthorsPage) {
     const auto page = open();
     ASSERT_TRUE(qvtest::runUntil([&] { return page->isLoadFinsh; }));

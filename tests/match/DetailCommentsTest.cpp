@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -225,6 +226,13 @@ TEST_F(DetailCommentsTest, LocatingFindsTheTopCommentOfAReply) {
               (std::vector<std::string>{"10", "11", "12", "4444", "4444"}));
     page->setFloor(1, 999);
     EXPECT_EQ(page->floorFromArray(comments), 0);  // not found: the first row
+    // Floors count from 1: a lower one (as a link may carry) positions nothing.
+    for (const std::int64_t none : {std::int64_t{0}, std::numeric_limits<std::int64_t>::min()}) {
+        const auto plain = makePage("");
+        plain->setFloor(none, 999);
+        EXPECT_FALSE(plain->scrollToAssignCommentPosition()) << none;
+        EXPECT_EQ(plain->floor(), 0) << none;
+    }
 
     struct Case {
         std::int64_t floor;

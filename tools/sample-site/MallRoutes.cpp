@@ -1,9 +1,12 @@
 #include "MallRoutes.h"
 
+#include "SiteNumbers.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace site {
@@ -15,6 +18,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kMallHost = "mall.qv.quorvex.test";
 constexpr const char* kMallPictures = "http://img.qvcdn.quorvex.test/mall/";
 constexpr long kSearchPageSize = 4;
+constexpr long long kMostSearchPages = std::numeric_limits<long long>::max() / kSearchPageSize / 2;
 
 struct SampleProduct {
     const char* id;
@@ -71,7 +75,8 @@ void searchReply(const httplib::Request& request, httplib::Response& response) {
     if (sort == "volume") by([](const SampleProduct& a, const SampleProduct& b) { return a.sold > b.sold; });
     if (sort == "price_desc") by([](const SampleProduct& a, const SampleProduct& b) { return a.price > b.price; });
     if (sort == "price_asc") by([](const SampleProduct& a, const SampleProduct& b) { return a.price < b.price; });
-    const long page = std::max(1L, std::atol(parameter(request, "page_no").c_str()));
+    // Past the last whole page the list is empty anyway; the bound keeps the offset within range.
+    const long long page = clampedNumber(parameter(request, "page_no"), 1, kMostSearchPages);
     Json list = Json::array();
     const auto first = static_cast<std::size_t>((page - 1) * kSearchPageSize);
     for (std::size_t i = first; i < found.size() && i < first + kSearchPageSize; ++i)

@@ -5,12 +5,15 @@
 #include "PostedComments.h"
 #include "SiteClock.h"
 #include "SiteHosts.h"
+#include "SiteNumbers.h"
 
 #include <httplib.h>
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <string_view>
 
 namespace site {
 
@@ -171,6 +174,12 @@ long long newestPageIndex(const Json& roots) {
     return roots.empty() ? 0 : (static_cast<long long>(roots.size()) - 1) / kPerPage;
 }
 
+// A page number as a request writes it: a negative one asks for the newest page (read as -1), and
+// past the last page the list is empty anyway, so the bound only keeps the offsets within range.
+long long commentPageNumber(std::string_view text) {
+    return clampedNumber(text, -1, std::numeric_limits<long long>::max() / kPerPage / 2);
+}
+
 // Page `page` of the roots, newest first.
 Json pageList(const Json& roots, long long page) {
     Json list = Json::array();
@@ -262,7 +271,7 @@ std::vector<DynamicRoute> newsCommentRoutes(const std::shared_ptr<const SiteCloc
                             if (request.get_param_value("count_only") == "YES")
                                 return replyComments(response, counts(rootComments(file, clock->now(), *posted)));
                             const std::string page = request.get_param_value("pageno");
-                            replyComments(response, newsCommentPage(file, page.empty() ? -1 : std::atoll(page.c_str()),
+                            replyComments(response, newsCommentPage(file, page.empty() ? -1 : commentPageNumber(page),
                                                             clock->now(), *posted));
                         },
                         {}};
@@ -291,7 +300,7 @@ std::vector<DynamicRoute> newsCommentRoutes(const std::shared_ptr<const SiteCloc
     DynamicRoute cachePage{kCommentCacheHost, "/json/news/*/*/*/*_*.htm",
                            [clock, posted](const auto&, httplib::Response& response, const DynamicRoute::Parts& parts) {
                                const Json roots = rootComments(fileOfParts(parts), clock->now(), *posted);
-                               replyComments(response, pageList(roots, std::atoll(parts[4].c_str())));
+                               replyComments(response, pageList(roots, commentPageNumber(parts[4])));
                            },
                            [](const DynamicRoute::Parts& parts) {
                                return parts.size() == 5 && isNewsItemParts(parts) &&

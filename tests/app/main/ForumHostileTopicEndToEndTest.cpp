@@ -4,8 +4,9 @@
 // backgrounds (percent-encoded hosts too), a reply naming 2,000 pictures and one whose picture
 // never ends.
 // Opened as a user would, the post's text shows at once, nothing is asked of the payloads' host or
-// of this machine's addresses, at most the limit of the flood's pictures is fetched, the page
-// still answers a tap, and scrolled down to the replies the screen still goes back.
+// of this machine's addresses (its links to them tapped too), at most the limit of the flood's
+// pictures is fetched, the page still answers a tap, and scrolled down to the replies the screen
+// still goes back.
 
 #include "forum/ForumPictureCopies.h"
 #include "tests/app/main/EndToEnd.h"
@@ -31,6 +32,15 @@ std::string waitForHostileText(const std::string& text, int seconds) {
     return "waitfor " + e2e::quoted(text) + " " + std::to_string(seconds) + "\n";
 }
 
+// The head post's links to a file and to this machine, scrolled into sight: each tap brings the
+// head menu and opens nothing; the menu is put away.
+std::string tapHeadLinks() {
+    std::string lines;
+    for (const char* link : {"本机文件", "本机视频", "本机页面"}) lines += "tap " + e2e::quoted(link) + "\n";
+    return lines + e2e::waitFor({"踩"}) + "key back\nwaitgone \"踩\" " + std::to_string(e2e::kScreenSeconds) + "\n" +
+           e2e::waitFor({"熊猫不哭"});
+}
+
 // The topic opened as a user would: the head post, a login asked for and left, then down past the
 // flood to the end of the list and its last reply, and back. Its picture's answer never ends
 // (unless `endless` is false, an ordinary picture in its place): the run waits until the
@@ -49,7 +59,8 @@ qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const
             // Back from the login screen and down to the replies (slow drags, so the list stops
             // where the finger leaves it), the flood of pictures among them.
             "key back\n" + e2e::waitFor({kHostileHeadText}) + "waitgone \"请先登录\" " +
-            std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({"熊猫不哭"}) + drag + drag + drag + drag +
+            std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({"熊猫不哭"}) + tapHeadLinks() + drag + drag +
+            drag + drag +
             drag + drag + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" " + (endless ? "2 " : "1 ") +
             std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kEndlessAuthor}) + "key back\nwaitgone " + e2e::quoted(kEndlessAuthor) + " " +
             std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kHostileTopic}));
@@ -86,7 +97,7 @@ TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAn
                              "192.168.1.1", "%31%32%37.0.0.1", "%6c%6fcalhost"})
         EXPECT_EQ(asked.hosts.count(host), 0u) << host << " was asked";
     for (const char* path : {"/head-probe.png", "/head-background.png", "/head-encoded.png", "/reply-probe.png",
-                             "/reply-link/"})
+                             "/reply-link/", "/videos/", "/private/"})
         EXPECT_EQ(asked.paths.count(path), 0u) << path << " was asked";
     EXPECT_LE(asked.floodPictures, forum_pictures::kMostPicturesPerMessage);
     EXPECT_EQ(site.stop(), 0);

@@ -1,6 +1,7 @@
 // A signed-in user reads a forum topic, keeps it among the favourites and replies: from the home
 // page's "论坛" to 篮球讨论区 and its post-match topic; the head shows the title and the author,
 // "收藏" turns into "已收藏", the typed reply is answered "回复成功" and shows on top of "最新跟帖".
+// A finger on the head post's picture opens it full screen, and on its link the linked board.
 
 #include "tests/app/main/EndToEnd.h"
 
@@ -62,6 +63,29 @@ TEST(ForumTopicEndToEndTest, ReadFavourAndReply) {
     ASSERT_TRUE(header && reply) << after;
     EXPECT_GT(*reply, *header);
     EXPECT_LT(*reply - *header, 120) << after;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// The head post's first picture has loaded once the paragraph under it stands at its final place.
+constexpr const char* kUnderFirstPicture = "WebText 8,465.3,76,15 \"第四节的追分：\"";
+// A point inside that picture (it spans the lines between the second paragraph and that one).
+constexpr const char* kTapFirstPicture = "tap 100 355\n";
+// A topic of the board the head post's link names.
+constexpr const char* kBoardTopic = "今晚这场的裁判尺度大家怎么看？";
+
+TEST(ForumTopicEndToEndTest, TheHeadPostsPictureAndLinkOpen) {
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, e2e::overlay("no-launch-ad"));
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = e2e::seededHome("forum-head-taps-home");
+    const std::string seconds = " " + std::to_string(e2e::kScreenSeconds) + "\n";
+    const auto run = e2e::runScript(
+        site, home, "forum-head-taps-script.txt",
+        e2e::scheduleReady() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" +
+            e2e::waitFor({kTopic}) + "tap " + e2e::quoted(kTopic) + "\n" + "waitview " + e2e::quoted(kUnderFirstPicture) +
+            seconds + "waitstill" + seconds + kTapFirstPicture + e2e::waitFor({"Save", "Share"}) + "key back\nwaitgone \"Save\"" +
+            seconds + "drag 187 500 187 300 0.3\nwaitstill" + seconds + "tap \"篮球讨论区\"\n" + e2e::waitFor({kBoardTopic}));
+    ASSERT_TRUE(run.status);
+    ASSERT_EQ(*run.status, 0) << run.errors;
     EXPECT_EQ(site.stop(), 0);
 }
 

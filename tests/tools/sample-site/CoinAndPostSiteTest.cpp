@@ -268,6 +268,22 @@ TEST_F(CoinAndPostSiteTest, NewsCommentsListWhatThePostsAdd) {
     EXPECT_EQ(newest["info"].value("pageno", -1), 2);
 }
 
+// Page numbers past any list, up to what no whole number holds, list nothing; a page past the
+// last one does not wrap around to an earlier one.
+TEST_F(CoinAndPostSiteTest, HugePageNumbersListNothing) {
+    for (const char* past : {"4", "9223372036854775807", "99999999999999999999"}) {
+        const std::string page(past);
+        EXPECT_TRUE(get("http://comment.qv.quorvex.test/json_cache.php?file=news-2026-12-14-2080201&pageno=" + page +
+                        "&key=1")["list"]
+                        .empty())
+            << past;
+        EXPECT_TRUE(get("http://comment.qvcdn.quorvex.test/json/news/2026/12/14/2080201_" + page + ".htm?key=1").empty())
+            << past;
+        EXPECT_TRUE(get("http://mall.qv.quorvex.test/api/search/list?keyword=&page_no=" + page)["data"]["list"].empty())
+            << past;
+    }
+}
+
 constexpr const char* kGuess = "http://guess.qv.quorvex.test";
 
 ordered_json loadGuess(const std::string& path, const std::string& user = "", const fnd::Json* form = nullptr) {
