@@ -327,7 +327,8 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
 }
 
 // A style sheet's selectors are matched up to 8 combinators; rules past them are left out
-// (litehtml tries every ancestor for each step, which never ends on a deep page).
+// (litehtml tries every ancestor for each step, which never ends on a deep page). Those within
+// the limit are matched as written, in bounded time however deep the page.
 TEST_F(WebPageTest, StyleRulesPastEightCombinatorsAreLeftOut) {
     const auto nested = [](int depth, const std::string& inside) {
         std::string html;
@@ -349,13 +350,26 @@ TEST_F(WebPageTest, StyleRulesPastEightCombinatorsAreLeftOut) {
          "<style>" + selector(20, "span") + "{color:red}</style>" + nested(40, "<p>四十层</p>"), false},
         {"8 combinators", "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(7, "<p>四十层</p>"), true},
         {"9 combinators", "<style>" + selector(8, "body") + " p{display:none}</style>" + nested(8, "<p>四十层</p>"), false},
+        // Within the limit, each step still tries every ancestor: matched within bounds, as written.
+        {"8 combinators failing over 40 nested elements",
+         "<style>" + selector(8, "span") + "{color:red}</style>" + nested(40, "<p>四十层</p>"), false},
+        {"8 combinators matching over 40 nested elements",
+         "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(40, "<p>四十层</p>"), true},
+        {"8 combinators failing over 500 nested elements",
+         "<style>" + selector(8, "span") + "{color:red}</style>" + nested(500, "<p>四十层</p>"), false},
+        {"8 combinators matching over 500 nested elements",
+         "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(500, "<p>四十层</p>"), true},
+        {"8 combinators over 5,000 nested elements",
+         "<style>" + selector(8, "span") + "{color:red}</style>" + nested(5000, "<p>四十层</p>"), false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(show(row.html));
-        // The text may lie below the viewport: the whole page is searched.
+        // The text may lie below the viewport: the whole page is searched (a page past the depth
+        // limit keeps only its text, the style sheet's with it).
         const auto runs = web->page()->textRuns({{0, 0}, web->page()->size()});
-        const bool shown = std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r.text == "四十层"; });
+        const bool shown = std::any_of(runs.begin(), runs.end(),
+                                       [](const auto& r) { return r.text.find("四十层") != std::string::npos; });
         EXPECT_EQ(shown, !row.hidden);
     }
 }
