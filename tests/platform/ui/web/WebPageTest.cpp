@@ -301,6 +301,14 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
     std::string formatting;
     for (int i = 0; i < 100000; ++i) formatting += "<b><div></b>";
     formatting += "粗体深处";
+    // The parser opens again, before each <b>, the <i> the last </b> closed.
+    std::string reopened;
+    for (int i = 0; i < 100000; ++i) reopened += "<b><i></b>";
+    reopened += "重开深处";
+    // The parser opens again, before each <b>, every <b> a </div> closed (each class apart).
+    std::string classes;
+    for (int i = 0; i < 30000; ++i) classes += "<div><b class=c" + std::to_string(i) + "></div>";
+    classes += "类名深处";
     // A style sheet past the page's limit is left out, the rule at its end with it.
     const std::string largeStyle = "<style>" + std::string(HtmlPage::kMaximumStyleBytes, ' ') +
                                    "p{display:none}</style><p>样式表之后</p>";
@@ -314,6 +322,8 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
         {"binary noise", std::string(kNoise, sizeof kNoise - 1), "噪声"},
         {"<div></b> repeated 100,000 times", misnested, "错层深处"},
         {"<b><div></b> repeated 100,000 times", formatting, "粗体深处"},
+        {"<b><i></b> repeated 100,000 times", reopened, "重开深处"},
+        {"<div><b class=N></div> repeated 30,000 times", classes, "类名深处"},
         {"a style sheet past the limit", largeStyle, "样式表之后"},
     };
     for (const auto& row : rows) {
