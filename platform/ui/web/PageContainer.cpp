@@ -1,6 +1,7 @@
 #include "platform/ui/web/PageContainer.h"
 
 #include "platform/ui/web/PageSelectorLimits.h"
+#include "platform/ui/web/PageSelectorMatching.h"
 
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/graphics/DrawingContext.h"
@@ -349,12 +350,13 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
     client = litehtml::position(viewportX_, viewportY_, viewportWidth_, viewportHeight_);
 }
 
-// <style> elements read their style sheets within the selector limits; litehtml makes the rest.
+// <style> elements read their style sheets within the selector limits; the others match
+// selectors within bounds.
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                  const litehtml::string_map&,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
     if (tag_name && std::string_view(tag_name) == "style") return makeBoundedStyleElement(doc);
-    return nullptr;
+    return makeMatchingElement(tag_name, doc, matching_);
 }
 
 void PageContainer::get_media_features(litehtml::media_features& media) const {

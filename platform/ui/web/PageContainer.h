@@ -5,6 +5,7 @@
 // CJK font, as labels draw). Included by the web view's .cpp files only (it brings litehtml).
 #include "platform/ui/web/HtmlPage.h"
 #include "platform/ui/web/PagePictures.h"
+#include "platform/ui/web/PageSelectorMatching.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
@@ -77,6 +78,8 @@ public:
     litehtml::font_metrics metricsOf(litehtml::uint_ptr hFont) const;
     // The pass being drawn (clips need it: litehtml sets them without a context).
     void setPaint(PagePaint* paint) { paint_ = paint; }
+    // The bounded selector matching of the page's elements (every element the page makes).
+    SelectorMatching& selectorMatching() { return *matching_; }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override;
@@ -145,6 +148,8 @@ private:
     int clipDepth_ = 0;
     bool quirks_ = false;
     bool baseTaken_ = false;
+    // Shared with the elements, which a page's scripts may hold after the page is gone.
+    std::shared_ptr<SelectorMatching> matching_ = std::make_shared<SelectorMatching>();
 };
 
 // The styles every page starts from (display types, margins, headings, lists, tables, links).

@@ -28,6 +28,17 @@ constexpr std::string_view kScopeElements[] = {"applet", "caption", "html", "mar
 constexpr std::string_view kFormattingElements[] = {"a", "b", "big", "code", "em", "font", "i", "nobr",
                                                     "s", "small", "strike", "strong", "tt", "u"};
 
+// Elements that end the reach of the list of active formatting elements (a marker).
+constexpr std::string_view kMarkerElements[] = {"applet", "caption", "marquee", "object", "td", "template", "th"};
+// Special start tags the parser reopens closed formatting elements before, as it does before
+// text and any start tag that is not special.
+constexpr std::string_view kReopeningSpecials[] = {"applet", "area", "br", "embed", "img", "input", "keygen",
+                                                    "marquee", "object", "wbr", "xmp"};
+// Formatting elements the list holds at once (after its last marker); further formatting start
+// tags are left out. Each one the parser reopens is an element the text does not show, so the
+// list bounds what a few bytes of markup can make the parser build.
+constexpr std::size_t kMaximumActiveFormatting = 16;
+
 template <std::size_t N>
 bool isOneOf(const std::string_view (&names)[N], std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
@@ -47,6 +58,30 @@ class OpenElements {
 public:
     int depth() const { return static_cast<int>(nodes_.size()) - gone_; }
 
+    // Text: the parser reopens the formatting elements closed meanwhile.
+    void text() { reopenFormatting(); }
+
+    // A start tag of `name` with `attributes` (as written) under `cap`: whether it is kept.
+    bool start(const std::string& name, const std::string& attributes, int cap) {
+        const bool formatting = isOneOf(kFormattingElements, name);
+        // An open <a> or <nobr> is closed by the next one, as by its end tag.
+        if (name == "a" && activeEntry(name)) {
+            close(name);
+            if (const auto entry = activeEntry(name)) active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(*entry));
+        }
+        if (formatting || !isSpecial(name) || isOneOf(kReopeningSpecials, name)) reopenFormatting();
+        if (name == "nobr" && byName_.contains(name) && !byName_[name].empty()) {
+            close(name);
+            reopenFormatting();
+        }
+        bool keep = depth() < cap;
+        if (formatting && keep) keep = addFormatting(name, attributes);
+        open(name, keep);
+        if (formatting && keep) active_.back().node = nodes_.size() - 1;
+        if (isOneOf(kMarkerElements, name)) active_.push_back({"", "", true, nodes_.size() - 1});
+        return keep;
+    }
+
     void open(const std::string& name, bool kept) {
         Node node = nodes_.empty() ? Node{} : nodes_.back();
         node.name = name;
@@ -65,6 +100,11 @@ public:
     // when the tag names no open element).
     std::optional<bool> close(const std::string& name) {
         if (name == "body" || name == "html") return std::nullopt;
+        if (const auto entry = activeEntry(name); entry && !active_[*entry].node) {
+            // A closed formatting element waiting to be reopened: its end tag only forgets it.
+            active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(*entry));
+            return true;
+        }
         const auto found = byName_.find(name);
         if (found == byName_.end() || found->second.empty()) return std::nullopt;
         const std::size_t at = found->second.back();
@@ -78,6 +118,7 @@ public:
                 moveAboveBlock(at);
             } else if (specialsAbove == 0) {
                 closeThrough(at);
+                forget(name);
             }
             return kept;
         }
@@ -100,14 +141,85 @@ private:
         int buttons = 0;
     };
 
+    // One entry of the parser's list of active formatting elements: a formatting element, open
+    // (its node) or closed by an end tag of another element and waiting to be reopened; or a
+    // marker (a cell, caption, object...), which the list does not reach past.
+    struct Formatting {
+        std::string name;
+        std::string attributes;
+        bool marker = false;
+        std::optional<std::size_t> node;
+    };
+
     void closeThrough(std::size_t at) {
         while (nodes_.size() > at) {
+            const std::size_t top = nodes_.size() - 1;
             if (nodes_.back().gone) {
                 --gone_;
             } else {
                 byName_[nodes_.back().name].pop_back();
             }
             nodes_.pop_back();
+            leaveFormatting(top);
+        }
+    }
+
+    // The node at `index` left the stack: a marker takes the entries after it from the list, a
+    // formatting element waits to be reopened.
+    void leaveFormatting(std::size_t index) {
+        for (std::size_t i = active_.size(); i > 0; --i) {
+            Formatting& entry = active_[i - 1];
+            if (entry.node != index) continue;
+            if (entry.marker) {
+                active_.resize(i - 1);
+            } else {
+                entry.node.reset();
+            }
+            return;
+        }
+    }
+
+    // The end tag of a formatting element closed it: the list forgets it.
+    void forget(const std::string& name) {
+        for (std::size_t i = active_.size(); i > 0 && !active_[i - 1].marker; --i) {
+            if (active_[i - 1].name == name && !active_[i - 1].node) {
+                active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                return;
+            }
+        }
+    }
+
+    // The last entry named `name` after the last marker.
+    std::optional<std::size_t> activeEntry(const std::string& name) const {
+        for (std::size_t i = active_.size(); i > 0 && !active_[i - 1].marker; --i) {
+            if (active_[i - 1].name == name) return i - 1;
+        }
+        return std::nullopt;
+    }
+
+    // Adds a formatting element to the list: a fourth one of the same name and attributes
+    // takes the place of the first (as the parser does); none past the list's limit.
+    bool addFormatting(const std::string& name, const std::string& attributes) {
+        std::size_t after = active_.size();
+        while (after > 0 && !active_[after - 1].marker) --after;
+        std::vector<std::size_t> same;
+        for (std::size_t i = after; i < active_.size(); ++i) {
+            if (active_[i].name == name && active_[i].attributes == attributes) same.push_back(i);
+        }
+        if (same.size() >= 3) active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(same.front()));
+        else if (active_.size() - after >= kMaximumActiveFormatting) return false;
+        active_.push_back({name, attributes, false, std::nullopt});
+        return true;
+    }
+
+    // The parser opens again, in order, the closed formatting elements after the last open
+    // one or marker.
+    void reopenFormatting() {
+        std::size_t from = active_.size();
+        while (from > 0 && !active_[from - 1].marker && !active_[from - 1].node) --from;
+        for (std::size_t i = from; i < active_.size(); ++i) {
+            open(active_[i].name, true);
+            active_[i].node = nodes_.size() - 1;
         }
     }
 
@@ -117,9 +229,13 @@ private:
         const std::string name = nodes_[at].name;
         byName_[name].pop_back();
         open(name, nodes_[at].kept);
+        for (auto& entry : active_) {
+            if (entry.node == at) entry.node = nodes_.size() - 1;
+        }
     }
 
     std::vector<Node> nodes_;
+    std::vector<Formatting> active_;
     int gone_ = 0;
     // Where the open elements of each name stand, the nearest last.
     std::unordered_map<std::string, std::vector<std::size_t>> byName_;
@@ -172,6 +288,8 @@ std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
     std::size_t copiedUpTo = 0;
     bool leftOut = false;
     std::size_t i = 0;
+    // Where text since the last tag starts.
+    std::size_t textFrom = 0;
     while ((i = html.find('<', i)) != std::string_view::npos) {
         if (html.compare(i, 4, "<!--") == 0) {
             const bool empty = html.compare(i, 5, "<!-->") == 0 || html.compare(i, 6, "<!--->") == 0;
@@ -189,13 +307,16 @@ std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
         }
         const std::string name = lowercaseName(html.substr(nameStart, nameEnd - nameStart));
         const std::size_t tagEnd = endOfTag(html, nameEnd);
+        if (i > textFrom) open.text();
+        textFrom = tagEnd;
         bool keep = true;
         if (closing) {
             if (const auto kept = open.close(name)) keep = *kept;
         } else if (!isVoidElement(name)) {
             // "<div/>" opens a div all the same.
-            keep = open.depth() < cap;
-            open.open(name, keep);
+            keep = open.start(name, std::string(html.substr(nameEnd, tagEnd - nameEnd)), cap);
+        } else if (!isSpecial(name) || isOneOf(kReopeningSpecials, name)) {
+            open.text();
         }
         if (!keep) {
             out.append(html.substr(copiedUpTo, i - copiedUpTo));
@@ -203,7 +324,7 @@ std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
             leftOut = true;
         }
         i = tagEnd;
-        if (!closing && isRawTextElement(name)) i = endOfRawText(html, i, name);
+        if (!closing && isRawTextElement(name)) i = textFrom = endOfRawText(html, i, name);
         if (!closing && name == "plaintext") break;
     }
     if (!leftOut) return std::nullopt;

@@ -4,6 +4,7 @@
 #include "platform/ui/web/PageStyles.h"
 #include "platform/ui/web/PageNesting.h"
 #include "platform/ui/web/PageSelectorLimits.h"
+#include "platform/ui/web/PageSelectorMatching.h"
 
 #include <litehtml/litehtml.h>
 #include <litehtml/el_text.h>
@@ -295,13 +296,22 @@ bool PageDom::replaceChildren(Id id, const std::string& html, std::size_t bytes)
 }
 
 std::optional<std::vector<PageDom::Id>> PageDom::select(std::optional<Id> scope, const std::string& selector) {
+    lastQueryCut_ = false;
     if (combinatorsOf(selector) > kMaximumSelectorCombinators) return std::nullopt;
     std::vector<Id> ids;
     const auto document = document_.lock();
     const auto from = scope ? element(*scope) : (document ? document->root() : nullptr);
     if (!from) return ids;
-    for (const auto& found : from->select_all(selector)) {
-        if (isElement(*found)) ids.push_back(idOf(found));
+    const auto* matching = document ? selectorMatchingOf(*document) : nullptr;
+    const std::size_t passesBefore = matching ? matching->finishedPasses() : 0;
+    const auto found = from->select_all(selector);
+    // A query whose matching ran past its budget is refused rather than answered in part.
+    if (matching && matching->finishedPasses() != passesBefore && matching->lastPassCut()) {
+        lastQueryCut_ = true;
+        return std::nullopt;
+    }
+    for (const auto& each : found) {
+        if (isElement(*each)) ids.push_back(idOf(each));
     }
     return ids;
 }

@@ -71,8 +71,11 @@ public:
 
     // Elements under `scope` (or the whole document) matching a CSS selector, in document order;
     // none for a selector with more combinators than litehtml can match in bounded time
-    // (kMaximumSelectorCombinators), which is refused.
+    // (kMaximumSelectorCombinators), or whose matching ran past its budget
+    // (kMaximumMatchingSteps), which are refused.
     std::optional<std::vector<Id>> select(std::optional<Id> scope, const std::string& selector);
+    // Whether the last select() was refused for its matching's budget.
+    bool lastQueryCut() const { return lastQueryCut_; }
 
     // None once the page's scripts made as many nodes as the budget allows, or when the tag's
     // name would take them past their stored bytes.
@@ -115,6 +118,7 @@ private:
     Limits limits_;
     std::size_t createdNodes_ = 0;
     std::size_t storedBytes_ = 0;
+    bool lastQueryCut_ = false;
     Id nextId_ = 0;
     std::unordered_map<Id, std::weak_ptr<litehtml::element>> elements_;
     std::unordered_map<const litehtml::element*, Id> ids_;

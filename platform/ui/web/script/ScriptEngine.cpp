@@ -350,9 +350,12 @@ duk_ret_t nativeSetInnerHTML(duk_context* ctx) {
 duk_ret_t nativeSelect(duk_context* ctx) {
     std::optional<PageDom::Id> scope;
     if (!duk_is_null_or_undefined(ctx, 0)) scope = idArgument(ctx, 0);
-    // Null for a selector that is refused (the prelude throws).
-    const auto found = implOf(ctx).dom.select(scope, stringArgument(ctx, 1));
+    // Null for a selector that is refused, false for one whose matching ran past its budget (the
+    // prelude throws).
+    auto& dom = implOf(ctx).dom;
+    const auto found = dom.select(scope, stringArgument(ctx, 1));
     if (found) pushIds(ctx, *found);
+    else if (dom.lastQueryCut()) duk_push_false(ctx);
     else duk_push_null(ctx);
     return 1;
 }

@@ -128,13 +128,42 @@ TEST(PageDomTest, MisnestedFragmentsAreCutAtTheDepthLimit) {
     HtmlPage page("<div id='box'></div>", pageSettings());
     PageDom dom(page.document(), [] {}, {});
     const PageDom::Id box = onlyMatch(dom, "#box");
-    const auto repeated = [](int times) {
+    const auto repeated = [](int times, const std::function<std::string(int)>& markup) {
         std::string html;
-        for (int i = 0; i < times; ++i) html += "<b><div></b>";
+        for (int i = 0; i < times; ++i) html += markup(i);
         return html + "尾";
     };
-    // 87,000 times is just within the fragment limit, 100,000 past it.
-    EXPECT_TRUE(dom.setInnerHTML(box, repeated(87000)));
-    EXPECT_NE(dom.textContent(box).find("尾"), std::string::npos);
-    EXPECT_FALSE(dom.setInnerHTML(box, repeated(100000)));
+    // How deep the box's content nests, walked without recursing.
+    const auto height = [&] {
+        int deepest = 0;
+        std::vector<std::pair<litehtml::element::ptr, int>> pending{{dom.element(box), 0}};
+        while (!pending.empty()) {
+            const auto [el, depth] = pending.back();
+            pending.pop_back();
+            deepest = std::max(deepest, depth);
+            for (std::size_t i = 0; i < el->get_children_count(); ++i) pending.push_back({el->get_child(static_cast<int>(i)), depth + 1});
+        }
+        return deepest;
+    };
+    const struct {
+        const char* name;
+        std::string html;
+    } rows[] = {
+        // Each <div> stays open past the </b>, and the next <b> opens inside it.
+        {"<b><div></b>", repeated(87000, [](int) { return "<b><div></b>"; })},
+        // The parser opens the <i> that </b> closed again before the next <b>.
+        {"<b><i></b>", repeated(100000, [](int) { return "<b><i></b>"; })},
+        // The parser opens every <b> that a </div> closed again, each class apart, before the next.
+        {"<div><b class=N></div>", repeated(30000, [](int i) { return "<div><b class=c" + std::to_string(i) + "></div>"; })},
+        {"<a><div><a>", repeated(80000, [](int) { return "<a><div><a>"; })},
+        {"<nobr><div><nobr>", repeated(50000, [](int) { return "<nobr><div><nobr>"; })},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(dom.setInnerHTML(box, row.html));
+        EXPECT_NE(dom.textContent(box).find("尾"), std::string::npos);
+        EXPECT_LE(height(), 512);
+    }
+    // 100,000 times <b><div></b> is past the fragment limit.
+    EXPECT_FALSE(dom.setInnerHTML(box, repeated(100000, [](int) { return "<b><div></b>"; })));
 }

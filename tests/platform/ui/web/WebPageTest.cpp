@@ -301,6 +301,14 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
     std::string formatting;
     for (int i = 0; i < 100000; ++i) formatting += "<b><div></b>";
     formatting += "粗体深处";
+    // The parser opens again, before each <b>, the <i> the last </b> closed.
+    std::string reopened;
+    for (int i = 0; i < 100000; ++i) reopened += "<b><i></b>";
+    reopened += "重开深处";
+    // The parser opens again, before each <b>, every <b> a </div> closed (each class apart).
+    std::string classes;
+    for (int i = 0; i < 30000; ++i) classes += "<div><b class=c" + std::to_string(i) + "></div>";
+    classes += "类名深处";
     // A style sheet past the page's limit is left out, the rule at its end with it.
     const std::string largeStyle = "<style>" + std::string(HtmlPage::kMaximumStyleBytes, ' ') +
                                    "p{display:none}</style><p>样式表之后</p>";
@@ -314,6 +322,8 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
         {"binary noise", std::string(kNoise, sizeof kNoise - 1), "噪声"},
         {"<div></b> repeated 100,000 times", misnested, "错层深处"},
         {"<b><div></b> repeated 100,000 times", formatting, "粗体深处"},
+        {"<b><i></b> repeated 100,000 times", reopened, "重开深处"},
+        {"<div><b class=N></div> repeated 30,000 times", classes, "类名深处"},
         {"a style sheet past the limit", largeStyle, "样式表之后"},
     };
     for (const auto& row : rows) {
@@ -327,7 +337,8 @@ TEST_F(WebPageTest, BadInputGivesAClearOutcome) {
 }
 
 // A style sheet's selectors are matched up to 8 combinators; rules past them are left out
-// (litehtml tries every ancestor for each step, which never ends on a deep page).
+// (litehtml tries every ancestor for each step, which never ends on a deep page). Those within
+// the limit are matched as written, in bounded time however deep the page.
 TEST_F(WebPageTest, StyleRulesPastEightCombinatorsAreLeftOut) {
     const auto nested = [](int depth, const std::string& inside) {
         std::string html;
@@ -349,13 +360,26 @@ TEST_F(WebPageTest, StyleRulesPastEightCombinatorsAreLeftOut) {
          "<style>" + selector(20, "span") + "{color:red}</style>" + nested(40, "<p>四十层</p>"), false},
         {"8 combinators", "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(7, "<p>四十层</p>"), true},
         {"9 combinators", "<style>" + selector(8, "body") + " p{display:none}</style>" + nested(8, "<p>四十层</p>"), false},
+        // Within the limit, each step still tries every ancestor: matched within bounds, as written.
+        {"8 combinators failing over 40 nested elements",
+         "<style>" + selector(8, "span") + "{color:red}</style>" + nested(40, "<p>四十层</p>"), false},
+        {"8 combinators matching over 40 nested elements",
+         "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(40, "<p>四十层</p>"), true},
+        {"8 combinators failing over 500 nested elements",
+         "<style>" + selector(8, "span") + "{color:red}</style>" + nested(500, "<p>四十层</p>"), false},
+        {"8 combinators matching over 500 nested elements",
+         "<style>" + selector(7, "body") + " p{display:none}</style>" + nested(500, "<p>四十层</p>"), true},
+        {"8 combinators over 5,000 nested elements",
+         "<style>" + selector(8, "span") + "{color:red}</style>" + nested(5000, "<p>四十层</p>"), false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(show(row.html));
-        // The text may lie below the viewport: the whole page is searched.
+        // The text may lie below the viewport: the whole page is searched (a page past the depth
+        // limit keeps only its text, the style sheet's with it).
         const auto runs = web->page()->textRuns({{0, 0}, web->page()->size()});
-        const bool shown = std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r.text == "四十层"; });
+        const bool shown = std::any_of(runs.begin(), runs.end(),
+                                       [](const auto& r) { return r.text.find("四十层") != std::string::npos; });
         EXPECT_EQ(shown, !row.hidden);
     }
 }

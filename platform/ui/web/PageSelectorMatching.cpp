@@ -1,0 +1,204 @@
+#include "platform/ui/web/PageSelectorMatching.h"
+
+#include "platform/ui/web/PageContainer.h"
+
+#include <litehtml/el_anchor.h>
+#include <litehtml/el_base.h>
+#include <litehtml/el_body.h>
+#include <litehtml/el_break.h>
+#include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
+#include <litehtml/el_image.h>
+#include <litehtml/el_link.h>
+#include <litehtml/el_para.h>
+#include <litehtml/el_table.h>
+#include <litehtml/el_td.h>
+#include <litehtml/el_title.h>
+#include <litehtml/el_tr.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+SelectorMatching::Pass::Pass(SelectorMatching& matching) : matching_(matching) {
+    if (matching_.passDepth_++ == 0) matching_.begin();
+}
+
+SelectorMatching::Pass::~Pass() {
+    if (--matching_.passDepth_ == 0) matching_.end();
+}
+
+std::size_t SelectorMatching::KeyHash::operator()(const Key& key) const {
+    const std::size_t element = std::hash<const void*>()(key.element);
+    const std::size_t selector = std::hash<const void*>()(key.selector);
+    return element ^ (selector * 0x9e3779b97f4a7c15ULL) ^ static_cast<std::size_t>(key.applyPseudo);
+}
+
+bool SelectorMatching::step() {
+    if (cut_) return false;
+    cut_ = ++steps_ > maximumSteps_;
+    return !cut_;
+}
+
+bool SelectorMatching::mayFindSibling() {
+    const Pass pass(*this);
+    return step();
+}
+
+void SelectorMatching::begin() {
+    steps_ = 0;
+    cut_ = false;
+    selectDepth_ = 0;
+}
+
+void SelectorMatching::end() {
+    lastPassSteps_ = steps_;
+    lastPassCut_ = cut_;
+    ++finishedPasses_;
+    // What the pass kept holds for its own tree only: the next pass may see another.
+    selected_.clear();
+    ancestors_.clear();
+}
+
+namespace {
+
+// A litehtml element whose selector matching, and every pass of it that starts from it, goes
+// through the page's SelectorMatching.
+template <typename Base>
+class MatchingElement : public Base {
+public:
+    MatchingElement(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<SelectorMatching> matching)
+        : Base(document), matching_(std::move(matching)) {}
+
+    using Base::select;
+    int select(const litehtml::css_selector& selector, bool applyPseudo) override {
+        return matching_->select(*this, selector, applyPseudo, [&] { return Base::select(selector, applyPseudo); });
+    }
+
+    litehtml::element::ptr find_ancestor(const litehtml::css_selector& selector, bool applyPseudo,
+                                         bool* isPseudo) override {
+        return matching_->findAncestor(*this, selector, applyPseudo, isPseudo, [&](bool* found) {
+            return Base::find_ancestor(selector, applyPseudo, found);
+        });
+    }
+
+    litehtml::element::ptr find_adjacent_sibling(const litehtml::element::ptr& el, const litehtml::css_selector& selector,
+                                                 bool applyPseudo, bool* isPseudo) override {
+        if (!matching_->mayFindSibling()) return nullptr;
+        return Base::find_adjacent_sibling(el, selector, applyPseudo, isPseudo);
+    }
+
+    litehtml::element::ptr find_sibling(const litehtml::element::ptr& el, const litehtml::css_selector& selector,
+                                        bool applyPseudo, bool* isPseudo) override {
+        if (!matching_->mayFindSibling()) return nullptr;
+        return Base::find_sibling(el, selector, applyPseudo, isPseudo);
+    }
+
+    void apply_stylesheet(const litehtml::css& stylesheet) override {
+        const SelectorMatching::Pass pass(*matching_);
+        Base::apply_stylesheet(stylesheet);
+    }
+
+    void refresh_styles() override {
+        const SelectorMatching::Pass pass(*matching_);
+        Base::refresh_styles();
+    }
+
+    bool find_styles_changes(litehtml::position::vector& redrawBoxes, int x, int y) override {
+        const SelectorMatching::Pass pass(*matching_);
+        return Base::find_styles_changes(redrawBoxes, x, y);
+    }
+
+    // A query by text parses its selector for the call: what was kept for it goes with it.
+    litehtml::elements_vector select_all(const litehtml::tstring& selector) override {
+        const SelectorMatching::Pass pass(*matching_);
+        return Base::select_all(selector);
+    }
+    litehtml::elements_vector select_all(const litehtml::css_selector& selector) override {
+        const SelectorMatching::Pass pass(*matching_);
+        return Base::select_all(selector);
+    }
+    litehtml::element::ptr select_one(const litehtml::tstring& selector) override {
+        const SelectorMatching::Pass pass(*matching_);
+        return Base::select_one(selector);
+    }
+    litehtml::element::ptr select_one(const litehtml::css_selector& selector) override {
+        const SelectorMatching::Pass pass(*matching_);
+        return Base::select_one(selector);
+    }
+
+private:
+    std::shared_ptr<SelectorMatching> matching_;
+};
+
+// A list item: numbered, as litehtml numbers its own, by its place among its parent's items
+// from the parent's "start".
+class MatchingListItem : public MatchingElement<litehtml::html_tag> {
+public:
+    using MatchingElement<litehtml::html_tag>::MatchingElement;
+
+    int render(int x, int y, int max_width, bool second_pass) override {
+        if (m_list_style_type >= litehtml::list_style_type_armenian && !numbered_) numberItem();
+        return MatchingElement<litehtml::html_tag>::render(x, y, max_width, second_pass);
+    }
+
+private:
+    void numberItem() {
+        numbered_ = true;
+        const auto up = parent();
+        if (!up) return;
+        const char* start = up->get_attr("start");
+        int number = start ? static_cast<int>(std::strtol(start, nullptr, 10)) : 1;
+        for (std::size_t i = 0; i < up->get_children_count(); ++i) {
+            const auto child = up->get_child(static_cast<int>(i));
+            if (child.get() == this) {
+                set_attr("list_index", std::to_string(number).c_str());
+                return;
+            }
+            if (std::strcmp(child->get_tagName(), "li") == 0) ++number;
+        }
+    }
+
+    bool numbered_ = false;
+};
+
+template <typename Element>
+std::shared_ptr<litehtml::element> made(const std::shared_ptr<litehtml::document>& document,
+                                        const std::shared_ptr<SelectorMatching>& matching) {
+    return std::make_shared<Element>(document, matching);
+}
+
+}  // namespace
+
+std::shared_ptr<litehtml::element> makeMatchingElement(const char* tag, const std::shared_ptr<litehtml::document>& document,
+                                                       const std::shared_ptr<SelectorMatching>& matching) {
+    const std::string_view name = tag ? tag : "";
+    // The classes litehtml makes for these tags; script and style elements hold no elements and
+    // are made elsewhere.
+    if (name == "br") return made<MatchingElement<litehtml::el_break>>(document, matching);
+    if (name == "p") return made<MatchingElement<litehtml::el_para>>(document, matching);
+    if (name == "img") return made<MatchingElement<litehtml::el_image>>(document, matching);
+    if (name == "table") return made<MatchingElement<litehtml::el_table>>(document, matching);
+    if (name == "td" || name == "th") return made<MatchingElement<litehtml::el_td>>(document, matching);
+    if (name == "link") return made<MatchingElement<litehtml::el_link>>(document, matching);
+    if (name == "title") return made<MatchingElement<litehtml::el_title>>(document, matching);
+    if (name == "a") return made<MatchingElement<litehtml::el_anchor>>(document, matching);
+    if (name == "body") return made<MatchingElement<litehtml::el_body>>(document, matching);
+    if (name == "div") return made<MatchingElement<litehtml::el_div>>(document, matching);
+    if (name == "font") return made<MatchingElement<litehtml::el_font>>(document, matching);
+    if (name == "tr") return made<MatchingElement<litehtml::el_tr>>(document, matching);
+    if (name == "base") return made<MatchingElement<litehtml::el_base>>(document, matching);
+    if (name == "li") return made<MatchingListItem>(document, matching);
+    if (name == "script" || name == "style") return nullptr;
+    return made<MatchingElement<litehtml::html_tag>>(document, matching);
+}
+
+SelectorMatching* selectorMatchingOf(litehtml::document& document) {
+    auto* container = dynamic_cast<PageContainer*>(document.container());
+    return container ? &container->selectorMatching() : nullptr;
+}
+
+}  // namespace ui

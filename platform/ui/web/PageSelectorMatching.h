@@ -1,0 +1,136 @@
+#pragma once
+
+// Bounded selector matching for a page's elements. litehtml matches a selector from its right:
+// for a descendant step it tries each ancestor in turn, and from each the steps further left
+// again, so a failing selector of n descendant steps over a tree d deep costs about d^n tries
+// ("span div div div div div div div div" over a few hundred nested divs never ends). Every
+// element of a page is made here, as the class litehtml would make for its tag with the
+// matching below in between:
+// - within one pass of matching (styling the document or a part of it, re-checking styles
+//   after a hover, one query), what each element answered for each selector step, and which
+//   ancestor each found, is kept, so each (element, step) pair is worked out once. Matching
+//   only reads the tree, and a pass changes nothing that an answer it kept depends on: the
+//   answers are the ones litehtml gives.
+// - the work of a pass beyond the first try of each rule on each element is counted; past
+//   kMaximumMatchingSteps the pass's remaining matching finds nothing (the rules it was
+//   matching do not apply to the elements left) and the pass counts as cut short.
+// Included by the web view's .cpp files only (it brings litehtml).
+#include <litehtml/litehtml.h>
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+namespace ui {
+
+constexpr std::size_t kMaximumMatchingSteps = 4'000'000;
+
+class SelectorMatching {
+public:
+    explicit SelectorMatching(std::size_t maximumSteps = kMaximumMatchingSteps) : maximumSteps_(maximumSteps) {}
+
+    // Open while a pass of matching runs; passes opened inside one belong to it.
+    class Pass {
+    public:
+        explicit Pass(SelectorMatching& matching);
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        SelectorMatching& matching_;
+    };
+
+    // What `element` answers for `selector`: kept from earlier in the pass, or worked out by
+    // `compute` (litehtml's own matching).
+    template <typename Compute>
+    int select(const litehtml::element& element, const litehtml::css_selector& selector, bool applyPseudo,
+               const Compute& compute);
+    // The nearest ancestor of `element` that `selector` matches, as select() keeps its answers.
+    template <typename Compute>
+    litehtml::element::ptr findAncestor(const litehtml::element& element, const litehtml::css_selector& selector,
+                                        bool applyPseudo, bool* isPseudo, const Compute& compute);
+    // Whether a search through an element's siblings may run (each counts as a step).
+    bool mayFindSibling();
+
+    // The steps the last finished (outermost) pass took, and whether it was cut short.
+    std::size_t lastPassSteps() const { return lastPassSteps_; }
+    bool lastPassCut() const { return lastPassCut_; }
+    std::size_t finishedPasses() const { return finishedPasses_; }
+
+private:
+    struct Key {
+        const litehtml::element* element;
+        const litehtml::css_selector* selector;
+        bool applyPseudo;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct FoundAncestor {
+        litehtml::element::ptr ancestor;
+        bool isPseudo = false;
+    };
+
+    // Counts one step of work; false once the pass is past its budget.
+    bool step();
+    void begin();
+    void end();
+
+    std::size_t maximumSteps_;
+    int passDepth_ = 0;
+    int selectDepth_ = 0;
+    std::size_t steps_ = 0;
+    bool cut_ = false;
+    std::size_t lastPassSteps_ = 0;
+    bool lastPassCut_ = false;
+    std::size_t finishedPasses_ = 0;
+    std::unordered_map<Key, int, KeyHash> selected_;
+    std::unordered_map<Key, FoundAncestor, KeyHash> ancestors_;
+};
+
+template <typename Compute>
+int SelectorMatching::select(const litehtml::element& element, const litehtml::css_selector& selector, bool applyPseudo,
+                             const Compute& compute) {
+    const Pass pass(*this);
+    if (cut_) return litehtml::select_no_match;
+    const Key key{&element, &selector, applyPseudo};
+    if (const auto kept = selected_.find(key); kept != selected_.end()) return kept->second;
+    // The first try of a rule on an element is litehtml's own cost; what it leads to is counted.
+    if (selectDepth_ > 0 && !step()) return litehtml::select_no_match;
+    ++selectDepth_;
+    const int answer = compute();
+    --selectDepth_;
+    if (!cut_) selected_.emplace(key, answer);
+    return cut_ ? litehtml::select_no_match : answer;
+}
+
+template <typename Compute>
+litehtml::element::ptr SelectorMatching::findAncestor(const litehtml::element& element, const litehtml::css_selector& selector,
+                                                      bool applyPseudo, bool* isPseudo, const Compute& compute) {
+    const Pass pass(*this);
+    if (cut_) return nullptr;
+    const Key key{&element, &selector, applyPseudo};
+    auto kept = ancestors_.find(key);
+    if (kept == ancestors_.end()) {
+        if (!step()) return nullptr;
+        FoundAncestor found;
+        found.ancestor = compute(&found.isPseudo);
+        if (cut_) return nullptr;
+        kept = ancestors_.emplace(key, std::move(found)).first;
+    }
+    // litehtml tells whether the match needed a pseudo-class only when it found an ancestor.
+    if (kept->second.ancestor && isPseudo) *isPseudo = kept->second.isPseudo;
+    return kept->second.ancestor;
+}
+
+// The element litehtml would make for `tag`, matching through `matching`.
+std::shared_ptr<litehtml::element> makeMatchingElement(const char* tag, const std::shared_ptr<litehtml::document>& document,
+                                                       const std::shared_ptr<SelectorMatching>& matching);
+
+// The matching of the page `document` belongs to (its container's); null for documents made
+// without the web view's container.
+SelectorMatching* selectorMatchingOf(litehtml::document& document);
+
+}  // namespace ui
