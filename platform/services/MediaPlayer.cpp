@@ -157,11 +157,12 @@ void MoviePlayerController::setLoadState(int state) {
 }
 
 // Decoded, the clock runs only while playing with pictures coming: from the first picture on,
-// and not while the stream starves. Without decoding it runs while playing.
+// from a seek's first picture on, and not while the stream starves. Without decoding it runs
+// while playing.
 bool MoviePlayerController::clockShouldRun() const {
     if (state_ != MoviePlaybackState::Playing) return false;
     if (!decoder_) return true;
-    return (loadState_ & kMovieLoadStatePlayable) && !starved_;
+    return (loadState_ & kMovieLoadStatePlayable) && !starved_ && !showNextPicture_;
 }
 
 void MoviePlayerController::holdClockAt(double seconds) {
@@ -195,6 +196,7 @@ void MoviePlayerController::refreshPicture() {
             load();
             return;
         }
+        updateClock();
     }
     followStarving();
     const double now = currentPlaybackTime();
@@ -321,8 +323,11 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
         decoder_->seek(position_);
         decoderEnded_ = false;
         starved_ = false;
+        // As at open, the clock and the sound hold until the seek's first picture shows: the
+        // time the seek takes to decode would otherwise leave the sound behind the pictures.
+        // Sound alone goes on with its clock.
+        showNextPicture_ = naturalSize_.width > 0;
         updateClock();
-        showNextPicture_ = true;
         lastPictureAt_ = fnd::Clock::current().uptime();
         if (audio_) audio_->flush();
     }

@@ -2,6 +2,7 @@
 // picture and holds while the stream starves, a seek to the end ends normally, every live player
 // gets decoded, remote movies stream in pieces and a destroyed player's reads end at once.
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
@@ -130,6 +131,8 @@ TEST_F(MoviePlaybackTest, ASeekToTheEndEndsNormallyAndPlaysAgain) {
             EXPECT_EQ(player->stateName(), "ended");
             EXPECT_GT(player->shownFrameTime(), 19.5) << "the last picture shows";
             player->play();
+            // Playing again goes back to the start, and the clock on from its first picture.
+            ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() < 0.5; }));
             advance(1);
             ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() > 0.5 && player->shownFrameTime() < 2; }));
             EXPECT_EQ(player->stateName(), "playing");
@@ -239,7 +242,8 @@ TEST_F(MoviePlaybackTest, ALargeRemoteMovieStartsFromItsFirstPiecesWithBoundedMe
 
 // Sound given to a device is heard in step with the pictures: the clip's beeps (one at each
 // whole second of its time) come within 100 ms of the clock's whole seconds, also when the
-// movie took one and a half seconds to come and playing was asked for before.
+// movie took one and a half seconds to come and playing was asked for before, and after a seek
+// while playing whose decoding took 0.3 s of the clock.
 TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
     svc::AudioOutput::shared().openDeviceForTesting();
     qvtest::LoopbackServer server;
@@ -257,9 +261,15 @@ TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
     std::vector<double> clockAtSample;  // the clip's time at each pulled frame
     qvtest::HeardSound heard;
     heard.rate = svc::AudioOutput::kSampleRate;
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 80; ++i) {
         if (i == 30) player->pause();  // a pause in the middle: neither moves
         if (i == 36) player->play();
+        if (i == 50) {
+            // The clock moves on while the seek decodes, before its first picture is seen; the
+            // device plays nothing meanwhile.
+            player->setCurrentPlaybackTime(10.5);
+            fnd::manualClock()->advance(0.3);
+        }
         const double from = player->currentPlaybackTime();
         advance(kStep);
         const double to = player->currentPlaybackTime();
@@ -272,11 +282,12 @@ TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
         }
     }
     const auto beeps = heard.beepStarts();
-    ASSERT_GE(beeps.size(), 3u);
+    ASSERT_GE(beeps.size(), 4u);
     for (const double start : beeps) {
         const double at = clockAtSample[static_cast<std::size_t>(start * heard.rate)];
         EXPECT_LT(std::abs(at - std::round(at)), 0.1) << at;
     }
+    EXPECT_GE(clockAtSample[static_cast<std::size_t>(beeps.back() * heard.rate)], 10.9) << "a beep after the seek";
 }
 
 }  // namespace
