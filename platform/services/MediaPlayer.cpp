@@ -204,8 +204,10 @@ void MoviePlayerController::refreshPicture() {
     if (auto frame = decoder_->takeFrameDueBy(now)) show(std::move(*frame));
     if (state_ == MoviePlaybackState::Playing) {
         // Stalled: nothing waits to be shown and the decoder has given nothing for a while (a
-        // decoder that only falls behind still plays, showing the pictures it has when they come).
-        const bool waiting = !decoderEnded_ && decoder_->queuedFrames() == 0 && now > shownFrameTime_;
+        // decoder that only falls behind still plays, showing the pictures it has when they come;
+        // sound past the last picture plays on).
+        const bool waiting = !decoderEnded_ && !decoder_->picturesEnded() && decoder_->queuedFrames() == 0 &&
+                             now > shownFrameTime_;
         const bool behind = waiting && fnd::Clock::current().uptime() - lastPictureAt_ > kStallSeconds;
         setLoadState(behind ? (kMovieLoadStatePlayable | kMovieLoadStateStalled)
                             : (kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK));
@@ -229,14 +231,15 @@ void MoviePlayerController::refreshPicture() {
 void MoviePlayerController::followStarving() {
     if (state_ != MoviePlaybackState::Playing || !(loadState_ & kMovieLoadStatePlayable)) return;
     const auto next = decoder_->nextFrameTime();
+    const bool noneComing = decoderEnded_ || decoder_->picturesEnded();
     if (starved_) {
-        if (!next && !decoderEnded_) return;
+        if (!next && !noneComing) return;
         starved_ = false;
         if (next) position_ = std::min(position_, *next);
         updateClock();
         return;
     }
-    if (next || decoderEnded_ || shownFrameTime_ < 0 || !decoder_->isWaitingForData()) return;
+    if (next || noneComing || shownFrameTime_ < 0 || !decoder_->isWaitingForData()) return;
     if (currentPlaybackTime() <= shownFrameTime_ + kStarvedAfterSeconds) return;
     starved_ = true;
     updateClock();

@@ -290,4 +290,31 @@ TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
     EXPECT_GE(clockAtSample[static_cast<std::size_t>(beeps.back() * heard.rate)], 10.9) << "a beep after the seek";
 }
 
+// A movie whose sound goes on three seconds past its last picture is heard to its end, and ends
+// normally when its sound does.
+TEST_F(MoviePlaybackTest, SoundPastTheLastPictureIsHeardToItsEnd) {
+    svc::AudioOutput::shared().openDeviceForTesting();
+    const auto player = start(qvtest::fixturePath("video/sound-past-pictures.mp4").string());
+    ASSERT_TRUE(qvtest::runUntil([&] { return !seen.empty(); }));
+    ASSERT_EQ(seen, std::vector<std::string>{"load"}) << error;
+    EXPECT_NEAR(player->duration(), 4, 0.05);
+    player->play();
+    constexpr double kStep = 0.05;
+    constexpr int kRate = svc::AudioOutput::kSampleRate;
+    constexpr std::size_t kStepFrames = static_cast<std::size_t>(kStep * kRate);
+    qvtest::HeardSound heard;
+    heard.rate = kRate;
+    for (int i = 0; i < 120 && seen.size() < 2; ++i) {
+        advance(kStep);
+        // The device plays a step once the decoder has given it (the movie's last step may be short).
+        const double wanted = std::min(player->currentPlaybackTime() + kStep, 3.9) * kRate;
+        ASSERT_TRUE(qvtest::runUntil([&] { return seen.size() > 1 || player->audioFramesWritten() >= wanted; }))
+            << player->currentPlaybackTime() << " " << player->audioFramesWritten();
+        const auto sound = svc::AudioOutput::shared().pullForTesting(kStepFrames);
+        for (std::size_t frame = 0; frame < kStepFrames; ++frame) heard.samples.push_back(sound[frame * svc::AudioOutput::kChannels]);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"load", "finished 0"})) << error;
+    EXPECT_GT(heard.audibleSpan(), 3.8);
+}
+
 }  // namespace
