@@ -1,7 +1,10 @@
 #include "PictureChannel/FullPhotoViewController.h"
 
+#include "PictureChannel/ImageManger.h"
 #include "PictureChannel/LayoutPassView.h"
 #include "core/RemoteImages.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkQueue.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
@@ -21,6 +24,18 @@ constexpr double kButtonInset = 8;
 constexpr double kMaximumZoom = 2;
 
 gfx::Color barColour() { return gfx::Color::rgb255(103, 178, 250); }
+
+// A saved picture, read and decoded (off the main thread), no larger than `longestSide` pixels
+// either way: a page never holds more than the screen can show at the largest zoom.
+gfx::Image decodeSavedPicture(const std::filesystem::path& file, double longestSide) {
+    const gfx::Image picture = gfx::Image::fromFile(file, 1);
+    const gfx::Size size = picture.size();
+    if (picture.isNull() || picture.isAnimated() || (size.width <= longestSide && size.height <= longestSide)) {
+        return picture;
+    }
+    const double fit = std::min(longestSide / size.width, longestSide / size.height);
+    return picture.scaledTo({std::max(1.0, std::round(size.width * fit)), std::max(1.0, std::round(size.height * fit))});
+}
 
 // The part of a zoom view of `size` to show at `scale` around `center`.
 gfx::Rect rectAround(gfx::Size size, double scale, gfx::Point center) {
@@ -232,6 +247,12 @@ void FullPhotoViewController::loadPage(std::uint64_t j, const std::shared_ptr<ui
         photo->setImage(placeholder);
         return;
     }
+    // A picture the user saved is read from its file; the web picture loader takes no local file.
+    if (const auto file = ImageManger::sharedManager().imageAblumPathForURL(*url)) {
+        photo->setImage(placeholder);
+        loadSavedPage(j, photo, *file);
+        return;
+    }
     const std::weak_ptr<ui::View> root = view();
     const std::weak_ptr<ui::ImageView> weakBar = bar;
     imageWithUrlStr(
@@ -251,6 +272,26 @@ void FullPhotoViewController::loadPage(std::uint64_t j, const std::shared_ptr<ui
         [weakBar](const ui::ImageLoadResult&) {
             if (const auto shown = weakBar.lock()) shown->setHidden(true);
         });
+}
+
+void FullPhotoViewController::loadSavedPage(std::uint64_t j, const std::shared_ptr<ui::ImageView>& photo,
+                                            const std::filesystem::path& file) {
+    const auto& screen = ui::Screen::mainScreen();
+    const auto screenSize = screen.bounds().size;
+    const double longestSide = std::max(screenSize.width, screenSize.height) * screen.scale() * kMaximumZoom;
+    const std::weak_ptr<FullPhotoViewController> weak = sharedAs<FullPhotoViewController>();
+    const std::weak_ptr<ui::ImageView> weakPhoto = photo;
+    fnd::WorkQueue::global().async([weak, weakPhoto, j, file, longestSide] {
+        gfx::Image picture = decodeSavedPicture(file, longestSide);
+        fnd::RunLoop::main().post([weak, weakPhoto, j, picture = std::move(picture)] {
+            const auto self = weak.lock();
+            const auto shown = weakPhoto.lock();
+            // Only a page still built and near the current one takes its picture.
+            if (!self || !shown || !picture || !self->loadedPages_.contains(j)) return;
+            if (j >= self->photos.size() || self->photos[j] != shown) return;
+            shown->setImage(picture);
+        });
+    });
 }
 
 void FullPhotoViewController::viewWillLayoutSubviews() {

@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/ScrollViewDelegate.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ class ScrollView;
 // single tap flies the current one back to its thumbnail and closes. Optional share and save
 // buttons hand the current picture to the caller. Only the current page and its neighbours
 // hold their full pictures; the other pages show their resting picture (the thumbnail or the
-// placeholder) until they come near.
+// placeholder) until they come near. A "file://" address of a picture the user saved (in the
+// album folder) is read from its file off the main thread; any other local address is not read.
 class FullPhotoViewController : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     // A page's address, or a ready picture.
@@ -97,6 +99,8 @@ private:
     void buildPages();
     void buildPage(std::uint64_t j);
     void loadPage(std::uint64_t j, const std::shared_ptr<ui::ImageView>& photo, const std::shared_ptr<ui::ImageView>& bar);
+    // Page j shows the saved picture in `file` once it is decoded off the main thread.
+    void loadSavedPage(std::uint64_t j, const std::shared_ptr<ui::ImageView>& photo, const std::filesystem::path& file);
     void removePages();
     bool isNearCurrent(std::uint64_t j) const;
     void loadPagesAroundCurrent();

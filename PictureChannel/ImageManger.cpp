@@ -5,6 +5,8 @@
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/FilePathUrl.h"
+#include "platform/foundation/text/PercentEncoding.h"
+#include "platform/foundation/text/StringFunctions.h"
 
 #include <system_error>
 
@@ -84,6 +86,21 @@ gfx::Image ImageManger::imageAblumReadFromPathWithImageName(std::string_view nam
 
 std::string ImageManger::imageAblumURLWithImageName(std::string_view name) const {
     return fnd::filePathUrl(imageAblumPathWithImageName(name));
+}
+
+std::optional<std::filesystem::path> ImageManger::imageAblumPathForURL(std::string_view url) const {
+    constexpr std::string_view kScheme = "file://";
+    if (!fnd::hasPrefix(url, kScheme)) return std::nullopt;
+    const auto path = fnd::percentDecode(url.substr(kScheme.size()));
+    if (!path || path->empty()) return std::nullopt;
+    std::error_code error;
+    const auto file = std::filesystem::weakly_canonical(*path, error);
+    if (error) return std::nullopt;
+    const auto folder = std::filesystem::weakly_canonical(albumFolder(), error);
+    if (error) return std::nullopt;
+    const auto inside = file.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == ".." || *inside.begin() == ".") return std::nullopt;
+    return file;
 }
 
 std::vector<std::string> ImageManger::imageAblumALlImageNames() const {

@@ -52,6 +52,9 @@ public:
     // "file://" and the escaped path.
     std::string imageAblumURLWithImageName(std::string_view name) const;
     std::filesystem::path imageAblumPathWithImageName(std::string_view name) const;
+    // The file a "file://" address names when it lies inside "imgAlbum" (links resolved); none
+    // for any other address or file.
+    std::optional<std::filesystem::path> imageAblumPathForURL(std::string_view url) const;
     // The saved pictures, relative to the folder, as the file system lists them; names that
     // begin with "." are left out.
     std::vector<std::string> imageAblumALlImageNames() const;

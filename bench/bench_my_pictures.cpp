@@ -1,8 +1,9 @@
 // My pictures with 300 saved pictures (one-megapixel JPEGs of photograph-like detail): from
 // pushing the page to its grid of 300 thumbnails laid out and drawn once, wall time; beside it
-// the peak resident memory of the process (its high-water mark, which only grows), how far
-// opening the page raised it, and how far opening the pager on the middle picture from there
-// (its page and neighbours shown, then one page turn) raised it further.
+// the peak resident memory of the process (its high-water mark), how far opening the page raised
+// it, and the memory the pager adds while it shows its pages: the high-water mark is reset once
+// the grid shows, then the pager opens on the middle picture (its page and neighbours decoded
+// and shown, then one page turn) and the new mark is compared with the memory in use before.
 #include "PictureChannel/FullPhotoViewController.h"
 #include "PictureChannel/ImageManger.h"
 #include "PictureChannel/PhotoAblumVCtrl.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +41,24 @@ double peakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+// A "VmHWM" or "VmRSS" line of /proc/self/status, in megabytes; 0 when it cannot be read.
+double statusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+    }
+    return 0;
+}
+
+// Starts a new high-water mark of resident memory from the memory in use now.
+bool resetResidentHighWaterMark() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
 }
 
 // A picture with gradients and a fine checker, so that its JPEG is of a photograph's size.
@@ -75,14 +95,14 @@ std::shared_ptr<ui::Button> gridButton(const PhotoAblumVCtrl& page, long tag) {
     return nullptr;
 }
 
-// Whether the pager's page of the picture is built and shows a picture (the image loader takes
-// http(s) addresses only: a saved picture's page shows the placeholder).
+// Whether the pager's page of the picture is built and shows the saved picture (not the
+// placeholder it shows while the picture is read).
 bool pageShown(const FullPhotoViewController& pager, std::uint64_t index) {
     const auto zoom = pager.pageZoomView(index);
     if (!zoom) return false;
     for (const auto& subview : zoom->subviews()) {
         const auto photo = std::dynamic_pointer_cast<ui::ImageView>(subview);
-        if (photo && photo->image()) return true;
+        if (photo && photo->image() && photo->image().pixelWidth() == kWidth) return true;
     }
     return false;
 }
@@ -133,8 +153,10 @@ void BM_MyPicturesGridOf300(benchmark::State& state) {
     window->makeKeyAndVisible();
     fnd::RunLoop::main().runUntilIdle();
     const double before = peakResidentMegabytes();
-    // The grid's peak is taken on the first pass, before any pager has opened.
+    // The grid's peak is taken on the first pass, before any pager has opened; the pager's
+    // figure is the most it added over the memory in use when it opened, over all passes.
     double grid = 0;
+    double pagerAdded = 0;
     for (auto _ : state) {
         const auto page = ui::ViewController::create<PhotoAblumVCtrl>();
         nav->pushViewController(page, false);
@@ -146,17 +168,23 @@ void BM_MyPicturesGridOf300(benchmark::State& state) {
         benchmark::DoNotOptimize(ui::renderToImage(*window, 2));
         state.PauseTiming();
         if (grid == 0) grid = peakResidentMegabytes();
+        const double inUse = statusMegabytes("VmRSS");
+        if (!resetResidentHighWaterMark()) {
+            state.SkipWithError("the high-water mark cannot be reset");
+            break;
+        }
         if (!openPagerAndTurn(*page, *nav)) {
             state.SkipWithError("the pager did not show its pages");
             break;
         }
+        pagerAdded = std::max(pagerAdded, statusMegabytes("VmHWM") - inUse);
         nav->popViewControllerAnimated(false);
         fnd::RunLoop::main().runUntilIdle();
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peakResidentMegabytes();
     state.counters["opening_raised_peak_MB"] = grid - before;
-    state.counters["pager_raised_peak_MB"] = peakResidentMegabytes() - grid;
+    state.counters["pager_added_MB"] = pagerAdded;
 }
 
 BENCHMARK(BM_MyPicturesGridOf300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -106,8 +106,6 @@ void SpeechSynthesizer::synthesize(const std::string& text) {
     synthesis_.request_stop();
     synthesis_ = std::stop_source();
     synthesized_ = false;
-    startedAtUptime_ = fnd::Clock::current().uptime();
-    pausedSeconds_ = 0;
     speechQueue().async([text, reading = reading_, most = mostSecondsPerReading_, stop = synthesis_.get_token()] {
         auto speech = std::make_shared<SynthesizedSpeech>(synthesizeSpeech(text, most, stop));
         fnd::RunLoop::main().post([speech, reading] {
@@ -118,8 +116,9 @@ void SpeechSynthesizer::synthesize(const std::string& text) {
     });
 }
 
-// The synthesised sound plays from where the clock says the reading is; its words' progress
-// events and the completion follow on the clock.
+// The synthesised sound plays from its beginning once it is handed to the output (held while
+// paused): the reading's clock starts there, and its words' progress events and the completion
+// follow on it.
 void SpeechSynthesizer::readSynthesized(const SynthesizedSpeech& speech) {
     synthesized_ = true;
     if (!speech.error.empty() || speech.samples.empty()) {
@@ -133,23 +132,19 @@ void SpeechSynthesizer::readSynthesized(const SynthesizedSpeech& speech) {
     lastReadingFrames_ = static_cast<std::int64_t>(samples.size() / svc::AudioOutput::kChannels);
     audio_->setPaused(state_ == State::Paused);
     audio_->write(samples);
-    const double until = state_ == State::Paused ? pausedAtUptime_ : fnd::Clock::current().uptime();
-    const double heard = until - startedAtUptime_ - pausedSeconds_;
-    const double remaining = std::max(0.0, speech.seconds() - heard);
     if (state_ == State::Paused) {
-        remainingWhenPaused_ = remaining;
+        remainingWhenPaused_ = speech.seconds();
         return;
     }
     for (const auto& word : speech.words) {
-        if (word.seconds < heard) continue;
         fnd::RunLoop::main().postAfter(
-            word.seconds - heard,
+            word.seconds,
             [this, progress = word.progress] {
                 notify([progress](SpeechSynthesizerDelegate& d) { d.onSpeakProgress(progress); });
             },
             &reading_);
     }
-    scheduleCompletion(remaining);
+    scheduleCompletion(speech.seconds());
 }
 
 void SpeechSynthesizer::stopSpeaking() {
@@ -168,7 +163,6 @@ void SpeechSynthesizer::pauseSpeaking() {
     remainingWhenPaused_ = std::max(0.0, completesAtUptime_ - fnd::Clock::current().uptime());
     cancelCompletion();
     state_ = State::Paused;
-    pausedAtUptime_ = fnd::Clock::current().uptime();
     if (audio_) audio_->setPaused(true);
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakPaused(); });
 }
@@ -176,7 +170,6 @@ void SpeechSynthesizer::pauseSpeaking() {
 void SpeechSynthesizer::resumeSpeaking() {
     if (state_ != State::Paused) return;
     state_ = State::Speaking;
-    pausedSeconds_ += fnd::Clock::current().uptime() - pausedAtUptime_;
     if (audio_) audio_->setPaused(false);
     notify([](SpeechSynthesizerDelegate& d) { d.onSpeakResumed(); });
     // A reading still being synthesised is timed once its sound is there.

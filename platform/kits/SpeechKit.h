@@ -79,7 +79,8 @@ public:
 
 // The shared text-to-speech synthesiser. With the voice on (the program, and tests of it), a
 // text is synthesised by the Mandarin voice on a work queue and its sound goes to the audio
-// output; the reading lasts as long as that sound on the clock, with a progress event where
+// output; the reading lasts as long as that sound on the clock from when the sound is handed
+// to the output (synthesis time not counted), with a progress event where
 // each word starts and the completion at its end (an error when nothing could be synthesised).
 // With the voice off (most tests) nothing is synthesised: a text "reads" for
 // kSecondsPerCharacter per character (at least one second) on the clock, then completes.
@@ -142,14 +143,11 @@ private:
     fnd::TaskId completion_ = 0;
     double completesAtUptime_ = 0;
     double remainingWhenPaused_ = 0;
-    // Voice on: the reading being synthesised or heard, and where it started on the clock.
+    // Voice on: the reading being synthesised or heard.
     std::uint64_t reading_ = 0;
     std::stop_source synthesis_;
     double mostSecondsPerReading_ = kMostSecondsPerReading;
     bool synthesized_ = false;
-    double startedAtUptime_ = 0;
-    double pausedSeconds_ = 0;
-    double pausedAtUptime_ = 0;
     std::shared_ptr<svc::AudioStream> audio_;
     std::int64_t lastReadingFrames_ = 0;
     std::size_t stoppedSyntheses_ = 0;

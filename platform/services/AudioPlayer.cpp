@@ -66,6 +66,11 @@ bool AudioPlayer::play() {
                 if (const auto self = weak.lock()) self->soundEnded();
             });
         };
+        listener.failed = [weak = weak_from_this()](const std::string&) {
+            fnd::RunLoop::main().post([weak] {
+                if (const auto self = weak.lock()) self->stop();
+            });
+        };
         decoder_ = std::make_unique<MovieDecoder>(path_.string(), std::move(listener), audio_);
         decoder_->start();
     }

@@ -15,7 +15,7 @@ class MovieDecoder;
 // the process keeps a log of the files started, so the program and its tests can see what was
 // played. With the movie player's decoding on (the program), play() decodes the file into the
 // audio output, which the movie players share, and the player stops playing once the file's
-// sound has been heard.
+// sound has been heard, or at once when the file cannot be decoded.
 class AudioPlayer : public std::enable_shared_from_this<AudioPlayer> {
 public:
     // A player for the file, or none when the file is missing or empty.

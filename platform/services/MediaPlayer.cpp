@@ -157,11 +157,12 @@ void MoviePlayerController::setLoadState(int state) {
 }
 
 // Decoded, the clock runs only while playing with pictures coming: from the first picture on,
-// and not while the stream starves. Without decoding it runs while playing.
+// from a seek's first picture on, and not while the stream starves. Without decoding it runs
+// while playing.
 bool MoviePlayerController::clockShouldRun() const {
     if (state_ != MoviePlaybackState::Playing) return false;
     if (!decoder_) return true;
-    return (loadState_ & kMovieLoadStatePlayable) && !starved_;
+    return (loadState_ & kMovieLoadStatePlayable) && !starved_ && !showNextPicture_;
 }
 
 void MoviePlayerController::holdClockAt(double seconds) {
@@ -195,6 +196,7 @@ void MoviePlayerController::refreshPicture() {
             load();
             return;
         }
+        updateClock();
     }
     followStarving();
     const double now = currentPlaybackTime();
@@ -202,8 +204,10 @@ void MoviePlayerController::refreshPicture() {
     if (auto frame = decoder_->takeFrameDueBy(now)) show(std::move(*frame));
     if (state_ == MoviePlaybackState::Playing) {
         // Stalled: nothing waits to be shown and the decoder has given nothing for a while (a
-        // decoder that only falls behind still plays, showing the pictures it has when they come).
-        const bool waiting = !decoderEnded_ && decoder_->queuedFrames() == 0 && now > shownFrameTime_;
+        // decoder that only falls behind still plays, showing the pictures it has when they come;
+        // sound past the last picture plays on).
+        const bool waiting = !decoderEnded_ && !decoder_->picturesEnded() && decoder_->queuedFrames() == 0 &&
+                             now > shownFrameTime_;
         const bool behind = waiting && fnd::Clock::current().uptime() - lastPictureAt_ > kStallSeconds;
         setLoadState(behind ? (kMovieLoadStatePlayable | kMovieLoadStateStalled)
                             : (kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK));
@@ -227,14 +231,15 @@ void MoviePlayerController::refreshPicture() {
 void MoviePlayerController::followStarving() {
     if (state_ != MoviePlaybackState::Playing || !(loadState_ & kMovieLoadStatePlayable)) return;
     const auto next = decoder_->nextFrameTime();
+    const bool noneComing = decoderEnded_ || decoder_->picturesEnded();
     if (starved_) {
-        if (!next && !decoderEnded_) return;
+        if (!next && !noneComing) return;
         starved_ = false;
         if (next) position_ = std::min(position_, *next);
         updateClock();
         return;
     }
-    if (next || decoderEnded_ || shownFrameTime_ < 0 || !decoder_->isWaitingForData()) return;
+    if (next || noneComing || shownFrameTime_ < 0 || !decoder_->isWaitingForData()) return;
     if (currentPlaybackTime() <= shownFrameTime_ + kStarvedAfterSeconds) return;
     starved_ = true;
     updateClock();
@@ -321,8 +326,11 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
         decoder_->seek(position_);
         decoderEnded_ = false;
         starved_ = false;
+        // As at open, the clock and the sound hold until the seek's first picture shows: the
+        // time the seek takes to decode would otherwise leave the sound behind the pictures.
+        // Sound alone goes on with its clock.
+        showNextPicture_ = naturalSize_.width > 0;
         updateClock();
-        showNextPicture_ = true;
         lastPictureAt_ = fnd::Clock::current().uptime();
         if (audio_) audio_->flush();
     }

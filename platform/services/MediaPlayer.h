@@ -47,7 +47,8 @@ inline constexpr int kMovieLoadStateStalled = 4;
 // With decoding on (the program, and tests of playback), the content URL is opened with
 // libavformat and decoded on a work queue (MovieDecoder): the view shows each picture when the
 // clock reaches its time, the sound goes to the audio output, the load state turns playable
-// with the first picture (autoplay then plays), a stream that falls behind shows its last
+// with the first picture (autoplay then plays), the clock and the sound start with the first
+// picture and, after a seek, go on from the seek's first picture, a stream that falls behind shows its last
 // picture with the stalled load state, and the finished notification comes at the stream's
 // real end, or with reason error (user info "error" holds why) when it cannot be opened or read.
 // Each content logs one line: "movie player: <url> duration <seconds>" or

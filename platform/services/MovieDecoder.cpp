@@ -25,8 +25,11 @@ constexpr double kTruncationSlackSeconds = 1.0;
 constexpr double kDiscontinuitySeconds = 1.0;
 // Pictures this far behind the player's clock are dropped unconverted.
 constexpr double kLateSeconds = 0.1;
-// How much sound a movie without pictures decodes ahead of the device.
+// How much sound a movie without pictures, or past its last picture, decodes ahead of the device.
 constexpr double kSoundAheadSeconds = 0.5;
+// The sound has passed the last picture by this much: the pictures have ended (a transport
+// stream carries its sound up to about a second before the pictures it goes with).
+constexpr double kPicturesEndedAfterSeconds = 1.5;
 // Pictures are converted at most this large (either way round); the view scales them anyway.
 constexpr int kMaxShownWidth = 1920;
 constexpr int kMaxShownHeight = 1080;
@@ -141,6 +144,10 @@ struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
     double lastPictureTime = -1;
     // The latest time of any picture decoded, skipped ones included.
     double lastDecodedTime = -1;
+    // The latest time any sound decoded reaches (its end).
+    double lastSoundTime = -1;
+    // The sound has gone on well past the last picture: it is paced by the device from now on.
+    std::atomic<bool> picturesEnded{false};
     // Added to the stream's times after it jumped back (a live playlist's discontinuity).
     double timeOffset = 0;
     bool isOpen = false;
@@ -273,8 +280,8 @@ bool MovieDecoder::Work::mustWait() {
     if (frames.size() >= kMaxQueuedFrames) waitingForRoom = true;
     if (waitingForRoom && frames.size() > kRefillBelow) return true;
     waitingForRoom = false;
-    // Sound alone is paced by what the device has yet to play.
-    if (!video && audio && audio->bufferedSeconds() > kSoundAheadSeconds) {
+    // Sound alone, and sound past the last picture, is paced by what the device has yet to play.
+    if ((!video || picturesEnded) && audio && audio->bufferedSeconds() > kSoundAheadSeconds) {
         audio->callWhenBelow(kSoundAheadSeconds, [weak = weak_from_this()] {
             // From the device's thread: the wake-up (and the decoder's end, when it is gone
             // meanwhile) happens on the decoders' queue.
@@ -341,7 +348,8 @@ std::string MovieDecoder::Work::endOfStream(int readResult) {
         return nested.empty() ? "reading failed: " + mediaErrorText(readResult) : nested;
     }
     if (video && !anyPicture) return "no picture could be decoded";
-    if (video && duration > 0 && lastDecodedTime < duration - kTruncationSlackSeconds) {
+    // The movie ends with whichever stream lasts longest.
+    if (video && duration > 0 && std::max(lastDecodedTime, lastSoundTime) < duration - kTruncationSlackSeconds) {
         const std::string nested = opened->lastFailure();
         return nested.empty() ? "the movie ends early (truncated)" : nested;
     }
@@ -366,6 +374,7 @@ bool MovieDecoder::Work::applySeek() {
     if (audio) audio->flush();
     skipBefore = *target;
     queuedSinceSeek = false;
+    picturesEnded = false;
     lastSkipped.reset();
     return true;
 }
@@ -486,7 +495,14 @@ const AVFrame* MovieDecoder::Work::resize(const AVFrame& frame, int width, int h
 
 void MovieDecoder::Work::takeSound(const AVFrame& frame) {
     if (!audio) return;
-    if (secondsOf(frame, audioIndex) + 0.05 < skipBefore) return;
+    const double time = secondsOf(frame, audioIndex);
+    if (frame.sample_rate > 0) {
+        lastSoundTime = std::max(lastSoundTime, time + static_cast<double>(frame.nb_samples) / frame.sample_rate);
+    }
+    if (video && !picturesEnded && lastDecodedTime >= 0 && lastSoundTime > lastDecodedTime + kPicturesEndedAfterSeconds) {
+        picturesEnded = true;
+    }
+    if (time + 0.05 < skipBefore) return;
     // A stream may change its rate or channels midway: the converter follows.
     const int channels = frame.ch_layout.nb_channels;
     if (!converter || !converter->converts(frame.format, frame.sample_rate, channels)) {
@@ -555,6 +571,8 @@ std::size_t MovieDecoder::queuedFrames() const {
 }
 
 std::uint64_t MovieDecoder::droppedFrames() const { return work_->dropped.load(); }
+
+bool MovieDecoder::picturesEnded() const { return work_->picturesEnded.load(); }
 
 bool MovieDecoder::isWaitingForData() const { return work_->reads->isLoading() || work_->readAhead->isWaitedFor(); }
 

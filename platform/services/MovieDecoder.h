@@ -34,7 +34,8 @@ struct MovieStreamInfo {
 // queue's threads only while it reads and decodes: while it waits (a full queue, the end of the
 // movie, sound enough ahead of the device) its thread serves other decoders, and a decoder that
 // is destroyed stops its reads at once. Pictures reuse the pixel buffers of those already shown.
-// A seek past the last picture shows the last picture and ends normally. The listener's calls
+// A seek past the last picture shows the last picture and ends normally. A movie ends with the
+// latest of its streams: sound past the last picture plays to its end. The listener's calls
 // come from the decoding thread.
 class MovieDecoder {
 public:
@@ -66,6 +67,9 @@ public:
     // Pictures decoded for playing that were never shown: too late to be converted, or passed
     // over for a later one that was due too.
     std::uint64_t droppedFrames() const;
+    // The movie's sound has gone on well past its last picture: no more pictures are coming
+    // (until a seek), and the sound is decoded as the device plays it.
+    bool picturesEnded() const;
     // A remote read is in progress: the decoder waits for the movie's data.
     bool isWaitingForData() const;
     // Where the player's clock is (negative: not running): pictures decoded well behind it are

@@ -200,8 +200,8 @@ std::shared_ptr<fnd::UrlSession::SynchronousLoads> MovieInput::makeReads() {
 
 std::shared_ptr<SegmentReadAhead> MovieInput::makeReadAhead() {
     return std::make_shared<SegmentReadAhead>(
-        [](fnd::UrlSession::SynchronousLoads& loads, const std::string& url, bool allowsLocalNetwork) {
-            return RemoteMovieFile::fetchPiece(loads, url, 0, fetchTimeoutSeconds, allowsLocalNetwork);
+        [](fnd::UrlSession::SynchronousLoads& loads, const std::string& url, std::int64_t offset, bool allowsLocalNetwork) {
+            return RemoteMovieFile::fetchPiece(loads, url, offset, fetchTimeoutSeconds, allowsLocalNetwork);
         });
 }
 

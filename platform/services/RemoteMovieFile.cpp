@@ -12,12 +12,15 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 
 namespace svc {
 
 namespace {
+
+std::atomic<std::size_t> piecesOf{RemoteMovieFile::kPieceBytes};
 
 // The whole length from "bytes <first>-<last>/<length>"; -1 when absent or "*".
 std::int64_t lengthOfContentRange(const std::string& value) {
@@ -46,6 +49,10 @@ RemoteMovieFile::RemoteMovieFile(std::string url, std::string movieUrl, fnd::Url
     : url_(std::move(url)), allowsLocalNetwork_(staysOnMovieHost(url_, movieUrl)), loads_(loads),
       timeoutSeconds_(timeoutSeconds), readAhead_(readAhead) {}
 
+std::size_t RemoteMovieFile::pieceBytes() { return piecesOf.load(); }
+
+void RemoteMovieFile::setPieceBytesForTesting(std::size_t bytes) { piecesOf = std::max<std::size_t>(1, bytes); }
+
 bool RemoteMovieFile::staysOnMovieHost(const std::string& url, const std::string& movieUrl) {
     const auto address = fnd::Url::parse(url);
     const auto movie = fnd::Url::parse(movieUrl);
@@ -64,7 +71,7 @@ fnd::UrlSession::SyncResult RemoteMovieFile::fetchPiece(fnd::UrlSession::Synchro
         return refused;
     }
     fnd::UrlRequest request(*parsed, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, timeoutSeconds);
-    request.setValue("bytes=" + std::to_string(offset) + "-" + std::to_string(offset + kPieceBytes - 1), "Range");
+    request.setValue("bytes=" + std::to_string(offset) + "-" + std::to_string(offset + static_cast<std::int64_t>(pieceBytes()) - 1), "Range");
     request.setValue("identity", "Accept-Encoding");
     request.allowsLocalNetwork = allowsLocalNetwork;
     return loads.send(std::move(request));
@@ -80,8 +87,9 @@ int RemoteMovieFile::fetchAt(std::int64_t offset) {
         return AVERROR(EINVAL);
     }
     piece_.clear();
+    aheadOffset_ = -1;
     std::optional<fnd::UrlSession::SyncResult> readAhead;
-    if (offset == 0 && readAhead_) readAhead = readAhead_->take(url_, [this] { return loads_.isCancelled(); });
+    if (readAhead_) readAhead = readAhead_->take(url_, offset, [this] { return loads_.isCancelled(); });
     auto result = readAhead ? std::move(*readAhead) : fetchPiece(loads_, url_, offset, timeoutSeconds_, allowsLocalNetwork_);
     if (result.error) {
         if (result.error->code == fnd::kUrlErrorCancelled) return AVERROR_EXIT;
@@ -132,7 +140,16 @@ int RemoteMovieFile::read(std::uint8_t* buffer, int size) {
     const std::size_t count = std::min(piece_.size() - offset, static_cast<std::size_t>(size));
     std::memcpy(buffer, piece_.data() + offset, count);
     position_ += static_cast<std::int64_t>(count);
+    readNextPieceAhead();
     return static_cast<int>(count);
+}
+
+void RemoteMovieFile::readNextPieceAhead() {
+    const auto held = static_cast<std::int64_t>(piece_.size());
+    const std::int64_t next = pieceStart_ + held;
+    if (!readAhead_ || position_ < pieceStart_ + held / 2 || size_ < 0 || next >= size_ || aheadOffset_ == next) return;
+    aheadOffset_ = next;
+    readAhead_->readPieceAhead(url_, next, allowsLocalNetwork_);
 }
 
 std::int64_t RemoteMovieFile::seek(std::int64_t offset, int whence) {

@@ -26,9 +26,13 @@ constexpr auto kGiveUpCheck = std::chrono::milliseconds(20);
 struct SegmentReadAhead::Fetch {
     enum class Stage { Queued, Running, Done, Abandoned };
 
-    Fetch(std::string address, bool local) : url(std::move(address)), allowsLocalNetwork(local) {}
+    Fetch(std::string address, std::int64_t start, bool local)
+        : url(std::move(address)), offset(start), allowsLocalNetwork(local) {}
+
+    bool fetches(const std::string& address, std::int64_t start) const { return url == address && offset == start; }
 
     const std::string url;
+    const std::int64_t offset;
     const bool allowsLocalNetwork;
     fnd::UrlSession::SynchronousLoads loads{RemoteMovieFile::kWholeBodyLimit};
     std::mutex mutex;
@@ -98,21 +102,43 @@ void SegmentReadAhead::opening(const std::string& url) {
                                                    [&](const auto& fetch) { return fetch->url == url || fetch->url == next; });
         dropped.assign(std::make_move_iterator(useless), std::make_move_iterator(fetches_.end()));
         fetches_.erase(useless, fetches_.end());
-        const bool fetching = std::any_of(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f->url == next; });
+        const bool fetching = std::any_of(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f->fetches(next, 0); });
         if (!next.empty() && !fetching) {
-            started = std::make_shared<Fetch>(next, RemoteMovieFile::staysOnMovieHost(next, movieUrl_));
+            started = std::make_shared<Fetch>(next, 0, RemoteMovieFile::staysOnMovieHost(next, movieUrl_));
             fetches_.push_back(started);
         }
     }
     for (const auto& fetch : dropped) abandon(*fetch);
-    if (!started) return;
+    if (started) run(started);
+}
+
+void SegmentReadAhead::readPieceAhead(const std::string& url, std::int64_t offset, bool allowsLocalNetwork) {
+    std::shared_ptr<Fetch> started;
+    std::vector<std::shared_ptr<Fetch>> dropped;
+    {
+        const std::lock_guard lock(mutex_);
+        if (cancelled_) return;
+        if (std::any_of(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f->fetches(url, offset); })) return;
+        // The file's reader holds its piece, and at most this one more.
+        const auto useless = std::stable_partition(fetches_.begin(), fetches_.end(),
+                                                   [&](const auto& fetch) { return fetch->url != url || fetch->offset == 0; });
+        dropped.assign(std::make_move_iterator(useless), std::make_move_iterator(fetches_.end()));
+        fetches_.erase(useless, fetches_.end());
+        started = std::make_shared<Fetch>(url, offset, allowsLocalNetwork);
+        fetches_.push_back(started);
+    }
+    for (const auto& fetch : dropped) abandon(*fetch);
+    run(started);
+}
+
+void SegmentReadAhead::run(const std::shared_ptr<Fetch>& started) {
     readAheadQueue().async([fetch = started, piece = fetch_] {
         {
             const std::lock_guard lock(fetch->mutex);
             if (fetch->stage != Fetch::Stage::Queued) return;
             fetch->stage = Fetch::Stage::Running;
         }
-        auto result = piece(fetch->loads, fetch->url, fetch->allowsLocalNetwork);
+        auto result = piece(fetch->loads, fetch->url, fetch->offset, fetch->allowsLocalNetwork);
         const std::lock_guard lock(fetch->mutex);
         fetch->result = std::move(result);
         fetch->stage = Fetch::Stage::Done;
@@ -120,12 +146,12 @@ void SegmentReadAhead::opening(const std::string& url) {
     });
 }
 
-std::optional<fnd::UrlSession::SyncResult> SegmentReadAhead::take(const std::string& url,
+std::optional<fnd::UrlSession::SyncResult> SegmentReadAhead::take(const std::string& url, std::int64_t offset,
                                                                   const std::function<bool()>& cancelled) {
     std::shared_ptr<Fetch> fetch;
     {
         const std::lock_guard lock(mutex_);
-        const auto at = std::find_if(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f->url == url; });
+        const auto at = std::find_if(fetches_.begin(), fetches_.end(), [&](const auto& f) { return f->fetches(url, offset); });
         if (at == fetches_.end()) return std::nullopt;
         fetch = std::move(*at);
         fetches_.erase(at);

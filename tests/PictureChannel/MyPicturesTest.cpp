@@ -8,6 +8,8 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/net/FilePathUrl.h"
+#include "platform/graphics/ImageLibrary.h"
 #include "platform/kits/ShareService.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/app/Screen.h"
@@ -204,6 +206,50 @@ TEST_F(MyPicturesTest, TheGridHoldsCopiesNoLargerThanACell) {
     const auto small = grid[1]->backgroundImageForState(ui::ControlStates::Normal);
     ASSERT_TRUE(small);
     EXPECT_EQ(small.size(), (gfx::Size{40, 30})) << "a picture smaller than a cell keeps its size";
+}
+
+// The pager shows each saved picture from its file; a local address outside the album shows the
+// placeholder, as the web picture loader reads no local file.
+TEST_F(MyPicturesTest, ThePagerShowsSavedPicturesAndNoOtherLocalFile) {
+    savePicture("a.png", 200);
+    savePicture("b.jpg", 100);
+    savePicture("c.png", 50);
+    const auto outside = qvtest::appHome() / "outside.png";
+    ASSERT_TRUE(fnd::AtomicFile::write(outside, gfx::Image::filled(gfx::Color::rgb255(30, 80, 80), gfx::Size{40, 30}).pngData()));
+    const auto page = open();
+    window->tap(buttons(*page)[1]);
+    // The flight, then the pages' reads.
+    settle();
+    settle();
+    const auto pager = std::dynamic_pointer_cast<FullPhotoViewController>(nav->presentedViewController());
+    ASSERT_TRUE(pager);
+    const int shades[] = {200, 100, 50};
+    for (std::size_t j = 0; j < 3; ++j) {
+        const auto shown = pager->photos[j]->image();
+        ASSERT_EQ(shown.size(), (gfx::Size{40, 30})) << j;
+        EXPECT_NEAR(shown.colorAt(20, 15).red255(), shades[j], 3) << j;
+    }
+    pager->dismissViewControllerAnimated(false);
+    settle();
+
+    const auto placeholder = gfx::ImageLibrary::shared().imageNamed("placehold1");
+    const std::string addresses[] = {fnd::filePathUrl(outside), "file://" + (album() / ".." / "outside.png").string(),
+                                     fnd::filePathUrl(album() / "missing.png")};
+    std::vector<std::shared_ptr<ui::View>> thumbnails;
+    std::vector<FullPhotoViewController::ImgUrl> urls;
+    for (const auto& address : addresses) {
+        thumbnails.push_back(buttons(*page)[0]);
+        urls.emplace_back(address);
+    }
+    const auto other = FullPhotoViewController::create(thumbnails, urls, 1, nullptr, nullptr);
+    other->showOnViewController(page);
+    settle();
+    settle();
+    for (std::size_t j = 0; j < 3; ++j) {
+        EXPECT_EQ(other->photos[j]->image().pixelWidth(), placeholder.pixelWidth()) << addresses[j];
+    }
+    other->dismissViewControllerAnimated(false);
+    settle();
 }
 
 }  // namespace

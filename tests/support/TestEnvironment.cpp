@@ -50,6 +50,7 @@
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
 #include "platform/services/MovieInput.h"
+#include "platform/services/RemoteMovieFile.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/Store.h"
 #include "platform/services/Pasteboard.h"
@@ -229,6 +230,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
         svc::MediaExportSession::resetForTesting();
         svc::MoviePlayerController::setDecodingEnabled(false);
         svc::MovieInput::setFetchTimeout(20);
+        svc::RemoteMovieFile::setPieceBytesForTesting(svc::RemoteMovieFile::kPieceBytes);
         svc::AudioOutput::shared().resetForTesting();
         svc::AudioSession::sharedInstance().resetForTesting();
         svc::AudioPlayer::resetForTesting();

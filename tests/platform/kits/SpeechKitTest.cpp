@@ -1,3 +1,4 @@
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/SpeechKit.h"
 #include "platform/kits/SpeechSynthesis.h"
@@ -90,6 +91,8 @@ TEST(SpeechKitTest, TheVoiceReadsAloudWithProgressAndCompletesAtTheEndOfItsSound
     auto& synth = SpeechSynthesizer::shared();
     synth.setDelegate(listener);
     synth.startSpeaking("好球");
+    // The synthesis takes half a second of the clock: the sound is heard from its beginning after it.
+    fnd::manualClock()->advance(0.5);
     ASSERT_TRUE(qvtest::runUntil([&] { return synth.lastReadingFrames() > 0; }));
     const double seconds = static_cast<double>(synth.lastReadingFrames()) / svc::AudioOutput::kSampleRate;
     EXPECT_GT(seconds, 0.3) << "two syllables";
@@ -124,21 +127,25 @@ TEST(SpeechKitTest, AReadingLongerThanASecondIsHeardWhole) {
 
 TEST(SpeechKitTest, AStreamHoldsWhatItIsGivenAsItsKindSays) {
     auto& output = svc::AudioOutput::shared();
-    const std::vector<std::int16_t> threeSeconds(3 * svc::AudioOutput::kSampleRate * svc::AudioOutput::kChannels, 100);
+    // More than a bounded stream holds.
+    constexpr double kGiven = svc::AudioOutput::kMaxBufferedSeconds + 1;
+    const std::vector<std::int16_t> given(static_cast<std::size_t>(kGiven * svc::AudioOutput::kSampleRate) *
+                                              svc::AudioOutput::kChannels,
+                                          100);
     struct Row {
         bool device;
         svc::AudioStream::Holding holding;
         double held;
     };
-    for (const Row& row : {Row{true, svc::AudioStream::Holding::Whole, 3.0},
+    for (const Row& row : {Row{true, svc::AudioStream::Holding::Whole, kGiven},
                            Row{true, svc::AudioStream::Holding::Bounded, svc::AudioOutput::kMaxBufferedSeconds},
                            Row{false, svc::AudioStream::Holding::Whole, 0.0}}) {
         output.resetForTesting();
         if (row.device) output.openDeviceForTesting();
         const auto stream = output.openStream(row.holding);
-        stream->write(threeSeconds);
+        stream->write(given);
         EXPECT_DOUBLE_EQ(stream->bufferedSeconds(), row.held);
-        EXPECT_EQ(stream->framesWritten(), 3 * svc::AudioOutput::kSampleRate);
+        EXPECT_EQ(stream->framesWritten(), static_cast<std::int64_t>(kGiven * svc::AudioOutput::kSampleRate));
     }
 }
 
@@ -204,6 +211,8 @@ TEST(SpeechKitTest, StoppingAReadingStopsItsSynthesis) {
     synth.startSpeaking(repeated(kMatchReport, 1000));
     synth.stopSpeaking();
     synth.startSpeaking("好球");
+    // The synthesis takes half a second of the clock: the sound is heard from its beginning after it.
+    fnd::manualClock()->advance(0.5);
     ASSERT_TRUE(qvtest::runUntil([&] { return synth.lastReadingFrames() > 0; }));
     EXPECT_LT(synth.lastReadingFrames(), 5 * svc::AudioOutput::kSampleRate) << "the second reading is heard";
     EXPECT_EQ(synth.stoppedSyntheses(), 1u) << "the first reading's synthesis was stopped, not finished";

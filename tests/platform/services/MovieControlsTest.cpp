@@ -65,7 +65,12 @@ TEST_F(MovieControlsTest, TheTimesShowWhereThePlayerIsAndTheWholeLength) {
              advance(3.1);
          },
          {"00:03", "00:20"}},
-        {[](MoviePlayerController& p) { p.setCurrentPlaybackTime(12.5); }, {"00:12", "00:20"}},
+        {[](MoviePlayerController& p) {
+             p.setCurrentPlaybackTime(12.5);
+             // The clock goes on from the seek's first picture.
+             ASSERT_TRUE(qvtest::runUntil([&] { return p.shownFrameTime() >= 12.4; }));
+         },
+         {"00:12", "00:20"}},
         {[](MoviePlayerController&) {
              advance(62);  // playing on past the end
          },

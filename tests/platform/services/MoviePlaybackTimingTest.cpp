@@ -2,6 +2,7 @@
 // picture and holds while the stream starves, a seek to the end ends normally, every live player
 // gets decoded, remote movies stream in pieces and a destroyed player's reads end at once.
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/AudioOutput.h"
 #include "platform/services/MediaPlayer.h"
@@ -130,6 +131,8 @@ TEST_F(MoviePlaybackTest, ASeekToTheEndEndsNormallyAndPlaysAgain) {
             EXPECT_EQ(player->stateName(), "ended");
             EXPECT_GT(player->shownFrameTime(), 19.5) << "the last picture shows";
             player->play();
+            // Playing again goes back to the start, and the clock on from its first picture.
+            ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() < 0.5; }));
             advance(1);
             ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() > 0.5 && player->shownFrameTime() < 2; }));
             EXPECT_EQ(player->stateName(), "playing");
@@ -239,7 +242,8 @@ TEST_F(MoviePlaybackTest, ALargeRemoteMovieStartsFromItsFirstPiecesWithBoundedMe
 
 // Sound given to a device is heard in step with the pictures: the clip's beeps (one at each
 // whole second of its time) come within 100 ms of the clock's whole seconds, also when the
-// movie took one and a half seconds to come and playing was asked for before.
+// movie took one and a half seconds to come and playing was asked for before, and after a seek
+// while playing whose decoding took 0.3 s of the clock.
 TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
     svc::AudioOutput::shared().openDeviceForTesting();
     qvtest::LoopbackServer server;
@@ -257,9 +261,15 @@ TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
     std::vector<double> clockAtSample;  // the clip's time at each pulled frame
     qvtest::HeardSound heard;
     heard.rate = svc::AudioOutput::kSampleRate;
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 80; ++i) {
         if (i == 30) player->pause();  // a pause in the middle: neither moves
         if (i == 36) player->play();
+        if (i == 50) {
+            // The clock moves on while the seek decodes, before its first picture is seen; the
+            // device plays nothing meanwhile.
+            player->setCurrentPlaybackTime(10.5);
+            fnd::manualClock()->advance(0.3);
+        }
         const double from = player->currentPlaybackTime();
         advance(kStep);
         const double to = player->currentPlaybackTime();
@@ -272,11 +282,39 @@ TEST_F(MoviePlaybackTest, TheSoundKeepsWithThePictures) {
         }
     }
     const auto beeps = heard.beepStarts();
-    ASSERT_GE(beeps.size(), 3u);
+    ASSERT_GE(beeps.size(), 4u);
     for (const double start : beeps) {
         const double at = clockAtSample[static_cast<std::size_t>(start * heard.rate)];
         EXPECT_LT(std::abs(at - std::round(at)), 0.1) << at;
     }
+    EXPECT_GE(clockAtSample[static_cast<std::size_t>(beeps.back() * heard.rate)], 10.9) << "a beep after the seek";
+}
+
+// A movie whose sound goes on three seconds past its last picture is heard to its end, and ends
+// normally when its sound does.
+TEST_F(MoviePlaybackTest, SoundPastTheLastPictureIsHeardToItsEnd) {
+    svc::AudioOutput::shared().openDeviceForTesting();
+    const auto player = start(qvtest::fixturePath("video/sound-past-pictures.mp4").string());
+    ASSERT_TRUE(qvtest::runUntil([&] { return !seen.empty(); }));
+    ASSERT_EQ(seen, std::vector<std::string>{"load"}) << error;
+    EXPECT_NEAR(player->duration(), 4, 0.05);
+    player->play();
+    constexpr double kStep = 0.05;
+    constexpr int kRate = svc::AudioOutput::kSampleRate;
+    constexpr std::size_t kStepFrames = static_cast<std::size_t>(kStep * kRate);
+    qvtest::HeardSound heard;
+    heard.rate = kRate;
+    for (int i = 0; i < 120 && seen.size() < 2; ++i) {
+        advance(kStep);
+        // The device plays a step once the decoder has given it (the movie's last step may be short).
+        const double wanted = std::min(player->currentPlaybackTime() + kStep, 3.9) * kRate;
+        ASSERT_TRUE(qvtest::runUntil([&] { return seen.size() > 1 || player->audioFramesWritten() >= wanted; }))
+            << player->currentPlaybackTime() << " " << player->audioFramesWritten();
+        const auto sound = svc::AudioOutput::shared().pullForTesting(kStepFrames);
+        for (std::size_t frame = 0; frame < kStepFrames; ++frame) heard.samples.push_back(sound[frame * svc::AudioOutput::kChannels]);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"load", "finished 0"})) << error;
+    EXPECT_GT(heard.audibleSpan(), 3.8);
 }
 
 }  // namespace
