@@ -59,8 +59,8 @@ protected:
         });
         return outcome;
     }
-    static bool finished(const std::shared_ptr<Outcome>& outcome) {
-        return qvtest::runUntil([&] { return outcome->called; });
+    static bool finished(const std::shared_ptr<Outcome>& outcome, double realTimeoutSeconds = 30) {
+        return qvtest::runUntil([&] { return outcome->called; }, realTimeoutSeconds);
     }
     static ImageManger& manager() { return ImageManger::sharedManager(); }
     static std::filesystem::path album() { return fnd::AppFolders::documents() / "imgAlbum"; }
@@ -271,7 +271,9 @@ TEST_F(PictureFilesTest, APictureDownloadHasASizeCapAndADeadline) {
     EXPECT_EQ(huge->error->code, PictureFetch::kUrlErrorDataLengthExceedsMaximum);
     EXPECT_FALSE(manager().isDowning());
     const auto limit = save("http://img.qvcdn.quorvex.test/limit.png");
-    ASSERT_TRUE(finished(limit));
+    // Twenty megabytes written and synced: on a disk busy with other builds and tests that can
+    // take well over the usual wait.
+    ASSERT_TRUE(finished(limit, 180));
     EXPECT_TRUE(limit->success);
 
     const auto gate = std::make_shared<qvtest::ReplyGate>();

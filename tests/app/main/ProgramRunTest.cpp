@@ -1,6 +1,7 @@
 // The quorvex executable run as a user runs it: options, scripts and exit statuses, a headless
 // run against the sample site, and the window mode under a virtual display.
 
+#include "tests/app/main/EndToEnd.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SampleSite.h"
 #include "tests/support/TestEnvironment.h"
@@ -142,9 +143,15 @@ TEST(ProgramRunTest, TheWindowModeTapsATabAndTakesAScreenshotUnderAVirtualDispla
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto picture = qvtest::appHome() / "window.png";
     const auto tree = qvtest::appHome() / "window.txt";
-    // The second of five tabs along the bottom of the iPhone 6 screen.
-    const auto script = writeScript("window.txt.script", "wait 3\ntap 112 642\nwait 1\nscreenshot " + picture.string() +
-                                                              "\ndump " + tree.string() + "\n");
+    // An app folder past its first run; the schedule's guide goes at a tap, then the news tab
+    // shows its pages.
+    const auto seed = qvtest::runProgram(e2e::siteFolder().parent_path() / "seed-app-folder",
+                                         {(qvtest::appHome() / "program-home").string()});
+    ASSERT_TRUE(seed.status && *seed.status == 0) << seed.errors;
+    const auto script = writeScript("window.txt.script", e2e::waitFor({"完赛"}) + e2e::tapAwayScheduleGuide() +
+                                                              e2e::tapTab(e2e::kNewsTab) + e2e::waitFor({"未关注球队"}) +
+                                                              "screenshot " + picture.string() + "\ndump " +
+                                                              tree.string() + "\n");
     const auto run = qvtest::runProgram("xvfb-run", {"-a", kProgram.string(), "--script", script.string()},
                                         programEnvironment(site.environment()));
     ASSERT_TRUE(run.status);
@@ -152,7 +159,9 @@ TEST(ProgramRunTest, TheWindowModeTapsATabAndTakesAScreenshotUnderAVirtualDispla
     const gfx::Image image = gfx::Image::fromFile(picture, 1);
     EXPECT_EQ(image.pixelWidth(), 750);
     EXPECT_EQ(image.pixelHeight(), 1334);
-    EXPECT_EQ(qvtest::readTextFile(tree).rfind("UIWindow", 0), 0u);
+    const std::string shown = qvtest::readTextFile(tree);
+    EXPECT_EQ(shown.rfind("UIWindow", 0), 0u);
+    EXPECT_NE(shown.find("\"未关注球队\""), std::string::npos) << shown;
     EXPECT_EQ(site.stop(), 0);
 }
 
