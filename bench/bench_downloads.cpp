@@ -2,7 +2,8 @@
 // 50 MiB of segments, at most four segments at once) and a 50 MiB file through the download
 // queue, against bare libcurl transfers of the same addresses at the same parallelism. The two
 // sides take turns, round by round, after a round each to warm up, so that a busy spell of the
-// machine falls on both. Each case reports "vs_curl", the median of our rounds against the
+// machine falls on both; which side goes first alternates, and what the round before wrote is
+// flushed to the disk before each round, outside both clocks. Each case reports "vs_curl", the median of our rounds against the
 // median of the bare ones (goal <= 1.2), "best_vs_curl", the best round against the best, and
 // the process's CPU seconds per round of ours.
 #include "app/NetworkState.h"
@@ -18,6 +19,7 @@
 #include <curl/curl.h>
 #include <httplib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +99,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Writes what the round before left in the page cache to the disk, so that neither side's clock
+// pays for the other's writes.
+void flushWrites() { ::sync(); }
+
 // ---- Bare libcurl ----
 
 struct FileCloser {
@@ -110,9 +116,11 @@ size_t writeToFile(char* data, size_t size, size_t count, void* file) {
 }
 
 // Fetches every address into its own file in `folder`, at most `parallel` at once; the time.
+// The folder is emptied and the writes flushed before the clock starts.
 double bareCurl(const std::vector<std::string>& urls, long parallel, const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    flushWrites();
     const auto start = std::chrono::steady_clock::now();
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, parallel);
@@ -180,29 +188,37 @@ std::optional<double> queueRound(const std::function<void(DownManager&)>& add, c
     return secondsSince(start);
 }
 
-// Times the queue's download of one record per iteration, each after a round of the bare
-// transfers, and reports the two against each other.
+// Empties the queue and flushes the writes before a round of the queue.
+void prepareQueueRound() {
+    clearQueue();
+    flushWrites();
+}
+
+// Times the queue's download of one record per iteration against a round of the bare transfers,
+// the order alternating from pair to pair, and reports the two against each other.
 void measureQueue(benchmark::State& state, const std::function<double()>& bareRound,
                   const std::function<void(DownManager&)>& add, const std::string& identify) {
     bareRound();
-    clearQueue();
+    prepareQueueRound();
     if (!queueRound(add, identify)) return state.SkipWithError("the download did not finish");
     std::vector<double> ours, bare;
     double cpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        bare.push_back(bareRound());
-        clearQueue();
-        state.ResumeTiming();
+        const bool bareFirst = ours.size() % 2 == 0;
+        if (bareFirst) bare.push_back(bareRound());
+        prepareQueueRound();
         const double cpuStart = processCpuSeconds();
         const auto seconds = queueRound(add, identify);
         cpu += processCpuSeconds() - cpuStart;
         if (!seconds) return state.SkipWithError("the download did not finish");
         ours.push_back(*seconds);
+        if (!bareFirst) bare.push_back(bareRound());
+        state.SetIterationTime(*seconds);
     }
     state.counters["vs_curl"] = bench::median(ours) / bench::median(bare);
     state.counters["best_vs_curl"] = *std::min_element(ours.begin(), ours.end()) / *std::min_element(bare.begin(), bare.end());
     state.counters["cpu_s"] = cpu / static_cast<double>(ours.size());
+    state.counters["ours_s"] = bench::median(ours);
     state.counters["curl_s"] = bench::median(bare);
 }
 
@@ -219,7 +235,7 @@ void BM_HlsVideo200Segments(benchmark::State& state) {
                  [](DownManager& queue) { queue.m3u8VideoDataDownLoadWithURL(server().origin() + "/index.m3u8", "hls", "hls"); },
                  "hls");
 }
-BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK(BM_HlsVideo200Segments)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 void BM_File50MiB(benchmark::State& state) {
     const auto bareRound = [] {
@@ -232,6 +248,6 @@ void BM_File50MiB(benchmark::State& state) {
                  },
                  "file");
 }
-BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK(BM_File50MiB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }  // namespace

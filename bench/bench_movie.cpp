@@ -17,6 +17,8 @@
 //                              (goal <= 1.3)
 //   vs_paced_bare              against the bare work paced to the clip's time, as a player must
 //                              go: waiting between pictures costs CPU of its own (wake-ups, cold caches)
+//   vs_paced_bare_without_display  like for like: the player without its drawing against the bare
+//                              work paced to the clip's time (goal <= 1.1)
 //   dropped_frames             pictures the player or its decoder dropped, the most in any run (goal 0)
 //   late_frames                pictures shown more than a frame interval after their time (most in any run)
 // BM_HlsStart opens the clip's HLS playlist through a loopback server and times the open to the
@@ -240,7 +242,7 @@ void BM_ClipPlayback(benchmark::State& state) {
     const std::string clip = (kVideoHost / "media/clip.mp4").string();
     const bool phoneWide = state.range(0) == 0;
     const gfx::Size viewSize = phoneWide ? gfx::Size{375, 211} : gfx::Size{320, 180};
-    std::vector<double> ours, main, drawing, bare, pacedBare, ratio, undisplayedRatio, pacedRatio;
+    std::vector<double> ours, main, drawing, bare, pacedBare, ratio, undisplayedRatio, pacedRatio, likeForLike;
     int late = 0;
     int shown = 0;
     std::uint64_t dropped = 0;
@@ -271,6 +273,7 @@ void BM_ClipPlayback(benchmark::State& state) {
             ratio.push_back(played.cpu / fast);
             undisplayedRatio.push_back((played.cpu - played.drawingCpu) / fast);
             pacedRatio.push_back(played.cpu / paced);
+            likeForLike.push_back((played.cpu - played.drawingCpu) / paced);
             late = std::max(late, played.late);
             shown = std::max(shown, played.shown);
             dropped = std::max(dropped, played.dropped);
@@ -286,6 +289,7 @@ void BM_ClipPlayback(benchmark::State& state) {
     state.counters["vs_bare"] = bench::median(ratio);
     state.counters["vs_bare_without_display"] = bench::median(undisplayedRatio);
     state.counters["vs_paced_bare"] = bench::median(pacedRatio);
+    state.counters["vs_paced_bare_without_display"] = bench::median(likeForLike);
     state.counters["dropped_frames"] = static_cast<double>(dropped);
     state.counters["late_frames"] = late;
     state.counters["shown_frames"] = shown;

@@ -1,17 +1,24 @@
 // 100 concurrent GETs through the block request layer (common parameters, worker queue,
 // fnd URL loading, one result per callback on the main loop) while a 10 ms main-loop timer
 // keeps firing, against 100 concurrent bare libcurl GETs (one multi handle) in the same run.
+// The server sends its small JSON body as it is: compressing it would cost the server many
+// times what either client spends, and hide the clients' difference.
+// BM_RequsetManagerToBareCurlRatio runs the two in turn, after a warm-up batch each, the order
+// alternating from pair to pair, and reports both medians and their ratio, and the process's CPU
+// time of a batch on each side (less shaken by a loaded machine than the elapsed time).
 #include "net/RequsetManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 
 #include "bench/BenchServer.h"
+#include "bench/BenchStatistics.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,8 +36,19 @@ bench::BenchServer& server() {
         return true;
     }();
     (void)ready;
-    static bench::BenchServer instance(R"({"status":1,"data":{"list":[1,2,3],"title":"x"}})", "application/json");
+    static bench::BenchServer instance(R"({"status":1,"data":{"list":[1,2,3],"title":"x"}})", "application/json",
+                                       bench::BenchServer::Encoding::Plain);
     return instance;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -39,50 +57,63 @@ struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 
-// Runs one batch of the handles at once on the multi handle; the number that failed.
-int runCurlBatch(CURLM* multi, const std::vector<std::unique_ptr<CURL, EasyDeleter>>& handles) {
-    for (const auto& easy : handles) curl_multi_add_handle(multi, easy.get());
-    int running = static_cast<int>(handles.size());
-    int failed = 0;
-    while (running > 0) {
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK) ++failed;
+// 100 easy handles on one multi handle, kept across batches so that connections are reused as
+// the layer's are.
+class BareCurlClient {
+public:
+    explicit BareCurlClient(const std::string& url) : multi_(curl_multi_init()) {
+        // The transfer engine's connection limits (16 to one host, 32 kept idle), so that both
+        // sides meet the server with the same connections. Without them the 100 handles connect
+        // at once against the server's short listen backlog, and dropped connects wait a second
+        // or more for their retries.
+        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 16L);
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 32L);
+        for (int i = 0; i < kBatch; ++i) {
+            handles_.emplace_back(curl_easy_init());
+            CURL* easy = handles_.back().get();
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         }
-        if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
-    for (const auto& easy : handles) curl_multi_remove_handle(multi, easy.get());
-    return failed;
-}
+    ~BareCurlClient() {
+        handles_.clear();
+        curl_multi_cleanup(multi_);
+    }
+    BareCurlClient(const BareCurlClient&) = delete;
+    BareCurlClient& operator=(const BareCurlClient&) = delete;
 
-// The same batch with libcurl alone: 100 easy handles on one multi handle, kept across batches
-// so that connections are reused as the layer's are.
+    // Runs the batch with all handles at once; the number that failed.
+    int runBatch() {
+        for (const auto& easy : handles_) curl_multi_add_handle(multi_, easy.get());
+        int running = static_cast<int>(handles_.size());
+        int failed = 0;
+        while (running > 0) {
+            curl_multi_perform(multi_, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+                if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK) ++failed;
+            }
+            if (running > 0) curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+        }
+        for (const auto& easy : handles_) curl_multi_remove_handle(multi_, easy.get());
+        return failed;
+    }
+
+private:
+    CURLM* multi_;
+    std::vector<std::unique_ptr<CURL, EasyDeleter>> handles_;
+};
+
+// The same batch with libcurl alone.
 void BM_BareCurl100ConcurrentGets(benchmark::State& state) {
-    const std::string url = server().url();
-    CURLM* multi = curl_multi_init();
-    // The transfer engine's connection limits (16 to one host, 32 kept idle), so that both
-    // sides meet the server with the same connections. Without them the 100 handles connect
-    // at once against the server's short listen backlog, and dropped connects wait a second
-    // or more for their retries.
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 16L);
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 32L);
-    std::vector<std::unique_ptr<CURL, EasyDeleter>> handles;
-    for (int i = 0; i < kBatch; ++i) {
-        handles.emplace_back(curl_easy_init());
-        CURL* easy = handles.back().get();
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    }
+    BareCurlClient client(server().url());
     // The first batch opens the connections; measured batches reuse them.
-    if (runCurlBatch(multi, handles) != 0) state.SkipWithError("the warm-up batch failed");
+    if (client.runBatch() != 0) state.SkipWithError("the warm-up batch failed");
     for (auto _ : state) {
-        if (runCurlBatch(multi, handles) != 0) state.SkipWithError("a curl GET failed");
+        if (client.runBatch() != 0) state.SkipWithError("a curl GET failed");
     }
-    handles.clear();
-    curl_multi_cleanup(multi);
 }
 BENCHMARK(BM_BareCurl100ConcurrentGets)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -115,11 +146,51 @@ void BM_RequsetManager100ConcurrentGetsWithTimer(benchmark::State& state) {
     for (auto _ : state) {
         if (!runBatch(url)) state.SkipWithError("a request failed or did not end");
     }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed = secondsSince(start);
     timer->invalidate();
     state.counters["timer_ticks"] = static_cast<double>(ticks);
     state.counters["ticks_possible"] = std::floor(elapsed / 0.010);
 }
 BENCHMARK(BM_RequsetManager100ConcurrentGetsWithTimer)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Both in turn, the timer firing throughout, so that they meet the same machine load.
+void BM_RequsetManagerToBareCurlRatio(benchmark::State& state) {
+    const std::string url = server().url();
+    BareCurlClient client(url);
+    if (!runBatch(url) || client.runBatch() != 0) return state.SkipWithError("the warm-up batches failed");
+    auto timer = fnd::Timer::scheduled(0.010, true, [](fnd::Timer&) {});
+    std::vector<double> ours, bare, oursCpu, bareCpu;
+    const auto timeOurs = [&] {
+        const double cpuStart = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (!runBatch(url)) state.SkipWithError("a request failed or did not end");
+        ours.push_back(secondsSince(start));
+        oursCpu.push_back(processCpuSeconds() - cpuStart);
+    };
+    const auto timeBare = [&] {
+        const double cpuStart = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (client.runBatch() != 0) state.SkipWithError("a curl GET failed");
+        bare.push_back(secondsSince(start));
+        bareCpu.push_back(processCpuSeconds() - cpuStart);
+    };
+    for (auto _ : state) {
+        if (ours.size() % 2 == 0) {
+            timeOurs();
+            timeBare();
+        } else {
+            timeBare();
+            timeOurs();
+        }
+    }
+    timer->invalidate();
+    state.counters["layer_ms"] = bench::median(ours) * 1000;
+    state.counters["bare_curl_ms"] = bench::median(bare) * 1000;
+    state.counters["ratio"] = bench::median(ours) / bench::median(bare);
+    // The process's CPU (the server's threads included, the same work on both sides).
+    state.counters["layer_cpu_ms"] = bench::median(oursCpu) * 1000;
+    state.counters["bare_curl_cpu_ms"] = bench::median(bareCpu) * 1000;
+}
+BENCHMARK(BM_RequsetManagerToBareCurlRatio)->Iterations(41)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

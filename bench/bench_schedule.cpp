@@ -12,13 +12,16 @@
 #include "schedule/RootViewController.h"
 
 #include "bench/BenchServer.h"
+#include "bench/BenchStatistics.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <vector>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,6 +198,40 @@ void BM_ScheduleParseMapMerge(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScheduleParseMapMerge)->Unit(benchmark::kMillisecond);
+
+// Both in turn, after a warm-up round each, the order alternating from pair to pair, so that
+// they meet the same machine load; the medians and their ratio.
+void BM_ScheduleParseMapMergeToBareParseRatio(benchmark::State& state) {
+    const std::string text = scheduleDayText();
+    const auto inputs = benchInputs();
+    const auto timed = [](const auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto bare = [&] { benchmark::DoNotOptimize(fnd::Json::parse(text)); };
+    const auto ours = [&] {
+        auto lists = RootViewController::filterAllData(fnd::Json::parse(text), {}, false, inputs);
+        benchmark::DoNotOptimize(lists);
+    };
+    bare();
+    ours();
+    std::vector<double> oursTimes;
+    std::vector<double> bareTimes;
+    for (auto _ : state) {
+        if (oursTimes.size() % 2 == 0) {
+            oursTimes.push_back(timed(ours));
+            bareTimes.push_back(timed(bare));
+        } else {
+            bareTimes.push_back(timed(bare));
+            oursTimes.push_back(timed(ours));
+        }
+    }
+    state.counters["parse_map_merge_ms"] = bench::median(oursTimes) * 1000;
+    state.counters["bare_parse_ms"] = bench::median(bareTimes) * 1000;
+    state.counters["ratio"] = bench::median(oursTimes) / bench::median(bareTimes);
+}
+BENCHMARK(BM_ScheduleParseMapMergeToBareParseRatio)->Iterations(101)->Unit(benchmark::kMillisecond);
 
 void BM_ScheduleRowHeights(benchmark::State& state) {
     auto lists = RootViewController::filterAllData(fnd::Json::parse(scheduleDayText()), {}, false, benchInputs());

@@ -13,6 +13,8 @@
 #include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/WebView.h"
 
+#include "bench/BenchStatistics.h"
+
 #include <benchmark/benchmark.h>
 #include <litehtml/litehtml.h>
 
@@ -156,21 +158,28 @@ void BM_BareLitehtmlFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLitehtmlFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Both in turn, so that they meet the same machine load; the ratio of the medians.
+// Both sides after a warm-up round each, in turn with the order alternating from pair to pair,
+// so that they meet the same machine load and neither always runs on the other's warm caches;
+// the medians of the pairs and their ratio.
 void BM_WebViewToBareLitehtmlRatio(benchmark::State& state) {
+    (void)firstFrameOfOurs();
+    (void)firstFrameOfBareLitehtml();
     std::vector<double> ours;
     std::vector<double> bare;
     for (auto _ : state) {
-        ours.push_back(firstFrameOfOurs());
-        bare.push_back(firstFrameOfBareLitehtml());
+        if (ours.size() % 2 == 0) {
+            ours.push_back(firstFrameOfOurs());
+            bare.push_back(firstFrameOfBareLitehtml());
+        } else {
+            bare.push_back(firstFrameOfBareLitehtml());
+            ours.push_back(firstFrameOfOurs());
+        }
     }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["ratio"] = median(ours) / median(bare);
+    state.counters["web_view_ms"] = bench::median(ours) * 1000;
+    state.counters["bare_litehtml_ms"] = bench::median(bare) * 1000;
+    state.counters["ratio"] = bench::median(ours) / bench::median(bare);
 }
-BENCHMARK(BM_WebViewToBareLitehtmlRatio)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebViewToBareLitehtmlRatio)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 long residentKilobytes() {
     std::ifstream status("/proc/self/status");

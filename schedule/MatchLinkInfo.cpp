@@ -8,12 +8,9 @@
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/app/Application.h"
 
-namespace {
+#include <unordered_map>
 
-std::string plainText(const fnd::Json& dic, const char* key) {
-    const auto it = dic.find(key);
-    return it != dic.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+namespace {
 
 std::string strippedOfImportanceMarks(std::string_view title) {
     return fnd::replaceAll(fnd::replaceAll(title, "<b>", ""), "</b>", "");
@@ -27,47 +24,84 @@ std::optional<fnd::Date> kickOffOf(const std::string& day, const std::string& ti
 
 void MatchLinkInfo::initContentWithDic(const fnd::Json& dic) {
     BaseObject::initContentWithDic(dic);
-    if (!dic.is_object()) {
-        infoIsShow = true;
-        return;
-    }
-    auto text = [&dic](const char* key) {
-        const auto it = dic.find(key);
-        return it == dic.end() ? std::string() : stripNullWithString(*it);
-    };
-    infoID = text("id");
-    infoMoreID = text("more_id");
-    infoSdate = plainText(dic, "sdate");
-    infoTime = plainText(dic, "time");
-    infoTitle = plainText(dic, "title");
-    infoURL = plainText(dic, "url");
-    if (const auto it = dic.find("tvs"); it != dic.end() && it->is_array()) infoTVS = *it;
-    infoKeywords = plainText(dic, "keywords");
-    infoPinglun = plainText(dic, "pinglun");
-    infoType = plainText(dic, "type");
-    if (const auto it = dic.find("label"); it != dic.end() && it->is_string()) {
-        infoLabel = it->get<std::string>();
-    } else {
-        infoLabel = plainText(dic, "lable");
-    }
-    infoBeanOrder = plainText(dic, "bean_order");
-    infoGuess = plainText(dic, "guess");
-    homeTeam_ = plainText(dic, "home_team");
-    visitTeam_ = plainText(dic, "visit_team");
-    homeLogoURL = plainText(dic, "home_logo");
-    visitLogoURL = plainText(dic, "visit_logo");
-    total_score_h = text("total_score_h");
-    total_score_v = text("total_score_v");
-    period_cn = text("period_cn");
-    start = text("start");
-    home_score_ = text("home_score");
-    visit_score_ = text("visit_score");
-    from = text("from");
-    code = text("code");
-    update = text("update");
-    big_score_1 = text("big_score_1");
-    big_score_2 = text("big_score_2");
     infoIsShow = true;
+    if (!dic.is_object()) return;
+    // Each key of the dictionary is looked up once: a day holds thousands of entries, and most of
+    // the keys read are missing from most of them.
+    using Member = std::string MatchLinkInfo::*;
+    enum class Reading {
+        Text,          // text only
+        ScalarAsText,  // numbers and booleans read as their text too (the null-safe reading)
+        List,          // "tvs": a list only
+        Label,         // "label"
+        OldLabel,      // "lable", the older spelling
+    };
+    struct Field {
+        Reading reading;
+        Member member = nullptr;
+    };
+    static const std::unordered_map<std::string_view, Field> fields = {
+        {"id", {Reading::ScalarAsText, &MatchLinkInfo::infoID}},
+        {"more_id", {Reading::ScalarAsText, &MatchLinkInfo::infoMoreID}},
+        {"sdate", {Reading::Text, &MatchLinkInfo::infoSdate}},
+        {"time", {Reading::Text, &MatchLinkInfo::infoTime}},
+        {"title", {Reading::Text, &MatchLinkInfo::infoTitle}},
+        {"url", {Reading::Text, &MatchLinkInfo::infoURL}},
+        {"tvs", {Reading::List}},
+        {"keywords", {Reading::Text, &MatchLinkInfo::infoKeywords}},
+        {"pinglun", {Reading::Text, &MatchLinkInfo::infoPinglun}},
+        {"type", {Reading::Text, &MatchLinkInfo::infoType}},
+        {"label", {Reading::Label}},
+        {"lable", {Reading::OldLabel}},
+        {"bean_order", {Reading::Text, &MatchLinkInfo::infoBeanOrder}},
+        {"guess", {Reading::Text, &MatchLinkInfo::infoGuess}},
+        {"home_team", {Reading::Text, &MatchLinkInfo::homeTeam_}},
+        {"visit_team", {Reading::Text, &MatchLinkInfo::visitTeam_}},
+        {"home_logo", {Reading::Text, &MatchLinkInfo::homeLogoURL}},
+        {"visit_logo", {Reading::Text, &MatchLinkInfo::visitLogoURL}},
+        {"total_score_h", {Reading::ScalarAsText, &MatchLinkInfo::total_score_h}},
+        {"total_score_v", {Reading::ScalarAsText, &MatchLinkInfo::total_score_v}},
+        {"period_cn", {Reading::ScalarAsText, &MatchLinkInfo::period_cn}},
+        {"start", {Reading::ScalarAsText, &MatchLinkInfo::start}},
+        {"home_score", {Reading::ScalarAsText, &MatchLinkInfo::home_score_}},
+        {"visit_score", {Reading::ScalarAsText, &MatchLinkInfo::visit_score_}},
+        {"from", {Reading::ScalarAsText, &MatchLinkInfo::from}},
+        {"code", {Reading::ScalarAsText, &MatchLinkInfo::code}},
+        {"update", {Reading::ScalarAsText, &MatchLinkInfo::update}},
+        {"big_score_1", {Reading::ScalarAsText, &MatchLinkInfo::big_score_1}},
+        {"big_score_2", {Reading::ScalarAsText, &MatchLinkInfo::big_score_2}},
+    };
+    // A key the dictionary lacks leaves its member empty.
+    for (const auto& [key, field] : fields) {
+        if (field.member) (this->*field.member).clear();
+    }
+    const fnd::Json* label = nullptr;
+    const fnd::Json* lable = nullptr;
+    for (auto entry = dic.begin(); entry != dic.end(); ++entry) {
+        const auto found = fields.find(entry.key());
+        if (found == fields.end()) continue;
+        const fnd::Json& value = entry.value();
+        const Field& field = found->second;
+        switch (field.reading) {
+        case Reading::Text:
+            if (value.is_string()) this->*field.member = value.get_ref<const std::string&>();
+            break;
+        case Reading::ScalarAsText: this->*field.member = stripNullWithString(value); break;
+        case Reading::List:
+            if (value.is_array()) infoTVS = value;
+            break;
+        case Reading::Label: label = &value; break;
+        case Reading::OldLabel: lable = &value; break;
+        }
+    }
+    // "label" when it is text, else the older spelling "lable".
+    if (label && label->is_string()) {
+        infoLabel = label->get_ref<const std::string&>();
+    } else if (lable && lable->is_string()) {
+        infoLabel = lable->get_ref<const std::string&>();
+    } else {
+        infoLabel.clear();
+    }
 }
 
 std::int64_t MatchLinkInfo::integerValueOfText(std::string_view text) {

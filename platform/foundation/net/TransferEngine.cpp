@@ -32,6 +32,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr long kMaxConnectionsPerHost = 16;
 constexpr long kMaxIdleConnections = 32;
+// Easy handles kept for the next transfers once theirs ended.
+constexpr std::size_t kMaxIdleHandles = 64;
 
 std::string_view headerTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -39,6 +41,62 @@ std::string_view headerTrimmed(std::string_view text) {
         text.remove_suffix(1);
     return text;
 }
+
+// Easy handles of ended transfers, reset and kept for the next ones: a handle keeps the buffers
+// it allocated, so that a burst of small transfers does not allocate and free them each time.
+class EasyHandlePool {
+public:
+    EasyHandlePool() = default;
+    EasyHandlePool(const EasyHandlePool&) = delete;
+    EasyHandlePool& operator=(const EasyHandlePool&) = delete;
+    ~EasyHandlePool() { clear(); }
+
+    // A handle with every option at its default; null when none can be made.
+    CURL* take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                CURL* easy = idle_.back();
+                idle_.pop_back();
+                return easy;
+            }
+        }
+        return curl().curl_easy_init();
+    }
+
+    // A handle no longer in a multi handle.
+    void giveBack(CURL* easy) {
+        if (!easy) return;
+        {
+            std::lock_guard lock(mutex_);
+            if (idle_.size() >= kMaxIdleHandles) {
+                release(easy);
+                return;
+            }
+        }
+        curl().curl_easy_reset(easy);
+        // Kept from signals as every transfer is: cleaning up a handle without it sets and
+        // restores the process's handler of SIGPIPE, two system calls.
+        curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        std::lock_guard lock(mutex_);
+        idle_.push_back(easy);
+    }
+
+    void clear() {
+        std::vector<CURL*> idle;
+        {
+            std::lock_guard lock(mutex_);
+            idle.swap(idle_);
+        }
+        for (CURL* easy : idle) release(easy);
+    }
+
+private:
+    static void release(CURL* easy) { curl().curl_easy_cleanup(easy); }
+
+    std::mutex mutex_;
+    std::vector<CURL*> idle_;
+};
 
 // One exchange in flight: its curl handle, the lists it points to, and the response head
 // being read.
@@ -60,14 +118,16 @@ struct Transfer {
     // A connection to an address of the local network was refused (allowsLocalNetwork false).
     bool refusedLocalAddress = false;
 
-    Transfer() = default;
+    explicit Transfer(EasyHandlePool& pool) : handles(pool) {}
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy) curl().curl_easy_cleanup(easy);
+        handles.giveBack(easy);
         curl().curl_slist_free_all(headerList);
         curl().curl_slist_free_all(connectTo);
     }
+
+    EasyHandlePool& handles;
 
     bool idleTooLong(SteadyClock::time_point now) const {
         const double timeout = request.timeoutInterval;
@@ -252,7 +312,7 @@ void configure(Transfer& transfer) {
         transfer.setupError = makeUrlError(kUrlErrorCannotFindHost, request.url.absoluteString());
         return;
     }
-    transfer.easy = curl().curl_easy_init();
+    transfer.easy = transfer.handles.take();
     if (!transfer.easy) {
         transfer.setupError = makeUrlError(kUrlErrorUnknown, request.url.absoluteString());
         return;
@@ -281,9 +341,12 @@ void configure(Transfer& transfer) {
     curl().curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    // Progress tells what a body sent: the bytes received are counted as they arrive (onBody).
+    if (!request.body.empty()) {
+        curl().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        curl().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    }
     curl().curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     keepToTheWeb(transfer, connectTo);
     setMethodAndBody(transfer);
@@ -314,33 +377,40 @@ public:
         for (auto& [id, transfer] : active_) curl().curl_multi_remove_handle(multi_, transfer->easy);
         active_.clear();
         incoming_.clear();
+        handles_.clear();
         curl().curl_multi_cleanup(multi_);
         curl().curl_global_cleanup();
     }
 
     TransferId start(const UrlRequest& request, std::shared_ptr<TransferEvents> events) {
-        auto transfer = std::make_unique<Transfer>();
+        auto transfer = std::make_unique<Transfer>(handles_);
         transfer->id = nextId_++;
         transfer->request = request;
         transfer->events = std::move(events);
         configure(*transfer);
         const TransferId id = transfer->id;
+        bool wakeUp = false;
         {
             std::lock_guard lock(mutex_);
+            // Arrivals already waiting have woken the network thread, which takes them all at
+            // once: a burst of transfers wakes it once.
+            wakeUp = incoming_.empty() && cancels_.empty();
             incoming_.push_back(std::move(transfer));
         }
         // A transfer started on the network thread itself (the next of a group, as one ends)
         // is admitted before the loop waits again: no wake-up needed.
-        if (std::this_thread::get_id() != thread_.get_id()) curl().curl_multi_wakeup(multi_);
+        if (wakeUp && std::this_thread::get_id() != thread_.get_id()) curl().curl_multi_wakeup(multi_);
         return id;
     }
 
     void cancel(TransferId id) {
+        bool wakeUp = false;
         {
             std::lock_guard lock(mutex_);
+            wakeUp = incoming_.empty() && cancels_.empty();
             cancels_.push_back(id);
         }
-        curl().curl_multi_wakeup(multi_);
+        if (wakeUp) curl().curl_multi_wakeup(multi_);
     }
 
 private:
@@ -440,6 +510,8 @@ private:
     }
 
     CURLM* multi_ = nullptr;
+    // Before the transfers: they give their handles back to it.
+    EasyHandlePool handles_;
     std::thread thread_;
     std::mutex mutex_;
     bool stopping_ = false;

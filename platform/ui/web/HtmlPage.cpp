@@ -93,12 +93,20 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     Impl& impl = *impl_;
     // A picture that arrives may change the layout.
     impl.pictures.setArrivalHandler([this] { documentChanged(); });
+    // The scripts are read from the tree the limits were measured on, unless the text changes after.
+    std::optional<std::vector<script::PageScript>> scripts;
+    std::string text = withinMarkupLimits(html, {kMaximumNesting, kMaximumStyleBytes},
+                                          [&scripts](const GumboInternalOutput& tree) { scripts = script::scriptsOfTree(tree); });
     // A NUL byte would end the text early: it is dropped, as browsers drop it.
-    std::string text = withinMarkupLimits(html, {kMaximumNesting, kMaximumStyleBytes});
+    const std::size_t measuredSize = text.size();
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-    if (auto resolved = withAddressesBeforeBaseResolved(text, impl.settings.baseURL)) text = std::move(*resolved);
+    bool changed = text.size() != measuredSize;
+    if (auto resolved = withAddressesBeforeBaseResolved(text, impl.settings.baseURL)) {
+        text = std::move(*resolved);
+        changed = true;
+    }
     impl.container.setQuirksMode(!startsWithDocumentType(html));
-    impl.scripts = script::scriptsOfPage(text);
+    impl.scripts = scripts && !changed ? std::move(*scripts) : script::scriptsOfPage(text);
     impl.document = litehtml::document::createFromUTF8(text.c_str(), &impl.container, &pageContext());
     if (impl.document) page_styles::applyTextOverrides(impl.document->root(), impl.container.textScale());
 }

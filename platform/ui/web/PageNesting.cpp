@@ -146,7 +146,7 @@ struct OutputDeleter {
 
 }  // namespace
 
-std::string withinMarkupLimits(std::string_view original, const MarkupLimits& limits) {
+std::string withinMarkupLimits(std::string_view original, const MarkupLimits& limits, const ParsedMarkupReader& readTree) {
     // Twice the limit leaves room for the elements the parser adds on its own.
     const std::optional<std::string> shallower = withDeepTagsLeftOut(original, 2 * limits.maximumDepth);
     const std::string_view html = shallower ? std::string_view(*shallower) : original;
@@ -154,7 +154,10 @@ std::string withinMarkupLimits(std::string_view original, const MarkupLimits& li
         gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     if (!output) return {};
     const TreeMeasure found = measureTree(output->document);
-    if (found.depth <= limits.maximumDepth && found.styleBytes <= limits.maximumStyleBytes) return std::string(html);
+    if (found.depth <= limits.maximumDepth && found.styleBytes <= limits.maximumStyleBytes) {
+        if (readTree) readTree(*output);
+        return std::string(html);
+    }
     std::string written = serialize(output->document, limits.maximumDepth, limits.maximumStyleBytes);
     // Written back, misnested markup is read as nested as it was written; should a second reading
     // still go deeper than the limit, only the text is kept.

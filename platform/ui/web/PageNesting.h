@@ -3,8 +3,11 @@
 // Limits on a page's markup, measured on the tree the HTML parser builds (the tree litehtml
 // lays out and draws recursively), so malformed markup cannot hide its real depth.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+struct GumboInternalOutput;
 
 namespace ui {
 
@@ -18,6 +21,10 @@ struct MarkupLimits {
 // `html` within `limits`: elements below the maximum depth are left out and their text joins the
 // deepest kept element; style sheets past the byte limit lose their text. Markup within the
 // limits comes back as it was.
-std::string withinMarkupLimits(std::string_view html, const MarkupLimits& limits);
+// `readTree`, when given, is handed the parser's tree of the text that comes back when that text
+// is the one measured (the markup within the limits), so that a caller reads the page without
+// parsing it again; it is not called when the markup was cut.
+using ParsedMarkupReader = std::function<void(const GumboInternalOutput& tree)>;
+std::string withinMarkupLimits(std::string_view html, const MarkupLimits& limits, const ParsedMarkupReader& readTree = {});
 
 }  // namespace ui

@@ -33,10 +33,16 @@ std::string textOf(const GumboElement& element) {
 }  // namespace
 
 std::vector<PageScript> scriptsOfPage(std::string_view html) {
-    std::vector<PageScript> scripts;
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    auto scripts = scriptsOfTree(*output);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return scripts;
+}
+
+std::vector<PageScript> scriptsOfTree(const GumboOutput& tree) {
+    std::vector<PageScript> scripts;
     // Depth first in document order, with a stack of its own: pages may nest very deep.
-    std::vector<const GumboNode*> pending{output->root};
+    std::vector<const GumboNode*> pending{tree.root};
     std::optional<std::string> base;
     while (!pending.empty()) {
         const GumboNode* node = pending.back();
@@ -56,7 +62,6 @@ std::vector<PageScript> scriptsOfPage(std::string_view html) {
         for (unsigned i = element.children.length; i > 0; --i)
             pending.push_back(static_cast<const GumboNode*>(element.children.data[i - 1]));
     }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
     return scripts;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+struct GumboInternalOutput;
+
 namespace ui::script {
 
 struct PageScript {
@@ -20,5 +22,7 @@ struct PageScript {
 
 // Every <script> whose type is empty or a JavaScript type, in document order.
 std::vector<PageScript> scriptsOfPage(std::string_view html);
+// The same, read from the HTML parser's tree of the page.
+std::vector<PageScript> scriptsOfTree(const GumboInternalOutput& tree);
 
 }  // namespace ui::script

@@ -129,7 +129,6 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
         heap.cap = limits.memoryBytes;
         heap.owner = this;
         heap.clock = clock.get();
-        context = duk_create_heap(heapAllocate, heapReallocate, heapFree, &heap, heapFatal);
     }
 
     ~Impl() {
@@ -138,6 +137,7 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void start();
+    bool setUp();
     bool protectedCall(int arguments);
     std::string resultText();
     void reportError();
@@ -200,8 +200,11 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     std::shared_ptr<const fnd::Clock> clock;
     ScriptTimeShare share;
     Heap heap;
+    // Made when the engine starts: a page without scripts may never need it.
     duk_context* context = nullptr;
     bool started = false;
+    // The page finished loading before the engine started (it had no scripts).
+    bool loadedBeforeStart = false;
     bool stoppedForGood = false;
     bool firingTimer = false;
     long nextTimer = 0;
@@ -572,13 +575,24 @@ constexpr const char* kFireKey = "fire";
 // ---- Impl ----
 
 void ScriptEngine::Impl::start() {
-    if (started || !context) return;
+    if (started) return;
     started = true;
+    context = duk_create_heap(heapAllocate, heapReallocate, heapFree, &heap, heapFatal);
+    if (!context || !setUp()) return;
+    // A page that loaded before: the engine's document passes the same events it would have
+    // passed then (nothing listens yet), so that it stands where a loaded page stands.
+    if (loadedBeforeStart) {
+        fire("ready", 0, std::nullopt);
+        fire("load", 0, std::nullopt);
+    }
+}
+
+bool ScriptEngine::Impl::setUp() {
     Entry entry(*this, Caller::Setup);
     duk_context* ctx = context;
     if (duk_peval_string(ctx, domPrelude()) != 0) {
         reportError();
-        return;
+        return false;
     }
     duk_push_global_object(ctx);
     const duk_idx_t natives = duk_push_object(ctx);
@@ -588,12 +602,13 @@ void ScriptEngine::Impl::start() {
     }
     if (duk_pcall(ctx, 2) != 0) {
         reportError();
-        return;
+        return false;
     }
     duk_push_heap_stash(ctx);
     duk_swap_top(ctx, -2);
     duk_put_prop_string(ctx, -2, kFireKey);
     duk_pop(ctx);
+    return true;
 }
 
 void ScriptEngine::Impl::reportError() {
@@ -695,6 +710,13 @@ ScriptEngine::ScriptEngine(HtmlPage& page, ScriptHost& host, Limits limits)
 ScriptEngine::~ScriptEngine() = default;
 
 void ScriptEngine::runPage(std::vector<PageScript> scripts, std::function<void()> done) {
+    // Without scripts nothing on the page listens to its events: the engine is not set up until
+    // something asks for it.
+    if (scripts.empty() && !impl_->started) {
+        impl_->loadedBeforeStart = true;
+        if (done) done();
+        return;
+    }
     impl_->start();
     if (!impl_->context) {
         if (done) done();
@@ -726,7 +748,8 @@ void ScriptEngine::runLinkScript(const std::string& source) {
 }
 
 bool ScriptEngine::click(const std::shared_ptr<litehtml::element>& element) {
-    if (!element) return true;
+    // Before the engine started no script ran: no handler listens.
+    if (!element || !impl_->started) return true;
     const auto id = impl_->dom.idOf(element);
     const auto answer = impl_->fire("click", static_cast<double>(id), std::nullopt);
     return !answer || *answer != "false";

@@ -61,7 +61,8 @@ public:
     // Runs `scripts` in order (a script with a source is loaded first, relative to the base in
     // force where it stands),
     // then sends DOMContentLoaded to the document and load to the window, then calls `done`
-    // (at once when no script needed loading).
+    // (at once when no script needed loading). Without scripts the engine is set up only when
+    // first asked (evaluate, a link's script), its document then loaded as the page is.
     void runPage(std::vector<PageScript> scripts, std::function<void()> done);
     // Evaluates `source` in the page's global scope; the result as text ("" for undefined,
     // null, or an error, which is logged).

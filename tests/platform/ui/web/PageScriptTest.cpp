@@ -98,6 +98,7 @@ TEST_F(PageScriptTest, ScriptsAnswerAsText) {
     const std::string base = server.url("/");
     const std::vector<Row> rows = {
         {"a number", "<p>a</p>", "1 + 2", "3"},
+        {"a page without scripts stands loaded", "<p>a</p>", "document.readyState", "complete"},
         {"undefined is empty", "<p>a</p>", "var x = 1;", ""},
         {"the title", "<title>首页</title><p>a</p>", "document.title", "首页"},
         {"by id", "<p id='x'>甲</p>", "document.getElementById('x').textContent", "甲"},
