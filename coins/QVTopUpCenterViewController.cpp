@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/json/ModelMap.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/alert/AlertView.h"
@@ -33,11 +34,6 @@ constexpr double kPayHeight = 44;
 constexpr double kCellRatio = 0.65;
 
 const char* kFooterIdentifier = "QVTopUpFooter";
-
-bool isTimeOut(const fnd::Error& error) {
-    return error.localizedDescription.find("The request timed out") != std::string::npos ||
-           error.localizedDescription.find("请求超时") != std::string::npos;
-}
 
 }  // namespace
 
@@ -203,7 +199,7 @@ void QVTopUpCenterViewController::requestFailWithError(const std::optional<fnd::
     const auto retry = [weakSelf] {
         if (const auto me = weakSelf.lock()) me->requestGoldCoinList();
     };
-    if (error && isTimeOut(*error)) {
+    if (error && fnd::isTimeOut(*error)) {
         SingleShowAlert::sharedWithTitle("您的网络不给力", "", {}, "确定", std::nullopt)->show();
         if (goldCoinArray.empty())
             Common::showAlertTextOnViewFrame(collectionView, 0, "请求超时", "点我重新开始加载", retry, weakSelf);

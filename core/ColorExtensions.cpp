@@ -1,21 +1,15 @@
 #include "core/ColorExtensions.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/format/StringWithFormat.h"
 
 namespace {
 
-int hexValue(char digit) {
-    if (digit >= '0' && digit <= '9') return digit - '0';
-    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-    return -1;
-}
-
 // A pair of hexadecimal digits; 0 when either is not one.
 int pairValue(std::string_view pair) {
-    const int high = hexValue(pair[0]);
-    const int low = hexValue(pair[1]);
+    const int high = fnd::hexDigitValue(pair[0]);
+    const int low = fnd::hexDigitValue(pair[1]);
     return high < 0 || low < 0 ? 0 : high * 16 + low;
 }
 

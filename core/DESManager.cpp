@@ -43,12 +43,8 @@ int sextet(char character) {
     return -1;
 }
 
-int hexDigit(char character) {
-    if (character >= '0' && character <= '9') return character - '0';
-    const int lower = std::tolower(static_cast<unsigned char>(character));
-    if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-    return 0;
-}
+// A hex digit's value; 0 for any other character.
+int hexDigitOrZero(char character) { return std::max(0, fnd::hexDigitValue(character)); }
 
 }  // namespace
 
@@ -131,7 +127,7 @@ std::string DESManager::hexStringFromString(std::string_view text) { return fnd:
 std::string DESManager::stringFromHexString(std::string_view hex) {
     std::string buffer(hex.size() / 2 + 1, '\0');
     for (std::size_t pair = 0; pair + 1 < hex.size(); pair += 2) {
-        buffer[pair / 2] = static_cast<char>(hexDigit(hex[pair]) * 16 + hexDigit(hex[pair + 1]));
+        buffer[pair / 2] = static_cast<char>(hexDigitOrZero(hex[pair]) * 16 + hexDigitOrZero(hex[pair + 1]));
     }
     if (hex.size() < 2) return "";
     std::string text(buffer.c_str());

@@ -6,7 +6,7 @@
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/text/StringFunctions.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/refresh/RefreshAutoFooter.h"
@@ -78,10 +78,7 @@ void bbsShowRetryOverlay(const std::shared_ptr<ui::View>& view, const std::strin
 bool bbsAnswerTimeOut(const std::optional<fnd::Error>& error, bool listEmpty,
                       const std::function<void(const std::string& text, const std::string& subText)>& showRetry) {
     if (!error) return false;
-    const bool timedOut = error->code == fnd::kUrlErrorTimedOut ||
-                          fnd::contains(error->localizedDescription, "The request timed out") ||
-                          fnd::contains(error->localizedDescription, "请求超时");
-    if (!timedOut) return false;
+    if (!fnd::isTimeOut(*error)) return false;
     SingleShowAlert::sharedWithTitle("您的网络不给力", "", {}, std::string("确定"), std::nullopt)->show();
     if (listEmpty) showRetry("请求超时", "点我重新开始加载");
     return true;

@@ -7,7 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/files/UserDefaults.h"
-#include "platform/foundation/text/StringFunctions.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "ui/ToastExtensions.h"
 #include "web/QVWebViewController.h"
@@ -33,13 +33,6 @@ struct BridgeState {
 BridgeState& bridge() {
     static BridgeState state;
     return state;
-}
-
-// The platform's errors carry both texts; the code is the transport's time-out.
-bool isTimeOut(const fnd::Error& error) {
-    const std::string& text = error.localizedDescription;
-    return error.code == fnd::kUrlErrorTimedOut || fnd::contains(text, "请求超时") ||
-           fnd::contains(text, "The request timed out");
 }
 
 // At the end of the watch: closes the trade page the bridge pushed last when it is still on top.
@@ -91,7 +84,7 @@ void QVALiTradeHelper::payResult(const PayOutcome& result) {
         setUserIsBuy();
         return;
     }
-    if (isTimeOut(std::get<fnd::Error>(result))) return;
+    if (fnd::isTimeOut(std::get<fnd::Error>(result))) return;
     stopTimer();
     showToast("购买失败");
 }

@@ -8,17 +8,11 @@
 #include "platform/foundation/net/FormEncoding.h"
 #include "platform/foundation/json/JsonReading.h"
 #include "platform/foundation/json/JsonText.h"
+#include "platform/foundation/text/StringFunctions.h"
 
 namespace {
 
 constexpr double kPostTimeout = 10.0;
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // The URL a failed POST is tried again on, when the backup rule allows one more try.
 std::optional<std::string> backupUrl(const std::string& failed, const std::string& given) {
@@ -28,7 +22,7 @@ std::optional<std::string> backupUrl(const std::string& failed, const std::strin
     const std::string backup = !config.bakMainURL.empty() ? config.bakMainURL
                                                           : ServiceKeys::value("postFallbackAddress");
     if (backup.empty() || failed.find(backup) != std::string::npos) return std::nullopt;
-    return replaceAll(failed, domain, backup);
+    return fnd::replaceAll(failed, domain, backup);
 }
 
 }  // namespace

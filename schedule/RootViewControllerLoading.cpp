@@ -14,6 +14,7 @@
 #include "platform/foundation/Semaphore.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/date/Calendar.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/app/Device.h"
 #include "schedule/KRTMatchViewCell.h"
@@ -35,14 +36,6 @@ fnd::Date previousCalendarDay(fnd::Date date) {
     fnd::DateComponents back;
     back.day = -1;
     return fnd::addingComponents(date, back);
-}
-
-bool isTimeOutError(const std::optional<fnd::Error>& error) {
-    if (!error) return false;
-    if (error->code == fnd::kUrlErrorTimedOut) return true;
-    // The texts stay a fall-back for errors that carry no transport code.
-    return fnd::contains(error->localizedDescription, "The request timed out") ||
-           fnd::contains(error->localizedDescription, "请求超时");
 }
 
 std::string newsDayText(fnd::Date day) { return fnd::replaceAll(scheduleDayText(day), "-", "/"); }
@@ -436,7 +429,7 @@ void RootViewController::requestFailWithError(const std::optional<fnd::Error>& e
     isRefresh = false;
     isLoadMore = false;
     isLoadingMoreOver = false;
-    if (isTimeOutError(error)) {
+    if (error && fnd::isTimeOut(*error)) {
         if (const auto alert = SingleShowAlert::sharedWithTitle("您的网络不给力", "", {}, "确定", std::nullopt)) alert->show();
         if (currentShowDataIsEmpty()) {
             if (pullTablev) pullTablev->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);

@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/Url.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controller/TabBarController.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -13,16 +14,6 @@
 #include "stats/ZRankingTool.h"
 #include "ui/ToastExtensions.h"
 #include "web/WebViewController.h"
-
-namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
-}  // namespace
 
 // ---- Pager ----
 
@@ -153,8 +144,8 @@ void IntergralRankingVC::pullWebviewState(long state, PullRefreshWebview& /*webv
 }
 
 bool IntergralRankingVC::shouldStartLoadWithRequest(const fnd::UrlRequest& request, ui::WebViewNavigationType) {
-    std::string address = request.url.absoluteString();
-    replaceAll(address, "hidenav=true&backbtn=true", "hidenav=true&backbtn=false");
+    const std::string address =
+        fnd::replaceAll(request.url.absoluteString(), "hidenav=true&backbtn=true", "hidenav=true&backbtn=false");
     auto browser = ui::ViewController::create<WebViewController>();
     if (const auto url = fnd::Url::parse(address)) browser->data = *url;
     else browser->data = address;

@@ -8,6 +8,7 @@
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/net/UrlInterception.h"
 #include "platform/foundation/net/UrlSession.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "video/QVPlayConfigModel.h"
 
 #include <chrono>
@@ -19,13 +20,6 @@ namespace {
 constexpr double kFetchDelaySeconds = 0.2;
 constexpr double kStopDelaySeconds = 0.25;
 constexpr double kFetchTimeoutSeconds = 20;
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
 
 // The cycle a test on this loading thread has just held its request for, for the answer maker
 // that the interception facility runs next on the same thread.
@@ -179,7 +173,7 @@ void QVHTTPFilterHelper::ownFetch(const std::shared_ptr<Cycle>& cycle, const std
 void QVHTTPFilterHelper::finishCycle(const std::shared_ptr<Cycle>& cycle, const QVPlayConfigModel& rule, bool failed,
                                      const std::string& body, const fnd::Json& headers) {
     std::string text = failed ? std::string() : body;
-    if (!rule.data.o.empty()) replaceAll(text, rule.data.o, rule.data.r);
+    if (!rule.data.o.empty()) text = fnd::replaceAll(text, rule.data.o, rule.data.r);
     {
         const std::lock_guard lock(mutex_);
         jsonStr_ = text;

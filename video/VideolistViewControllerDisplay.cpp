@@ -13,6 +13,8 @@
 #include "news/QVInformationCommonTableViewCell.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/alert/AlertView.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/controls/SegmentedControl.h"
@@ -23,22 +25,6 @@
 #include "ui/QVLabel.h"
 #include "ui/SettingBaseViewController.h"
 #include "ui/SingleShowAlert.h"
-
-namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
-bool isTimeOut(const fnd::Error& error) {
-    const auto& text = error.localizedDescription;
-    return error.code == fnd::kUrlErrorTimedOut || text.find("The request timed out") != std::string::npos ||
-           text.find("请求超时") != std::string::npos;
-}
-
-}  // namespace
 
 // ---- Redisplay ----
 
@@ -104,7 +90,7 @@ void VideolistViewController::requestFailWithError(const std::optional<fnd::Erro
     const auto refresh = [weak] {
         if (const auto screen = weak.lock()) screen->pullRefreshEvent();
     };
-    if (error && isTimeOut(*error)) {
+    if (error && fnd::isTimeOut(*error)) {
         SingleShowAlert::sharedWithTitle("您的网络不给力", "", {}, std::string("确定"), std::nullopt)->show();
         if (empty && pullTableV) {
             pullTableV->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -153,9 +139,7 @@ double VideolistViewController::tableViewHeightForRowAtIndexPath(ui::TableView& 
 }
 
 std::string VideolistViewController::thumbnailAddress(const fnd::Json& item) {
-    auto path = videoItemText(item, "url");
-    replaceAll(path, "-", "/");
-    replaceAll(path, "htm", "jpg");
+    const auto path = fnd::replaceAll(fnd::replaceAll(videoItemText(item, "url"), "-", "/"), "htm", "jpg");
     auto host = HostTable::shared().host("picture");
     // The icon picture host is always reached over a plain connection.
     if (host.rfind("https://", 0) == 0) host = "http://" + host.substr(8);

@@ -1,5 +1,7 @@
 #include "platform/graphics/Color.h"
 
+#include "platform/foundation/crypto/Hex.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,13 +14,6 @@ namespace {
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
 int to255(double v) { return static_cast<int>(std::lround(clamp01(v) * 255)); }
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -57,7 +52,7 @@ std::optional<Color> Color::parseHex(std::string_view text) {
     if (digits.size() != 3 && digits.size() != 6 && digits.size() != 8) return std::nullopt;
     std::uint32_t value = 0;
     for (char c : digits) {
-        const int d = hexDigit(c);
+        const int d = fnd::hexDigitValue(c);
         if (d < 0) return std::nullopt;
         value = (value << 4) | static_cast<std::uint32_t>(d);
     }

@@ -62,12 +62,7 @@ protected:
         answers[path] = Reply::json(reply.dump());
         answers[path].delaySeconds = delay;
     }
-    std::vector<qvtest::ReceivedRequest> requestsTo(const std::string& path) const {
-        std::vector<qvtest::ReceivedRequest> found;
-        for (const auto& request : plain.requests())
-            if (request.path == path) found.push_back(request);
-        return found;
-    }
+    std::vector<qvtest::ReceivedRequest> requestsTo(const std::string& path) const { return plain.requestsTo(path); }
     void waitFor(const std::string& path, std::size_t count) {
         ASSERT_TRUE(qvtest::runUntil([&] { return requestsTo(path).size() >= count; })) << path;
         qvtest::waitForLoadsToEnd();

@@ -42,12 +42,7 @@ protected:
         std::lock_guard lock(mutex);
         replies[path].push_back(Reply::text("oops", 500));
     }
-    std::vector<qvtest::ReceivedRequest> requestsTo(const std::string& path) const {
-        std::vector<qvtest::ReceivedRequest> found;
-        for (const auto& request : plain.requests())
-            if (request.path == path) found.push_back(request);
-        return found;
-    }
+    std::vector<qvtest::ReceivedRequest> requestsTo(const std::string& path) const { return plain.requestsTo(path); }
     void waitForRequests(const std::string& path, std::size_t count) {
         ASSERT_TRUE(qvtest::runUntil([&] { return requestsTo(path).size() >= count; }));
         qvtest::waitForLoadsToEnd();

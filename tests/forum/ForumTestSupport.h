@@ -80,12 +80,7 @@ protected:
         for (const auto& request : plain.requests()) found += request.path == path;
         return found;
     }
-    std::vector<qvtest::ReceivedRequest> requestsTo(const std::string& path) const {
-        std::vector<qvtest::ReceivedRequest> found;
-        for (const auto& request : plain.requests())
-            if (request.path == path) found.push_back(request);
-        return found;
-    }
+    std::vector<qvtest::ReceivedRequest> requestsTo(const std::string& path) const { return plain.requestsTo(path); }
     bool waitForRequests(const std::string& path, std::size_t count) {
         return qvtest::runUntil([&] { return requestsFor(path) >= count; });
     }

@@ -41,7 +41,6 @@ class ProjectRulesTest(unittest.TestCase):
         ("ui/BaseViewController.cpp", "app/AppDelegate.h", False),
         ("app/AppDelegateTabs.cpp", "ui/BaseViewController.h", True),
         ("app/AppDelegateTabs.cpp", "news/NewslistViewController.h", False),
-        ("app/ShellScreens.cpp", "video/DownViewController.h", False),
         ("news/NewslistViewController.cpp", "app/KRTBannerContent.h", True),
         ("schedule/RootViewController.cpp", "app/TeachView.h", True),
         ("news/NewslistViewController.cpp", "app/AppDelegate.h", False),
@@ -66,6 +65,7 @@ class ProjectRulesTest(unittest.TestCase):
             rules = checker.parse_rules(text.read())
         for including, included, allowed in self.CASES:
             with self.subTest(including=including, included=included):
+                self.assertTrue(os.path.isfile(os.path.join(ROOT, including)), f"{including} is gone")
                 self.assertEqual(checker.judge(rules, including, included).allowed, allowed)
 
 
@@ -104,6 +104,22 @@ FILES = {
 }
 
 
+# Includes into a page, which core/ may not reach, as the preprocessor reads them however they are
+# written; and what it does not read as includes.
+WRITTEN_APART = {
+    "core/Macro.cpp": '#define PAGE "match/Page.h"\n#include PAGE\n',
+    "core/Next.cpp": '#include_next "core/Config.h"\n',
+    "core/Split.cpp": '#include \\\n    "match/Page.h"\n#include "match/\\\nPage.h"\n',
+    "core/Commented.cpp": '# /* a page */ include "match/Page.h"\n#/* across\n lines */include <match/Page.h>\n',
+    "core/Quiet.cpp": '/*\n#include "match/Page.h"\n*/\nauto text = R"(\n#include "match/Page.h"\n)";\n'
+                      'int n = 1\'000;\n#include "match/Page.h" // after a quote that opens nothing\n',
+    "core/Inline.inl": '#include "match/Page.h"\n',
+    "core/Wide.hxx": '#include "match/Page.h"\n',
+    "core/Template.tpp": '#include "match/Page.h"\n',
+}
+FILES.update(WRITTEN_APART)
+
+
 class CheckerTest(unittest.TestCase):
     """The checker on a small tree made for the test."""
 
@@ -125,6 +141,16 @@ class CheckerTest(unittest.TestCase):
         self.assertEqual(self.refused(), [
             "app/Delegate.h:2",           # the shell into the composition below its folder
             "app/Tabs.cpp:1",             # the shell into a page
+            "core/Commented.cpp:1",       # a comment between '#' and 'include'
+            "core/Commented.cpp:2",       # one that spans lines
+            "core/Inline.inl:1",          # files of every C++ ending
+            "core/Macro.cpp:2",           # a macro's file cannot be checked
+            "core/Next.cpp:1",            # nor one found further down the include path
+            "core/Quiet.cpp:8",           # not the includes inside a comment or a raw string
+            "core/Split.cpp:1",           # a line joined to the next by a backslash
+            "core/Split.cpp:3",           # a name split by one
+            "core/Template.tpp:1",
+            "core/Wide.hxx:1",
             "core/Wrong.cpp:1",           # core/ up into the shell
             "core/Wrong.cpp:2",           # another file's exception is not this file's
             "core/Wrong.cpp:3",           # the same in angle brackets
@@ -139,6 +165,14 @@ class CheckerTest(unittest.TestCase):
         self.assertEqual(messages, [
             'app/Tabs.cpp:1: #include "match/Page.h" is refused: match/Page.h is not among what app/ may '
             'include (include-rules.txt:6: app/ platform/ core/)'])
+
+    def test_message_says_why_an_include_cannot_be_followed(self):
+        messages = [m for m in checker.violations(self.rules, self.root) if m.startswith(("core/Macro", "core/Next"))]
+        self.assertEqual(messages, [
+            "core/Macro.cpp:2: #include PAGE is refused: it names no file in quotes or angle brackets (a macro's "
+            "file cannot be checked); write the file's name",
+            'core/Next.cpp:1: #include_next "core/Config.h" is refused: it skips part of the include path, which the '
+            "check cannot follow; write #include"])
 
     def test_circles_list_the_folders_that_include_each_other(self):
         self.assertEqual(checker.circles(self.rules, self.root), [
@@ -181,7 +215,7 @@ class CheckerTest(unittest.TestCase):
             self.assertEqual(checker.main(["--root", self.root]), 1)
         self.assertIn('app/Tabs.cpp:1: #include "match/Page.h" is refused', errors.getvalue())
         for path in ["app/Tabs.cpp", "app/Delegate.h", "core/Wrong.cpp", "match/Page.h", "stray/Thing.cpp",
-                     "tests/core/SelectTest.cpp", "tools/site/Routes.cpp"]:
+                     "tests/core/SelectTest.cpp", "tools/site/Routes.cpp", *WRITTEN_APART]:
             os.remove(os.path.join(self.root, path))
         self.assertEqual(checker.main(["--root", self.root]), 0)
 

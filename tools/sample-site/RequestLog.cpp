@@ -1,5 +1,7 @@
 #include "RequestLog.h"
 
+#include "platform/foundation/crypto/Hex.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -11,13 +13,6 @@
 namespace site {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string isoTimeNow() {
     const auto now = std::chrono::system_clock::now();
@@ -67,8 +62,9 @@ std::string decodeFormComponent(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+        } else if (text[i] == '%' && i + 2 < text.size() && fnd::hexDigitValue(text[i + 1]) >= 0 &&
+                   fnd::hexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(fnd::hexDigitValue(text[i + 1]) * 16 + fnd::hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];

@@ -1,5 +1,7 @@
 #include "platform/foundation/net/UrlError.h"
 
+#include "platform/foundation/text/StringFunctions.h"
+
 #include <curl/curl.h>
 
 #include <cerrno>
@@ -29,6 +31,11 @@ std::string urlErrorDescription(long code) {
     case kUrlErrorCannotWriteToFile: return "无法写入文件。 (cannot write to file)";
     default: return "未知错误。 (unknown error)";
     }
+}
+
+bool isTimeOut(const Error& error) {
+    return error.code == kUrlErrorTimedOut || contains(error.localizedDescription, "请求超时") ||
+           contains(error.localizedDescription, "The request timed out");
 }
 
 Error makeUrlError(long code, const std::string& failingUrl) {

@@ -20,6 +20,10 @@ inline constexpr const char* kLocalizedDescriptionKey = "NSLocalizedDescription"
 // "未能找到使用指定主机名的服务器"; the offline text holds "offline".
 std::string urlErrorDescription(long code);
 
+// Whether a transfer failed by timing out: the transport's time-out code, or either time-out text
+// (for an error passed on without the code).
+bool isTimeOut(const Error& error);
+
 // An error of kUrlErrorDomain for `code`, its user information holding the failing URL.
 Error makeUrlError(long code, const std::string& failingUrl);
 

@@ -7,15 +7,9 @@ namespace fnd {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool startsValidEscape(std::string_view text, std::size_t at) {
-    return at + 2 < text.size() && text[at] == '%' && hexValue(text[at + 1]) >= 0 && hexValue(text[at + 2]) >= 0;
+    return at + 2 < text.size() && text[at] == '%' && hexDigitValue(text[at + 1]) >= 0 &&
+           hexDigitValue(text[at + 2]) >= 0;
 }
 
 bool keeps(const CharacterSet& allowed, unsigned char byte) { return byte < 0x80 && allowed.contains(byte); }
@@ -50,7 +44,7 @@ std::optional<std::string> percentDecode(std::string_view text) {
             continue;
         }
         if (!startsValidEscape(text, i)) return std::nullopt;
-        out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        out.push_back(static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
         i += 2;
     }
     if (!isValidUtf8(out)) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/ui/web/script/ScriptEngine.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
@@ -33,17 +34,13 @@ std::string formEncode(const std::vector<std::pair<std::string, std::string>>& f
 // "%" that does not start two hex digits stays as it is).
 std::string javascriptLinkSource(std::string_view address) {
     const std::string_view encoded = address.substr(std::string_view("javascript:").size());
-    const auto hexValue = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
+    using fnd::hexDigitValue;
     std::string source;
     source.reserve(encoded.size());
     for (std::size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] == '%' && i + 2 < encoded.size() && hexValue(encoded[i + 1]) >= 0 && hexValue(encoded[i + 2]) >= 0) {
-            source += static_cast<char>(hexValue(encoded[i + 1]) * 16 + hexValue(encoded[i + 2]));
+        if (encoded[i] == '%' && i + 2 < encoded.size() && hexDigitValue(encoded[i + 1]) >= 0 &&
+            hexDigitValue(encoded[i + 2]) >= 0) {
+            source += static_cast<char>(hexDigitValue(encoded[i + 1]) * 16 + hexDigitValue(encoded[i + 2]));
             i += 2;
         } else {
             source += encoded[i];

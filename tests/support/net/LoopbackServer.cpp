@@ -380,6 +380,13 @@ std::vector<ReceivedRequest> LoopbackServer::requests() const { return impl_->re
 
 std::size_t LoopbackServer::requestCount() const { return impl_->requests().size(); }
 
+std::vector<ReceivedRequest> LoopbackServer::requestsTo(const std::string& path) const {
+    std::vector<ReceivedRequest> found;
+    for (auto& request : impl_->requests())
+        if (request.path == path) found.push_back(std::move(request));
+    return found;
+}
+
 std::optional<ReceivedRequest> LoopbackServer::lastRequest(const std::string& path) const {
     const auto all = impl_->requests();
     for (auto it = all.rbegin(); it != all.rend(); ++it)

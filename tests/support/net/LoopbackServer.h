@@ -92,6 +92,8 @@ public:
 
     std::vector<ReceivedRequest> requests() const;
     std::size_t requestCount() const;
+    // The requests for exactly `path` (no query), in the order they came.
+    std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
     // The last request for `path`, when one came.
     std::optional<ReceivedRequest> lastRequest(const std::string& path = "") const;
     // The body bytes that chunkedUpTo replies have sent so far, all of them together.

@@ -2,6 +2,9 @@
 #include "platform/foundation/crypto/Hex.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <utility>
+#include <vector>
+
 using namespace std::string_literals;
 
 TEST(DigestTest, PublishedMd5AndSha1Vectors) {
@@ -37,6 +40,13 @@ TEST(DigestTest, PublishedHmacSha256Vectors) {
               "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
     EXPECT_EQ(fnd::hmacSha256Hex("Jefe", "what do ya want for nothing?"),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
+TEST(DigestTest, HexDigitValueReadsEitherCaseAndRefusesTheRest) {
+    const std::vector<std::pair<char, int>> cases = {{'0', 0},  {'9', 9},  {'a', 10}, {'f', 15},  {'A', 10},
+                                                     {'F', 15}, {'/', -1}, {':', -1}, {'`', -1},  {'g', -1},
+                                                     {'@', -1}, {'G', -1}, {' ', -1}, {'\0', -1}, {'\xff', -1}};
+    for (const auto& [digit, value] : cases) EXPECT_EQ(fnd::hexDigitValue(digit), value) << int(digit);
 }
 
 TEST(DigestTest, HexStringIsLowerCaseTwoDigitsPerByte) {
