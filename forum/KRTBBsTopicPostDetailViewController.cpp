@@ -252,6 +252,18 @@ void KRTBBsTopicPostDetailViewController::keepJumpedFloorInSight() {
     tableView->scrollToRowAtIndexPath(*jumpedFloor_, ui::TableViewScrollPosition::Top, false);
 }
 
+void KRTBBsTopicPostDetailViewController::updateRowHeightsSoon() {
+    if (rowHeightsUpdatePosted_) return;
+    rowHeightsUpdatePosted_ = true;
+    fnd::RunLoop::main().post(weakAs<KRTBBsTopicPostDetailViewController>(), [](KRTBBsTopicPostDetailViewController& self) {
+        self.rowHeightsUpdatePosted_ = false;
+        // An empty update asks every row's height again and moves the rows in sight to their rectangles.
+        self.tableView->beginUpdates();
+        self.tableView->endUpdates();
+        self.keepJumpedFloorInSight();
+    });
+}
+
 void KRTBBsTopicPostDetailViewController::fetchHotPostDatas() {
     const std::weak_ptr<KRTBBsTopicPostDetailViewController> weak = weakAs<KRTBBsTopicPostDetailViewController>();
     HttpClientBBS::requestBBSHotReplyPostDataByTid(tid_, [weak, generation = pageGeneration_](int state, HttpClient& client) {
@@ -374,6 +386,9 @@ std::shared_ptr<ui::TableViewCell> KRTBBsTopicPostDetailViewController::tableVie
     };
     cell->iconTapBlock = [weak, post](const std::shared_ptr<ui::View>&) {
         if (const auto self = weak.lock()) bbsOpenAuthor(*self, post->authorid);
+    };
+    cell->heightChangedBlock = [weak] {
+        if (const auto self = weak.lock()) self->updateRowHeightsSoon();
     };
     cell->childViewsTapBlock = [weak, weakCell](ui::GestureRecognizer& tap) {
         const auto self = weak.lock();

@@ -206,6 +206,9 @@ private:
     // The head post above the replies changed its height: a floor jumped to stays in sight unless
     // the user has moved the list since.
     void keepJumpedFloorInSight();
+    // A row's picture arrived: the rows are measured again once in this turn of the loop, however
+    // many pictures arrive in it.
+    void updateRowHeightsSoon();
     std::shared_ptr<KRTBBSPostModel> postAt(const ui::IndexPath& indexPath) const;
     // The seven items of the reply and quote menus, shown at a point of the navigation view.
     void showPostMenu(gfx::Point at);
@@ -230,4 +233,5 @@ private:
     bool headPageDetached_ = false;
     // Counts refreshes: a page or hot-reply answer asked for before the last refresh is dropped.
     std::uint64_t pageGeneration_ = 0;
+    bool rowHeightsUpdatePosted_ = false;
 };
