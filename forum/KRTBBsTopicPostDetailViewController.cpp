@@ -157,10 +157,14 @@ void KRTBBsTopicPostDetailViewController::requestTopicPage(long page) {
     HttpClientBBS::requestBBSTopicDataByTid(
         tid_, page, perPageNum, -1, order, position, lastPid,
         [self, page, generation = pageGeneration_](int state, HttpClient& client) {
-            if (generation != self->pageGeneration_) return;
+            if (generation != self->pageGeneration_ || !self->continuesTheList(page)) return;
             self->answerTopicPage(page, state, client);
         });
 }
+
+// A later page joins only the list it was asked for after: a first page that arrived since (a
+// refresh) started another list.
+bool KRTBBsTopicPostDetailViewController::continuesTheList(long page) const { return page == 1 || page == currentPage + 1; }
 
 void KRTBBsTopicPostDetailViewController::answerTopicPage(long page, int state, HttpClient& client) {
     if (state == HttpClient::kStateStart) return;

@@ -79,7 +79,8 @@ public:
     void initTableView();
     void refreshAction();
     void loadMoreAction();
-    // Asks again for the page last received (the first before any answer).
+    // Asks again for the page last received (the first before any answer); only a first page's
+    // answer is taken, as a later page joins the list only after the page before it.
     void fetchTopicPostsData();
     void fetchHotPostDatas();
     void endRefresh();
@@ -201,6 +202,8 @@ private:
     // Asks for one page of replies; the page number is kept only once that page has arrived.
     void requestTopicPage(long page);
     void answerTopicPage(long page, int state, HttpClient& client);
+    // The first page, or the page after the one last received.
+    bool continuesTheList(long page) const;
     // Scrolls "最新跟帖" to the reply of `position` among the answer's floors (row 0 when none), once.
     void jumpToFloor(const std::vector<std::string>& floors);
     // The head post above the replies changed its height: a floor jumped to stays in sight unless

@@ -241,6 +241,24 @@ TEST_F(ForumTopicPageTest, APageAskedForBeforeARefreshNeitherBecomesTheHeadNorJo
     EXPECT_EQ(page->currentPage, 1);
 }
 
+TEST_F(ForumTopicPageTest, APageAskedForDuringARefreshJoinsOnlyTheListBeforeIt) {
+    pages[3] = answer(3, 3, 10);
+    const auto page = openWithTwoFullPages();
+    page->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->currentPage == 2; }));
+    // A refresh, and a load-more of the old list's third page before the refresh has answered;
+    // the third page comes after the new first page.
+    pages[1] = answer(1, 3, 5);
+    gatedPage = 3;
+    page->refreshAction();
+    page->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return topicGate.held() == 1 && page->topicPosts.size() == 5; }));
+    topicGate.open();
+    settleLoads();
+    EXPECT_EQ(page->topicPosts.size(), 5u);
+    EXPECT_EQ(page->currentPage, 1);
+}
+
 TEST_F(ForumTopicPageTest, TheJumpHappensOnceAndAMissingFloorGoesToTheFirstReply) {
     pages[1] = answer(1, 3, 10);
     for (const long floor : {4L, 99L}) {
