@@ -1,13 +1,16 @@
 // A forum topic page holding 2,000 replies in a phone-sized list (375 x 603): a full reload with
-// every row's height measured through the markup label (the first one, "Cold", and one with the
-// heights kept per message and width, as the page keeps them) and a
-// scroll from the top to the bottom 40 points per frame, each frame laying the list out (cells
-// made or reused and filled). The counters give the slowest frame ("worstFrameMs", goal <= 16)
-// and the frames scrolled; the reload's time per iteration is the benchmark's own (goal < 100 ms).
+// every row's height measured through the markup label (the first one, "Cold", with the kept
+// heights and the markup's kept word widths dropped before each reload, and one with the heights
+// kept per message and width, as the page keeps them) and a scroll from the top to the bottom 40
+// points per frame, each frame laying the list out (cells made or reused and filled). The
+// counters give the first reload of the process, with every cache fresh ("firstOpenMs", goal
+// < 100), the slowest frame ("worstFrameMs", goal <= 16) and the frames scrolled; the reload's
+// time per iteration is the benchmark's own (goal < 100 ms).
 #include "forum/ForumPostViews.h"
 #include "forum/KRTBBSPostModel.h"
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/markup/MarkupLayout.h"
 #include "platform/ui/table/TableView.h"
 #include "ui/QVTableView.h"
 
@@ -62,15 +65,22 @@ struct Page {
 };
 
 void BM_ForumTopicReloadCold(benchmark::State& state) {
+    // The first reload of the process: nothing measured yet, in this program or in the font library.
+    static double firstOpenMs = -1;
     Page f;
     for (auto _ : state) {
         forum_post_views::forgetMeasuredHeights();
+        ui::MarkupLayout::forgetMeasuredWidths();
+        const auto start = std::chrono::steady_clock::now();
         f.table->reloadData();
         f.table->layoutIfNeeded();
         benchmark::DoNotOptimize(f.table->contentSize());
+        if (firstOpenMs < 0)
+            firstOpenMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     fnd::RunLoop::main().runUntilIdle();
     state.counters["rows"] = kReplies;
+    state.counters["firstOpenMs"] = firstOpenMs;
 }
 BENCHMARK(BM_ForumTopicReloadCold)->Unit(benchmark::kMillisecond);
 

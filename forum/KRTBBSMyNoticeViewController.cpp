@@ -47,6 +47,9 @@ void KRTBBSMyNoticeViewController::requestPage(long page, std::int64_t lastId) {
         page, perPageNum_, lastId, [weak, page, generation = generation_](int state, HttpClient& client) {
             const auto self = weak.lock();
             if (!self || state == HttpClient::kStateStart || generation != self->generation_) return;
+            // A later page joins only the list it was asked for after: a first page that arrived
+            // since (a refresh) started another list.
+            if (page > 1 && page != self->currentPage_ + 1) return;
             if (state == HttpClient::kStateSuccess) {
                 self->pageAnswered(page, KRTBBSModel::fromClient(client));
             } else {

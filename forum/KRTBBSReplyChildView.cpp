@@ -61,26 +61,36 @@ void KRTBBSReplyChildView::build() {
         upostModule_->message = forum_pictures::rewriteToCopies(upostModule_->message, urls);
         const std::weak_ptr<KRTBBSReplyChildView> weak = sharedAs<KRTBBSReplyChildView>();
         forum_pictures::fetchCopies(urls, weak, [weak] {
-            if (const auto self = weak.lock()) self->fillContent();
+            if (const auto self = weak.lock()) self->pictureArrived();
         });
     }
     fillContent();
-    contentLabel_->setFrame({8, nameLabel_->frame().maxY() + 8, width - 16, heightContentWithModule(*upostModule_, width)});
+    contentImageViews_ = forum_post_views::thumbnails(upostModule_->img_list, nullptr);
+    for (const auto& view : contentImageViews_) addSubview(view);
+    placeContent();
+}
 
+void KRTBBSReplyChildView::placeContent() {
+    const double width = frame().size.width;
+    contentLabel_->setFrame({8, nameLabel_->frame().maxY() + 8, width - 16, heightContentWithModule(*upostModule_, width)});
     // One side for placing and measuring: the height reserves (width - 32) / 3 per row.
     const double side = (width - 32) / 3;
-    contentImageViews_ = forum_post_views::thumbnails(upostModule_->img_list, nullptr);
     for (std::size_t index = 0; index < contentImageViews_.size(); ++index) {
         const double row = static_cast<double>(index / 3);
         const double column = static_cast<double>(index % 3);
         contentImageViews_[index]->setFrame(
             {8 + column * (side + 8), contentLabel_->frame().maxY() + 5 + row * (side + 8), side, side});
-        addSubview(contentImageViews_[index]);
     }
 }
 
 void KRTBBSReplyChildView::fillContent() {
     if (contentLabel_ && upostModule_) contentLabel_->setText(upostModule_->message);
+}
+
+void KRTBBSReplyChildView::pictureArrived() {
+    fillContent();
+    placeContent();
+    if (heightChangedBlock) heightChangedBlock();
 }
 
 void KRTBBSReplyChildView::markupLabelDidSelectLinkWithURL(ui::MarkupLabel&, const std::string& url) {

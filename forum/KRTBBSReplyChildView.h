@@ -4,6 +4,7 @@
 #include "platform/ui/core/View.h"
 #include "platform/ui/markup/MarkupLabel.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,8 @@ class ImageView;
 class QVLabel;
 
 // The quoted post inside a reply: a bordered box with "<author>发表于<time>", the quoted text
-// from its HTML and its pictures three to a row. One level only. Built and laid out once at
-// creation; the reply cell puts a tap on the whole view. Inline pictures are fetched once into
+// from its HTML and its pictures three to a row. One level only. Built and laid out at creation,
+// and again when an inline picture arrives; the reply cell puts a tap on the whole view. Inline pictures are fetched once into
 // local copies that the stored message then names.
 class KRTBBSReplyChildView : public ui::View, public ui::MarkupLabelDelegate {
 public:
@@ -35,6 +36,10 @@ public:
     const std::shared_ptr<ui::MarkupLabel>& contentLabel() const { return contentLabel_; }
     const std::vector<std::shared_ptr<ui::ImageView>>& contentImageViews() const { return contentImageViews_; }
 
+    // A picture of the quote arrived and the text is placed anew: the owner gives the view its
+    // new height (heightRowWithModule).
+    std::function<void()> heightChangedBlock;
+
     bool responds(Op op) const override { return op == Op::MarkupLabelDidSelectLinkWithURL; }
     void markupLabelDidSelectLinkWithURL(ui::MarkupLabel& label, const std::string& url) override;
 
@@ -45,6 +50,8 @@ protected:
 private:
     void build();
     void fillContent();
+    void placeContent();
+    void pictureArrived();
 
     std::shared_ptr<KRTBBSPostModel> upostModule_;
     bool isForBackgroundColor_ = false;

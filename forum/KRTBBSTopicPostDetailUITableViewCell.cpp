@@ -63,7 +63,7 @@ void KRTBBSTopicPostDetailUITableViewCell::setModule(std::shared_ptr<KRTBBSPostM
             module_->message = forum_pictures::rewriteToCopies(module_->message, urls);
             const std::weak_ptr<KRTBBSTopicPostDetailUITableViewCell> weak = sharedAs<KRTBBSTopicPostDetailUITableViewCell>();
             forum_pictures::fetchCopies(urls, weak, [weak] {
-                if (const auto self = weak.lock()) self->fillContent();
+                if (const auto self = weak.lock()) self->pictureArrived();
             });
         }
         fillContent();
@@ -79,6 +79,12 @@ void KRTBBSTopicPostDetailUITableViewCell::setModule(std::shared_ptr<KRTBBSPostM
 void KRTBBSTopicPostDetailUITableViewCell::fillContent() {
     // A download that lands after reuse fills whatever post the cell shows by then.
     if (module_) contentLabel()->setText(module_->message);
+}
+
+void KRTBBSTopicPostDetailUITableViewCell::pictureArrived() {
+    fillContent();
+    setNeedsLayout();
+    if (heightChangedBlock) heightChangedBlock();
 }
 
 // ---- Views, made on first use ----
@@ -192,6 +198,12 @@ const std::shared_ptr<KRTBBSReplyChildView>& KRTBBSTopicPostDetailUITableViewCel
         childView_->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::GestureRecognizer& tap) {
             if (const auto self = weak.lock(); self && self->childViewsTapBlock) self->childViewsTapBlock(tap);
         }));
+        childView_->heightChangedBlock = [weak] {
+            if (const auto self = weak.lock()) {
+                self->setNeedsLayout();
+                if (self->heightChangedBlock) self->heightChangedBlock();
+            }
+        };
         contentView()->addSubview(childView_);
     }
     return childView_;

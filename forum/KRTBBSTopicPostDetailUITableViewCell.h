@@ -21,8 +21,8 @@ class KRTBBSReplyChildView;
 // One reply of a topic: avatar, name and relative time, the up, down and reply buttons, the
 // quoted post, the text from the post's HTML and the pictures three to a row. Taps go to the
 // handler blocks; the topic page decides what they do. Inline pictures of the text are fetched
-// once into local copies named by the stored message. Views are made on first use and dropped
-// on reuse.
+// once into local copies named by the stored message; when one arrives the cell tells its owner
+// that its height changed. Views are made on first use and dropped on reuse.
 class KRTBBSTopicPostDetailUITableViewCell : public QVTableViewCell, public ui::MarkupLabelDelegate {
 public:
     using ButtonBlock = std::function<void(const std::shared_ptr<ui::Button>& button)>;
@@ -47,6 +47,8 @@ public:
     IconTapBlock iconTapBlock;
     ImgTapBlock imgTapBlock;
     ChildViewsTapBlock childViewsTapBlock;
+    // A picture of the text or of the quote arrived: the row measures anew.
+    std::function<void()> heightChangedBlock;
 
     const std::shared_ptr<ui::ImageView>& iconImage();
     const std::shared_ptr<ui::Label>& nameLabel();
@@ -73,6 +75,7 @@ protected:
 private:
     std::shared_ptr<ui::Button> countButton(const char* image, const char* highlighted, void (KRTBBSTopicPostDetailUITableViewCell::*touch)());
     void fillContent();
+    void pictureArrived();
     void supportTouch();
     void opposeTouch();
     void replyTouch();

@@ -157,10 +157,14 @@ void KRTBBsTopicPostDetailViewController::requestTopicPage(long page) {
     HttpClientBBS::requestBBSTopicDataByTid(
         tid_, page, perPageNum, -1, order, position, lastPid,
         [self, page, generation = pageGeneration_](int state, HttpClient& client) {
-            if (generation != self->pageGeneration_) return;
+            if (generation != self->pageGeneration_ || !self->continuesTheList(page)) return;
             self->answerTopicPage(page, state, client);
         });
 }
+
+// A later page joins only the list it was asked for after: a first page that arrived since (a
+// refresh) started another list.
+bool KRTBBsTopicPostDetailViewController::continuesTheList(long page) const { return page == 1 || page == currentPage + 1; }
 
 void KRTBBsTopicPostDetailViewController::answerTopicPage(long page, int state, HttpClient& client) {
     if (state == HttpClient::kStateStart) return;
@@ -250,6 +254,18 @@ void KRTBBsTopicPostDetailViewController::keepJumpedFloorInSight() {
         return;
     }
     tableView->scrollToRowAtIndexPath(*jumpedFloor_, ui::TableViewScrollPosition::Top, false);
+}
+
+void KRTBBsTopicPostDetailViewController::updateRowHeightsSoon() {
+    if (rowHeightsUpdatePosted_) return;
+    rowHeightsUpdatePosted_ = true;
+    fnd::RunLoop::main().post(weakAs<KRTBBsTopicPostDetailViewController>(), [](KRTBBsTopicPostDetailViewController& self) {
+        self.rowHeightsUpdatePosted_ = false;
+        // An empty update asks every row's height again and moves the rows in sight to their rectangles.
+        self.tableView->beginUpdates();
+        self.tableView->endUpdates();
+        self.keepJumpedFloorInSight();
+    });
 }
 
 void KRTBBsTopicPostDetailViewController::fetchHotPostDatas() {
@@ -374,6 +390,9 @@ std::shared_ptr<ui::TableViewCell> KRTBBsTopicPostDetailViewController::tableVie
     };
     cell->iconTapBlock = [weak, post](const std::shared_ptr<ui::View>&) {
         if (const auto self = weak.lock()) bbsOpenAuthor(*self, post->authorid);
+    };
+    cell->heightChangedBlock = [weak] {
+        if (const auto self = weak.lock()) self->updateRowHeightsSoon();
     };
     cell->childViewsTapBlock = [weak, weakCell](ui::GestureRecognizer& tap) {
         const auto self = weak.lock();

@@ -79,7 +79,8 @@ public:
     void initTableView();
     void refreshAction();
     void loadMoreAction();
-    // Asks again for the page last received (the first before any answer).
+    // Asks again for the page last received (the first before any answer); only a first page's
+    // answer is taken, as a later page joins the list only after the page before it.
     void fetchTopicPostsData();
     void fetchHotPostDatas();
     void endRefresh();
@@ -201,11 +202,16 @@ private:
     // Asks for one page of replies; the page number is kept only once that page has arrived.
     void requestTopicPage(long page);
     void answerTopicPage(long page, int state, HttpClient& client);
+    // The first page, or the page after the one last received.
+    bool continuesTheList(long page) const;
     // Scrolls "最新跟帖" to the reply of `position` among the answer's floors (row 0 when none), once.
     void jumpToFloor(const std::vector<std::string>& floors);
     // The head post above the replies changed its height: a floor jumped to stays in sight unless
     // the user has moved the list since.
     void keepJumpedFloorInSight();
+    // A row's picture arrived: the rows are measured again once in this turn of the loop, however
+    // many pictures arrive in it.
+    void updateRowHeightsSoon();
     std::shared_ptr<KRTBBSPostModel> postAt(const ui::IndexPath& indexPath) const;
     // The seven items of the reply and quote menus, shown at a point of the navigation view.
     void showPostMenu(gfx::Point at);
@@ -230,4 +236,5 @@ private:
     bool headPageDetached_ = false;
     // Counts refreshes: a page or hot-reply answer asked for before the last refresh is dropped.
     std::uint64_t pageGeneration_ = 0;
+    bool rowHeightsUpdatePosted_ = false;
 };

@@ -111,4 +111,7 @@ private:
     // Counts the searches begun or ended (a first page, a cancel); an answer of an older one is
     // not applied.
     std::uint64_t searchGeneration_ = 0;
+    // The keyword of the search last started: the results' pull and load-more search it again,
+    // whatever the bar holds since.
+    std::string searchedKeyword_;
 };

@@ -64,10 +64,10 @@ void QVMallViewController::setupResultsTable(ui::TableView& table) {
     table.registerCellClass<ui::TableViewCell>(kHistoryCellIdentifier);
     const std::weak_ptr<QVMallViewController> weak = sharedAs<QVMallViewController>();
     headerRefreshingWithBlock(table, [weak] {
-        if (const auto self = weak.lock()) self->searchWithKeyword(self->searchText(), 1);
+        if (const auto self = weak.lock()) self->searchWithKeyword(self->searchedKeyword_, 1);
     });
     footerRefreshingWithBlock(table, [weak] {
-        if (const auto self = weak.lock()) self->searchWithKeyword(self->searchText(), self->page + 1);
+        if (const auto self = weak.lock()) self->searchWithKeyword(self->searchedKeyword_, self->page + 1);
     });
     setHeaderRefreshHidden(table, true);
     setFooterRefreshHidden(table, true);
@@ -96,7 +96,10 @@ void QVMallViewController::searchBarSearchButtonClicked(ui::SearchBar&) {
 }
 
 void QVMallViewController::searchWithKeyword(const std::string& keyword, long pageNumber) {
-    if (pageNumber < 2) ++searchGeneration_;
+    if (pageNumber < 2) {
+        ++searchGeneration_;
+        searchedKeyword_ = keyword;
+    }
     const std::uint64_t generation = searchGeneration_;
     const std::weak_ptr<QVMallViewController> weak = sharedAs<QVMallViewController>();
     QVAPIHelperMall::searchMallProductsWithPage(QVAPIHelper::sharedInstance(), std::to_string(pageNumber), sort, keyword)

@@ -353,6 +353,32 @@ TEST_F(ForumOwnListsTest, MessagesPageByTheLastIdAndOpenTheirFloor) {
     EXPECT_EQ(topic->jumpToPosition(), std::optional<long>(12));
 }
 
+TEST_F(ForumOwnListsTest, AMessagesPageAskedForDuringARefreshJoinsOnlyTheListBeforeIt) {
+    plain.route("GET", "/message/list", [this](const qvtest::ReceivedRequest& request) {
+        const long page = std::atol(request.param("page").c_str());
+        Json list = Json::array();
+        for (long id = 5000 - page * 10; id > 5000 - (page + 1) * 10; --id)
+            list.push_back({{"id", id}, {"type", "post"}, {"tid", "3345"}, {"position", "12"}});
+        auto reply = qvtest::Reply::json(Json{{"status", 1}, {"data", {{"max_page", 5}, {"list", list}}}}.dump());
+        return page == gatedPage ? gate.pass(reply) : reply;
+    });
+    auto notices = ui::ViewController::create<KRTBBSMyNoticeViewController>();
+    push(notices);
+    ASSERT_TRUE(waitForRequests("/message/list", 1));
+    settleLoads();
+    notices->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return notices->currentDatas().size() == 20; }));
+    // The third page is asked for before the refresh has answered, and comes after it.
+    gatedPage = 3;
+    notices->refreshAction();
+    notices->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate.held() == 1 && notices->currentDatas().size() == 10; }));
+    gate.open();
+    settleLoads();
+    EXPECT_EQ(notices->currentDatas().size(), 10u);
+    EXPECT_EQ(notices->currentPage(), 1);
+}
+
 TEST_F(ForumOwnListsTest, RepliesPageAndTheirRow) {
     Json reply = {{"tid", 88}, {"position", "7"}, {"message", "说得好"}, {"subject", "主题"}, {"forum_name", "篮坛"}};
     int page = 0;

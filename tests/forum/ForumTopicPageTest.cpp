@@ -7,6 +7,7 @@
 #include "comments/IFlyMSCManager.h"
 #include "comments/ReportViewController.h"
 #include "core/AppConfig.h"
+#include "forum/ForumPictureCopies.h"
 #include "forum/KRTBBSForumDetailViewController.h"
 #include "forum/KRTBBSInputTextView.h"
 #include "forum/KRTBBSReplyChildView.h"
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -239,6 +241,24 @@ TEST_F(ForumTopicPageTest, APageAskedForBeforeARefreshNeitherBecomesTheHeadNorJo
     EXPECT_EQ(page->currentPage, 1);
 }
 
+TEST_F(ForumTopicPageTest, APageAskedForDuringARefreshJoinsOnlyTheListBeforeIt) {
+    pages[3] = answer(3, 3, 10);
+    const auto page = openWithTwoFullPages();
+    page->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->currentPage == 2; }));
+    // A refresh, and a load-more of the old list's third page before the refresh has answered;
+    // the third page comes after the new first page.
+    pages[1] = answer(1, 3, 5);
+    gatedPage = 3;
+    page->refreshAction();
+    page->loadMoreAction();
+    ASSERT_TRUE(qvtest::runUntil([&] { return topicGate.held() == 1 && page->topicPosts.size() == 5; }));
+    topicGate.open();
+    settleLoads();
+    EXPECT_EQ(page->topicPosts.size(), 5u);
+    EXPECT_EQ(page->currentPage, 1);
+}
+
 TEST_F(ForumTopicPageTest, TheJumpHappensOnceAndAMissingFloorGoesToTheFirstReply) {
     pages[1] = answer(1, 3, 10);
     for (const long floor : {4L, 99L}) {
@@ -297,6 +317,69 @@ TEST_F(ForumTopicPageTest, AFloorJumpedToStaysInSightWhenTheHeadPostGrowsUntilTh
     const double offset = page->tableView->contentOffset().y;
     growHead(2500);
     EXPECT_EQ(page->tableView->contentOffset().y, offset) << "the user's place is left alone";
+}
+
+// Pictures of a reply's text and of its quote arrive after the rows were measured: each row
+// takes its new height and holds what it shows, and the floor jumped to below them stays put.
+TEST_F(ForumTopicPageTest, RowsGrowToPicturesArrivingAfterTheyWereMeasured) {
+    const std::string tall = "http://img.qvcdn.quorvex.test/forum/tall.png";
+    const std::string quoted = "http://img.qvcdn.quorvex.test/forum/quoted.png";
+    const auto pictureGate = std::make_shared<qvtest::ReplyGate>();
+    const auto png = gfx::Image::filled(gfx::Color::red(), {40, 90}).pngData();
+    for (const char* path : {"/forum/tall.png", "/forum/quoted.png"}) {
+        plain.route("GET", path, [pictureGate, png](const auto&) {
+            qvtest::Reply answer;
+            answer.body.assign(png.begin(), png.end());
+            answer.contentType = "image/png";
+            return pictureGate->pass(answer);
+        });
+    }
+    pages[1] = answer(1, 1, 3);
+    pages[1]["data"]["list"][1]["message"] = "看 <img src=\"" + tall + "\"> 图";
+    pages[1]["data"]["list"][2]["upost"] = post(500190, 30, "引用 <img src=\"" + quoted + "\"> 图");
+    auto page = ui::ViewController::create<Page>();
+    page->setTid(5001);
+    page->setJumpToPosition(4);  // the last row: the rows above it stay in sight
+    push(page);
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->headBbsPostModel != nullptr; }));
+    qvtest::advance(0.5);
+    settle();
+    qvtest::advance(1);
+    const auto& table = *page->tableView;
+    const auto rowAt = [&](long row) { return table.rectForRowAtIndexPath({0, row}); };
+    const double measuredFirst = rowAt(0).size.height;
+    const double measuredSecond = rowAt(1).size.height;
+    const double floorTop = rowAt(2).origin.y - table.contentOffset().y;
+    ASSERT_TRUE(qvtest::runUntil([&] { return pictureGate->held() == 2; }));
+    pictureGate->open();
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        return std::filesystem::exists(forum_pictures::copyPath(tall)) && std::filesystem::exists(forum_pictures::copyPath(quoted));
+    }));
+    settleLoads();
+
+    const double width = table.frame().size.width;
+    for (const long row : {0L, 1L}) {
+        SCOPED_TRACE(row);
+        const auto& reply = *page->topicPosts[static_cast<std::size_t>(row)];
+        EXPECT_EQ(rowAt(row).size.height, KRTBBSTopicPostDetailUITableViewCell::heightRowWithModule(reply, width));
+        const auto cell = table.cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        EXPECT_DOUBLE_EQ(cell->frame().origin.y, rowAt(row).origin.y);
+        EXPECT_EQ(cell->frame().size, rowAt(row).size);
+    }
+    EXPECT_GT(rowAt(0).size.height, measuredFirst + 60);
+    EXPECT_GT(rowAt(1).size.height, measuredSecond + 60);
+    const auto first = std::dynamic_pointer_cast<KRTBBSTopicPostDetailUITableViewCell>(table.cellForRowAtIndexPath({0, 0}));
+    first->layoutIfNeeded();
+    EXPECT_EQ(first->contentLabel()->frame().size.height,
+              KRTBBSTopicPostDetailUITableViewCell::heightContentWithModule(*page->topicPosts[0], width));
+    const auto second = std::dynamic_pointer_cast<KRTBBSTopicPostDetailUITableViewCell>(table.cellForRowAtIndexPath({0, 1}));
+    second->layoutIfNeeded();
+    const auto& quote = *page->topicPosts[1]->upost;
+    const auto& box = *second->childView();
+    EXPECT_EQ(box.frame().size.height, KRTBBSReplyChildView::heightRowWithModule(quote, width - 16));
+    EXPECT_EQ(box.contentLabel()->frame().size.height, KRTBBSReplyChildView::heightContentWithModule(quote, width - 16));
+    EXPECT_EQ(rowAt(2).origin.y - table.contentOffset().y, floorTop);
 }
 
 TEST_F(ForumTopicPageTest, TheOrderIsSentOnlyAfterTheFirstTap) {

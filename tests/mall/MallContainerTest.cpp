@@ -232,6 +232,24 @@ TEST_F(MallContainerTest, AFailedPullUpAsksForTheSamePageAgain) {
     EXPECT_EQ(mall->searchList.size(), 4u);
 }
 
+TEST_F(MallContainerTest, PullsSearchTheKeywordSearchedNotTheEditedBar) {
+    const auto mall = open();
+    search(*mall, "球衣");
+    mall->displayController->searchBar()->searchField()->typeText("围巾");  // typed, not searched
+    auto& table = *mall->displayController->searchResultsTableView();
+    ui::refreshFooter(table)->beginRefreshing();
+    waitForSearch();
+    EXPECT_EQ(server.lastRequest("/api/search/list")->param("keyword"), "球衣");
+    EXPECT_EQ(server.lastRequest("/api/search/list")->param("page_no"), "2");
+    ASSERT_EQ(mall->searchList.size(), 8u);
+    for (const auto& row : mall->searchList) EXPECT_EQ(row.commonityName, "球衣 default");
+    ui::refreshHeader(table)->beginRefreshing();
+    waitForSearch();
+    EXPECT_EQ(server.lastRequest("/api/search/list")->param("keyword"), "球衣");
+    EXPECT_EQ(server.lastRequest("/api/search/list")->param("page_no"), "1");
+    EXPECT_EQ(mall->searchList.size(), 4u);
+}
+
 TEST_F(MallContainerTest, APageOfAnEarlierSearchIsDroppedWhenItComesLate) {
     const struct {
         const char* name;

@@ -80,7 +80,9 @@ std::vector<std::string> characters(const std::string& text) {
 // What a font's text measures, kept across layouts: a label lays its text out one word or CJK
 // character at a time, and the same words and characters come back in every row of a long list,
 // so asking the measurer each time would cost most of the list's reload. The entries belong to
-// the installed measurer (another one starts them afresh) and are bounded in number.
+// the installed measurer (another one starts them afresh) and are bounded in number; a token
+// longer than kLongestKeptToken bytes (rarely seen twice, and a post can hold many) is measured
+// but not kept.
 class MeasuredWidths {
 public:
     struct Metrics {
@@ -111,6 +113,7 @@ public:
         FontEntry& entry = entryFor(measurer, font);
         if (const auto found = entry.widths.find(text); found != entry.widths.end()) return found->second;
         const double width = measurer->measure(text, font).size.width;
+        if (text.size() > kLongestKeptToken) return width;
         if (++count_ > kMostWidths) {
             fonts_.clear();
             count_ = 0;
@@ -120,8 +123,15 @@ public:
         return width;
     }
 
+    void forget() {
+        const std::lock_guard lock(mutex_);
+        fonts_.clear();
+        count_ = 0;
+    }
+
 private:
     static constexpr std::size_t kMostWidths = 20000;
+    static constexpr std::size_t kLongestKeptToken = 64;
     using FontKey = std::tuple<std::string, double, int, bool>;
     struct FontEntry {
         std::optional<Metrics> metrics;
@@ -299,6 +309,8 @@ MarkupLayout MarkupLayout::make(const MarkupText& text, const MarkupLayoutSettin
 double MarkupLayout::lineHeightOf(const gfx::Font& font) {
     return MeasuredWidths::shared().metricsFor(gfx::TextMeasurer::current(), font).lineHeight;
 }
+
+void MarkupLayout::forgetMeasuredWidths() { MeasuredWidths::shared().forget(); }
 
 void MarkupLayout::draw(gfx::DrawingContext& context) const {
     for (const auto& atom : atoms) {

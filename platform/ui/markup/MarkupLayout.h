@@ -62,6 +62,8 @@ struct MarkupLayout {
                              const ImageResolver& resolveImage);
     // The height of one line of `font` (what "X" measures), kept with the measured words.
     static double lineHeightOf(const gfx::Font& font);
+    // Drops the kept widths and line heights (a cold start, as after a launch).
+    static void forgetMeasuredWidths();
 
     void draw(gfx::DrawingContext& context) const;
     // The link under a point (layout coordinates), empty when none.

@@ -6,6 +6,8 @@
 #include "tests/support/net/LoopbackServer.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -20,6 +22,37 @@ public:
     void markupLabelDidSelectLinkWithURL(MarkupLabel&, const std::string& url) override { urls.push_back(url); }
     std::vector<std::string> urls;
 };
+
+// The fixed measurer, counting the texts it is asked to lay out.
+class CountingMeasurer final : public gfx::TextMeasurer {
+public:
+    using TextMeasurer::layout;
+    gfx::TextLayout layout(const gfx::AttributedString& text, const gfx::Font& font, double maxWidth,
+                           gfx::LineBreakMode mode, int maxLines) const override {
+        {
+            const std::lock_guard lock(mutex_);
+            ++asked_[text.string()];
+        }
+        return fixed_.layout(text, font, maxWidth, mode, maxLines);
+    }
+    int timesAsked(const std::string& text) const {
+        const std::lock_guard lock(mutex_);
+        const auto found = asked_.find(text);
+        return found == asked_.end() ? 0 : found->second;
+    }
+
+private:
+    gfx::FixedTextMeasurer fixed_;
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, int> asked_;
+};
+
+// Lays `markup` out in a new label (no label-level reuse), wide enough for one line.
+void layOutOnce(const std::string& markup) {
+    auto label = MarkupLabel::create({0, 0, 1000, 0});
+    label->setText(markup);
+    label->sizeThatFits({1000, 1e6});
+}
 
 }  // namespace
 
@@ -137,6 +170,30 @@ TEST_F(MarkupLabelTest, OptimumSizesWithTheFixedMeasurer) {
         EXPECT_EQ(label->sizeThatFits({40, 1e6}), c.fits);
         EXPECT_EQ(label->optimumSize(), (gfx::Size{40, c.fits.height}));
     }
+}
+
+TEST_F(MarkupLabelTest, TheWidthOfATokenIsKeptUpTo64BytesAndForTheInstalledMeasurerOnly) {
+    struct Case {
+        std::size_t bytes;
+        int asked;  // for two layouts
+    };
+    for (const Case c : {Case{64, 1}, Case{65, 2}}) {
+        auto counting = std::make_shared<CountingMeasurer>();
+        gfx::TextMeasurer::install(counting);
+        const std::string word(c.bytes, 'w');
+        layOutOnce(word);
+        layOutOnce(word);
+        EXPECT_EQ(counting->timesAsked(word), c.asked) << c.bytes;
+    }
+    // Another measurer installed measures afresh what the one before it measured.
+    auto first = std::make_shared<CountingMeasurer>();
+    gfx::TextMeasurer::install(first);
+    layOutOnce("kept");
+    auto second = std::make_shared<CountingMeasurer>();
+    gfx::TextMeasurer::install(second);
+    layOutOnce("kept");
+    EXPECT_EQ(first->timesAsked("kept"), 1);
+    EXPECT_EQ(second->timesAsked("kept"), 1);
 }
 
 TEST_F(MarkupLabelTest, AlignmentAndDrawnLayoutMatchTheMeasure) {
