@@ -16,6 +16,7 @@
 #include "platform/ui/render/Render.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/net/ReplyGate.h"
 #include "ui/QVLabel.h"
 
 #include <gtest/gtest.h>
@@ -224,11 +225,10 @@ TEST_F(UserCentreTest, ForumFirstAndLateReplies) {
         const auto& container = page->userCenterVC();
         EXPECT_EQ(container->selectedViewController()->title(), owner ? "论坛" : "论坛主题");
     }
-    plain.route("GET", "/usercenter/member_info.php", [](const auto&) {
-        auto reply = Reply::json(visitor(false).dump());
-        reply.delaySeconds = 0.3;
-        return reply;
-    });
+    // The member's answer is held until the page has gone.
+    const auto gate = std::make_shared<qvtest::ReplyGate>();
+    plain.route("GET", "/usercenter/member_info.php",
+                [gate](const auto&) { return gate->pass(Reply::json(visitor(false).dump())); });
     const auto coinRequests = [this] {
         const auto paths = requestPaths();
         return std::count(paths.begin(), paths.end(), "/guess/ajax/userMoney.php?20231");
@@ -241,6 +241,7 @@ TEST_F(UserCentreTest, ForumFirstAndLateReplies) {
     settle();
     page.reset();
     EXPECT_TRUE(weak.expired());
+    gate->open();
     settleLoads();
     EXPECT_EQ(coinRequests(), before);
 }
