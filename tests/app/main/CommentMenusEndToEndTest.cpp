@@ -52,13 +52,6 @@ std::vector<std::string> commentRoomsSite() {
     return arguments;
 }
 
-// The newest comment of the home side's rooms of the team's running match ("" when none).
-std::string newestRunningMatchComment(const qvtest::SampleSiteProcess& site) {
-    const auto matches = site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)));
-    const auto running = std::find_if(matches.begin(), matches.end(), [](const auto& m) { return m.home == kMenuTeam; });
-    return running == matches.end() ? std::string() : e2e::newestHomeRoomComment(site, running->commentKey());
-}
-
 // From the schedule's row to the comment's menu in the home fans' room, reading it aloud, on the
 // app folder's first run (the schedule's and the match page's guides show).
 std::string readAloudFromRow(const std::string& comment, const std::string& menuDump) {
@@ -74,7 +67,7 @@ TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const std::string comment = newestRunningMatchComment(site);
+    const std::string comment = e2e::newestHomeRoomCommentOfTeam(site, kMenuTeam);
     ASSERT_FALSE(comment.empty());
 
     const auto menu = file("-menu.txt");
@@ -109,7 +102,7 @@ TEST(CommentMenusEndToEndTest, ACommentReadAloudIsHeardWhole) {
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
-    const std::string comment = newestRunningMatchComment(site);
+    const std::string comment = e2e::newestHomeRoomCommentOfTeam(site, kMenuTeam);
     // Eight Chinese characters or more take well over a second to read.
     ASSERT_GE(comment.size(), 8u * 3) << comment;
 

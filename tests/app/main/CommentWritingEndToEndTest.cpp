@@ -3,6 +3,7 @@
 // guess tab shows the guess view.
 
 #include "tests/app/main/EndToEnd.h"
+#include "tests/app/main/RoomComments.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -47,7 +48,8 @@ TEST(CommentWritingEndToEndTest, AReplyAndANewCommentArePostedAndTheGuessTabShow
     // alert, then a comment of the room is answered from its menu (the rows have reply buttons of
     // their own: the menu's lies in front); the barrage band's write button opens the bar for the
     // new comment, and the guess tab opens once both posts were answered.
-    const std::string comment = "江东流星的边路突破太犀利了（28楼）";
+    const std::string comment = e2e::newestHomeRoomCommentOfTeam(site, "江东流星");
+    ASSERT_FALSE(comment.empty());
     const std::string script = e2e::tapRowOf("江东流星") + e2e::waitFor({"评论"}) + e2e::tapAwayMatchGuide() +
                                "tap \"评论\"\n" + e2e::waitFor({"请选择房间"}) + "tap \"请选择房间\"\n" +
                                e2e::waitFor({"江东流星球迷房"}) + "tap \"江东流星球迷房\"\n" +
