@@ -140,14 +140,25 @@ TEST_F(MoviePlaybackTest, ASeekToTheEndEndsNormallyAndPlaysAgain) {
     }
 }
 
-TEST_F(MoviePlaybackTest, StopAfterPlayingFromTheStartRewinds) {
+// A stopped player (one kept for a row that may come back) holds no open movie or pictures; play
+// opens it again and plays it from its start.
+TEST_F(MoviePlaybackTest, AStoppedPlayerClosesItsMovieAndPlaysAgainFromTheStart) {
     const auto player = start(clipFile().string(), true);
     ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "playing"; }));
     advance(2);
     ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 2); }));
     player->stop();
     EXPECT_EQ(player->currentPlaybackTime(), 0);
-    ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() >= 0 && player->shownFrameTime() < 0.5; }));
+    EXPECT_EQ(player->stateName(), "stopped");
+    EXPECT_TRUE(picture(*player).isNull());
+    ASSERT_TRUE(qvtest::runUntil([] { return svc::MovieDecoder::openCount() == 0; }));
+    player->play();
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "playing"; }));
+    EXPECT_LT(player->shownFrameTime(), 0.5);
+    advance(1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 1); }));
+    EXPECT_LT(player->shownFrameTime(), 1.5);
+    EXPECT_EQ(svc::MovieDecoder::openCount(), 1);
 }
 
 TEST_F(MoviePlaybackTest, EveryLivePlayerIsDecodedAndWaitingDecodersHoldNoThread) {
