@@ -19,7 +19,7 @@ class View;
 // The app's picture files in the Documents folder: "imgCache", named pictures stored as PNG
 // (the drawer's team icons), and "imgAlbum", the user's downloaded pictures with the bytes as
 // they were served. A download saves into "imgAlbum" and the saved-photos album, one at a
-// time, with a progress HUD. Main thread, but for the fetch and write of a download.
+// time, with a progress HUD. Main thread, but for the fetch, encoding and writing of a save.
 class ImageManger {
 public:
     // (saved, the failure): the album took the picture, or why not.
@@ -91,10 +91,12 @@ private:
     // Hands the bytes to the saved-photos album and reports its answer.
     void saveToPhotoAlbum(const fnd::Bytes& data, SaveStateBlock block);
     void refuse(const std::shared_ptr<ui::View>& view, const char* message, long code, const SaveStateBlock& block);
+    // From a background write into "imgAlbum": posts its outcome to the main loop, which ends
+    // the save on a failure and hands the bytes to the saved-photos album otherwise.
+    static void answerAlbumWrite(std::uint64_t generation, std::optional<fnd::Error> failure, fnd::Bytes data,
+                                 SaveStateBlock block);
     // Ends a save that failed before the album: the busy flag and the HUD go, the block gets NO.
     void endSave(const fnd::Error& error, SaveStateBlock block);
-    // The name, or the first of "<stem>-1<ext>", "<stem>-2<ext>", ... not saved yet.
-    std::string freeAlbumName(const std::string& name) const;
 
     bool _isDowning = false;
     // Ends the answers of downloads started before a reset (tests).

@@ -56,6 +56,27 @@ std::optional<fnd::Error> writeAlbumFile(const std::filesystem::path& target, co
     return writeError(errno != 0 ? errno : EIO);
 }
 
+bool isAlbumFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The name, or the first of "<stem>-1<ext>", "<stem>-2<ext>", ... not in the folder yet.
+std::string freeAlbumNameIn(const std::filesystem::path& folder, const std::string& name) {
+    if (!isAlbumFile(folder / name)) return name;
+    const std::string extension = safeExtension(name);
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    for (std::size_t n = 1;; ++n) {
+        std::string candidate = stem + "-" + std::to_string(n) + extension;
+        if (!isAlbumFile(folder / candidate)) return candidate;
+    }
+}
+
+fnd::WorkQueue& inMemorySaveQueue() {
+    static fnd::WorkQueue queue("picture-album-saves", 1);
+    return queue;
+}
+
 }  // namespace
 
 std::string ImageManger::albumNameForURL(std::string_view url) {
@@ -92,39 +113,37 @@ void ImageManger::imageDownWithURL(const std::string& url, const std::shared_ptr
         if (!isPicture(data)) return manager.saveToPhotoAlbum(data, std::move(block));
         fnd::WorkQueue::global().async([target, generation, data = std::move(data), block = std::move(block)]() mutable {
             auto failure = writeAlbumFile(target, data);
-            fnd::RunLoop::main().post([generation, failure = std::move(failure), data = std::move(data),
-                                       block = std::move(block)]() mutable {
-                auto& manager = sharedManager();
-                if (generation != manager.generation_) return;
-                if (failure) return manager.endSave(*failure, std::move(block));
-                ui::ProgressHUD::showWithStatus("正在保存", false);
-                manager.saveToPhotoAlbum(data, std::move(block));
-            });
+            answerAlbumWrite(generation, std::move(failure), std::move(data), std::move(block));
         });
     });
 }
 
 void ImageManger::imageDownWithImage(const gfx::Image& image, const std::shared_ptr<ui::View>&,
                                      const std::string& imageName, SaveStateBlock block) {
-    fnd::Bytes data = image.pngData();
-    if (data.empty()) data = image.jpegData(1.0);
-    if (!data.empty()) {
-        makeFolders();
-        const auto failure = writeAlbumFile(imageAblumPathWithImageName(freeAlbumName(albumNameForURL(imageName))), data);
-        if (failure) return endSave(*failure, std::move(block));
-    }
-    ui::ProgressHUD::showWithStatus("正在保存", false);
-    saveToPhotoAlbum(data, std::move(block));
+    makeFolders();
+    const auto generation = generation_;
+    // Encoded and written off the main thread, one picture at a time so that each finds the
+    // names taken before it.
+    inMemorySaveQueue().async([image, folder = imageAblumPathWithImageName(""), name = albumNameForURL(imageName),
+                               generation, block = std::move(block)]() mutable {
+        fnd::Bytes data = image.pngData();
+        if (data.empty()) data = image.jpegData(1.0);
+        std::optional<fnd::Error> failure;
+        if (!data.empty()) failure = writeAlbumFile(folder / freeAlbumNameIn(folder, name), data);
+        answerAlbumWrite(generation, std::move(failure), std::move(data), std::move(block));
+    });
 }
 
-std::string ImageManger::freeAlbumName(const std::string& name) const {
-    if (!imageAblumExitAtPathWithImageName(name)) return name;
-    const std::string extension = safeExtension(name);
-    const std::string stem = name.substr(0, name.size() - extension.size());
-    for (std::size_t n = 1;; ++n) {
-        std::string candidate = stem + "-" + std::to_string(n) + extension;
-        if (!imageAblumExitAtPathWithImageName(candidate)) return candidate;
-    }
+void ImageManger::answerAlbumWrite(std::uint64_t generation, std::optional<fnd::Error> failure, fnd::Bytes data,
+                                   SaveStateBlock block) {
+    fnd::RunLoop::main().post([generation, failure = std::move(failure), data = std::move(data),
+                               block = std::move(block)]() mutable {
+        auto& manager = sharedManager();
+        if (generation != manager.generation_) return;
+        if (failure) return manager.endSave(*failure, std::move(block));
+        ui::ProgressHUD::showWithStatus("正在保存", false);
+        manager.saveToPhotoAlbum(data, std::move(block));
+    });
 }
 
 void ImageManger::endSave(const fnd::Error& error, SaveStateBlock block) {

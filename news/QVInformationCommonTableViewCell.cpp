@@ -24,7 +24,7 @@
 namespace {
 
 // The players started in rows, by video address; a row showing the same ad again takes its
-// (paused) player back. Kept for the life of the process.
+// (paused) player back. Kept until destroyed (played to the end, or replaced by a new tap).
 std::map<std::string, std::shared_ptr<InCellVideoPlayerView>>& keptPlayers() {
     static std::map<std::string, std::shared_ptr<InCellVideoPlayerView>> players;
     return players;
@@ -267,6 +267,9 @@ void QVInformationCommonTableViewCell::pausePlay() {
 
 void QVInformationCommonTableViewCell::destroyPlayer() {
     if (!player) return;
+    // A destroyed player is stopped for good (its movie closed): no row takes it back.
+    const auto kept = keptPlayers().find(player->videoURL());
+    if (kept != keptPlayers().end() && kept->second == player) keptPlayers().erase(kept);
     player->destroyPlayer();
     player.reset();
 }

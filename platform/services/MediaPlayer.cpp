@@ -67,22 +67,10 @@ void MoviePlayerController::silenceAudio() {
 }
 
 void MoviePlayerController::setContentURL(const std::string& url) {
-    cancelEnd();
-    stopTicking();
-    decoder_.reset();
-    silenceAudio();
-    clockRunning_ = false;
-    starved_ = false;
+    closeContent();
     contentURL_ = url;
     history_.push_back(url);
-    state_ = MoviePlaybackState::Stopped;
-    position_ = 0;
-    loadState_ = kMovieLoadStateUnknown;
-    shownFrameTime_ = -1;
     naturalSize_ = {};
-    decoderEnded_ = failed_ = ended_ = showNextPicture_ = false;
-    if (view_) view_->setPicture({});
-    ++loadGeneration_;
     if (url.empty()) return;
     if (decoding) {
         startDecoding();
@@ -91,6 +79,24 @@ void MoviePlayerController::setContentURL(const std::string& url) {
     fnd::RunLoop::main().post(weak_from_this(), [generation = loadGeneration_](MoviePlayerController& self) {
         if (self.loadGeneration_ == generation) self.load();
     });
+}
+
+// Stopped at the start with nothing decoded: the decoder, its sound and the picture shown go,
+// and what the old decoder still sends is ignored.
+void MoviePlayerController::closeContent() {
+    cancelEnd();
+    stopTicking();
+    decoder_.reset();
+    silenceAudio();
+    clockRunning_ = false;
+    starved_ = false;
+    state_ = MoviePlaybackState::Stopped;
+    position_ = 0;
+    loadState_ = kMovieLoadStateUnknown;
+    shownFrameTime_ = -1;
+    decoderEnded_ = failed_ = ended_ = showNextPicture_ = reopenOnPlay_ = false;
+    if (view_) view_->setPicture({});
+    ++loadGeneration_;
 }
 
 void MoviePlayerController::startDecoding() {
@@ -340,6 +346,12 @@ void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
 
 void MoviePlayerController::play() {
     if (contentURL_.empty() || state_ == MoviePlaybackState::Playing || failed_) return;
+    if (reopenOnPlay_) {
+        // From its start, showing its first picture as at open.
+        reopenOnPlay_ = false;
+        position_ = 0;
+        startDecoding();
+    }
     if (duration_ > 0 && position_ >= duration_) setCurrentPlaybackTime(0);
     if (decoder_ && ended_) {
         ended_ = false;
@@ -364,6 +376,13 @@ void MoviePlayerController::pause() {
 }
 
 void MoviePlayerController::stop() {
+    if (decoder_) {
+        // A stopped player holds no open movie, thread work or pictures: play opens it again.
+        closeContent();
+        reopenOnPlay_ = true;
+        if (view_) view_->refreshControls();
+        return;
+    }
     cancelEnd();
     stopTicking();
     state_ = MoviePlaybackState::Stopped;
@@ -381,7 +400,7 @@ void MoviePlayerController::exitByUser() {
 std::string MoviePlayerController::stateName() const {
     if (failed_) return "error";
     if (ended_) return "ended";
-    if (contentURL_.empty()) return "stopped";
+    if (contentURL_.empty() || reopenOnPlay_) return "stopped";
     if (loadState_ == kMovieLoadStateUnknown) return "loading";
     switch (state_) {
         case MoviePlaybackState::Playing: return (loadState_ & kMovieLoadStateStalled) ? "stalled" : "playing";

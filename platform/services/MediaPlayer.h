@@ -51,6 +51,8 @@ inline constexpr int kMovieLoadStateStalled = 4;
 // picture and, after a seek, go on from the seek's first picture, a stream that falls behind shows its last
 // picture with the stalled load state, and the finished notification comes at the stream's
 // real end, or with reason error (user info "error" holds why) when it cannot be opened or read.
+// Stop closes the movie (the decoder, its sound and the picture shown go); play opens it again
+// from its start.
 // Each content logs one line: "movie player: <url> duration <seconds>" or
 // "movie player: <url> failed: <reason>".
 // With decoding off (most tests), nothing is read: a content URL "loads" on the next turn of the
@@ -119,6 +121,7 @@ private:
     MoviePlayerController();
     MovieView& movieView();
     void load();
+    void closeContent();
     void startDecoding();
     void decoderOpened(const MovieStreamInfo& info);
     void decoderFailed(const std::string& reason);
@@ -158,6 +161,8 @@ private:
     bool failed_ = false;
     bool ended_ = false;
     bool showNextPicture_ = false;
+    // Stopped while decoding: the movie was closed and opens again on play.
+    bool reopenOnPlay_ = false;
     bool clockRunning_ = false;
     // Playing, with no picture to show since the clock passed the last one: the clock holds.
     bool starved_ = false;

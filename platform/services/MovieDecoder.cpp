@@ -94,9 +94,21 @@ std::pair<int, int> shownSize(int width, int height, std::pair<int, int> wanted)
     return {std::max(1, static_cast<int>(width * factor)), std::max(1, static_cast<int>(height * factor))};
 }
 
+std::atomic<int> liveMovieDecoders{0};
+
+// Counts a decoder's work from its making until all of it, the open movie included, is freed.
+struct LiveMovieDecoderMark {
+    LiveMovieDecoderMark() { ++liveMovieDecoders; }
+    ~LiveMovieDecoderMark() { --liveMovieDecoders; }
+    LiveMovieDecoderMark(const LiveMovieDecoderMark&) = delete;
+    LiveMovieDecoderMark& operator=(const LiveMovieDecoderMark&) = delete;
+};
+
 }  // namespace
 
 struct MovieDecoder::Work : std::enable_shared_from_this<MovieDecoder::Work> {
+    // First, so that it goes last.
+    const LiveMovieDecoderMark mark;
     std::string url;
     Listener listener;
     std::shared_ptr<AudioStream> audio;
@@ -535,6 +547,8 @@ MovieDecoder::~MovieDecoder() {
 void MovieDecoder::start() { work_->wake(); }
 
 int MovieDecoder::busyCount() { return busyDecoders.load(); }
+
+int MovieDecoder::openCount() { return liveMovieDecoders.load(); }
 
 std::optional<MovieFrame> MovieDecoder::takeFrameDueBy(double time) {
     std::optional<MovieFrame> due;

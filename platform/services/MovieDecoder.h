@@ -84,6 +84,9 @@ public:
 
     // Decoders holding a thread now (reading, decoding or queued to), in the whole process.
     static int busyCount();
+    // Decoders whose movie is not closed yet (a destroyed decoder's closes on the decoders'
+    // queue a little later), in the whole process.
+    static int openCount();
 
     struct Work;
 

@@ -27,7 +27,9 @@ inline constexpr long kPhotoAlbumErrorAccessDenied = -3311;
 // picture, named "IMG_<n>.<kind>" and holding the bytes exactly as given. Saving needs the
 // user's permission, asked on first use and answered as tests script it (granted by
 // default). Completions always run, on the main loop: bytes of no known picture format
-// (PNG, JPEG, GIF, WebP), refused access and failed writes come back as errors. Main thread only.
+// (PNG, JPEG, GIF, WebP), refused access and failed writes come back as errors. Called on
+// the main thread; the encoding and writing of a save happen on a background queue, one save
+// at a time in the order asked.
 class PhotoAlbum {
 public:
     using WriteCompletion = std::function<void(const std::string& assetURL, const std::optional<fnd::Error>& error)>;
@@ -55,8 +57,13 @@ public:
 
 private:
     PhotoAlbum() = default;
-    // The saved file's path, or the error.
-    std::pair<std::filesystem::path, std::optional<fnd::Error>> store(const fnd::Bytes& data);
+    using StoreCompletion =
+        std::function<void(const std::filesystem::path& path, const std::optional<fnd::Error>& error)>;
+    // The error a save is refused with when access is not granted (asked on first use).
+    std::optional<fnd::Error> refusal();
+    // Stores the bytes `makeData` gives as the next item; the completion gets the saved file's
+    // path or the error.
+    void store(std::function<fnd::Bytes()> makeData, StoreCompletion completion);
 
     PhotoAuthorizationStatus status_ = PhotoAuthorizationStatus::NotDetermined;
     PhotoAuthorizationStatus answer_ = PhotoAuthorizationStatus::Authorized;

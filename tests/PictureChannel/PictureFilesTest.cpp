@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -170,15 +172,28 @@ TEST_F(PictureFilesTest, HiddenNamesAreNeverListedAndDeletesRemoveFiles) {
     EXPECT_FALSE(manager().imageAblumExitAtPathWithImageName("a.png"));
 }
 
-TEST_F(PictureFilesTest, APictureInMemoryIsSavedAsPng) {
+// Both files (the folder's and the album's) are encoded and written off the main thread.
+TEST_F(PictureFilesTest, APictureInMemoryIsSavedAsPngOffTheMainThread) {
+    std::mutex mutex;
+    std::vector<std::filesystem::path> writtenOnMain;
+    fnd::AtomicFile::setFaultHookForTesting(
+        [&, main = std::this_thread::get_id()](fnd::AtomicWriteStep, const std::filesystem::path& target) {
+            const std::lock_guard lock(mutex);
+            if (std::this_thread::get_id() == main) writtenOnMain.push_back(target);
+            return false;
+        });
     const auto picture = gfx::Image::filled(gfx::Color::rgb255(10, 20, 30), gfx::Size{4, 4});
     bool saved = false;
     manager().imageDownWithImage(picture, view, "1700000000",
                                  [&saved](bool success, const std::optional<fnd::Error>&) { saved = success; });
     ASSERT_TRUE(qvtest::runUntil([&] { return saved; }));
+    fnd::AtomicFile::setFaultHookForTesting(nullptr);
     const auto bytes = fnd::FileSystem::readFile(album() / "1700000000");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, picture.pngData());
+    EXPECT_EQ(svc::PhotoAlbum::shared().savedItems().size(), 1u);
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(writtenOnMain.empty()) << writtenOnMain.front();
 }
 
 TEST_F(PictureFilesTest, AnswersThatAreNoPictureAreNeitherWrittenNorSaved) {
@@ -224,8 +239,8 @@ TEST_F(PictureFilesTest, AFailedWriteCallsBackNoWithItsError) {
                                  [&](bool success, const std::optional<fnd::Error>& error) {
                                      inMemory = Outcome{true, success, error};
                                  });
-    fnd::AtomicFile::setFaultHookForTesting(nullptr);
     ASSERT_TRUE(qvtest::runUntil([&] { return inMemory.called; }));
+    fnd::AtomicFile::setFaultHookForTesting(nullptr);
     EXPECT_FALSE(inMemory.success);
     EXPECT_TRUE(inMemory.error);
     EXPECT_TRUE(svc::PhotoAlbum::shared().savedItems().empty());

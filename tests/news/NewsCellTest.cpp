@@ -204,6 +204,10 @@ TEST_F(NewsCellTest, AnAdVideoPlaysInTheRowPausesWhenItLeavesAndComesBackPaused)
     EXPECT_FALSE(other->player);
     EXPECT_TRUE(second->isDestroyed());
     EXPECT_EQ(other->headImage->alpha(), 1);
+    auto third = QVInformationCommonTableViewCell::create();
+    third->setBannerItem(ad);
+    EXPECT_FALSE(third->player) << "a player that played to its end is not kept";
+    EXPECT_EQ(third->headImage->alpha(), 1);
 }
 
 }  // namespace

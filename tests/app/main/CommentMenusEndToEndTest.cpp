@@ -10,10 +10,14 @@
 #include "tests/support/HeardSound.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -94,24 +98,51 @@ TEST(CommentMenusEndToEndTest, ACommentIsReadAloudAndReported) {
     EXPECT_EQ(site.stop(), 0);
 }
 
+// The sample site's plain-HTTP port, from its QUORVEX_CONNECT_TO (":80:127.0.0.1:PORT,...").
+int readAloudSitePort(const qvtest::SampleSiteProcess& site) {
+    const std::string connectTo = site.environment().at("QUORVEX_CONNECT_TO");
+    const std::string prefix = ":80:127.0.0.1:";
+    return std::stoi(connectTo.substr(connectTo.find(prefix) + prefix.size()));
+}
+
+// Waits in real time until the sound the program's device wrote holds more than `seconds` of
+// audible sound from its first to its last loud sample, for at most `deadline` seconds or until
+// the program has ended.
+bool heardForMoreThan(const std::filesystem::path& sound, double seconds, double deadline,
+                      const std::future<qvtest::ProgramRun>& run) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadline);
+    while (std::chrono::steady_clock::now() < until && run.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (qvtest::HeardSound::fromRawFile(sound, 48000, 2).audibleSpan() > seconds) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 // In the window with a sound device (SDL's disk output), the comment read aloud is heard for
-// the reading's whole length, not only its first second.
+// longer than a bounded sound stream holds (3 s): the reading is handed to the device whole. The
+// run listens until the test has heard that much, then the test asks the site for a page the
+// script waits for, and the script quits.
 TEST(CommentMenusEndToEndTest, ACommentReadAloudIsHeardWhole) {
     if (!e2e::haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    constexpr double kBoundedStreamSeconds = 3.0;
     qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, commentRoomsSite());
     ASSERT_TRUE(site.ready()) << site.errors();
     const auto home = e2e::seededHome(std::string(testName()) + "-home", "全部");
     ASSERT_FALSE(::testing::Test::HasFailure());
     const std::string comment = e2e::newestHomeRoomCommentOfTeam(site, kMenuTeam);
-    // Eight Chinese characters or more take well over a second to read.
-    ASSERT_GE(comment.size(), 8u * 3) << comment;
+    // Fourteen Chinese characters or more take over three seconds to read.
+    ASSERT_GE(comment.size(), 14u * 3) << comment;
 
     const auto sound = file("-sound.raw");
-    // The reading goes on for the eight seconds the run listens to.
-    const std::string script = readAloudFromRow(comment, "") + "wait 8\nquit\n";
-    const auto run = e2e::runInWindowWithDiskSound(site, home, std::string(testName()) + "-script.txt", script, sound);
-    ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
-    EXPECT_GT(qvtest::HeardSound::fromRawFile(sound, 48000, 2).audibleSpan(), 1.5);
+    const std::string script = readAloudFromRow(comment, "") + "waitlog \"/heard-whole\" 1 120\nquit\n";
+    auto run = std::async(std::launch::async, [&] {
+        return e2e::runInWindowWithDiskSound(site, home, std::string(testName()) + "-script.txt", script, sound);
+    });
+    const bool heard = heardForMoreThan(sound, kBoundedStreamSeconds, 120, run);
+    httplib::Client("127.0.0.1", readAloudSitePort(site)).Get("/heard-whole", {{"Host", "www.quorvex.test"}});
+    const auto ended = run.get();
+    ASSERT_TRUE(ended.status && *ended.status == 0) << ended.errors;
+    EXPECT_TRUE(heard) << qvtest::HeardSound::fromRawFile(sound, 48000, 2).audibleSpan();
     EXPECT_EQ(site.stop(), 0);
 }
 

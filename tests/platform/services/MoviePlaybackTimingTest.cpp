@@ -140,14 +140,25 @@ TEST_F(MoviePlaybackTest, ASeekToTheEndEndsNormallyAndPlaysAgain) {
     }
 }
 
-TEST_F(MoviePlaybackTest, StopAfterPlayingFromTheStartRewinds) {
+// A stopped player (one kept for a row that may come back) holds no open movie or pictures; play
+// opens it again and plays it from its start.
+TEST_F(MoviePlaybackTest, AStoppedPlayerClosesItsMovieAndPlaysAgainFromTheStart) {
     const auto player = start(clipFile().string(), true);
     ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "playing"; }));
     advance(2);
     ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 2); }));
     player->stop();
     EXPECT_EQ(player->currentPlaybackTime(), 0);
-    ASSERT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() >= 0 && player->shownFrameTime() < 0.5; }));
+    EXPECT_EQ(player->stateName(), "stopped");
+    EXPECT_TRUE(picture(*player).isNull());
+    ASSERT_TRUE(qvtest::runUntil([] { return svc::MovieDecoder::openCount() == 0; }));
+    player->play();
+    ASSERT_TRUE(qvtest::runUntil([&] { return player->stateName() == "playing"; }));
+    EXPECT_LT(player->shownFrameTime(), 0.5);
+    advance(1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 1); }));
+    EXPECT_LT(player->shownFrameTime(), 1.5);
+    EXPECT_EQ(svc::MovieDecoder::openCount(), 1);
 }
 
 TEST_F(MoviePlaybackTest, EveryLivePlayerIsDecodedAndWaitingDecodersHoldNoThread) {
@@ -206,18 +217,20 @@ TEST_F(MoviePlaybackTest, TheNextSegmentIsAskedForWhileTheOneBeforeItPlays) {
     EXPECT_EQ(player->stateName(), "playing");
 }
 
+// The read is held by the server for as long as the case runs: the decoder must let it go
+// when its player goes, within a second (a read that waited for its answer would hold on).
 TEST_F(MoviePlaybackTest, ADestroyedPlayerEndsItsHangingReadAtOnce) {
     qvtest::LoopbackServer server;
-    server.route("GET", "/hangs.mp4", [](const qvtest::ReceivedRequest&) {
-        qvtest::Reply reply = qvtest::Reply::text("");
-        reply.delaySeconds = 120;  // until the server stops
-        return reply;
+    const auto gate = std::make_shared<qvtest::ReplyGate>();
+    server.route("GET", "/hangs.mp4", [gate](const qvtest::ReceivedRequest&) {
+        return gate->pass(qvtest::Reply::text(""));
     });
     svc::MovieInput::setFetchTimeout(300);
     auto player = start(server.url("/hangs.mp4"), true);
-    ASSERT_TRUE(qvtest::runUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(qvtest::runUntil([&] { return gate->held() == 1; }));
     player.reset();
-    ASSERT_TRUE(qvtest::runUntil([] { return svc::MovieDecoder::busyCount() == 0; }));
+    EXPECT_TRUE(qvtest::runUntil([] { return svc::MovieDecoder::busyCount() == 0; }, 1));
+    gate->open();
     server.stop();
 }
 
