@@ -39,7 +39,9 @@ private:
     std::filesystem::path errorFile_;
 };
 
-// Runs a program to its end; its exit status (none when it ran longer than `seconds`).
+// Runs a program to its end; its exit status (none when it ran longer than `seconds`). The
+// default bounds a hung program only: a long script run of the sanitized program on a machine
+// whose cores are busy four times over takes several minutes, and a run ends as soon as it is done.
 struct ProgramRun {
     std::optional<int> status;
     std::string output;
@@ -47,7 +49,7 @@ struct ProgramRun {
     std::optional<long> peakMemoryKiB;
 };
 ProgramRun runProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
-                      std::map<std::string, std::string> environment = {}, double seconds = 120);
+                      std::map<std::string, std::string> environment = {}, double seconds = 600);
 
 // Reads a whole file ("" when missing).
 std::string readTextFile(const std::filesystem::path& path);

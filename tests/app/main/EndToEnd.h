@@ -24,9 +24,10 @@
 
 namespace e2e {
 
-// How long a script waits for a screen: generous, so that a loaded machine still passes; on an
-// idle one the script goes on the moment the text shows.
-inline constexpr int kScreenSeconds = 30;
+// How long a script waits for a screen: generous, so that a loaded machine still passes (two
+// whole suites at once keep every core four times over, and a sanitized program's web page can
+// then take more than half a minute); on an idle one the script goes on the moment the text shows.
+inline constexpr int kScreenSeconds = 60;
 
 // A "waitfor" line for each text, in order.
 // A text as a script quotes it.
