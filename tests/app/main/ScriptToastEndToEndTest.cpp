@@ -27,7 +27,8 @@ TEST(ScriptToastEndToEndTest, AToastGoneBeforeTheWaitCountsUntilTheNextAction) {
     const auto home = e2e::seededHome("script-toast-home");
     const std::string toast = e2e::quoted(kSignedInToast);
     // Lines 8 to 10: the toast shows, goes and still counts; the tap on a row (line 11) is an action.
-    const std::string script = signInWithQQ() + "waitfor " + toast + " 30\nwaitgone " + toast + " 30\nwaitfor " +
+    const std::string wait = " " + std::to_string(e2e::kScreenSeconds) + "\n";
+    const std::string script = signInWithQQ() + "waitfor " + toast + wait + "waitgone " + toast + wait + "waitfor " +
                                toast + " 0.1\ntap \"我的竞猜\"\nwaitfor " + toast + " 0.5\n";
     const auto run = e2e::runScript(site, home, "script-toast.txt", script);
     ASSERT_TRUE(run.status) << run.errors;
