@@ -3,6 +3,7 @@
 #include "app/PageServices.h"
 #include "app/RootNAViewController.h"
 #include "core/AppConfig.h"
+#include "core/SharedServices.h"
 #include "core/StripNulls.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
@@ -13,9 +14,7 @@
 #include "platform/ui/controller/TabBarController.h"
 #include "ui/BaeScrollViewController.h"
 #include "ui/ScreensByName.h"
-#include "web/Router.h"
 
-#include <array>
 #include <optional>
 
 namespace {
@@ -26,15 +25,10 @@ std::string payloadText(const fnd::Json& payload, const char* key) {
     return found == payload.end() ? std::string{} : stripNullWithString(*found);
 }
 
-bool opensThroughRouter(unsigned long kind) {
-    constexpr std::array<unsigned long, 9> kinds = {
-        Router::kForumHome,        Router::kForumBoard,       Router::kForumTopic,
-        Router::kMallHome,         Router::kMallCoupons,      Router::kMallCouponItem,
-        Router::kMallSubjectItem,  Router::kMallProductItem,  Router::kMallPromotionItem};
-    for (const auto each : kinds) {
-        if (each == kind) return true;
-    }
-    return false;
+// True when the router shows the link as a native forum or mall page.
+bool opensForumOrMallPage(const std::string& url) {
+    const auto& isForumOrMallPage = PageServices::shared().isForumOrMallPage;
+    return isForumOrMallPage && isForumOrMallPage(url);
 }
 
 // The link as a path on the main content host.
@@ -70,9 +64,9 @@ void AppDelegate::closeAllViewController() {
 void AppDelegate::pushDetailVCWithDic(const fnd::Json& payload) {
     const std::string url = payloadText(payload, "url");
     const std::string webType = payloadText(payload, "webviewtype");
-    if (opensThroughRouter(Router::nativeTypesAsWebURL(url)) || webType == "other") {
+    if (opensForumOrMallPage(url) || webType == "other") {
         closeAllViewController();
-        Router::displayWebViewOrNativeFromViewController(tabBarCtrl, url);
+        if (const auto& openLink = SharedServices::shared().openLink) openLink(tabBarCtrl, url);
         return;
     }
     if (webType == "baichuan") {

@@ -39,6 +39,9 @@ struct PageServices {
     std::function<bool(const std::string& url)> handleShareURL;
 
     // ---- Routes ----
+    // True when the router shows the link as a native forum or mall page (a pushed link of that
+    // kind opens through the router whatever its web-view type).
+    std::function<bool(const std::string& url)> isForumOrMallPage;
     // Opens an address as the shopping kit's page titled `title` over `from`.
     std::function<void(const std::string& url, const std::shared_ptr<ui::ViewController>& from,
                        const std::string& title)>

@@ -188,6 +188,7 @@ public:
     static bool isLargePhoneScreen();
 
     // ---- The other-apps list ("schemeApp.plist" in Documents) ----
+    static constexpr const char* kSchemeFileName = "schemeApp.plist";
     // Loads the stored list when its version is appSchemeVersion; otherwise requests the list
     // again and, when the answer decrypts to a dictionary, stores and loads it.
     void updateSchemeClientInfoToLocal();

@@ -1,49 +1,14 @@
 #include "core/AppConfig.h"
 
 #include "core/Common.h"
-#include "core/DataAESExtensions.h"
 #include "core/DeviceTypeManager.h"
 #include "core/SchemeItem.h"
-#include "core/StripNulls.h"
-#include "net/RequsetManager.h"
-#include "net/ServiceKeys.h"
+#include "core/SharedServices.h"
 #include "platform/foundation/format/StringWithFormat.h"
-#include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/json/JsonReading.h"
-#include "platform/foundation/json/JsonText.h"
-
-namespace {
-
-const char* const schemeFileName = "schemeApp.plist";
-
-// The list dictionary carried by an answer body, or none when it does not decode, decrypt
-// and parse to a dictionary.
-std::optional<fnd::Json> decryptSchemeList(const std::string& body) {
-    const auto bytes = fnd::base64Decode(body, fnd::Base64Decoding::ignoreUnknown);
-    if (!bytes) return std::nullopt;
-    const auto plain = AES256DecryptWithKey(*bytes, ServiceKeys::value("otherAppsListKey"));
-    if (!plain) return std::nullopt;
-    auto dic = fnd::parseJson(*plain);
-    if (!dic || !dic->is_object()) return std::nullopt;
-    return dic;
-}
-
-void receiveSchemeList(const RequestResultPtr& result) {
-    if (!result) return;
-    auto dic = decryptSchemeList(result->jsonStr.value_or(""));
-    if (!dic) return;
-    // A property list cannot hold nulls: without them the answer is stored whole (nulls read as
-    // empty texts anyway). The write replaces the old file in one step, so a failed write
-    // never leaves the list without a stored copy.
-    stripNullValues(*dic);
-    Common::plistWriteDicToFile(*dic, schemeFileName);
-    AppConfig::sharedManager().setSchemeInfoWithDic(*dic);
-}
-
-}  // namespace
 
 void AppConfig::updateSchemeClientInfoToLocal() {
-    const auto stored = Common::plistReadDicFormFile(schemeFileName);
+    const auto stored = Common::plistReadDicFormFile(kSchemeFileName);
     long long storedVersion = 0;
     if (stored && stored->is_object()) {
         const auto found = stored->find("version");
@@ -54,9 +19,11 @@ void AppConfig::updateSchemeClientInfoToLocal() {
         return;
     }
     const fnd::Json parameter = {{"_platform", "ios"}, {"dev", DeviceTypeManager::getDevicePlatform()}};
-    // The answer goes to whichever configuration is current when it arrives.
-    RequsetManager::requestPostFeedBackBlock(receiveSchemeList, fnd::stringWithFormat("%@/pindao/client/", urlDomain_),
-                                             parameter);
+    // The answer goes to whichever configuration is current when it arrives (the composition's
+    // request stores it).
+    if (const auto& request = SharedServices::shared().requestOtherAppsList) {
+        request(fnd::stringWithFormat("%@/pindao/client/", urlDomain_), parameter);
+    }
 }
 
 void AppConfig::setSchemeInfoWithDic(const fnd::Json& dic) {

@@ -1,11 +1,11 @@
 #include "core/Common.h"
 
 #include "core/OverlayTags.h"
+#include "core/SharedServices.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/core/View.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/table/TableView.h"
-#include "ui/QVLabel.h"
 
 namespace {
 
@@ -54,12 +54,9 @@ std::shared_ptr<ui::View> makeOverlay(const gfx::Rect& frame, const OverlayConte
     double mainTop = 0;
     if (content.mainLabel != MainLabel::None) {
         const gfx::Rect mainFrame{0, h / 2 - 70, w, 50};
-        std::shared_ptr<ui::Label> label;
-        if (content.mainLabel == MainLabel::Themed) {
-            label = QVLabel::create(mainFrame);
-        } else {
-            label = ui::Label::create(mainFrame);
-        }
+        const auto& themedLabel = SharedServices::shared().themedLabel;
+        const bool themed = content.mainLabel == MainLabel::Themed && themedLabel;
+        const auto label = themed ? themedLabel(mainFrame) : ui::Label::create(mainFrame);
         styleCentredBold(*label, content.mainText.value_or(""), 20);
         overlay->addSubview(label);
         mainTop = mainFrame.y();

@@ -1,18 +1,9 @@
 #include "core/KRTOnlyCara.h"
 
-#include "core/Common.h"
-#include "core/HostTable.h"
 #include "core/SettingsFile.h"
-#include "core/TextDigests.h"
-#include "follow/AttentionTeamManager.h"
-#include "follow/TeamItem.h"
-#include "net/QVAccount.h"
-#include "net/RequsetManager.h"
-#include "net/ServiceKeys.h"
+#include "core/SharedServices.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/files/UserDefaults.h"
-#include "platform/foundation/format/StringWithFormat.h"
-#include "platform/ui/hud/Toast.h"
 
 namespace {
 
@@ -32,10 +23,10 @@ std::optional<long long> liveNavTypeForChoice(long long choice) {
     }
 }
 
-void showInfoOfAnswer(const RequestResultPtr& result) {
-    if (!result || !result->data || !result->data->is_object()) return;
-    const auto info = result->data->find("info");
-    if (info != result->data->end() && info->is_string()) ui::Toast::showText(info->get<std::string>());
+// The sports of the followed teams, one per team; none when nobody fills the entry.
+std::vector<long long> followedTeamSports() {
+    const auto& sports = SharedServices::shared().followedTeamSports;
+    return sports ? sports() : std::vector<long long>{};
 }
 
 }  // namespace
@@ -46,7 +37,7 @@ void KRTOnlyCara::settingLiveNavShowType() {
 }
 
 void KRTOnlyCara::saveOnlySelect(long long choice) {
-    const bool followsTeams = !AttentionTeamManager::sharedManager().getUserCustomFocusItems().empty();
+    const bool followsTeams = !followedTeamSports().empty();
     const auto newsType = followsTeams ? std::optional<long long>(0) : newsTypeForChoice(choice);
     if (newsType) currentNewsType = *newsType;
     // Without a settings file only the process value changes; start-up writes the file.
@@ -54,7 +45,7 @@ void KRTOnlyCara::saveOnlySelect(long long choice) {
     if (checkoutOnlyCaraSelectStatus() && checkoutOnlyCaraSelected() == choice) return;
     userDefaults().setString(std::to_string(choice), kSelectedKey);
     settingLiveNavShowType();
-    AttentionTeamManager::sharedManager().pushAPServiceUpdate();
+    if (const auto& updatePushTags = SharedServices::shared().updatePushTags) updatePushTags();
     sendOnlyCaraInfoToServer();
     fnd::NotificationCenter::defaultCenter().post(kSelectDidChangeNotification);
 }
@@ -62,9 +53,9 @@ void KRTOnlyCara::saveOnlySelect(long long choice) {
 void KRTOnlyCara::autoGetOnlyCaraInfo() {
     bool basketball = false;
     bool football = false;
-    for (const auto& team : AttentionTeamManager::sharedManager().getUserCustomFocusItems()) {
-        basketball = basketball || team->infoBallType == 0;
-        football = football || team->infoBallType == 1;
+    for (const auto sport : followedTeamSports()) {
+        basketball = basketball || sport == 0;
+        football = football || sport == 1;
         if (basketball && football) {
             saveOnlySelect(2);
             return;
@@ -75,12 +66,5 @@ void KRTOnlyCara::autoGetOnlyCaraInfo() {
 }
 
 void KRTOnlyCara::sendOnlyCaraInfoToServer() {
-    const std::string care = std::to_string(checkoutOnlyCaraSelected() + 1);
-    const std::string time = Common::getTimeTamp();
-    const std::string udid = QVAccount::sharedInstance().udid();
-    const std::string chk = md5(udid + ServiceKeys::value("favouriteSportSalt") + time);
-    const std::string url = fnd::stringWithFormat("%@%@?chk=%@&time=%@&udid=%@&care=%@",
-                                                  HostTable::shared().host("comment"), std::string("/care/"), chk,
-                                                  time, udid, care);
-    RequsetManager::requestFeedBackBlock(showInfoOfAnswer, url);
+    if (const auto& report = SharedServices::shared().reportFavouriteSport) report();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/HostTable.h"
+#include "core/SharedServices.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/services/StoreProductViewController.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/NavigationController.h"
 #include "platform/ui/hud/Toast.h"
-#include "web/WebViewController.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,8 +83,9 @@ void openStoreSheet(const std::shared_ptr<ui::ViewController>& controller, const
 }
 
 void openWebPage(const std::shared_ptr<ui::ViewController>& controller, const std::string& address) {
-    auto page = ui::ViewController::create<WebViewController>();
-    page->data = address;
+    const auto& webScreen = SharedServices::shared().webScreen;
+    const auto page = webScreen ? webScreen(address) : nullptr;
+    if (!page) return;
     controller->presentViewController(ui::NavigationController::create(page), true);
 }
 

@@ -1,10 +1,7 @@
 #include "net/QVAccount.h"
 
-#include "account/QVAPIHelperUserCenter.h"
-#include "account/QVUserInfo.h"
-#include "coins/QVUserMoney.h"
-
 #include "core/HostTable.h"
+#include "core/SharedServices.h"
 #include "core/YHKeychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -30,6 +27,11 @@ std::string decodedTwice(const std::string& value) {
     const auto once = fnd::percentDecode(value);
     if (!once) return "";
     return fnd::percentDecode(*once).value_or("");
+}
+
+// A user-centre call that nobody provides: refused at once.
+fnd::Promise<fnd::Json> unavailableCall() {
+    return fnd::Promise<fnd::Json>::rejected(fnd::Error{"QVAccount", -1, "the user centre is not available", {}});
 }
 
 void post(const char* name, std::any object = {}) {
@@ -115,22 +117,24 @@ fnd::Promise<fnd::Json> QVAccount::settleSignIn(const fnd::Promise<fnd::Json>& c
 fnd::Promise<fnd::Json> QVAccount::loginWithUserName(const std::string& userName, const std::string& openType,
                                                      const std::string& openId, const std::string& pic,
                                                      const std::optional<std::string>& unionid) {
-    return settleSignIn(QVAPIHelperUserCenter::loginWithUserName(QVAPIHelper::sharedInstance(), userName, openType,
-                                                                 openId, pic, unionid));
+    const auto& bind = SharedServices::shared().bindOutsideLogin;
+    return settleSignIn(bind ? bind(userName, openType, openId, pic, unionid) : unavailableCall());
 }
 
 fnd::Promise<fnd::Json> QVAccount::createWithUserName(const std::string& userName) {
-    return settleSignIn(QVAPIHelperUserCenter::userCreateWithUserName(QVAPIHelper::sharedInstance(), userName));
+    const auto& create = SharedServices::shared().createSiteAccount;
+    return settleSignIn(create ? create(userName) : unavailableCall());
 }
 
 fnd::Promise<std::monostate> QVAccount::fetchUserInfo() {
     const std::weak_ptr<QVAccount*> weakSelf = self_;
     const auto generation = signInGeneration_;
-    return QVAPIHelperUserCenter::fetchUserInfoWithUserId(QVAPIHelper::sharedInstance(), std::nullopt, std::nullopt)
-        .then(
-            [weakSelf, generation](const fnd::Json& reply) {
+    const auto& services = SharedServices::shared();
+    const auto call = services.fetchMemberRecord ? services.fetchMemberRecord() : unavailableCall();
+    return call.then(
+            [weakSelf, generation, read = services.readMemberRecord](const fnd::Json& reply) {
                 const auto self = weakSelf.lock();
-                const auto record = QVUserInfo::fromDictionary(reply);
+                const auto record = read ? read(reply) : nullptr;
                 if (!self || !record || (*self)->signInGeneration_ != generation) return;
                 QVAccount& account = **self;
                 account.setUserInfo(record);
@@ -143,11 +147,12 @@ fnd::Promise<std::monostate> QVAccount::fetchUserInfo() {
 fnd::Promise<std::monostate> QVAccount::fetchUserMoney() {
     const std::weak_ptr<QVAccount*> weakSelf = self_;
     const auto generation = signInGeneration_;
-    return QVAPIHelperUserCenter::fetchUserMoneyWithUserId(QVAPIHelper::sharedInstance(), std::nullopt, std::nullopt)
-        .then(
-            [weakSelf, generation](const fnd::Json& reply) {
+    const auto& services = SharedServices::shared();
+    const auto call = services.fetchCoinBalance ? services.fetchCoinBalance() : unavailableCall();
+    return call.then(
+            [weakSelf, generation, read = services.readCoinBalance](const fnd::Json& reply) {
                 const auto self = weakSelf.lock();
-                const auto record = QVUserMoney::fromDictionary(reply);
+                const auto record = read ? read(reply) : nullptr;
                 if (!self || !record || (*self)->signInGeneration_ != generation) return;
                 (*self)->setUserMoney(record);
                 post(kQVUserDidFetchUserMoney, record);
@@ -175,10 +180,12 @@ void QVAccount::logout() {
 
 void QVAccount::setUserInfo(const std::shared_ptr<QVUserInfo>& userInfo) {
     userInfo_ = userInfo;
-    if (!userInfo) return;
-    userName_ = userInfo->username;
-    phone_ = userInfo->phone;
-    title_ = userInfo->title;
+    const auto& namesOf = SharedServices::shared().memberNames;
+    if (!userInfo || !namesOf) return;
+    auto names = namesOf(*userInfo);
+    userName_ = std::move(names.username);
+    phone_ = std::move(names.phone);
+    title_ = std::move(names.title);
 }
 
 void QVAccount::setPhone(const std::string& phone) {

@@ -5,8 +5,8 @@
 #include <string>
 
 // The thirteen settings of a statistics settings snapshot, as decimal texts, taken from the
-// settings held for the running process when the snapshot is made. The constructor is defined in
-// app/StatisSettingsFields.cpp, beside the settings values it reads.
+// settings held for the running process when the snapshot is made (the shell's own settings
+// through the shared services).
 struct QVStatisSettingsFields {
     QVStatisSettingsFields();
 

@@ -3,12 +3,11 @@
 #include "ui/ApplicationShell.h"
 #include "core/Common.h"
 #include "core/ImageExtensions.h"
-#include "mall/QVALiTradeHelper.h"
+#include "core/SharedServices.h"
 #include "net/QVAnalyticsManager.h"
 #include "net/QVStatisConfigInfo.h"
 #include "net/QVStatisModel.h"
 #include "net/QVStatisServiceHelper.h"
-#include "web/Router.h"
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
@@ -46,6 +45,16 @@ std::shared_ptr<ui::TabBarController> BaseScreenLinks::tabBarCtrl() {
     return shell ? shell->tabBarController() : nullptr;
 }
 
+bool BaseScreenLinks::autoRotateSetting() {
+    const auto& autoRotates = SharedServices::shared().autoRotates;
+    return autoRotates && autoRotates();
+}
+
+bool BaseScreenLinks::noNetwork() {
+    const auto& networkLost = SharedServices::shared().networkLost;
+    return networkLost && networkLost();
+}
+
 void BaseScreenLinks::hideWaitingOnViewControl(const std::shared_ptr<ui::ViewController>& controller) {
     Common::hideWaitingOnViewControl(controller);
 }
@@ -73,17 +82,17 @@ void BaseScreenLinks::logWithName(const std::string& name, const std::optional<s
 void BaseScreenLinks::logPreferences() { QVAnalyticsManager::logPreferences(); }
 
 void BaseScreenLinks::openShopItem(const std::string& itemId, const std::shared_ptr<ui::ViewController>& from) {
-    QVALiTradeHelper::openPageWithItemID(itemId, from);
+    if (const auto& openShopItem = SharedServices::shared().openShopItem) openShopItem(itemId, from);
 }
 
 void BaseScreenLinks::openSharePage(const std::string& url, const std::string& title, const std::string& image,
                                     const std::shared_ptr<ui::ViewController>& from) {
-    QVALiTradeHelper::openSharePageURLWithString(url, title, image, from);
+    if (const auto& openSharePage = SharedServices::shared().openSharePage) openSharePage(url, title, image, from);
 }
 
 void BaseScreenLinks::displayWebViewOrNative(const std::shared_ptr<ui::ViewController>& from,
                                              const std::string& url) {
-    Router::displayWebViewOrNativeFromViewController(from, url);
+    if (const auto& openLink = SharedServices::shared().openLink) openLink(from, url);
 }
 
 gfx::Image BaseScreenLinks::imageWithTintColor(const gfx::Image& image, const gfx::Color& color) {

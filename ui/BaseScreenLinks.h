@@ -19,7 +19,8 @@ struct KRTBannerContent;
 
 // The calls the base screens make into the application shell, the statistics upload, the
 // loading overlays, the router and the shop trade helper. Each is one function here so that
-// the base screens call each service from exactly one place.
+// the base screens call each service from exactly one place; the shell's settings, the router
+// and the trade helper are reached through the shared services (core/SharedServices.h).
 struct BaseScreenLinks {
     // Brings the shell's window-wide dimming view (`ningMaskblockV`) to the front of the window.
     static void bringDimmingViewToFront();
@@ -32,8 +33,7 @@ struct BaseScreenLinks {
     // The shell's main tab bar controller (`tabBarCtrl`).
     static std::shared_ptr<ui::TabBarController> tabBarCtrl();
 
-    // The automatic-rotation setting ("rotate": 0 off, 1 on) of SettingValues. This and
-    // noNetwork() are defined in app/BaseScreenLinksSettings.cpp, beside the records they read.
+    // The automatic-rotation setting ("rotate": 0 off, 1 on) of SettingValues.
     static bool autoRotateSetting();
 
     // The network watcher's `networkLost` flag.

@@ -1,5 +1,6 @@
 #include "ui/BaseViewController.h"
 
+#include "core/SharedServices.h"
 #include "platform/kits/Analytics.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -124,6 +125,10 @@ void BaseViewController::statisAdd() {
 }
 
 void BaseViewController::statisSettingInfo() { BaseScreenLinks::submitSettingsSnapshot(); }
+
+void BaseViewController::openBanner(const KRTBannerContent& banner) {
+    if (const auto& open = SharedServices::shared().openBanner) open(banner, sharedAs<ui::ViewController>());
+}
 
 void BaseViewController::setLeftNavigationItemBarWithImg(const std::optional<std::string>& img,
                                                          const std::optional<std::string>& selectImg,

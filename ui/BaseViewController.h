@@ -40,8 +40,8 @@ public:
     // Reports one page view when statisName is set.
     void statisAdd();
     void statisSettingInfo();
-    // Reports the tap and opens the banner's target (defined in app/BaseViewControllerBanner.cpp,
-    // beside the banner record).
+    // Reports the tap and opens the banner's target (the shell's banner opening, through the
+    // shared services).
     void openBanner(const KRTBannerContent& banner);
 
     // Installs the themed left bar button (grey-tinted at night) after a -10 pt fixed space.

@@ -66,6 +66,23 @@ unsigned long Router::nativeTypesAsWebURL(const std::string& urlString) {
     return routerNewsPathType(schemeFree);
 }
 
+bool Router::isForumOrMallPage(const std::string& urlString) {
+    switch (nativeTypesAsWebURL(urlString)) {
+        case kForumHome:
+        case kForumBoard:
+        case kForumTopic:
+        case kMallHome:
+        case kMallCoupons:
+        case kMallCouponItem:
+        case kMallSubjectItem:
+        case kMallProductItem:
+        case kMallPromotionItem:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<std::string> Router::valueForURL(const std::string& url, const std::string& key) {
     const auto halves = fnd::split(url, "?");
     if (halves.size() < 2) return std::nullopt;

@@ -52,6 +52,8 @@ public:
 
     // The page type of a link (first matching rule wins).
     static unsigned long nativeTypesAsWebURL(const std::string& urlString);
+    // True when the link's page type is a forum page (3 to 5) or a mall-guide page (7 to 12).
+    static bool isForumOrMallPage(const std::string& urlString);
 
     // The value of the first query item named `key` (after the first "?", up to the next "&",
     // the last "="-piece of the item; not decoded); none when there is no such item.

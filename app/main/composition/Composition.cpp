@@ -3,4 +3,5 @@
 void composeApplication() {
     registerScreens();
     installPageServices();
+    installSharedServices();
 }

@@ -10,3 +10,6 @@ void composeApplication();
 void registerScreens();
 // Fills PageServices::shared() with the pages' services (PageServiceLinks.cpp).
 void installPageServices();
+// Fills SharedServices::shared() with what the shared folders ask of the pages and the shell
+// (SharedServiceFills.cpp).
+void installSharedServices();

@@ -1,7 +1,7 @@
 #include "net/QVStatisSettingsFields.h"
 
-#include "app/SettingValues.h"
 #include "core/KRTOnlyCara.h"
+#include "core/SharedServices.h"
 #include "platform/ui/theme/ThemeManager.h"
 
 namespace {
@@ -11,20 +11,9 @@ std::string plusOne(long long index) { return std::to_string(index + 1); }
 }  // namespace
 
 QVStatisSettingsFields::QVStatisSettingsFields() {
-    const SettingValues& held = SettingValues::shared();
     favorite_sport = plusOne(KRTOnlyCara::sharedInstance().checkoutOnlyCaraSelected());
-    live_type = plusOne(held.quorvex);
-    news_type = plusOne(held.news);
-    recommend_type = plusOne(held.audio);
-    match_ring = plusOne(held.bell);
-    clock_remind = plusOne(held.notificationTime);
-    score_display = plusOne(held.bifeng);
-    headline_count = std::to_string(held.topline);
-    secure_connect = plusOne(held.https);
-    autorotation = plusOne(held.rotate);
     night_mode = plusOne(ui::ThemeManager::sharedManager().isNight() ? 1 : 0);
-    img_display = plusOne(held.showImg);
-    barrage = plusOne(held.danmuType ? 1 : 0);
+    if (const auto& readShellSettings = SharedServices::shared().readShellSettings) readShellSettings(*this);
 }
 
 void QVStatisSettingsFields::addSettingsTo(fnd::Json& parameters) const {

@@ -1,0 +1,6 @@
+#include "core/SharedServices.h"
+
+SharedServices& SharedServices::shared() {
+    static SharedServices services;
+    return services;
+}
