@@ -220,5 +220,51 @@ class CheckerTest(unittest.TestCase):
         self.assertEqual(checker.main(["--root", self.root]), 0)
 
 
+class GuardedCircleTest(unittest.TestCase):
+    """--no-circle-through refuses a circle of folders that holds a guarded folder, and only such."""
+
+    RULES = textwrap.dedent("""\
+        platform/:
+        core/: platform/
+        core/Select.cpp: follow/Team.h
+        follow/ match/: platform/ core/
+        follow/: match/
+        match/: follow/
+        """)
+    BASE = {
+        "platform/Json.h": "",
+        "core/Config.h": "",
+        "core/Select.cpp": '#include "follow/Team.h"\n',
+        "follow/Team.h": '#include "match/Page.h"\n',
+        "match/Page.h": '#include "follow/Team.h"\n',
+    }
+    CASES = [
+        # files added to the base tree, the messages expected
+        ({}, []),  # core/ reaches the pages, which never come back; the pages' own circle is theirs
+        ({"match/Page.cpp": '#include "core/Config.h"\n'},
+         ["a circle of includes runs through core/: core/ -> follow/ -> match/ -> core/: "
+          "core/ includes follow/ (core/Select.cpp), follow/ includes match/ (follow/Team.h), "
+          "match/ includes core/ (match/Page.cpp); core/ must not include a folder that includes it back"]),
+    ]
+
+    def run_checker(self, files):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in {**self.BASE, **files}.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w", encoding="utf-8") as file:
+                    file.write(text)
+            with open(os.path.join(root, "include-rules.txt"), "w", encoding="utf-8") as file:
+                file.write(self.RULES)
+            errors = io.StringIO()
+            with contextlib.redirect_stderr(errors):
+                status = checker.main(["--root", root, "--no-circle-through", "core/", "platform/"])
+        return status, [line.removeprefix("check-includes: ") for line in errors.getvalue().splitlines()[:-1]]
+
+    def test_a_circle_through_a_guarded_folder_is_refused(self):
+        for files, messages in self.CASES:
+            with self.subTest(files=files):
+                self.assertEqual(self.run_checker(files), (1 if messages else 0, messages))
+
+
 if __name__ == "__main__":
     unittest.main()
