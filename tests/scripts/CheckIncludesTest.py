@@ -241,7 +241,11 @@ class GuardedCircleTest(unittest.TestCase):
     CASES = [
         # files added to the base tree, the messages expected
         ({}, []),  # core/ reaches the pages, which never come back; the pages' own circle is theirs
-        ({"match/Page.cpp": '#include "core/Config.h"\n'},
+        ({"follow/Team.cpp": '#include "core/Config.h"\n'},
+         ["a circle of includes runs through core/: core/ -> follow/ -> core/: core/ includes follow/ "
+          "(core/Select.cpp), follow/ includes core/ (follow/Team.cpp); core/ must not include a folder that "
+          "includes it back"]),
+        ({"match/Page.cpp": '#include "core/Config.h"\n'},  # by way of another page
          ["a circle of includes runs through core/: core/ -> follow/ -> match/ -> core/: "
           "core/ includes follow/ (core/Select.cpp), follow/ includes match/ (follow/Team.h), "
           "match/ includes core/ (match/Page.cpp); core/ must not include a folder that includes it back"]),
