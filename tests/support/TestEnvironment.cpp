@@ -84,7 +84,7 @@
 #include "account/KRTMessageHelper.h"
 #include "account/QVLoginOpenID.h"
 #include "app/AppDelegate.h"
-#include "app/main/composition/Composition.h"
+#include "program/composition/Composition.h"
 #include "app/NetworkState.h"
 #include "app/QVPopBannerView.h"
 #include "app/SettingValues.h"

@@ -1,0 +1,6 @@
+#include "program/composition/Composition.h"
+
+void composeApplication() {
+    registerScreens();
+    installPageServices();
+}
