@@ -12,7 +12,7 @@ class ViewController;
 class AppConfig;
 
 // What the shell asks of the pages' services, by what it needs rather than by their classes: the
-// shell (app/) includes no page folder. The program's composition (app/main/composition) fills
+// shell (app/) includes no page folder. The program's composition (program/composition) fills
 // every entry before the application launches; an entry left empty does nothing (and answers
 // false or nothing). Screens are not here: the shell opens them by name (ui/ScreensByName.h).
 struct PageServices {

@@ -1,4 +1,5 @@
-# `qv`: the system's own folders in one static library (its subsystems call each other).
+# `qv`: the system's own folders in one static library (its subsystems call each other). The
+# program around it (program/: its composition, window, script runs, options) builds below.
 set(QV_SYSTEM_FOLDERS core net ui app web follow schedule match stats account comments news
     video PictureChannel forum coins mall)
 
@@ -7,8 +8,6 @@ foreach(folder IN LISTS QV_SYSTEM_FOLDERS)
   file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   list(APPEND qv_sources ${folder_sources})
 endforeach()
-# app/main/ is the program around the library (its window, script runs, options).
-list(FILTER qv_sources EXCLUDE REGEX "/app/main/")
 
 if(qv_sources)
   add_library(qv STATIC ${qv_sources})
@@ -26,10 +25,10 @@ else()
   target_link_libraries(qv INTERFACE qv_platform)
 endif()
 
-# `qv_composition`: the program's composition (app/main/composition), which registers the screens
+# `qv_composition`: the program's composition (program/composition), which registers the screens
 # opened by name and hands the shell the pages' services. The program and the test support both
 # compose the application with it before it launches.
-file(GLOB composition_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/main/composition/*.cpp)
+file(GLOB composition_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/program/composition/*.cpp)
 add_library(qv_composition STATIC ${composition_sources})
 qv_target_defaults(qv_composition)
 target_link_libraries(qv_composition PUBLIC qv)
@@ -37,8 +36,8 @@ qv_unity_by_folder(qv_composition)
 
 # `qv_program`: the desktop program's parts (options, devices, clock, script runs, window);
 # `quorvex`: the executable. Tests link qv_program to reach the parts.
-if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
-  file(GLOB program_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/main/*.cpp)
+if(EXISTS ${PROJECT_SOURCE_DIR}/program/main.cpp)
+  file(GLOB program_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/program/*.cpp)
   list(FILTER program_sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(qv_program STATIC ${program_sources})
   qv_target_defaults(qv_program)
@@ -47,7 +46,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
   target_compile_definitions(qv_program PRIVATE QV_SOURCE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
   qv_unity_by_folder(qv_program)
 
-  add_executable(quorvex ${PROJECT_SOURCE_DIR}/app/main/main.cpp)
+  add_executable(quorvex ${PROJECT_SOURCE_DIR}/program/main.cpp)
   qv_target_defaults(quorvex)
   target_link_libraries(quorvex PRIVATE qv_program)
 endif()

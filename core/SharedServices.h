@@ -23,7 +23,7 @@ struct QVStatisSettingsFields;
 
 // What the shared folders (core/, net/, ui/) ask of the pages and of the shell, by what they
 // need rather than by their classes: the shared folders include neither. The program's
-// composition (app/main/composition) fills every entry before the application launches; an entry
+// composition (program/composition) fills every entry before the application launches; an entry
 // left empty does nothing (and answers false, nothing, or a refused promise).
 struct SharedServices {
     // ---- Links (the base screens, the shell, the store page) ----

@@ -9,7 +9,7 @@ namespace ui {
 class ViewController;
 }
 
-// Screens opened by class name. The program's composition (app/main/composition) registers every
+// Screens opened by class name. The program's composition (program/composition) registers every
 // screen that the shell, the drawer, the discovery tab, the settings page, the routes and the
 // pages open by name in ui::ControllerRegistry before the first screen; whoever opens one needs
 // only its name and, for a screen that shows something given, a dictionary of parameters.

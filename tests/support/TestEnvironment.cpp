@@ -26,6 +26,7 @@
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/BackgroundDownloadSession.h"
 #include "platform/foundation/net/NetworkTesting.h"
+#include "platform/foundation/net/UrlTask.h"
 #include "platform/foundation/text/StringTable.h"
 #include "platform/graphics/ImageLibrary.h"
 #include "platform/graphics/TextMeasurer.h"
@@ -83,7 +84,7 @@
 #include "account/KRTMessageHelper.h"
 #include "account/QVLoginOpenID.h"
 #include "app/AppDelegate.h"
-#include "app/main/composition/Composition.h"
+#include "program/composition/Composition.h"
 #include "app/NetworkState.h"
 #include "app/QVPopBannerView.h"
 #include "app/SettingValues.h"
@@ -106,6 +107,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <optional>
 #include <system_error>
 
@@ -303,13 +305,28 @@ bool waitForPictureLoads(double realTimeoutSeconds) {
     }, realTimeoutSeconds);
 }
 
+namespace {
+
+// What a wait for the loads to end found still running when it gave up.
+void reportLoadsStillRunning() {
+    const auto& downloads = ui::ImageDownloader::shared();
+    std::cerr << "loads still running: " << fnd::UrlTask::runningCount() << " tasks, picture downloads "
+              << downloads.runningCount() << " running and " << downloads.queuedCount() << " queued, background work "
+              << (fnd::WorkQueue::global().isIdle() ? "idle" : "busy") << "\n";
+    for (const auto& url : fnd::unfinishedTransfersForTesting()) std::cerr << "  unfinished: " << url << "\n";
+}
+
+}  // namespace
+
 bool waitForLoadsToEnd(double realTimeoutSeconds) {
-    return runUntil([] {
+    const bool ended = runUntil([] {
         // The queue first: a request it starts is a transfer before the queue is idle again.
         const auto& downloads = ui::ImageDownloader::shared();
         return loadsHaveEnded() && downloads.runningCount() == 0 && downloads.queuedCount() == 0 &&
                fnd::transfersEndedForTesting();
     }, realTimeoutSeconds);
+    if (!ended) reportLoadsStillRunning();
+    return ended;
 }
 
 }  // namespace qvtest

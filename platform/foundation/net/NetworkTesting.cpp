@@ -17,4 +17,6 @@ void endTransfersForTesting() { UrlTask::abandonAllForTesting(); }
 
 bool transfersEndedForTesting() { return UrlTask::unfinishedCountForTesting() == 0; }
 
+std::vector<std::string> unfinishedTransfersForTesting() { return UrlTask::unfinishedUrlsForTesting(); }
+
 }  // namespace fnd

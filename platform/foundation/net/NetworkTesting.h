@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace fnd {
 
 // Puts the networking singletons back to their first state for the next test: the cookie
@@ -12,5 +15,7 @@ void endTransfersForTesting();
 // True when no asynchronous transfer is running or has its final report still to run on the
 // main loop.
 bool transfersEndedForTesting();
+// The addresses of those transfers, for a test's failure message.
+std::vector<std::string> unfinishedTransfersForTesting();
 
 }  // namespace fnd

@@ -170,18 +170,21 @@ void UrlTask::abandonAllForTesting() {
         if (const auto task = weak.lock()) task->abandon();
 }
 
-std::size_t UrlTask::unfinishedCountForTesting() {
+std::size_t UrlTask::unfinishedCountForTesting() { return unfinishedUrlsForTesting().size(); }
+
+std::vector<std::string> UrlTask::unfinishedUrlsForTesting() {
     std::vector<std::weak_ptr<UrlTask>> tasks;
     {
         auto& started = startedTasks();
         const std::lock_guard lock(started.mutex);
         tasks = started.tasks;
     }
-    // Counted outside the lock: the last reference to a task may go here, and its owners'
+    // Read outside the lock: the last reference to a task may go here, and its owners'
     // destructors may start other tasks.
-    std::size_t unfinished = 0;
+    std::vector<std::string> unfinished;
     for (const auto& weak : tasks) {
-        if (const auto task = weak.lock(); task && task->phase_.load() != Phase::Completed) ++unfinished;
+        if (const auto task = weak.lock(); task && task->phase_.load() != Phase::Completed)
+            unfinished.push_back(task->original_.url.absoluteString());
     }
     return unfinished;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fnd {
 
@@ -84,6 +85,8 @@ public:
     // The asynchronous tasks started whose final report has not run yet on the main loop (a
     // test waits for none to be left to know that no answer is still on its way).
     static std::size_t unfinishedCountForTesting();
+    // The addresses of those tasks, for a test's failure message.
+    static std::vector<std::string> unfinishedUrlsForTesting();
 
 private:
     friend class UrlSession;

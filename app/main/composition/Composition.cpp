@@ -1,7 +1,0 @@
-#include "app/main/composition/Composition.h"
-
-void composeApplication() {
-    registerScreens();
-    installPageServices();
-    installSharedServices();
-}

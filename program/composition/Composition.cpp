@@ -1,0 +1,7 @@
+#include "program/composition/Composition.h"
+
+void composeApplication() {
+    registerScreens();
+    installPageServices();
+    installSharedServices();
+}
