@@ -12,6 +12,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/gesture/TapGestureRecognizer.h"
 #include "platform/ui/markup/MarkupLabel.h"
+#include "platform/ui/markup/MarkupText.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/Url.h"
@@ -65,6 +66,11 @@ std::map<std::pair<std::string, double>, double>& measuredHeights() {
 
 constexpr std::size_t kMostMeasuredHeights = 20000;
 
+bool hasPictures(const ui::MarkupText& markup) {
+    return std::any_of(markup.pieces().begin(), markup.pieces().end(),
+                       [](const ui::MarkupPiece& piece) { return piece.kind == ui::MarkupPiece::Kind::Image; });
+}
+
 // One label kept for measuring, as the rows are measured one after the other. It keeps only
 // the sizes of the copies it reads.
 ui::MarkupLabel& measuringLabel() {
@@ -84,9 +90,11 @@ double textHeight(const std::string& message, double width) {
     const auto key = std::make_pair(message, width);
     if (const auto found = heights.find(key); found != heights.end()) return found->second;
     auto& measuring = measuringLabel();
-    measuring.setLocalPictureFolder(forum_pictures::copyFolder());  // of the app folder in use (tests change it)
     measuring.setFrame({0, 0, width - 16, 500});
     measuring.setText(message);
+    // The copies' folder of the app folder in use (tests change it), asked for only by a post
+    // with pictures: finding it looks at the disk, once per row of a long list otherwise.
+    if (hasPictures(measuring.markupText())) measuring.setLocalPictureFolder(forum_pictures::copyFolder());
     const double height = measuring.optimumSize().height;
     if (heights.size() >= kMostMeasuredHeights) heights.clear();
     heights.emplace(key, height);

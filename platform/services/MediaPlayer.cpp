@@ -30,6 +30,10 @@ constexpr double kStallSeconds = 0.5;
 // waits for the movie's data (a decoder that only falls behind catches up instead, by dropping
 // the pictures it is late for).
 constexpr double kStarvedAfterSeconds = 0.25;
+// The clock counts from the process's uptime, so at the moment it was woken for it can come out
+// a hair short of that time: what is due this close to the clock is due now (as the decoder's
+// pictures are), or the player would be woken for it again at once, without end.
+constexpr double kDueSlackSeconds = 1e-6;
 
 std::string movieSecondsText(double seconds) {
     std::ostringstream text;
@@ -220,7 +224,7 @@ void MoviePlayerController::refreshPicture() {
     }
     // The end: every picture shown and the clock there (or the position set to the duration).
     const double end = duration_ > 0 ? duration_ : shownFrameTime_;
-    const bool atEnd = state_ == MoviePlaybackState::Playing ? currentPlaybackTime() >= end
+    const bool atEnd = state_ == MoviePlaybackState::Playing ? currentPlaybackTime() + kDueSlackSeconds >= end
                                                               : duration_ > 0 && position_ >= duration_;
     if (decoderEnded_ && decoder_->queuedFrames() == 0 && atEnd && !ended_) {
         ended_ = true;

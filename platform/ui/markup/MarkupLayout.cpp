@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace ui {
 
@@ -133,9 +135,14 @@ private:
     static constexpr std::size_t kMostWidths = 20000;
     static constexpr std::size_t kLongestKeptToken = 64;
     using FontKey = std::tuple<std::string, double, int, bool>;
+    struct TokenHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     struct FontEntry {
         std::optional<Metrics> metrics;
-        std::map<std::string, double, std::less<>> widths;
+        // Hashed: a long list's words and characters run to thousands, each looked up many times.
+        std::unordered_map<std::string, double, TokenHash, std::equal_to<>> widths;
     };
 
     FontEntry& entryFor(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const gfx::Font& font) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,25 @@ TEST_F(MoviePlaybackTest, TheClipPlaysItsPicturesOnTheClockPausesSeeksAndEnds) {
         EXPECT_EQ(player->stateName(), "ended");
         EXPECT_GT(player->audioFramesWritten(), 9 * svc::AudioOutput::kSampleRate) << "sound to the null output";
     }
+}
+
+// A segment whose last picture starts just where its container says it ends (its pictures stored
+// out of order, two deep; its sound starting before them) plays every picture and ends there, a
+// tenth of a second on the clock at a time.
+TEST_F(MoviePlaybackTest, ASegmentWhoseLastPictureStartsAtItsEndPlaysToTheEnd) {
+    const auto player = start((siteVideoHost() / "hls/match/seg0.ts").string(), true);
+    std::vector<double> shown;
+    ASSERT_TRUE(qvtest::runUntil([&] {
+        if (shown.empty() || shown.back() != player->shownFrameTime()) shown.push_back(player->shownFrameTime());
+        if (player->stateName() == "playing" && player->currentPlaybackTime() - player->shownFrameTime() < 0.3) {
+            advance(0.1);
+        }
+        return !seen.empty() && seen.back().rfind("finished", 0) == 0;
+    }));
+    EXPECT_EQ(seen.back(), "finished 0") << error;
+    EXPECT_EQ(player->stateName(), "ended");
+    EXPECT_NEAR(player->shownFrameTime(), player->duration() - 0.1, 1e-3) << "the last picture (a tenth of a second) shows";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
 }
 
 TEST_F(MoviePlaybackTest, PicturesAreConvertedToThePixelsTheViewDrawsThemAt) {
