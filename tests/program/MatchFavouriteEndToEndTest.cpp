@@ -354,6 +354,7 @@ TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithIts
     const auto secondApart = std::count_if(
         beeps.begin() + 1, beeps.end(), [&](const double& beep) { return std::abs(beep - *(&beep - 1) - 1.0) < 0.05; });
     EXPECT_GE(secondApart, 1) << ::testing::PrintToString(beeps);
-    for (std::size_t i = 1; i < beeps.size(); ++i) EXPECT_GT(beeps[i] - beeps[i - 1], 0.95) << i;
+    for (std::size_t i = 1; i < beeps.size(); ++i)
+        EXPECT_GT(beeps[i] - beeps[i - 1], 0.95) << i << " of " << ::testing::PrintToString(beeps);
     EXPECT_EQ(site.stop(), 0);
 }
