@@ -1,6 +1,7 @@
 #include "platform/foundation/net/TransferEngine.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PostBatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/net/CurlLibrary.h"
@@ -415,24 +416,31 @@ public:
 
 private:
     void run() {
-        while (true) {
-            std::deque<std::unique_ptr<Transfer>> arrived;
-            std::vector<TransferId> cancelled;
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_) return;
-                arrived.swap(incoming_);
-                cancelled.swap(cancels_);
-            }
-            for (auto& transfer : arrived) admit(std::move(transfer));
-            for (const TransferId id : cancelled) drop(id);
-            int running = 0;
-            curl().curl_multi_perform(multi_, &running);
-            collectFinished();
-            expireIdle();
+        while (runTurn()) {
             if (hasArrivals()) continue;
             curl().curl_multi_poll(multi_, nullptr, 0, nextWaitMilliseconds(), nullptr);
         }
+    }
+
+    // Admits, cancels and moves the transfers on once; false when the engine stops. What the
+    // transfers report to the main loop in one turn reaches it as one task.
+    bool runTurn() {
+        const PostBatch reports;
+        std::deque<std::unique_ptr<Transfer>> arrived;
+        std::vector<TransferId> cancelled;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            arrived.swap(incoming_);
+            cancelled.swap(cancels_);
+        }
+        for (auto& transfer : arrived) admit(std::move(transfer));
+        for (const TransferId id : cancelled) drop(id);
+        int running = 0;
+        curl().curl_multi_perform(multi_, &running);
+        collectFinished();
+        expireIdle();
+        return true;
     }
 
     bool hasArrivals() {
