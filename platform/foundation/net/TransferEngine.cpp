@@ -157,7 +157,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (line.empty()) {
         if (transfer.status >= 100 && transfer.status < 200) return length;  // an interim response
         transfer.headDelivered = true;
-        transfer.events->transferReceivedResponse(UrlResponse(transfer.request.url, transfer.status, transfer.responseHeaders));
+        // The head goes whole to the response: nothing reads it here after (trailers are
+        // skipped, and the next head starts afresh).
+        transfer.events->transferReceivedResponse(
+            UrlResponse(transfer.request.url, transfer.status, std::exchange(transfer.responseHeaders, {})));
         return length;
     }
     if (const auto colon = line.find(':'); colon != std::string_view::npos)
