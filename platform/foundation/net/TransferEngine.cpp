@@ -33,8 +33,10 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr long kMaxConnectionsPerHost = 16;
 constexpr long kMaxIdleConnections = 32;
-// Easy handles kept for the next transfers once theirs ended.
-constexpr std::size_t kMaxIdleHandles = 64;
+// Easy handles kept for the next transfers once theirs ended: enough for a burst of a hundred
+// requests (a screen's worth) to reuse its handles, instead of making and freeing a third of
+// them (and the memory that goes with them) each time.
+constexpr std::size_t kMaxIdleHandles = 128;
 
 std::string_view headerTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
