@@ -6,6 +6,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WorkQueue.h"
 
+#include <deque>
+#include <mutex>
+
 namespace {
 
 std::shared_ptr<RequsetManager>& managerSlot() {
@@ -24,6 +27,49 @@ RequestResultPtr failureResult(const fnd::Error& error, const std::optional<fnd:
     fnd::log(error.localizedDescription);
     return RequestResultObj::create(2, std::nullopt, error, url, last, std::nullopt, response, std::nullopt);
 }
+
+// Builds and starts requests on the shared worker queue. A burst of requests (a screen asking
+// for many at once) goes to one worker task that starts them one after another, in the order
+// asked, instead of waking a worker for each: the requests arriving while that task is queued
+// or running join it.
+class RequestStarts {
+public:
+    static RequestStarts& shared() {
+        // Never destroyed: a worker may still be starting requests while the process exits.
+        static RequestStarts* const starts = new RequestStarts;
+        return *starts;
+    }
+
+    void add(fnd::Task start) {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.push_back(std::move(start));
+            if (draining_) return;
+            draining_ = true;
+        }
+        fnd::WorkQueue::global().async([this] { drain(); });
+    }
+
+private:
+    void drain() {
+        for (;;) {
+            std::deque<fnd::Task> batch;
+            {
+                const std::lock_guard lock(mutex_);
+                if (waiting_.empty()) {
+                    draining_ = false;
+                    return;
+                }
+                batch.swap(waiting_);
+            }
+            for (auto& start : batch) start();
+        }
+    }
+
+    std::mutex mutex_;
+    std::deque<fnd::Task> waiting_;
+    bool draining_ = false;
+};
 
 // Starts a GET with the common parameters and turns its outcome into one result.
 void startGet(const std::string& rewrittenUrl, const std::string& resultUrl,
@@ -64,14 +110,14 @@ void RequsetManager::requestFeedBackBlock(FeedBackBlock block, const std::string
 void RequsetManager::commentRequestWithUrlStr(const std::string& url, FeedBackBlock block) {
     if (!block) return;
     // The scheme setting is read here, on the caller's (main) thread, where the configuration lives.
-    fnd::WorkQueue::global().async([rewritten = replacingCharForDomainWithURL(url), url, block = std::move(block)] {
+    RequestStarts::shared().add([rewritten = replacingCharForDomainWithURL(url), url, block = std::move(block)] {
         startGet(rewritten, url, block);
     });
 }
 
 void RequsetManager::requestNoneParamFeedBackBlock(FeedBackBlock block, const std::string& url) {
     if (!block) return;
-    fnd::WorkQueue::global().async([rewritten = replacingCharForDomainWithURL(url), url, block = std::move(block)] {
+    RequestStarts::shared().add([rewritten = replacingCharForDomainWithURL(url), url, block = std::move(block)] {
         auto request = URLRequest::create();
         request->initNoneParamURLRequsetWithURlstr(rewritten);
         request->getRequestStateFinishBlock(

@@ -134,6 +134,7 @@ void URLRequest::cancelRequest() {
 
 std::optional<fnd::Json> URLRequest::allHeaderFidlds() const {
     const std::lock_guard lock(mutex_);
+    if (httpURLResponse && !httpURLResponse->headers.empty()) return httpURLResponse->allHeaderFields();
     return allHeaderFields;
 }
 
@@ -143,9 +144,11 @@ void URLRequest::resetForTesting() { userAgentCache().resetForTesting(); }
 
 void URLRequest::connectionDidReceiveResponse(fnd::UrlTask&, const fnd::UrlResponse& response) {
     const std::lock_guard lock(mutex_);
+    // The fields are made into a dictionary when asked for. An answer without fields leaves
+    // those of the one before, which are kept as a dictionary now.
+    if (response.headers.empty() && httpURLResponse && !httpURLResponse->headers.empty())
+        allHeaderFields = httpURLResponse->allHeaderFields();
     httpURLResponse = response;
-    auto fields = response.allHeaderFields();
-    if (fields.is_object() && !fields.empty()) allHeaderFields = std::move(fields);
     jsonString.clear();
     jsonData.clear();
 }

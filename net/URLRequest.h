@@ -92,6 +92,7 @@ private:
     // Weak: the running transfer holds this request as its delegate until it ends.
     std::weak_ptr<fnd::UrlTask> urlConnecction;
     std::optional<fnd::UrlResponse> httpURLResponse;
+    // The fields of an earlier answer, when the latest came without any.
     std::optional<fnd::Json> allHeaderFields;
     FinishBlock finishBlock;
     FailBlock failBlock;

@@ -180,8 +180,17 @@ void DownManager::m3u8VideoDataDownLoadWithURL(const std::string& url, const std
         ui::Toast::showText("该视频正在下载中", kAddToastSeconds);
     } else {
         ui::Toast::showText("已加入下载队列", kAddToastSeconds);
-        saveDownPathInUserDefaultWithPath(videoName, url, identify, true, m_downFileName, DownStateWaitOrDown, "m3u8");
+        addRecord(videoName, url, identify, true, m_downFileName, DownStateWaitOrDown, "m3u8");
+        // A new record is written and synced once its playlist is on its way (read on a
+        // worker), rather than before: the two take their time side by side.
+        startM3U8Record(url, identify, videoName);
+        saveAllDownListToLocalPlist();
+        return;
     }
+    startM3U8Record(url, identify, videoName);
+}
+
+void DownManager::startM3U8Record(const std::string& url, const std::string& identify, const std::string& videoName) {
     if (downloading_) return;
     const auto record = findRecord(identify);
     if (!record) return;
@@ -193,6 +202,13 @@ void DownManager::saveDownPathInUserDefaultWithPath(const std::string& videoName
                                                     const std::string& identify, bool isM3u8,
                                                     const std::string& fileName, std::int64_t downState,
                                                     const std::string& videoType) {
+    addRecord(videoName, videoUrl, identify, isM3u8, fileName, downState, videoType);
+    saveAllDownListToLocalPlist();
+}
+
+void DownManager::addRecord(const std::string& videoName, const std::string& videoUrl, const std::string& identify,
+                            bool isM3u8, const std::string& fileName, std::int64_t downState,
+                            const std::string& videoType) {
     std::int64_t state = downState;
     if (state == DownStateWaitOrDown) state = downloading_ ? DownStateWaiting : DownStateDowning;
     auto item = DownItemInfo::create(videoName, fileName, videoUrl, identify, isM3u8, state, fnd::Json(videoType));
@@ -201,7 +217,6 @@ void DownManager::saveDownPathInUserDefaultWithPath(const std::string& videoName
     } else {
         downList_.push_back(std::move(item));
     }
-    saveAllDownListToLocalPlist();
 }
 
 // ---- Lookups ----

@@ -147,6 +147,11 @@ private:
     DownManager() = default;
     void ensureLoaded();
     std::shared_ptr<DownItemInfo> findRecord(const std::string& identify) const;
+    // Starts the HLS record unless a download runs.
+    void startM3U8Record(const std::string& url, const std::string& identify, const std::string& videoName);
+    // Adds a record to the queue in memory only (saveDownPathInUserDefaultWithPath saves it too).
+    void addRecord(const std::string& videoName, const std::string& videoUrl, const std::string& identify, bool isM3u8,
+                   const std::string& fileName, std::int64_t downState, const std::string& videoType);
     // Downloading is allowed on Wi-Fi, or everywhere when the setting says so.
     static bool downloadAllowed();
     // A refused start: toast, stop both kinds, running records back to waiting.

@@ -40,6 +40,7 @@ std::unordered_set<std::string> namesIn(const std::filesystem::path& folder) {
 // The folder keeps the addresses its segments came from, one a line (without query or
 // fragment, which may carry a token that changes between readings of the same playlist).
 constexpr const char* kSegmentListName = "segments.list";
+constexpr const char* kLocalPlaylistName = "movie.m3u8";
 
 std::string segmentListText(const M3U8Playlist& playlist) {
     std::string text;
@@ -135,6 +136,9 @@ void VideoDownloader::startDownloadVideo() {
         if (segment->status != SegmentDownloader::kRunning) segment->start(segmentRequests_);
     }
     if (listToWrite) fnd::AtomicFile::write(folder / kSegmentListName, *listToWrite);
+    // The local playlist depends on the list alone: written (and synced) now, while the
+    // segments arrive, it is not on the way between the last segment and the finished record.
+    if (!localPlaylistWritten_) localPlaylistWritten_ = writeLocalPlaylist(folder / kLocalPlaylistName);
 }
 
 void VideoDownloader::stopDownloadVideo() {
@@ -172,8 +176,15 @@ void VideoDownloader::segmentDownloadPartProgress(SegmentDownloader& segment) {
 
 std::optional<std::string> VideoDownloader::createLocalM3U8file() const {
     if (!playlist) return std::nullopt;
-    const auto path = std::filesystem::path(videosFolder()) / playlist->uuid / "movie.m3u8";
-    fnd::FileSystem::createDirectory(path.parent_path());
-    if (!fnd::AtomicFile::write(path, localPlaylistText(*playlist))) return std::nullopt;
+    const auto path = std::filesystem::path(videosFolder()) / playlist->uuid / kLocalPlaylistName;
+    std::error_code error;
+    // Written while the segments came (see startDownloadVideo) and still in place.
+    if (localPlaylistWritten_ && std::filesystem::is_regular_file(path, error)) return path.string();
+    if (!writeLocalPlaylist(path)) return std::nullopt;
     return path.string();
+}
+
+bool VideoDownloader::writeLocalPlaylist(const std::filesystem::path& path) const {
+    fnd::FileSystem::createDirectory(path.parent_path());
+    return fnd::AtomicFile::write(path, localPlaylistText(*playlist));
 }

@@ -3,6 +3,7 @@
 #include "video/SegmentDownloader.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,8 +65,12 @@ public:
 private:
     VideoDownloader() = default;
     void report(VideoDownloadDelegate::Op op);
+    // Writes the local playlist to `path`, synced; false when it cannot be.
+    bool writeLocalPlaylist(const std::filesystem::path& path) const;
 
     bool listMade_ = false;
+    // The local playlist was written when the segments were started.
+    bool localPlaylistWritten_ = false;
     std::shared_ptr<fnd::UrlTaskGroup> segmentRequests_;
 };
 

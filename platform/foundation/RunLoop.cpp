@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PostBatch.h"
 #include "platform/foundation/Timer.h"
 
 #include <chrono>
@@ -12,6 +13,9 @@ namespace {
 
 // A loop that keeps posting work to itself forever would never become idle.
 constexpr int kMaxIdleRounds = 1'000'000;
+
+// The batch open on this thread, if any: RunLoop::post adds to it.
+thread_local std::vector<Task>* openBatch = nullptr;
 
 }  // namespace
 
@@ -29,8 +33,32 @@ bool RunLoop::isMainThread() {
     return loop.mainThread_ == std::this_thread::get_id();
 }
 
+PostBatch::PostBatch() : outermost_(openBatch == nullptr) {
+    if (outermost_) openBatch = &tasks_;
+}
+
+PostBatch::~PostBatch() {
+    if (!outermost_) return;
+    openBatch = nullptr;
+    if (tasks_.empty()) return;
+    if (tasks_.size() == 1) {
+        RunLoop::main().post(std::move(tasks_.front()));
+        return;
+    }
+    RunLoop::main().post([tasks = std::move(tasks_)] {
+        for (const auto& task : tasks) task();
+    });
+}
+
+bool PostBatch::collect(Task& task) {
+    if (!openBatch) return false;
+    openBatch->push_back(std::move(task));
+    return true;
+}
+
 void RunLoop::post(Task task) {
     if (!task) return;
+    if (PostBatch::collect(task)) return;
     {
         std::lock_guard lock(mutex_);
         posted_.push_back(std::move(task));

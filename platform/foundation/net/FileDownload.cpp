@@ -113,9 +113,11 @@ public:
     }
 
 private:
+    // The folder is made when the file cannot be opened without it: it is usually there.
     bool open(const char* mode) {
-        if (file_.has_parent_path()) FileSystem::createDirectory(file_.parent_path());
         out_ = FileSystem::openPrivateStream(file_, mode);
+        if (!out_ && file_.has_parent_path() && FileSystem::createDirectory(file_.parent_path()))
+            out_ = FileSystem::openPrivateStream(file_, mode);
         return out_ != nullptr;
     }
 
@@ -203,8 +205,10 @@ void FileDownload::attemptFinished(const UrlResponse& response, const std::optio
     if (!outcome && restart) outcome = makeUrlError(kUrlErrorBadServerResponse, response.url.absoluteString());
     if (!outcome && !destination_.empty()) {
         std::error_code moveError;
-        if (destination_.has_parent_path()) FileSystem::createDirectory(destination_.parent_path());
         std::filesystem::rename(partial_, destination_, moveError);
+        // The destination's folder is made when the move finds it missing: it is usually there.
+        if (moveError && destination_.has_parent_path() && FileSystem::createDirectory(destination_.parent_path()))
+            std::filesystem::rename(partial_, destination_, moveError);
         if (moveError) outcome = makeUrlError(kUrlErrorCannotWriteToFile, response.url.absoluteString());
     }
     auto completion = std::move(completion_);

@@ -1,6 +1,7 @@
 #include "platform/foundation/net/TransferEngine.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PostBatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/net/CurlLibrary.h"
@@ -32,8 +33,10 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr long kMaxConnectionsPerHost = 16;
 constexpr long kMaxIdleConnections = 32;
-// Easy handles kept for the next transfers once theirs ended.
-constexpr std::size_t kMaxIdleHandles = 64;
+// Easy handles kept for the next transfers once theirs ended: enough for a burst of a hundred
+// requests (a screen's worth) to reuse its handles, instead of making and freeing a third of
+// them (and the memory that goes with them) each time.
+constexpr std::size_t kMaxIdleHandles = 128;
 
 std::string_view headerTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -156,7 +159,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (line.empty()) {
         if (transfer.status >= 100 && transfer.status < 200) return length;  // an interim response
         transfer.headDelivered = true;
-        transfer.events->transferReceivedResponse(UrlResponse(transfer.request.url, transfer.status, transfer.responseHeaders));
+        // The head goes whole to the response: nothing reads it here after (trailers are
+        // skipped, and the next head starts afresh).
+        transfer.events->transferReceivedResponse(
+            UrlResponse(transfer.request.url, transfer.status, std::exchange(transfer.responseHeaders, {})));
         return length;
     }
     if (const auto colon = line.find(':'); colon != std::string_view::npos)
@@ -415,24 +421,31 @@ public:
 
 private:
     void run() {
-        while (true) {
-            std::deque<std::unique_ptr<Transfer>> arrived;
-            std::vector<TransferId> cancelled;
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_) return;
-                arrived.swap(incoming_);
-                cancelled.swap(cancels_);
-            }
-            for (auto& transfer : arrived) admit(std::move(transfer));
-            for (const TransferId id : cancelled) drop(id);
-            int running = 0;
-            curl().curl_multi_perform(multi_, &running);
-            collectFinished();
-            expireIdle();
+        while (runTurn()) {
             if (hasArrivals()) continue;
             curl().curl_multi_poll(multi_, nullptr, 0, nextWaitMilliseconds(), nullptr);
         }
+    }
+
+    // Admits, cancels and moves the transfers on once; false when the engine stops. What the
+    // transfers report to the main loop in one turn reaches it as one task.
+    bool runTurn() {
+        const PostBatch reports;
+        std::deque<std::unique_ptr<Transfer>> arrived;
+        std::vector<TransferId> cancelled;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            arrived.swap(incoming_);
+            cancelled.swap(cancels_);
+        }
+        for (auto& transfer : arrived) admit(std::move(transfer));
+        for (const TransferId id : cancelled) drop(id);
+        int running = 0;
+        curl().curl_multi_perform(multi_, &running);
+        collectFinished();
+        expireIdle();
+        return true;
     }
 
     bool hasArrivals() {

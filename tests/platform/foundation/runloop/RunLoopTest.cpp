@@ -1,3 +1,4 @@
+#include "platform/foundation/PostBatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "tests/support/TestEnvironment.h"
@@ -126,4 +127,24 @@ TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheMainThread) {
     EXPECT_TRUE(qvtest::runUntil([&] { return done; }));
     worker.join();
     EXPECT_TRUE(ranOnMain);
+}
+
+TEST_F(RunLoopTest, BatchHoldsItsThreadsPostsUntilItClosesAndThenRunsThemInOrder) {
+    std::vector<int> order;
+    auto& loop = RunLoop::main();
+    {
+        const fnd::PostBatch batch;
+        loop.post([&] { order.push_back(1); });
+        {
+            const fnd::PostBatch inner;  // joins the outer batch
+            loop.post([&] { order.push_back(2); });
+        }
+        // Another thread's posts are not held.
+        std::thread([&] { loop.post([&] { order.push_back(0); }); }).join();
+        loop.runUntilIdle();
+        EXPECT_EQ(order, (std::vector<int>{0}));
+        loop.post([&] { order.push_back(3); });
+    }
+    loop.runUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
