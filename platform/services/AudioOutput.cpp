@@ -11,6 +11,7 @@ namespace svc {
 
 void AudioStream::write(const std::vector<std::int16_t>& samples) {
     const auto frames = static_cast<std::int64_t>(samples.size() / AudioOutput::kChannels);
+    bool firstDrop = false;
     {
         const std::lock_guard lock(mutex_);
         framesWritten_ += frames;
@@ -22,8 +23,13 @@ void AudioStream::write(const std::vector<std::int16_t>& samples) {
             const std::size_t room = limit > pending_.size() ? limit - pending_.size() : 0;
             pending_.insert(pending_.end(), samples.begin(),
                             samples.begin() + static_cast<std::ptrdiff_t>(std::min(room, samples.size())));
+            firstDrop = room < samples.size() && !dropped_;
+            dropped_ = dropped_ || room < samples.size();
         }
     }
+    // Said once a stream: sound heard with a gap shows why (a device that plays slower than the
+    // clock, or a writer far ahead of it).
+    if (firstDrop) fnd::log("audio output: the device is 3 s behind its stream; the sound past that is dropped");
     auto& output = AudioOutput::shared();
     const std::lock_guard lock(output.mutex_);
     output.framesReceived_ += frames;

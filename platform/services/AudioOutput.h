@@ -44,6 +44,8 @@ private:
     std::deque<std::int16_t> pending_;
     std::int64_t framesWritten_ = 0;
     bool paused_ = false;
+    // Sound was dropped because the stream held its most.
+    bool dropped_ = false;
     double wakeBelowSeconds_ = 0;
     std::function<void()> wake_;
 };

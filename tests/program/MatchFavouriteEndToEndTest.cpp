@@ -354,7 +354,11 @@ TEST(MatchFavouriteEndToEndTest, AReplayFromASlowHostStartsAtItsBeginningWithIts
     const auto secondApart = std::count_if(
         beeps.begin() + 1, beeps.end(), [&](const double& beep) { return std::abs(beep - *(&beep - 1) - 1.0) < 0.05; });
     EXPECT_GE(secondApart, 1) << ::testing::PrintToString(beeps);
-    for (std::size_t i = 1; i < beeps.size(); ++i)
+    // The test's sound device writes a file and sleeps between buffers; on a starved machine it
+    // plays slower than the clock the pictures keep, and once it is three seconds behind, the
+    // program drops the sound past that (and says so). Only then may beeps come closer.
+    const bool deviceFellBehind = run.errors.find("audio output: the device is 3 s behind") != std::string::npos;
+    for (std::size_t i = 1; i < beeps.size() && !deviceFellBehind; ++i)
         EXPECT_GT(beeps[i] - beeps[i - 1], 0.95) << i << " of " << ::testing::PrintToString(beeps);
     EXPECT_EQ(site.stop(), 0);
 }
