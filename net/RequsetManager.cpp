@@ -50,6 +50,14 @@ public:
         fnd::WorkQueue::global().async([this] { drain(); });
     }
 
+    // The job that drains the requests may have been dropped with the queue's pending jobs:
+    // the waiting requests go too, and the next request schedules a drain again.
+    void dropWaiting() {
+        const std::lock_guard lock(mutex_);
+        waiting_.clear();
+        draining_ = false;
+    }
+
 private:
     void drain() {
         for (;;) {
@@ -96,6 +104,8 @@ const std::shared_ptr<RequsetManager>& RequsetManager::sharedRequest() {
     if (!slot) slot = std::make_shared<RequsetManager>();
     return slot;
 }
+
+void RequsetManager::dropUnstartedRequestsForTesting() { RequestStarts::shared().dropWaiting(); }
 
 void RequsetManager::resetForTesting() {
     managerSlot().reset();

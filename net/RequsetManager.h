@@ -68,6 +68,9 @@ public:
                                        const std::string& imageName);
 
     static void resetForTesting();
+    // Forgets the requests waiting to be built and started, for a test that dropped the
+    // background queue's pending jobs (the job that would have started them among them).
+    static void dropUnstartedRequestsForTesting();
 
 private:
     void commentRequestWithUrlStrOnInstance(const std::string& url, FeedBackBlock block);

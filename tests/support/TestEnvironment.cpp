@@ -184,6 +184,7 @@ void resetAppStateForTesting() {
 void endBackgroundJobs() {
     auto& background = fnd::WorkQueue::global();
     background.cancelPending();
+    RequsetManager::dropUnstartedRequestsForTesting();
     if (background.isIdle()) return;
     RequsetManager::resetForTesting();
     if (!background.waitUntilIdleFor(10)) std::fprintf(stderr, "a background job of the case is still running\n");
