@@ -45,6 +45,7 @@ protected:
         RequestResultPtr answer;
         RequsetManagerBanner::requestBannerWithUrl(url, [&answer](const RequestResultPtr& result) { answer = result; });
         EXPECT_TRUE(qvtest::runUntil([&] { return answer != nullptr; }));
+        if (!answer) return {};
         EXPECT_EQ(answer->flag, 1);
         EXPECT_TRUE(answer->data && answer->data->is_array());
         return *server.lastRequest("/list");
