@@ -209,13 +209,17 @@ TEST_F(MoviePlaybackTest, AStreamThatFallsBehindShowsItsLastPictureAsStalled) {
     svc::MovieInput::setFetchTimeout(120);
     const auto player = start(server.url("/slow/movie.m3u8"), true);
     ASSERT_TRUE(qvtest::runUntil([&] { return player->playbackState() == svc::MoviePlaybackState::Playing; }));
-    // The clock moves on while the pictures before the held segment come; then none comes. The
-    // manual clock goes no further than 0.6 s past the picture shown, as real time would on a
-    // machine that decodes in time: far ahead, a loaded machine's late pictures are passed over.
+    // The clock moves on while the pictures before the held segment come; then none comes. Until
+    // the last of them (3.96 s) could show, the manual clock goes no further than 0.3 s past the
+    // picture shown, as real time would on a machine that decodes in time: far ahead, a loaded
+    // machine's late pictures are passed over, all the way to the held segment. Past 3.5 s it
+    // runs on as real time does, so the half second without a picture that makes a stall passes.
     ASSERT_TRUE(qvtest::runUntil([&] {
-        if (player->currentPlaybackTime() - player->shownFrameTime() < 0.6) advance(0.1);
+        const double shown = player->shownFrameTime();
+        if (shown > 3.5 || player->currentPlaybackTime() - shown < 0.3) advance(0.1);
         return player->stateName() == "stalled" && player->shownFrameTime() > 3.5;
-    }));
+    })) << player->stateName() << ", picture at " << player->shownFrameTime() << ", clock at "
+        << player->currentPlaybackTime();
     EXPECT_TRUE(player->loadState() & svc::kMovieLoadStateStalled);
     EXPECT_GT(player->shownFrameTime(), 3.5);
     EXPECT_FALSE(picture(*player).isNull());
