@@ -66,8 +66,9 @@ TEST(ForumTopicEndToEndTest, ReadFavourAndReply) {
     EXPECT_EQ(site.stop(), 0);
 }
 
-// The head post's first picture has loaded once the paragraph under it stands at its final place.
-constexpr const char* kUnderFirstPicture = "WebText 8,465.3,76,15 \"第四节的追分：\"";
+// The head post's first picture has loaded once the paragraph under it stands at its final place:
+// under the loaded picture (323 points high), not under the placeholder shown before it (180).
+constexpr const char* kUnderFirstPicture = "WebText 8,608.3,76,15 \"第四节的追分：\"";
 // A point inside that picture (it spans the lines between the second paragraph and that one).
 constexpr const char* kTapFirstPicture = "tap 100 355\n";
 // A topic of the board the head post's link names.
