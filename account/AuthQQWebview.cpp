@@ -6,6 +6,7 @@
 #include "net/QVAccount.h"
 #include "net/RequsetManager.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/net/Url.h"
@@ -66,6 +67,7 @@ void AuthQQWebview::exchange(const std::string& url) {
 
 void AuthQQWebview::handleExchangeAnswer(const std::string& url, const std::optional<fnd::Json>& answer) {
     if (!answer || !answer->is_object()) {
+        fnd::log("QQ sign-in: the user centre gave no answer; its page is shown instead");
         if (const auto address = urlOf(url)) {
             letThrough_ = address->absoluteString();
             webView_->loadRequest(fnd::UrlRequest(*address));

@@ -100,6 +100,9 @@ void WebView::sendLoad(const fnd::UrlRequest& request, WebViewNavigationType typ
             self->task_.reset();
             if (error) {
                 self->loading_ = false;
+                // The query may carry a sign-in code: only where the page lives is logged.
+                fnd::log("web view: " + request.url.scheme() + "://" + request.url.host() + request.url.path() +
+                         " did not load: " + error->localizedDescription);
                 self->fail(*error);
                 return;
             }
