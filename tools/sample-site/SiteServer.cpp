@@ -101,8 +101,15 @@ void SiteServer::configure(httplib::Server& server, const std::string& scheme) {
     // Headers and body go out in two writes; without this the body can wait for a delayed ACK.
     server.set_tcp_nodelay(true);
     // One request per connection: stop() waits for every connection's thread, and the thread of
-    // a connection its client keeps open idle waits out the keep-alive time (five seconds).
+    // a connection its client keeps open idle would wait out the keep-alive time.
     server.set_keep_alive_max_count(1);
+    // A client on a loaded machine can take seconds between its TLS handshake and its request:
+    // the library's five seconds (to the request's first byte, then between reads) would close
+    // such a connection unanswered, which the client sees as a lost connection. Servers on the
+    // web wait far longer.
+    server.set_keep_alive_timeout(30);
+    server.set_read_timeout(30, 0);
+    server.set_write_timeout(30, 0);
     const auto handler = [this, scheme](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, scheme);
     };

@@ -173,7 +173,9 @@ public:
         // stop() for the keep-alive time.
         server_->set_keep_alive_max_count(1);
         // A loaded machine under the sanitizers can take seconds for a TLS handshake or a
-        // request: the library's 5 s would close such a connection as lost.
+        // request: the library's 5 s (to the request's first byte, then between reads) would
+        // close such a connection as lost.
+        server_->set_keep_alive_timeout(30);
         server_->set_read_timeout(30, 0);
         server_->set_write_timeout(30, 0);
         server_->set_tcp_nodelay(true);
