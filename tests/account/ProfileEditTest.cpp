@@ -18,6 +18,7 @@
 #include "platform/ui/render/Render.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/net/ReplyGate.h"
 #include "ui/QVTableView.h"
 #include "web/QVWebBridgeViewController.h"
 
@@ -202,10 +203,10 @@ TEST_F(ProfileEditTest, GenderSheetAndBirthdayPicker) {
 
 TEST_F(ProfileEditTest, AReplyAfterThePageClosedIsStillStored) {
     open();
-    plain.route("POST", kUpdatePath, [](const auto&) {
-        auto reply = Reply::json(R"({"status":"success","info":"资料已保存"})");
-        reply.delaySeconds = 0.3;
-        return reply;
+    // The answer is held until the page has gone.
+    const auto gate = std::make_shared<qvtest::ReplyGate>();
+    plain.route("POST", kUpdatePath, [gate](const auto&) {
+        return gate->pass(Reply::json(R"({"status":"success","info":"资料已保存"})"));
     });
     page->updateUserInfoWithGender("女");
     const std::weak_ptr<QVUserEditViewController> weak = page;
@@ -213,6 +214,7 @@ TEST_F(ProfileEditTest, AReplyAfterThePageClosedIsStillStored) {
     settle();
     page.reset();
     EXPECT_TRUE(weak.expired());
+    gate->open();
     settleLoads();
     EXPECT_EQ(QVAccount::sharedInstance().userInfo()->gender, "女");
     EXPECT_EQ(changes, 1);
@@ -221,15 +223,16 @@ TEST_F(ProfileEditTest, AReplyAfterThePageClosedIsStillStored) {
 
 TEST_F(ProfileEditTest, ARenameAcceptedAfterTheLogoutStoresNothing) {
     open();
-    plain.route("POST", kUpdatePath, [](const auto&) {
-        auto reply = Reply::json(R"({"status":"success","info":"昵称修改成功"})");
-        reply.delaySeconds = 0.3;
-        return reply;
+    // The answer is held until the user has logged out.
+    const auto gate = std::make_shared<qvtest::ReplyGate>();
+    plain.route("POST", kUpdatePath, [gate](const auto&) {
+        return gate->pass(Reply::json(R"({"status":"success","info":"昵称修改成功"})"));
     });
     page->updateUserInfoWithUserName("球迷大王");
     accounttest::tap(page->logoutButton());
     settle();
     ASSERT_EQ(depth(), 1u);
+    gate->open();
     settleLoads();
     EXPECT_FALSE(QVAccount::sharedInstance().userName());
     EXPECT_FALSE(QVAccount::sharedInstance().userInfo());

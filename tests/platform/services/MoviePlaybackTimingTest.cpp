@@ -89,14 +89,17 @@ TEST_F(MoviePlaybackTest, AStarvedStreamHoldsItsClockAndGoesOnFromThePictureItSt
     const auto player = start(server.url("/held/movie.m3u8"), true);
     // Played up to the last picture before the held segment (at 3.82 s), where the clock stops. A
     // loaded machine's decoder may fall behind the manual clock on the way and be called stalled
-    // early: the run goes on until the stream itself starves.
+    // early: the run goes on until the stream itself starves. Until that last picture has shown,
+    // the clock keeps within a tenth of a second of the picture shown, as real time does on a
+    // machine that decodes in time: further ahead, a late picture is passed over, and the last
+    // one could be among them.
     double heldAt = -1;
     ASSERT_TRUE(qvtest::runUntil([&] {
         const double before = player->currentPlaybackTime();
-        advance(0.1);
+        if (player->shownFrameTime() > 3.8 || before - player->shownFrameTime() < 0.1) advance(0.1);
         heldAt = player->currentPlaybackTime();
         return player->stateName() == "stalled" && player->shownFrameTime() > 3.8 && heldAt == before;
-    }));
+    })) << player->stateName() << ", picture at " << player->shownFrameTime() << ", clock at " << heldAt;
     const double stalledAt = player->shownFrameTime();
     advance(5);  // the stall lasts
     EXPECT_DOUBLE_EQ(player->currentPlaybackTime(), heldAt) << "the clock holds";
