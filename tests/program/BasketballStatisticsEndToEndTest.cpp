@@ -104,10 +104,13 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     const bool opened = site.waitForLog(playerPage, e2e::kScreenSeconds);
     // The players on court come again once their moved code is seen, in the same poll; the test
     // ends once a later poll found that code unchanged and two whole walks were asked (however
-    // many ticks the machine's load lets fit in the time).
+    // many ticks the machine's load lets fit in the time). The code was asked twice more than the
+    // file: a walk whose code was asked may still be on its way to the file, the other found the
+    // code unchanged. (Walks still under way when the test stops the program may ask for the file
+    // after this, so the counts at the end are not compared.)
     EXPECT_TRUE(site.waitForLog([&](const auto& log) {
         const auto files = rosterAsked(log, ".htm");
-        return files >= 2 && rosterAsked(log, "_code.htm") > files &&
+        return files >= 2 && rosterAsked(log, "_code.htm") >= files + 2 &&
                logLinesWith(log, "/stats_team_" + id + "_code.htm").size() >= 2;
     }));
     EXPECT_EQ(program->stop(SIGTERM), 1) << "ended by the test\n" << program->errors();
@@ -142,7 +145,6 @@ TEST(BasketballStatisticsEndToEndTest, TheStatisticsTabFollowsTheMatchAndOpensAP
     // machine a second walk can see the moved code before the first walk's file is stored, and
     // ask for it too.)
     EXPECT_GE(files["roster_oncourt"], 2u);
-    EXPECT_LT(files["roster_oncourt"], codes["roster_oncourt"]);
 
     ASSERT_TRUE(opened);
     const auto request = logLinesWith(log, "/m_basketball/player.html").front();
