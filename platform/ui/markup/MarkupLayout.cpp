@@ -92,45 +92,6 @@ public:
         double spaceWidth = 0;
     };
 
-    static MeasuredWidths& shared() {
-        static MeasuredWidths widths;
-        return widths;
-    }
-
-    Metrics metricsFor(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const gfx::Font& font) {
-        const std::lock_guard lock(mutex_);
-        FontEntry& entry = entryFor(measurer, font);
-        if (!entry.metrics) {
-            Metrics metrics;
-            metrics.lineHeight = measurer->measure("X", font).size.height;
-            // Between two characters, as a lone space may count as a line-end space.
-            metrics.spaceWidth = measurer->measure("x x", font).size.width - measurer->measure("xx", font).size.width;
-            entry.metrics = metrics;
-        }
-        return *entry.metrics;
-    }
-
-    double widthOf(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const std::string& text, const gfx::Font& font) {
-        const std::lock_guard lock(mutex_);
-        FontEntry& entry = entryFor(measurer, font);
-        if (const auto found = entry.widths.find(text); found != entry.widths.end()) return found->second;
-        const double width = measurer->measure(text, font).size.width;
-        if (text.size() > kLongestKeptToken) return width;
-        if (++count_ > kMostWidths) {
-            fonts_.clear();
-            count_ = 0;
-            return width;
-        }
-        entry.widths.emplace(text, width);
-        return width;
-    }
-
-    void forget() {
-        const std::lock_guard lock(mutex_);
-        fonts_.clear();
-        count_ = 0;
-    }
-
 private:
     static constexpr std::size_t kMostWidths = 20000;
     static constexpr std::size_t kLongestKeptToken = 64;
@@ -145,19 +106,84 @@ private:
         std::unordered_map<std::string, double, TokenHash, std::equal_to<>> widths;
     };
 
-    FontEntry& entryFor(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const gfx::Font& font) {
+public:
+    static MeasuredWidths& shared() {
+        static MeasuredWidths widths;
+        return widths;
+    }
+
+    // A font's entry, looked up once for a run of text in that font rather than once a token.
+    // It stays usable after the entries are dropped; what is measured then is not kept.
+    class KeptFont {
+    public:
+        Metrics metrics;
+
+    private:
+        friend class MeasuredWidths;
+        std::shared_ptr<const gfx::TextMeasurer> measurer_;
+        std::shared_ptr<FontEntry> entry_;
+        std::uint64_t generation_ = 0;
+    };
+
+    KeptFont keptFont(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const gfx::Font& font) {
+        const std::lock_guard lock(mutex_);
+        KeptFont found;
+        found.measurer_ = measurer;
+        found.entry_ = entryFor(measurer, font);
+        found.generation_ = generation_;
+        if (!found.entry_->metrics) {
+            Metrics metrics;
+            metrics.lineHeight = measurer->measure("X", font).size.height;
+            // Between two characters, as a lone space may count as a line-end space.
+            metrics.spaceWidth = measurer->measure("x x", font).size.width - measurer->measure("xx", font).size.width;
+            found.entry_->metrics = metrics;
+        }
+        found.metrics = *found.entry_->metrics;
+        return found;
+    }
+
+    double widthOf(const KeptFont& font, const std::string& text, const gfx::Font& measured) {
+        const std::lock_guard lock(mutex_);
+        auto& widths = font.entry_->widths;
+        if (const auto found = widths.find(text); found != widths.end()) return found->second;
+        const double width = font.measurer_->measure(text, measured).size.width;
+        // Not kept when too long, or when the entries were dropped since the font was found.
+        if (text.size() > kLongestKeptToken || font.generation_ != generation_) return width;
+        if (++count_ > kMostWidths) {
+            dropAll();
+            return width;
+        }
+        widths.emplace(text, width);
+        return width;
+    }
+
+    void forget() {
+        const std::lock_guard lock(mutex_);
+        dropAll();
+    }
+
+private:
+    const std::shared_ptr<FontEntry>& entryFor(const std::shared_ptr<const gfx::TextMeasurer>& measurer, const gfx::Font& font) {
         if (measurer_.expired() || measurer_.lock() != measurer) {
-            fonts_.clear();
-            count_ = 0;
+            dropAll();
             measurer_ = measurer;
         }
-        return fonts_[FontKey(font.name(), font.pointSize(), static_cast<int>(font.weight()), font.isItalic())];
+        auto& entry = fonts_[FontKey(font.name(), font.pointSize(), static_cast<int>(font.weight()), font.isItalic())];
+        if (!entry) entry = std::make_shared<FontEntry>();
+        return entry;
+    }
+
+    void dropAll() {
+        fonts_.clear();
+        count_ = 0;
+        ++generation_;
     }
 
     std::mutex mutex_;
     std::weak_ptr<const gfx::TextMeasurer> measurer_;
-    std::map<FontKey, FontEntry> fonts_;
+    std::map<FontKey, std::shared_ptr<FontEntry>> fonts_;
     std::size_t count_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 gfx::Font fontFor(const MarkupStyle& style, const gfx::Font& base) {
@@ -175,7 +201,8 @@ public:
 
     void addText(const std::string& text, const MarkupStyle& style) {
         const gfx::Font font = fontFor(style, settings_.font);
-        const auto metrics = MeasuredWidths::shared().metricsFor(measurer_, font);
+        const auto kept = MeasuredWidths::shared().keptFont(measurer_, font);
+        const auto& metrics = kept.metrics;
         const double lineHeight = metrics.lineHeight;
         const bool link = !style.link.empty();
         MarkupAtom base;
@@ -184,7 +211,9 @@ public:
         base.underline = style.underline || (link && settings_.underlineLinks);
         base.link = style.link;
         const bool charWrap = settings_.lineBreakMode == gfx::LineBreakMode::CharWrap;
-        for (auto& token : tokenize(text, charWrap)) {
+        auto tokens = tokenize(text, charWrap);
+        layout_.atoms.reserve(layout_.atoms.size() + tokens.size());
+        for (auto& token : tokens) {
             if (token.kind == TokenKind::LineFeed) {
                 endLine(lineHeight);
                 continue;
@@ -192,11 +221,11 @@ public:
             const bool space = token.kind == TokenKind::Space;
             if (space && line_.atoms.empty() && wrapped_) continue;  // no space at a wrapped line's start
             MarkupAtom atom = base;
-            atom.text = token.text;
-            const double width = space ? metrics.spaceWidth : MeasuredWidths::shared().widthOf(measurer_, atom.text, font);
+            atom.text = std::move(token.text);
+            const double width = space ? metrics.spaceWidth : MeasuredWidths::shared().widthOf(kept, atom.text, font);
             if (!space && fits(width) == false && !line_.atoms.empty()) wrap(lineHeight);
             if (!space && maxWidth_ > 0 && width > maxWidth_) {
-                addBrokenWord(atom, lineHeight);
+                addBrokenWord(atom, kept, lineHeight);
                 continue;
             }
             place(std::move(atom), {width, lineHeight});
@@ -228,11 +257,11 @@ public:
 private:
     bool fits(double width) const { return maxWidth_ <= 0 || line_.width + width <= maxWidth_ + 1e-9; }
 
-    void addBrokenWord(const MarkupAtom& base, double lineHeight) {
+    void addBrokenWord(const MarkupAtom& base, const MeasuredWidths::KeptFont& kept, double lineHeight) {
         for (const auto& character : characters(base.text)) {
             MarkupAtom atom = base;
             atom.text = character;
-            const double width = MeasuredWidths::shared().widthOf(measurer_, character, base.font);
+            const double width = MeasuredWidths::shared().widthOf(kept, character, base.font);
             if (!fits(width) && !line_.atoms.empty()) wrap(lineHeight);
             place(std::move(atom), {width, lineHeight});
         }
@@ -314,7 +343,7 @@ MarkupLayout MarkupLayout::make(const MarkupText& text, const MarkupLayoutSettin
 }
 
 double MarkupLayout::lineHeightOf(const gfx::Font& font) {
-    return MeasuredWidths::shared().metricsFor(gfx::TextMeasurer::current(), font).lineHeight;
+    return MeasuredWidths::shared().keptFont(gfx::TextMeasurer::current(), font).metrics.lineHeight;
 }
 
 void MarkupLayout::forgetMeasuredWidths() { MeasuredWidths::shared().forget(); }
