@@ -127,6 +127,12 @@ bool SiteServer::start(std::string& error) {
         error = "the content folder " + options_.content.string() + " does not exist";
         return false;
     }
+    // A misspelt overlay would otherwise serve the plain content, and a run relying on it would
+    // fail far from the cause.
+    if (options_.overlay && !std::filesystem::is_directory(*options_.overlay, failure)) {
+        error = "the overlay folder " + options_.overlay->string() + " does not exist";
+        return false;
+    }
     const auto hostNames = hostNamesFromTable(options_.hosts, error);
     if (!error.empty()) return false;
     if (!certificates_.prepare(options_.state, hostNames, error)) return false;

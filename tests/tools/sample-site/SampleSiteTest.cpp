@@ -229,6 +229,11 @@ TEST(SampleSiteStartTest, AStartFailureExitsOneWithAMessage) {
     ASSERT_TRUE(run.status);
     EXPECT_EQ(*run.status, 1);
     EXPECT_NE(run.errors.find("/nonexistent/content"), std::string::npos);
+    const auto overlay = qvtest::runProgram(QV_SAMPLE_SITE_PATH, {"--overlay", "/nonexistent/overlay", "--state",
+                                                                  (qvtest::appHome() / "state").string()});
+    ASSERT_TRUE(overlay.status);
+    EXPECT_EQ(*overlay.status, 1);
+    EXPECT_NE(overlay.errors.find("/nonexistent/overlay"), std::string::npos);
     const auto bad = qvtest::runProgram(QV_SAMPLE_SITE_PATH, {"--http-port", "http"});
     ASSERT_TRUE(bad.status);
     EXPECT_EQ(*bad.status, 1);
