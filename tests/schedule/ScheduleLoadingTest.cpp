@@ -12,6 +12,7 @@
 #include "tests/schedule/ScheduleFixtures.h"
 #include "tests/schedule/ScoreServer.h"
 #include "tests/support/net/LoopbackServer.h"
+#include "tests/support/net/ReplyGate.h"
 #include "ui/SingleShowAlert.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +49,15 @@ protected:
     // Serves one day of `matches` important matches, answered after `delay` seconds.
     void serveSchedule(const std::string& path, const std::string& day, double delay, int matches = 1) {
         server.route("GET", path, [day, delay, matches](const auto&) {
-            Json entries = Json::array();
-            for (int id = 1; id <= matches; ++id) entries.push_back(scheduleMatch(id, "<b>甲</b>", "足球"));
-            Reply reply = Reply::json(Json::array({scheduleDay(day, entries)}).dump());
+            Reply reply = dayReply(day, matches);
             reply.delaySeconds = delay;
             return reply;
         });
+    }
+    static Reply dayReply(const std::string& day, int matches = 1) {
+        Json entries = Json::array();
+        for (int id = 1; id <= matches; ++id) entries.push_back(scheduleMatch(id, "<b>甲</b>", "足球"));
+        return Reply::json(Json::array({scheduleDay(day, entries)}).dump());
     }
     std::vector<std::string> daysOfAll() const {
         std::vector<std::string> days;
@@ -66,11 +70,17 @@ protected:
         return n;
     }
 
+    // Declared before the server, which goes first: no request can reach a gate that has gone.
+    qvtest::ReplyGate gate;
     qvtest::LoopbackServer server;
     std::shared_ptr<RootViewController> root;
 };
 
 TEST_F(ScheduleLoadingTest, RefreshThenLoadMoreAppends) {
+    // The refreshed day is short, so the page asks for the next one by itself once it shows it.
+    // That answer waits until the refreshed state has been looked at: on a slow machine it could
+    // otherwise be merged before the first look.
+    server.route("GET", "/json/quorvex/saishi2.htm", [this](const auto&) { return gate.pass(dayReply("2026-12-15")); });
     root->refreshAction();
     ASSERT_TRUE(qvtest::runUntil([&] { return !root->isRefresh && root->canLoadMore && !root->listALl.empty(); }));
     EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13"}));
@@ -79,6 +89,7 @@ TEST_F(ScheduleLoadingTest, RefreshThenLoadMoreAppends) {
     EXPECT_TRUE(server.lastRequest("/json/quorvex/saishi.htm")->param("key").size() == 14);
 
     root->loadMoreAction();
+    gate.open();
     ASSERT_TRUE(qvtest::runUntil([&] { return daysOfAll().size() == 2 && !root->isLoadMore; }));
     EXPECT_EQ(daysOfAll(), (std::vector<std::string>{"2026-12-13", "2026-12-15"}));
     EXPECT_FALSE(root->canLoadMore);
