@@ -3,8 +3,9 @@
 
 Usage: bench/startup.py BUILD_DIR [RUNS] [--against OTHER_BUILD_DIR]
 
-An app folder past its first run is made once (tools/seed-app-folder, then the settings file and
-the settings flag that a first run writes, taken from one unmeasured run of the program); every
+An app folder past its first run is made once (tools/seed-app-folder, then the settings file, the
+settings flag and the device's advertising identifier that a first run writes, taken from one
+unmeasured run of the program); every
 measured run starts from a copy of it, so that no measured start writes the settings. Two rounds: the site with its launch ad (the tab bar follows the ad's countdown
 once its picture has arrived) and the site with the overlay that serves no launch ad (the tab bar
 follows the launch screen's fixed five seconds). The program writes its start-up milestones (the
@@ -80,6 +81,9 @@ def run_once(program, script, home, env, log):
 
 SETTINGS_FILE = os.path.join("Documents", "com.quorvex.client.setting")
 PREFERENCES_FILE = os.path.join("Library", "Preferences", "com.quorvex.client.plist")
+# The device's advertising identifier: a phone has one before the program first starts, the
+# stand-in makes it (with a sync) on the first start that finds none.
+ADVERTISING_IDENTIFIER_FILE = os.path.join("Library", "AdvertisingIdentifier")
 # The user default that a first run sets once it has written its settings.
 SETTINGS_WRITTEN_FLAG = "com.quorvex.once-changeImageShowMode"
 
@@ -112,8 +116,10 @@ def seed_first_run_settings(program, site_program, seed, work):
     written = os.path.join(home, SETTINGS_FILE)
     if not os.path.exists(written):
         sys.exit("startup bench: the first run wrote no settings file")
-    shutil.copyfile(written, os.path.join(seed, SETTINGS_FILE))
-    os.chmod(os.path.join(seed, SETTINGS_FILE), 0o600)
+    for kept in (SETTINGS_FILE, ADVERTISING_IDENTIFIER_FILE):
+        if os.path.exists(os.path.join(home, kept)):
+            shutil.copyfile(os.path.join(home, kept), os.path.join(seed, kept))
+            os.chmod(os.path.join(seed, kept), 0o600)
     flag = read_plist(os.path.join(home, PREFERENCES_FILE)).get(SETTINGS_WRITTEN_FLAG)
     if flag is not None:
         preferences = os.path.join(seed, PREFERENCES_FILE)
