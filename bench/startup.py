@@ -5,8 +5,8 @@ Usage: bench/startup.py BUILD_DIR [RUNS] [--against OTHER_BUILD_DIR]
 
 An app folder past its first run is made once (tools/seed-app-folder, then the settings file, the
 settings flag and the device's advertising identifier that a first run writes, taken from one
-unmeasured run of the program); every
-measured run starts from a copy of it, so that no measured start writes the settings. Two rounds: the site with its launch ad (the tab bar follows the ad's countdown
+unmeasured run of the program); every measured run starts from a copy of it, so that no measured
+start writes them. Two rounds: the site with its launch ad (the tab bar follows the ad's countdown
 once its picture has arrived) and the site with the overlay that serves no launch ad (the tab bar
 follows the launch screen's fixed five seconds). The program writes its start-up milestones (the
 first frame drawn, the tab bar on screen, the resident memory then) to $QUORVEX_STARTUP_LOG; the
