@@ -1,6 +1,8 @@
 // 100 concurrent GETs through the block request layer (common parameters, worker queue,
-// fnd URL loading, one result per callback on the main loop) while a 10 ms main-loop timer
-// keeps firing, against 100 concurrent bare libcurl GETs (one multi handle) in the same run.
+// fnd URL loading, one parsed result per callback on the main loop) while a 10 ms main-loop
+// timer keeps firing, against 100 concurrent bare libcurl GETs (one multi handle) in the same
+// run. The bare client parses each body with the same JSON parser, as the layer does: the two
+// sides do the same work, and the ratio is what the layer adds to it.
 // The server sends its small JSON body as it is: compressing it would cost the server many
 // times what either client spends, and hide the clients' difference.
 // BM_RequsetManagerToBareCurlRatio runs the two in turn, after a warm-up batch each, the order
@@ -9,12 +11,14 @@
 #include "net/RequsetManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/json/JsonText.h"
 
 #include "bench/BenchServer.h"
 #include "bench/BenchStatistics.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -51,7 +55,23 @@ double processCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+// Context switches of the whole process so far, voluntary and not.
+double processSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
+}
+
+size_t collect(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// A body counts as received when it parses as a JSON object, as the layer's results do.
+bool parsesAsObject(const std::string& body) {
+    const auto value = fnd::parseJson(body);
+    return value && value->is_object();
+}
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -68,11 +88,14 @@ public:
         // or more for their retries.
         curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 16L);
         curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 32L);
+        bodies_.resize(kBatch);
         for (int i = 0; i < kBatch; ++i) {
             handles_.emplace_back(curl_easy_init());
             CURL* easy = handles_.back().get();
             curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bodies_[static_cast<std::size_t>(i)]);
+            curl_easy_setopt(easy, CURLOPT_PRIVATE, &bodies_[static_cast<std::size_t>(i)]);
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         }
@@ -84,8 +107,9 @@ public:
     BareCurlClient(const BareCurlClient&) = delete;
     BareCurlClient& operator=(const BareCurlClient&) = delete;
 
-    // Runs the batch with all handles at once; the number that failed.
+    // Runs the batch with all handles at once; the number that failed or did not parse.
     int runBatch() {
+        for (auto& body : bodies_) body.clear();
         for (const auto& easy : handles_) curl_multi_add_handle(multi_, easy.get());
         int running = static_cast<int>(handles_.size());
         int failed = 0;
@@ -93,7 +117,10 @@ public:
             curl_multi_perform(multi_, &running);
             int queued = 0;
             while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-                if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK) ++failed;
+                if (message->msg != CURLMSG_DONE) continue;
+                std::string* body = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &body);
+                if (message->data.result != CURLE_OK || !body || !parsesAsObject(*body)) ++failed;
             }
             if (running > 0) curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
         }
@@ -103,10 +130,12 @@ public:
 
 private:
     CURLM* multi_;
+    // One body per handle, each handle writing into its own.
+    std::vector<std::string> bodies_;
     std::vector<std::unique_ptr<CURL, EasyDeleter>> handles_;
 };
 
-// The same batch with libcurl alone.
+// The same batch with libcurl alone, each body parsed.
 void BM_BareCurl100ConcurrentGets(benchmark::State& state) {
     BareCurlClient client(server().url());
     // The first batch opens the connections; measured batches reuse them.
@@ -159,20 +188,24 @@ void BM_RequsetManagerToBareCurlRatio(benchmark::State& state) {
     BareCurlClient client(url);
     if (!runBatch(url) || client.runBatch() != 0) return state.SkipWithError("the warm-up batches failed");
     auto timer = fnd::Timer::scheduled(0.010, true, [](fnd::Timer&) {});
-    std::vector<double> ours, bare, oursCpu, bareCpu;
+    std::vector<double> ours, bare, oursCpu, bareCpu, oursSwitches, bareSwitches;
     const auto timeOurs = [&] {
+        const double switchesStart = processSwitches();
         const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (!runBatch(url)) state.SkipWithError("a request failed or did not end");
         ours.push_back(secondsSince(start));
         oursCpu.push_back(processCpuSeconds() - cpuStart);
+        oursSwitches.push_back(processSwitches() - switchesStart);
     };
     const auto timeBare = [&] {
+        const double switchesStart = processSwitches();
         const double cpuStart = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (client.runBatch() != 0) state.SkipWithError("a curl GET failed");
         bare.push_back(secondsSince(start));
         bareCpu.push_back(processCpuSeconds() - cpuStart);
+        bareSwitches.push_back(processSwitches() - switchesStart);
     };
     for (auto _ : state) {
         if (ours.size() % 2 == 0) {
@@ -190,6 +223,9 @@ void BM_RequsetManagerToBareCurlRatio(benchmark::State& state) {
     // The process's CPU (the server's threads included, the same work on both sides).
     state.counters["layer_cpu_ms"] = bench::median(oursCpu) * 1000;
     state.counters["bare_curl_cpu_ms"] = bench::median(bareCpu) * 1000;
+    // Context switches of a batch, the server's threads included.
+    state.counters["layer_switches"] = bench::median(oursSwitches);
+    state.counters["bare_curl_switches"] = bench::median(bareSwitches);
 }
 BENCHMARK(BM_RequsetManagerToBareCurlRatio)->Iterations(41)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -149,22 +149,19 @@ void URLRequest::connectionDidReceiveResponse(fnd::UrlTask&, const fnd::UrlRespo
     if (response.headers.empty() && httpURLResponse && !httpURLResponse->headers.empty())
         allHeaderFields = httpURLResponse->allHeaderFields();
     httpURLResponse = response;
-    jsonString.clear();
     jsonData.clear();
 }
 
 void URLRequest::connectionDidReceiveData(fnd::UrlTask&, const std::string& chunk) {
     const std::lock_guard lock(mutex_);
     jsonData += chunk;
-    if (fnd::isValidUtf8(chunk)) jsonString += chunk;
 }
 
 URLRequest::Parsed URLRequest::parseBody() const {
     Parsed parsed;
     parsed.value = parseContainer(jsonData);
     if (fnd::isValidUtf8(jsonData)) {
-        std::string text = jsonData;
-        text = fnd::replaceAll(text, kViewportLine, "");
+        std::string text = fnd::contains(jsonData, kViewportLine) ? fnd::replaceAll(jsonData, kViewportLine, "") : jsonData;
         if (!parsed.value) parsed.value = parseContainer(text);
         parsed.text = std::move(text);
     }
@@ -177,23 +174,20 @@ void URLRequest::connectionDidFinishLoading(fnd::UrlTask&) {
         const std::lock_guard lock(mutex_);
         if (cancelled_) return;
         parsed = parseBody();
-        jsonString = parsed.text.value_or("");
         urlConnecction.reset();
     }
     if (const auto observer = delegate.lock())
         observer->URLRequestFinishEvent(parsed.value ? *parsed.value : fnd::Json(parsed.text.value_or("")));
-    fnd::RunLoop::main().post([self = shared_from_this(), parsed] {
+    fnd::RunLoop::main().post([self = shared_from_this(), parsed = std::move(parsed)] {
         FinishBlock finish;
-        std::string bytes;
-        std::optional<fnd::UrlResponse> response;
         {
             const std::lock_guard lock(self->mutex_);
             finish = std::move(self->finishBlock);
             self->finishBlock = nullptr;
-            bytes = self->jsonData;
-            response = self->httpURLResponse;
         }
-        if (finish) finish(parsed.value, parsed.text, bytes, self, response);
+        // The body and the head are final now, and only the main thread writes them: the
+        // callback reads them in place.
+        if (finish) finish(parsed.value, parsed.text, self->jsonData, self, self->httpURLResponse);
     });
 }
 

@@ -86,8 +86,10 @@ private:
     Parsed parseBody() const;
     void failWith(const fnd::Error& error);
 
+    // Guards the state below against cancelRequest and the readers on other threads. The
+    // connection events that write it all run on the main thread, which reads it there without
+    // the lock.
     mutable std::mutex mutex_;
-    std::string jsonString;
     std::string jsonData;
     // Weak: the running transfer holds this request as its delegate until it ends.
     std::weak_ptr<fnd::UrlTask> urlConnecction;

@@ -93,6 +93,17 @@ private:
     std::uint64_t hop_;
 };
 
+// Posts one event to the main thread, dropped there if the task was cancelled or completed in
+// between. Each event is wrapped once, where it is posted.
+template <typename Event>
+void UrlTask::deliverEvent(Event event) {
+    if (mode_ == Mode::Synchronous) return;
+    RunLoop::main().post([self = shared_from_this(), event = std::move(event)] {
+        const Phase phase = self->phase_.load();
+        if (phase != Phase::Cancelled && phase != Phase::Completed) event();
+    });
+}
+
 UrlTask::UrlTask(Mode mode, UrlRequest request)
     : mode_(mode), original_(std::move(request)), identifier_(nextTaskIdentifier++), current_(original_) {}
 
@@ -209,7 +220,7 @@ void UrlTask::abandon() {
 void UrlTask::cancel() {
     if (!beginEnding(Phase::Cancelled)) return;
     std::uint64_t transfer = 0;
-    std::optional<UrlResponse> response;
+    std::shared_ptr<const UrlResponse> response;
     std::string url;
     {
         std::lock_guard lock(mutex_);
@@ -222,7 +233,7 @@ void UrlTask::cancel() {
     leaveGroup();
     const Error error = makeUrlError(kUrlErrorCancelled, url);
     deliverFinal([self = shared_from_this(), error, response] {
-        self->finalHandler_(response.value_or(UrlResponse()), std::string(), error);
+        self->finalHandler_(response ? *response : UrlResponse(), std::string(), error);
     });
 }
 
@@ -283,10 +294,11 @@ void UrlTask::answerHop(std::uint64_t hop, const UrlRequest& request, const Inte
 void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
     bool redirecting = false;
     bool tooLong = false;
+    auto head = std::make_shared<const UrlResponse>(response);
     {
         std::lock_guard lock(mutex_);
         if (hop != hop_ || isEnding()) return;
-        response_ = response;
+        response_ = head;
         body_.clear();
         received_ = 0;
         toReceive_ = response.expectedContentLength;
@@ -301,8 +313,8 @@ void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
     }
     if (tooLong) return refuseAnnouncedBody();
     if (mode_ == Mode::Delegate)
-        deliverEvent([self = shared_from_this(), response] {
-            self->delegate_->connectionDidReceiveResponse(*self, response);
+        deliverEvent([self = shared_from_this(), head = std::move(head)] {
+            self->delegate_->connectionDidReceiveResponse(*self, *head);
         });
     if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) movePhase(Phase::Running, Phase::SinkFailed);
 }
@@ -381,7 +393,7 @@ void UrlTask::hopProgress(std::uint64_t hop, std::int64_t sent, std::int64_t toS
 
 void UrlTask::hopFinished(std::uint64_t hop, const std::optional<Error>& error) {
     std::optional<UrlRequest> proposed;
-    UrlResponse response;
+    std::shared_ptr<const UrlResponse> head;
     bool sinkFailed = false;
     bool tooLong = false;
     bool tooManyRedirects = false;
@@ -390,14 +402,15 @@ void UrlTask::hopFinished(std::uint64_t hop, const std::optional<Error>& error) 
         std::lock_guard lock(mutex_);
         if (hop != hop_ || isEnding()) return;
         transferId_ = 0;
-        if (response_) response = *response_;
+        head = response_ ? response_ : std::make_shared<const UrlResponse>();
         const Phase phase = phase_.load();
-        if (!error && phase == Phase::Redirecting) proposed = redirectedRequest(current_, response);
+        if (!error && phase == Phase::Redirecting) proposed = redirectedRequest(current_, *head);
         sinkFailed = phase == Phase::SinkFailed;
         tooLong = phase == Phase::TooLong;
         tooManyRedirects = proposed && redirectCount_ >= kMaxRedirects;
         url = current_.url.absoluteString();
     }
+    const UrlResponse& response = *head;
     if (tooLong) return complete(makeUrlError(kUrlErrorDataLengthExceedsMaximum, url));
     if (error) return complete(error);
     if (tooManyRedirects) return complete(makeUrlError(kUrlErrorHttpTooManyRedirects, url));
@@ -428,26 +441,18 @@ void UrlTask::followRedirect(const UrlRequest& proposed, const UrlResponse& redi
 
 void UrlTask::complete(const std::optional<Error>& error) {
     if (!beginEnding(Phase::Ending)) return;
-    UrlResponse response;
+    std::shared_ptr<const UrlResponse> head;
     std::string data;
     {
         std::lock_guard lock(mutex_);
-        if (response_) response = *response_;
+        head = response_;
         data = std::move(body_);
         body_.clear();
     }
     if (error) data.clear();
     leaveGroup();
-    deliverFinal([self = shared_from_this(), response, data = std::move(data), error]() mutable {
-        self->finalHandler_(response, std::move(data), error);
-    });
-}
-
-void UrlTask::deliverEvent(std::function<void()> event) {
-    if (mode_ == Mode::Synchronous) return;
-    RunLoop::main().post([self = shared_from_this(), event = std::move(event)] {
-        const Phase phase = self->phase_.load();
-        if (phase != Phase::Cancelled && phase != Phase::Completed) event();
+    deliverFinal([self = shared_from_this(), head = std::move(head), data = std::move(data), error]() mutable {
+        self->finalHandler_(head ? *head : UrlResponse(), std::move(data), error);
     });
 }
 
@@ -504,7 +509,8 @@ UrlRequest UrlTask::currentRequest() const {
 
 std::optional<UrlResponse> UrlTask::response() const {
     std::lock_guard lock(mutex_);
-    return response_;
+    if (!response_) return std::nullopt;
+    return *response_;
 }
 
 int UrlTask::redirectCount() const {

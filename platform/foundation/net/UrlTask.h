@@ -120,7 +120,8 @@ private:
     void hopFinished(std::uint64_t hop, const std::optional<Error>& error);
     void followRedirect(const UrlRequest& proposed, const UrlResponse& redirect);
     void complete(const std::optional<Error>& error);
-    void deliverEvent(std::function<void()> event);
+    template <typename Event>
+    void deliverEvent(Event event);
     void deliverFinal(std::function<void()> event);
     void abandon();
     // Gives the task's place in its group to the next waiting task and starts that one.
@@ -151,7 +152,9 @@ private:
     // Guards the exchange state below (main, loading-queue and network threads).
     mutable std::mutex mutex_;
     UrlRequest current_;
-    std::optional<UrlResponse> response_;
+    // Shared with the events that carry it to the main thread: a head is never changed once
+    // received, and each event holds it without a copy.
+    std::shared_ptr<const UrlResponse> response_;
     std::string body_;
     int redirectCount_ = 0;
     std::uint64_t hop_ = 0;  // the current exchange; events of older ones are ignored
