@@ -30,13 +30,7 @@ std::optional<SchemeAndHost> schemeAndHost(std::string_view url) {
     return SchemeAndHost{fnd::lowercased(url.substr(0, separator)), fnd::lowercased(authority)};
 }
 
-bool isSiteHost(const std::string& host) {
-    for (const auto& domain : HostTable::shared().siteDomains()) {
-        const std::string lowerDomain = fnd::lowercased(domain);
-        if (host == lowerDomain || fnd::hasSuffix(host, "." + lowerDomain)) return true;
-    }
-    return false;
-}
+bool isSiteHost(const std::string& host) { return HostTable::shared().isSiteHost(host); }
 
 std::string clientMarker() { return fnd::stringWithFormat(";Quorvex-IosClient;%@", appShortVersion()); }
 

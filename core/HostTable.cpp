@@ -4,6 +4,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/text/Unicode.h"
+
+#include <algorithm>
 
 HostTable& HostTable::shared() {
     static HostTable table;
@@ -25,6 +28,7 @@ void HostTable::loadIfNeeded() {
         return;
     }
     table_ = std::move(table);
+    for (const auto& domain : siteDomainsOfTable()) lowercaseSiteDomains_.push_back(fnd::lowercased(domain));
 }
 
 std::string HostTable::host(const std::string& name) {
@@ -39,6 +43,10 @@ std::string HostTable::host(const std::string& name) {
 std::vector<std::string> HostTable::siteDomains() {
     const std::lock_guard lock(mutex_);
     loadIfNeeded();
+    return siteDomainsOfTable();
+}
+
+std::vector<std::string> HostTable::siteDomainsOfTable() const {
     const fnd::Json& table = table_;
     std::vector<std::string> domains;
     const auto found = table.find("siteDomains");
@@ -50,8 +58,19 @@ std::vector<std::string> HostTable::siteDomains() {
     return domains;
 }
 
+bool HostTable::isSiteHost(std::string_view lowercaseHost) {
+    const std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return std::any_of(lowercaseSiteDomains_.begin(), lowercaseSiteDomains_.end(), [&](const std::string& domain) {
+        if (lowercaseHost == domain) return true;
+        return lowercaseHost.size() > domain.size() && lowercaseHost.ends_with(domain) &&
+               lowercaseHost[lowercaseHost.size() - domain.size() - 1] == '.';
+    });
+}
+
 void HostTable::resetForTesting() {
     const std::lock_guard lock(mutex_);
     loaded_ = false;
     table_ = fnd::Json::object();
+    lowercaseSiteDomains_.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The service's host names, read once from resources/hosts.json. A host the file does not
@@ -16,6 +17,9 @@ public:
     std::string host(const std::string& name);
     // The service's own site domains ("siteDomains").
     std::vector<std::string> siteDomains();
+    // Whether a lower-case host is one of the site domains or below one. Asked for every
+    // request: the domains are lower-cased once, when the file is read.
+    bool isSiteHost(std::string_view lowercaseHost);
 
     // Reads the file again on next use.
     void resetForTesting();
@@ -23,8 +27,10 @@ public:
 private:
     HostTable() = default;
     void loadIfNeeded();
+    std::vector<std::string> siteDomainsOfTable() const;
 
     std::mutex mutex_;
     bool loaded_ = false;
     fnd::Json table_ = fnd::Json::object();
+    std::vector<std::string> lowercaseSiteDomains_;
 };
