@@ -12,6 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/net/CurlLibrary.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/LocalNotifications.h"
@@ -145,6 +146,10 @@ void Program::launch(const fnd::Json& pushPayload) {
     application.launch(options);
     // The launch screen shows as launching left it; the work launching queued runs after it is up.
     showFrame();
+    // Now the network library loads on a worker, unless a transfer of the launch has begun loading
+    // it already. Loading a library holds the loader's lock, which every new thread takes for its
+    // thread-local storage: begun at the start, the load held up the launch's first threads.
+    fnd::startLoadingCurlLibrary();
     frame();
 }
 

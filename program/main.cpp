@@ -10,7 +10,6 @@
 #include "program/PushPayload.h"
 #include "program/Script.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/net/CurlLibrary.h"
 #include "platform/graphics/FontPreparation.h"
 #include "platform/kits/SpeechKit.h"
 #include "platform/services/AudioOutput.h"
@@ -59,9 +58,8 @@ int main(int argc, char** argv) {
         }
         commands = std::move(script.commands);
     }
-    // The network library and the fonts load while the program sets itself up; the first request
-    // and the first text wait for them.
-    fnd::startLoadingCurlLibrary();
+    // The fonts load while the program sets itself up; the first text waits for them. The network
+    // library loads once the first screen is up (see Program::launch).
     gfx::startPreparingFonts();
     fnd::Json launchPush;
     if (options.launchPush) {
