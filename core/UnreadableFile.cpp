@@ -42,7 +42,9 @@ bool moveUnreadableFileAside(const std::string& fileName) {
     const auto from = folder / fileName;
     std::error_code error;
     for (int attempt = 1; attempt < 1000; ++attempt) {
-        const auto to = folder / (fileName + ".unreadable" + (attempt == 1 ? "" : "-" + std::to_string(attempt)));
+        std::string name = fileName + ".unreadable";
+        if (attempt > 1) name += '-' + std::to_string(attempt);
+        const auto to = folder / name;
         if (std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found) continue;
         std::filesystem::rename(from, to, error);
         if (error) break;

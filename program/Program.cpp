@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -300,7 +301,7 @@ gfx::Image Program::drawScreen(double scale) const {
     context.setFillColor(gfx::Color::black());
     context.fillRect({{0, 0}, screenSize()});
     for (const auto& root : screenRoots()) ui::renderView(*root, context);
-    return context.makeImage();
+    return std::move(context).takeImage();
 }
 
 std::uint64_t Program::screenSignature() const {

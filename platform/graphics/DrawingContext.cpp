@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <new>
 #include <utility>
 
 namespace gfx {
@@ -139,12 +142,36 @@ void blur(cairo_surface_t* surface, int radius) {
     cairo_surface_mark_dirty(surface);
 }
 
+// Up to this many pixels (64 MiB) a context holds its bitmap itself, so that takeImage() hands it
+// over without a copy. A larger bitmap stays with cairo, which leaves the pages it never
+// touches unmapped instead of clearing them all at once.
+constexpr std::size_t kMostOwnedPixels = std::size_t{4096} * 4096;
+
+// A surface drawing into `pixels`, cleared as a new surface is; cairo's own surface when the
+// bitmap is too large to hold or its rows could not lie back to back.
+cairo::SurfacePtr ownedSurface(std::vector<std::uint32_t>& pixels, int width, int height, bool opaque) {
+    const cairo_format_t format = opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (count > kMostOwnedPixels || cairo_format_stride_for_width(format, width) != width * 4)
+        return cairo::newSurface(width, height, opaque);
+    try {
+        pixels.assign(count, 0);
+    } catch (const std::bad_alloc&) {
+        return cairo::newSurface(width, height, opaque);
+    }
+    return cairo::SurfacePtr(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                 format, width, height, width * 4));
+}
+
 }  // namespace
 
 struct DrawingContext::Impl {
     Size size;
     double scale = 1;
     bool opaque = false;
+    // The bitmap the surface draws into, when the context holds it itself (see ownedSurface);
+    // declared before the surface, which goes first.
+    std::vector<std::uint32_t> pixels;
     cairo::SurfacePtr surface;
     cairo::ContextPtr cr;
     std::vector<State> states{State{}};
@@ -452,7 +479,7 @@ DrawingContext::DrawingContext(Size size, double scale, bool opaque) : impl_(std
     impl_->size = size;
     const double w = std::ceil(size.width * impl_->scale - 1e-9), h = std::ceil(size.height * impl_->scale - 1e-9);
     if (!(w >= 1 && h >= 1 && w <= 32767 && h <= 32767)) return;
-    auto surface = cairo::newSurface(static_cast<int>(w), static_cast<int>(h), opaque);
+    auto surface = ownedSurface(impl_->pixels, static_cast<int>(w), static_cast<int>(h), opaque);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
     impl_->cr.reset(cairo_create(surface.get()));
     impl_->surface = std::move(surface);
@@ -686,6 +713,27 @@ void DrawingContext::drawText(const AttributedString& text, const Font& defaultF
 Image DrawingContext::makeImage() const {
     if (!isValid()) return {};
     return cairo::imageFromSurface(impl_->surface.get(), impl_->scale);
+}
+
+Image DrawingContext::takeImage() && {
+    if (!isValid()) return {};
+    if (impl_->pixels.empty()) {
+        Image copy = makeImage();
+        impl_->cr.reset();
+        impl_->surface.reset();
+        return copy;
+    }
+    cairo_surface_flush(impl_->surface.get());
+    const int width = pixelWidth();
+    const int height = pixelHeight();
+    impl_->cr.reset();
+    impl_->surface.reset();
+    std::vector<std::uint32_t> pixels = std::move(impl_->pixels);
+    // An opaque bitmap leaves its alpha byte undefined; a picture's pixels carry it.
+    if (impl_->opaque) {
+        for (auto& pixel : pixels) pixel |= 0xff000000u;
+    }
+    return Image::fromPixels(width, height, std::move(pixels), impl_->scale);
 }
 
 bool DrawingContext::writePng(const std::filesystem::path& path) const { return makeImage().writePng(path); }

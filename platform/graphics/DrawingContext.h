@@ -133,6 +133,9 @@ public:
 
     // The bitmap so far as a picture at the context's scale.
     Image makeImage() const;
+    // The same, ending the context: the picture takes the context's pixels without a copy where
+    // it can. The context is not valid afterwards.
+    Image takeImage() &&;
     bool writePng(const std::filesystem::path& path) const;
 
     struct Impl;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using gfx::BlendMode;
 using gfx::Color;
@@ -49,6 +51,36 @@ TEST(DrawingContextTest, FillsExactColoursAtTheContextScale) {
 
     DrawingContext opaque({4, 4}, 1, true);
     EXPECT_EQ(opaque.makeImage().colorAt(1, 1), Color::black());
+}
+
+// Taking the picture ends the context and gives the same pixels a copy would, the opaque
+// context's alpha set; a context too large to hold its own bitmap still gives its picture.
+TEST(DrawingContextTest, TakenPictureMatchesTheCopyAndEndsTheContext) {
+    const struct {
+        gfx::Size size;
+        double scale;
+        bool opaque;
+    } cases[] = {
+        {{20, 10}, 2, false},
+        {{7, 3}, 1, true},
+        {{4097, 4097}, 1, true},
+    };
+    for (const auto& c : cases) {
+        DrawingContext ctx(c.size, c.scale, c.opaque);
+        ASSERT_TRUE(ctx.isValid());
+        ctx.setFillColor(Color::rgb255(18, 32, 46, 0.5));
+        ctx.fillRect(Rect(1, 1, 3, 2));
+        const Image copy = ctx.makeImage();
+        const Image taken = std::move(ctx).takeImage();
+        EXPECT_FALSE(ctx.isValid());  // NOLINT(bugprone-use-after-move): the taken context says it ended
+        ASSERT_FALSE(taken.isNull());
+        EXPECT_EQ(taken.scale(), c.scale);
+        EXPECT_EQ(taken.size(), c.size);
+        EXPECT_TRUE(std::equal(copy.pixels().begin(), copy.pixels().end(), taken.pixels().begin(), taken.pixels().end()))
+            << c.size.width;
+        if (c.opaque) EXPECT_EQ(taken.colorAt(0, 0), Color::black());
+    }
+    EXPECT_TRUE(DrawingContext({0, 10}).takeImage().isNull());
 }
 
 TEST(DrawingContextTest, ChineseTextDrawsInsideItsRectOnly) {
