@@ -717,17 +717,15 @@ Image DrawingContext::makeImage() const {
 
 Image DrawingContext::takeImage() && {
     if (!isValid()) return {};
-    if (impl_->pixels.empty()) {
-        Image copy = makeImage();
-        impl_->cr.reset();
-        impl_->surface.reset();
-        return copy;
-    }
+    // A bitmap that stayed with cairo is copied, as makeImage() does.
+    const bool owned = !impl_->pixels.empty();
+    Image copy = owned ? Image() : makeImage();
     cairo_surface_flush(impl_->surface.get());
     const int width = pixelWidth();
     const int height = pixelHeight();
     impl_->cr.reset();
     impl_->surface.reset();
+    if (!owned) return copy;
     std::vector<std::uint32_t> pixels = std::move(impl_->pixels);
     // An opaque bitmap leaves its alpha byte undefined; a picture's pixels carry it.
     if (impl_->opaque) {
