@@ -140,6 +140,9 @@ public:
     void setupJPush(const fnd::Json& launchOptions);
     // Builds and starts the local video server on Documents/videos.
     void backgroundToInitData();
+    // Builds the local video server and starts it once the first screen is up (unless the
+    // application is in the background by then: its return starts it).
+    void prepareVideoServer();
     // Starts the local video server; a start error is logged and ignored.
     void startServer();
     // Prefetches the activity pictures named by the main host's material list.

@@ -120,7 +120,12 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& appl
     window->setRootViewController(ui::ViewController::create<KRTAdViewController>());
     window->makeKeyAndVisible();
     setupOtherSetting(options);
-    backgroundToInitData();
+    prepareVideoServer();
+    // The server's library loads with its first start, which waits until the first screen is up.
+    fnd::RunLoop::main().post(weak, [](AppDelegate& self) {
+        if (ui::Application::sharedApplication().applicationState() != ui::ApplicationState::Background)
+            self.startServer();
+    });
     fetchActivityImages();
     return true;
 }
@@ -174,6 +179,11 @@ void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui
 }
 
 void AppDelegate::backgroundToInitData() {
+    prepareVideoServer();
+    startServer();
+}
+
+void AppDelegate::prepareVideoServer() {
     auto& application = ui::Application::sharedApplication();
     application.setStatusBarHidden(true, ui::StatusBarAnimation::None);
     application.setStatusBarHidden(false, ui::StatusBarAnimation::None);
@@ -183,7 +193,6 @@ void AppDelegate::backgroundToInitData() {
     const auto root = fnd::AppFolders::documents() / "videos";
     fnd::FileSystem::createDirectory(root);
     httpServer_->setDocumentRoot(root);
-    startServer();
 }
 
 void AppDelegate::startServer() {

@@ -13,6 +13,7 @@
 #include "follow/FocusViewController.h"
 #include "net/ServiceKeys.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/HttpFileServer.h"
@@ -179,6 +180,27 @@ TEST_F(AppLaunchTest, WithThePushSwitchOffNoTypesAreRequestedAndNoClientStarted)
     EXPECT_EQ(kit::PushService::shared().registeredTypeMasks(), std::vector<int>{0});
     EXPECT_FALSE(kit::PushService::shared().setupCall());
     EXPECT_TRUE(qvtest::runUntil([&] { return plain.lastRequest("/img/a.png").has_value(); }));
+}
+
+// The server's library loads with its first start, which waits for the launch's first screen:
+// it starts on the loop's next turn, and not at all in the background.
+TEST_F(AppLaunchTest, TheVideoServerStartsAfterTheLaunchUnlessTheApplicationLeftForTheBackground) {
+    auto& application = ui::Application::sharedApplication();
+    ASSERT_TRUE(application.launch());
+    ASSERT_TRUE(delegate->httpServer());
+    EXPECT_FALSE(delegate->httpServer()->isRunning());
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(delegate->httpServer()->isRunning());
+}
+
+TEST_F(AppLaunchTest, AServerStartLeftPendingByTheLaunchWaitsForTheReturnFromTheBackground) {
+    auto& application = ui::Application::sharedApplication();
+    ASSERT_TRUE(application.launch());
+    ASSERT_TRUE(application.enterBackground());
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(delegate->httpServer()->isRunning());
+    ASSERT_TRUE(application.enterForeground());
+    EXPECT_TRUE(delegate->httpServer()->isRunning());
 }
 
 TEST_F(AppLaunchTest, BackgroundStopsTheServerAndTheForegroundStartsItAgain) {

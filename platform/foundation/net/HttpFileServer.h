@@ -8,6 +8,7 @@
 namespace fnd {
 
 struct Error;
+class FileServing;
 
 // An embedded HTTP server that serves the files below one document root with GET and HEAD,
 // byte ranges included (players seek in what they play). It listens on 127.0.0.1 only and is
@@ -38,7 +39,8 @@ public:
     const std::filesystem::path& documentRoot() const { return root_; }
 
     // Binds and starts serving on a thread of its own; the error when the port cannot be
-    // bound. Starting a running server does nothing.
+    // bound or the serving module (FileServing.h, loaded on the first start) cannot be loaded.
+    // Starting a running server does nothing.
     std::optional<Error> start();
     void stop();
     bool isRunning() const;
@@ -52,12 +54,11 @@ public:
                                                         const std::string& requestPath);
 
 private:
-    struct Running;
     std::string type_;
     int port_ = 0;
     std::filesystem::path root_;
     int listeningPort_ = 0;
-    std::unique_ptr<Running> running_;
+    std::unique_ptr<FileServing> running_;
 };
 
 }  // namespace fnd

@@ -1,8 +1,7 @@
 #include "platform/foundation/text/HtmlCleaning.h"
 
-#include <libxml/HTMLparser.h>
-#include <libxml/HTMLtree.h>
-#include <libxml/tree.h>
+#include "platform/foundation/Log.h"
+#include "platform/foundation/text/XmlLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -45,9 +44,9 @@ std::string lowered(std::string_view text) {
 bool unsafeAttribute(const xmlAttr* attribute) {
     const std::string name = lowered(reinterpret_cast<const char*>(attribute->name));
     if (name.rfind("on", 0) == 0) return true;
-    xmlChar* raw = xmlNodeListGetString(attribute->doc, attribute->children, 1);
+    xmlChar* raw = xml().xmlNodeListGetString(attribute->doc, attribute->children, 1);
     const std::string value = raw ? lowered(reinterpret_cast<const char*>(raw)) : std::string();
-    xmlFree(raw);
+    xml().free(raw);
     return value.rfind("javascript:", 0) == 0 || value.rfind("data:", 0) == 0;
 }
 
@@ -55,8 +54,8 @@ void clean(xmlNode* node) {
     for (xmlNode* child = node->children; child;) {
         xmlNode* next = child->next;
         if (isDroppedNode(child)) {
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
+            xml().xmlUnlinkNode(child);
+            xml().xmlFreeNode(child);
             child = next;
             continue;
         }
@@ -66,20 +65,20 @@ void clean(xmlNode* node) {
                 // "embed" holds nothing in HTML: what the parser put inside it follows it.
                 if (name == "embed") {
                     while (xmlNode* inside = child->last) {
-                        xmlUnlinkNode(inside);
-                        xmlAddNextSibling(child, inside);
+                        xml().xmlUnlinkNode(inside);
+                        xml().xmlAddNextSibling(child, inside);
                     }
                     next = child->next;
                 }
-                xmlUnlinkNode(child);
-                xmlFreeNode(child);
+                xml().xmlUnlinkNode(child);
+                xml().xmlFreeNode(child);
                 child = next;
                 continue;
             }
             std::vector<xmlAttr*> unsafe;
             for (xmlAttr* attribute = child->properties; attribute; attribute = attribute->next)
                 if (unsafeAttribute(attribute)) unsafe.push_back(attribute);
-            for (xmlAttr* attribute : unsafe) xmlRemoveProp(attribute);
+            for (xmlAttr* attribute : unsafe) xml().xmlRemoveProp(attribute);
             clean(child);
         }
         child = next;
@@ -89,9 +88,9 @@ void clean(xmlNode* node) {
 xmlNode* findWrapper(xmlNode* node) {
     for (; node; node = node->next) {
         if (node->type == XML_ELEMENT_NODE) {
-            xmlChar* id = xmlGetProp(node, reinterpret_cast<const xmlChar*>("id"));
+            xmlChar* id = xml().xmlGetProp(node, reinterpret_cast<const xmlChar*>("id"));
             const bool found = id && kWrapperId == reinterpret_cast<const char*>(id);
-            xmlFree(id);
+            xml().free(id);
             if (found) return node;
             if (xmlNode* inside = findWrapper(node->children)) return inside;
         }
@@ -100,29 +99,35 @@ xmlNode* findWrapper(xmlNode* node) {
 }
 
 struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    void operator()(xmlDoc* doc) const { xml().xmlFreeDoc(doc); }
 };
 
 }  // namespace
 
 std::string cleanedHtmlFragment(const std::string& html) {
+    std::string reason;
+    if (!loadXmlLibrary(reason)) {
+        // Without its parser nothing of the fragment can be shown safely.
+        log("HTML cleaning: " + reason);
+        return {};
+    }
     const std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"" +
                                 std::string(kWrapperId) + "\">" + html + "</div></body></html>";
     std::unique_ptr<xmlDoc, DocFree> doc(
-        htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
+        xml().htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
                        HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
     if (!doc) return {};
-    xmlNode* wrapper = findWrapper(xmlDocGetRootElement(doc.get()));
+    xmlNode* wrapper = findWrapper(xml().xmlDocGetRootElement(doc.get()));
     if (!wrapper) return {};
     clean(wrapper);
-    xmlBuffer* buffer = xmlBufferCreate();
-    xmlOutputBuffer* output = xmlOutputBufferCreateBuffer(buffer, xmlFindCharEncodingHandler("UTF-8"));
+    xmlBuffer* buffer = xml().xmlBufferCreate();
+    xmlOutputBuffer* output = xml().xmlOutputBufferCreateBuffer(buffer, xml().xmlFindCharEncodingHandler("UTF-8"));
     for (xmlNode* child = wrapper->children; child; child = child->next)
-        htmlNodeDumpFormatOutput(output, doc.get(), child, "UTF-8", 0);
-    xmlOutputBufferClose(output);
-    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                    static_cast<std::size_t>(xmlBufferLength(buffer)));
-    xmlBufferFree(buffer);
+        xml().htmlNodeDumpFormatOutput(output, doc.get(), child, "UTF-8", 0);
+    xml().xmlOutputBufferClose(output);
+    std::string out(reinterpret_cast<const char*>(xml().xmlBufferContent(buffer)),
+                    static_cast<std::size_t>(xml().xmlBufferLength(buffer)));
+    xml().xmlBufferFree(buffer);
     return out;
 }
 

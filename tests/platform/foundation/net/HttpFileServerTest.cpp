@@ -1,5 +1,5 @@
 #include "platform/foundation/Error.h"
-#include "platform/foundation/net/BoundedHttpServer.h"
+#include "platform/modules/file-server/BoundedHttpServer.h"
 #include "platform/foundation/net/HttpFileServer.h"
 #include "tests/support/TestEnvironment.h"
 

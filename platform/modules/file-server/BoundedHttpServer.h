@@ -1,6 +1,6 @@
 #pragma once
 
-// Included only by the servers that use it: it brings in the HTTP server library.
+// Part of the file server's module: it brings in the HTTP server library.
 #include <httplib.h>
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/foundation/net/BoundedHttpServer.h"
+#include "platform/modules/file-server/BoundedHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
