@@ -1,6 +1,6 @@
 #include "platform/foundation/crypto/Base64.h"
 
-#include <openssl/evp.h>
+#include "platform/foundation/crypto/CryptoLibrary.h"
 
 #include <algorithm>
 
@@ -24,9 +24,9 @@ std::string encodeOneLine(std::string_view bytes) {
     for (std::size_t start = 0; start < bytes.size(); start += kSliceBytes) {
         const std::string_view slice = bytes.substr(start, kSliceBytes);
         std::string chunk((slice.size() + 2) / 3 * 4 + 1, '\0');
-        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(chunk.data()),
-                                            reinterpret_cast<const unsigned char*>(slice.data()),
-                                            static_cast<int>(slice.size()));
+        const int written = crypto().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(chunk.data()),
+                                                     reinterpret_cast<const unsigned char*>(slice.data()),
+                                                     static_cast<int>(slice.size()));
         out.append(chunk.data(), static_cast<std::size_t>(written > 0 ? written : 0));
     }
     return out;
@@ -41,9 +41,9 @@ std::string decodeCanonical(std::string_view text) {
     for (std::size_t start = 0; start < text.size(); start += kSliceChars) {
         const std::string_view slice = text.substr(start, kSliceChars);
         std::string chunk(slice.size() / 4 * 3 + 1, '\0');
-        const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(chunk.data()),
-                                            reinterpret_cast<const unsigned char*>(slice.data()),
-                                            static_cast<int>(slice.size()));
+        const int written = crypto().EVP_DecodeBlock(reinterpret_cast<unsigned char*>(chunk.data()),
+                                                     reinterpret_cast<const unsigned char*>(slice.data()),
+                                                     static_cast<int>(slice.size()));
         if (written < 0) return {};
         out.append(chunk.data(), static_cast<std::size_t>(written));
     }

@@ -1,9 +1,7 @@
 #include "platform/foundation/crypto/BlockCipher.h"
 
+#include "platform/foundation/crypto/CryptoLibrary.h"
 #include "platform/foundation/crypto/CryptoProviders.h"
-
-#include <openssl/err.h>
-#include <openssl/evp.h>
 
 #include <climits>
 #include <memory>
@@ -13,10 +11,10 @@ namespace fnd {
 namespace {
 
 struct CipherFree {
-    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+    void operator()(EVP_CIPHER* cipher) const { crypto().EVP_CIPHER_free(cipher); }
 };
 struct ContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { crypto().EVP_CIPHER_CTX_free(context); }
 };
 
 const char* algorithmName(BlockCipher cipher) {
@@ -35,22 +33,23 @@ std::optional<std::string> runCipher(BlockCipher cipher, Direction direction, st
                                      std::string_view input) {
     if (key.size() != cipherKeyLength(cipher) || input.size() > INT_MAX - 64) return std::nullopt;
     ensureCryptoProviders();
-    const std::unique_ptr<EVP_CIPHER, CipherFree> algorithm(EVP_CIPHER_fetch(nullptr, algorithmName(cipher), nullptr));
-    const std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(EVP_CIPHER_CTX_new());
+    const std::unique_ptr<EVP_CIPHER, CipherFree> algorithm(
+        crypto().EVP_CIPHER_fetch(nullptr, algorithmName(cipher), nullptr));
+    const std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(crypto().EVP_CIPHER_CTX_new());
     if (!algorithm || !context) return std::nullopt;
-    if (EVP_CipherInit_ex2(context.get(), algorithm.get(), reinterpret_cast<const unsigned char*>(key.data()),
-                           nullptr, static_cast<int>(direction), nullptr) != 1) {
+    if (crypto().EVP_CipherInit_ex2(context.get(), algorithm.get(), reinterpret_cast<const unsigned char*>(key.data()),
+                                    nullptr, static_cast<int>(direction), nullptr) != 1) {
         return std::nullopt;
     }
-    std::string out(input.size() + static_cast<std::size_t>(EVP_CIPHER_get_block_size(algorithm.get())), '\0');
+    std::string out(input.size() + static_cast<std::size_t>(crypto().EVP_CIPHER_get_block_size(algorithm.get())), '\0');
     auto* const buffer = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
-    if (EVP_CipherUpdate(context.get(), buffer, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                         static_cast<int>(input.size())) != 1) {
+    if (crypto().EVP_CipherUpdate(context.get(), buffer, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                                  static_cast<int>(input.size())) != 1) {
         return std::nullopt;
     }
     int finalWritten = 0;
-    if (EVP_CipherFinal_ex(context.get(), buffer + written, &finalWritten) != 1) return std::nullopt;
+    if (crypto().EVP_CipherFinal_ex(context.get(), buffer + written, &finalWritten) != 1) return std::nullopt;
     out.resize(static_cast<std::size_t>(written + finalWritten));
     return out;
 }
@@ -59,7 +58,7 @@ std::optional<std::string> run(BlockCipher cipher, Direction direction, std::str
     auto result = runCipher(cipher, direction, key, input);
     // A failure leaves entries on this thread's OpenSSL error queue; they must not surface in
     // other users of the library (TLS) as their own errors.
-    if (!result) ERR_clear_error();
+    if (!result) crypto().ERR_clear_error();
     return result;
 }
 

@@ -1,8 +1,7 @@
 #include "platform/foundation/crypto/CryptoProviders.h"
 
 #include "platform/foundation/Log.h"
-
-#include <openssl/provider.h>
+#include "platform/foundation/crypto/CryptoLibrary.h"
 
 #include <memory>
 
@@ -29,13 +28,14 @@ public:
 
 private:
     CryptoProviders()
-        : standard_(OSSL_PROVIDER_load(nullptr, "default")), legacy_(OSSL_PROVIDER_load(nullptr, "legacy")) {
+        : standard_(crypto().OSSL_PROVIDER_load(nullptr, "default")),
+          legacy_(crypto().OSSL_PROVIDER_load(nullptr, "legacy")) {
         if (!standard_) log("crypto: the OpenSSL default provider did not load");
         if (!legacy_) log("crypto: the OpenSSL legacy provider did not load; DES is unavailable");
     }
 
     struct Unload {
-        void operator()(OSSL_PROVIDER* provider) const { OSSL_PROVIDER_unload(provider); }
+        void operator()(OSSL_PROVIDER* provider) const { crypto().OSSL_PROVIDER_unload(provider); }
     };
 
     const std::unique_ptr<OSSL_PROVIDER, Unload> standard_;

@@ -1,8 +1,7 @@
 #include "platform/foundation/crypto/SecureRandom.h"
 
 #include "platform/foundation/Log.h"
-
-#include <openssl/rand.h>
+#include "platform/foundation/crypto/CryptoLibrary.h"
 
 #include <sys/random.h>
 
@@ -31,7 +30,7 @@ void fill(unsigned char* out, std::size_t count) {
     // OpenSSL keeps its own seeded generator; it takes counts that fit an int.
     while (count > 0) {
         const int chunk = static_cast<int>(count > (1u << 20) ? (1u << 20) : count);
-        if (RAND_bytes(out, chunk) != 1) {
+        if (crypto().RAND_bytes(out, chunk) != 1) {
             // Both sources failing leaves no randomness to give; say so rather than pass silently.
             log("secure random: no random source is available");
             std::memset(out, 0, static_cast<std::size_t>(chunk));

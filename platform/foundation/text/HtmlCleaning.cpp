@@ -111,11 +111,12 @@ std::string cleanedHtmlFragment(const std::string& html) {
         log("HTML cleaning: " + reason);
         return {};
     }
-    const std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"" +
-                                std::string(kWrapperId) + "\">" + html + "</div></body></html>";
+    // Appended piece by piece: GCC 12 takes the chain of temporaries for a write out of bounds.
+    std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"";
+    wrapped.append(kWrapperId).append("\">").append(html).append("</div></body></html>");
     std::unique_ptr<xmlDoc, DocFree> doc(
         xml().htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
-                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
+                             HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
     if (!doc) return {};
     xmlNode* wrapper = findWrapper(xml().xmlDocGetRootElement(doc.get()));
     if (!wrapper) return {};

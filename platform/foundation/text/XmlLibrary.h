@@ -12,12 +12,13 @@
 namespace fnd {
 
 // Every libxml2 function the program calls.
-#define QV_XML_FUNCTIONS(X)                                                                               \
-    X(htmlNodeDumpFormatOutput)                                                                           \
-    X(htmlReadMemory) X(xmlAddNextSibling) X(xmlBufferContent) X(xmlBufferCreate) X(xmlBufferFree)        \
-        X(xmlBufferLength) X(xmlDocGetRootElement) X(xmlFindCharEncodingHandler) X(xmlFreeDoc)            \
-            X(xmlFreeNode) X(xmlGetProp) X(xmlNodeListGetString) X(xmlOutputBufferClose)                  \
-                X(xmlOutputBufferCreateBuffer) X(xmlRemoveProp) X(xmlUnlinkNode)
+#define QV_XML_FUNCTIONS(X)                                                                                 \
+    X(htmlNodeDumpFormatOutput)                                                                             \
+    X(htmlReadMemory)                                                                                       \
+    X(xmlAddNextSibling) X(xmlBufferContent) X(xmlBufferCreate) X(xmlBufferFree) X(xmlBufferLength)         \
+        X(xmlDocGetRootElement) X(xmlFindCharEncodingHandler) X(xmlFreeDoc) X(xmlFreeNode) X(xmlGetProp)    \
+            X(xmlNodeListGetString) X(xmlOutputBufferClose) X(xmlOutputBufferCreateBuffer) X(xmlRemoveProp) \
+                X(xmlUnlinkNode)
 
 struct XmlLibrary {
 #define QV_XML_POINTER(name) decltype(&::name) name = nullptr;

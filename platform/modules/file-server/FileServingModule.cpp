@@ -34,16 +34,15 @@ void serveFile(const std::filesystem::path& file, httplib::Response& response) {
         response.status = 404;
         return;
     }
-    response.set_content_provider(
-        static_cast<std::size_t>(size), fileServerMimeType(file),
-        [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            std::ifstream in(file, std::ios::binary);
-            if (!in.seekg(static_cast<std::streamoff>(offset))) return false;
-            std::string chunk(std::min<std::size_t>(length, 64 * 1024), '\0');
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            const auto got = static_cast<std::size_t>(in.gcount());
-            return got > 0 && sink.write(chunk.data(), got);
-        });
+    response.set_content_provider(static_cast<std::size_t>(size), fileServerMimeType(file),
+                                  [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      std::ifstream in(file, std::ios::binary);
+                                      if (!in.seekg(static_cast<std::streamoff>(offset))) return false;
+                                      std::string chunk(std::min<std::size_t>(length, 64 * 1024), '\0');
+                                      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                                      const auto got = static_cast<std::size_t>(in.gcount());
+                                      return got > 0 && sink.write(chunk.data(), got);
+                                  });
 }
 
 void answer(const std::string& ownHost, const FileServing::Resolve& resolve, const httplib::Request& request,
@@ -90,14 +89,14 @@ public:
     ~BoundedFileServing() override { stop(); }
 
     int bind(const std::string& address, int port) override {
-        const int bound = port == 0 ? server_.bind_to_any_port(address)
-                                    : (server_.bind_to_port(address, port) ? port : -1);
+        const int bound =
+            port == 0 ? server_.bind_to_any_port(address) : (server_.bind_to_port(address, port) ? port : -1);
         return bound > 0 ? bound : 0;
     }
 
     void serve(std::string ownHost, Resolve resolve) override {
-        server_.Get(".*", [ownHost = std::move(ownHost), resolve = std::move(resolve)](
-                              const httplib::Request& request, httplib::Response& response) {
+        server_.Get(".*", [ownHost = std::move(ownHost), resolve = std::move(resolve)](const httplib::Request& request,
+                                                                                       httplib::Response& response) {
             answer(ownHost, resolve, request, response);
         });
         server_.widenAcceptQueue();
@@ -120,8 +119,7 @@ private:
 
 }  // namespace fnd
 
-extern "C" __attribute__((visibility("default"))) void quorvexMakeFileServing(
-    std::unique_ptr<fnd::FileServing>& made) {
+extern "C" __attribute__((visibility("default"))) void quorvexMakeFileServing(std::unique_ptr<fnd::FileServing>& made) {
     made = std::make_unique<fnd::BoundedFileServing>();
 }
 
