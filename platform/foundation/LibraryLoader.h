@@ -39,4 +39,16 @@ struct LoadedLibrary {
     }
 };
 
+// Opens one library and looks up its functions with `resolveAll(loader, library, functions)`; a
+// failure names the library by `label`.
+template <class Functions, class ResolveAll>
+LoadedLibrary<Functions> loadLibrary(const char* fileName, const char* label, ResolveAll resolveAll) {
+    LoadedLibrary<Functions> loaded;
+    LibraryLoader loader;
+    void* const library = loader.open(fileName);
+    resolveAll(loader, library, loaded.functions);
+    if (!loader.failure().empty()) loaded.failure = std::string(label) + " " + loader.failure();
+    return loaded;
+}
+
 }  // namespace fnd

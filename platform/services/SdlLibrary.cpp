@@ -8,16 +8,13 @@ namespace {
 
 using LoadedSdl = fnd::LoadedLibrary<SdlLibrary>;
 
-LoadedSdl loadSdl() {
-    LoadedSdl loaded;
-    fnd::LibraryLoader loader;
-    void* const library = loader.open("libSDL2-2.0.so.0");
-#define QV_SDL_RESOLVE(name) loader.resolve(library, #name, loaded.functions.name);
+void resolveSdl(fnd::LibraryLoader& loader, void* library, SdlLibrary& functions) {
+#define QV_SDL_RESOLVE(name) loader.resolve(library, #name, functions.name);
     QV_SDL_FUNCTIONS(QV_SDL_RESOLVE)
 #undef QV_SDL_RESOLVE
-    if (!loader.failure().empty()) loaded.failure = "SDL " + loader.failure();
-    return loaded;
 }
+
+LoadedSdl loadSdl() { return fnd::loadLibrary<SdlLibrary>("libSDL2-2.0.so.0", "SDL", resolveSdl); }
 
 const LoadedSdl& loadedSdl() {
     static const LoadedSdl loaded = loadSdl();

@@ -9,18 +9,20 @@ namespace fnd {
 
 namespace {
 
-CryptoLibrary loadedOrEnd() {
-    CryptoLibrary functions;
-    LibraryLoader loader;
-    void* const library = loader.open("libcrypto.so.3");
+void resolveCrypto(LibraryLoader& loader, void* library, CryptoLibrary& functions) {
 #define QV_CRYPTO_RESOLVE(name) loader.resolve(library, #name, functions.name);
     QV_CRYPTO_FUNCTIONS(QV_CRYPTO_RESOLVE)
 #undef QV_CRYPTO_RESOLVE
-    if (!loader.failure().empty()) {
-        std::fprintf(stderr, "quorvex: libcrypto %s\n", loader.failure().c_str());
+}
+
+CryptoLibrary loadedOrEnd() {
+    const auto loaded = loadLibrary<CryptoLibrary>("libcrypto.so.3", "libcrypto", resolveCrypto);
+    std::string reason;
+    if (!loaded.succeeded(reason)) {
+        std::fprintf(stderr, "quorvex: %s\n", reason.c_str());
         std::_Exit(127);
     }
-    return functions;
+    return loaded.functions;
 }
 
 }  // namespace

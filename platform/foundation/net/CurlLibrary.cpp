@@ -13,16 +13,13 @@ namespace {
 
 using LoadedCurl = LoadedLibrary<CurlLibrary>;
 
-LoadedCurl loadCurl() {
-    LoadedCurl loaded;
-    LibraryLoader loader;
-    void* const library = loader.open("libcurl.so.4");
-#define QV_CURL_RESOLVE(name) loader.resolve(library, #name, loaded.functions.name);
+void resolveCurl(LibraryLoader& loader, void* library, CurlLibrary& functions) {
+#define QV_CURL_RESOLVE(name) loader.resolve(library, #name, functions.name);
     QV_CURL_FUNCTIONS(QV_CURL_RESOLVE)
 #undef QV_CURL_RESOLVE
-    if (!loader.failure().empty()) loaded.failure = "libcurl " + loader.failure();
-    return loaded;
 }
+
+LoadedCurl loadCurl() { return loadLibrary<CurlLibrary>("libcurl.so.4", "libcurl", resolveCurl); }
 
 // The one load of the process: begun on a worker thread by startLoadingCurlLibrary(), or on the
 // first caller's own thread.

@@ -14,13 +14,11 @@ namespace {
 using LoadedFileServing = LoadedLibrary<MakeFileServing*>;
 
 LoadedFileServing loadFileServing() {
-    LoadedFileServing loaded;
-    LibraryLoader loader;
     const std::string file = std::string(moduleFolder()) + "/" + kFileServingModule;
-    void* const library = loader.open(file.c_str());
-    loader.resolve(library, kMakeFileServing, loaded.functions);
-    if (!loader.failure().empty()) loaded.failure = std::string(kFileServingModule) + " " + loader.failure();
-    return loaded;
+    return loadLibrary<MakeFileServing*>(file.c_str(), kFileServingModule,
+                                         [](LibraryLoader& loader, void* library, MakeFileServing*& make) {
+                                             loader.resolve(library, kMakeFileServing, make);
+                                         });
 }
 
 // The module loads on the first start and stays loaded for the process.

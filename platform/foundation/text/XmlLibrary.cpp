@@ -8,17 +8,14 @@ namespace {
 
 using LoadedXml = LoadedLibrary<XmlLibrary>;
 
-LoadedXml loadXml() {
-    LoadedXml loaded;
-    LibraryLoader loader;
-    void* const library = loader.open("libxml2.so.2");
-#define QV_XML_RESOLVE(name) loader.resolve(library, #name, loaded.functions.name);
+void resolveXml(LibraryLoader& loader, void* library, XmlLibrary& functions) {
+#define QV_XML_RESOLVE(name) loader.resolve(library, #name, functions.name);
     QV_XML_FUNCTIONS(QV_XML_RESOLVE)
 #undef QV_XML_RESOLVE
-    loader.resolve(library, "xmlFree", loaded.functions.xmlFreeHook);
-    if (!loader.failure().empty()) loaded.failure = "libxml2 " + loader.failure();
-    return loaded;
+    loader.resolve(library, "xmlFree", functions.xmlFreeHook);
 }
+
+LoadedXml loadXml() { return loadLibrary<XmlLibrary>("libxml2.so.2", "libxml2", resolveXml); }
 
 const LoadedXml& loadedXml() {
     static const LoadedXml loaded = loadXml();
