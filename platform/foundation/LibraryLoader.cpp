@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace fnd {
 
 void* LibraryLoader::open(const char* fileName) {
@@ -16,6 +19,11 @@ void* LibraryLoader::lookUp(void* library, const char* name) {
     void* function = dlsym(library, name);
     if (!function) failure_ = std::string("lacks ") + name;
     return function;
+}
+
+void endForMissingLibrary(const std::string& reason) {
+    std::fprintf(stderr, "quorvex: %s\n", reason.c_str());
+    std::_Exit(127);
 }
 
 }  // namespace fnd

@@ -39,6 +39,18 @@ struct LoadedLibrary {
     }
 };
 
+// Says why a library the program cannot do without could not be loaded, and ends the program, as
+// the system's loader would have done for a linked library.
+[[noreturn]] void endForMissingLibrary(const std::string& reason);
+
+// The functions of a library the program cannot do without; ends the program when they are missing.
+template <class Functions>
+Functions functionsOrEnd(const LoadedLibrary<Functions>& loaded) {
+    std::string reason;
+    if (!loaded.succeeded(reason)) endForMissingLibrary(reason);
+    return loaded.functions;
+}
+
 // Opens one library and looks up its functions with `resolveAll(loader, library, functions)`; a
 // failure names the library by `label`.
 template <class Functions, class ResolveAll>

@@ -2,9 +2,6 @@
 
 #include "platform/foundation/LibraryLoader.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace fnd {
 
 namespace {
@@ -15,20 +12,11 @@ void resolveCrypto(LibraryLoader& loader, void* library, CryptoLibrary& function
 #undef QV_CRYPTO_RESOLVE
 }
 
-CryptoLibrary loadedOrEnd() {
-    const auto loaded = loadLibrary<CryptoLibrary>("libcrypto.so.3", "libcrypto", resolveCrypto);
-    std::string reason;
-    if (!loaded.succeeded(reason)) {
-        std::fprintf(stderr, "quorvex: %s\n", reason.c_str());
-        std::_Exit(127);
-    }
-    return loaded.functions;
-}
-
 }  // namespace
 
 const CryptoLibrary& crypto() {
-    static const CryptoLibrary functions = loadedOrEnd();
+    static const CryptoLibrary functions =
+        functionsOrEnd(loadLibrary<CryptoLibrary>("libcrypto.so.3", "libcrypto", resolveCrypto));
     return functions;
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/foundation/LibraryLoader.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <mutex>
 
@@ -31,16 +29,7 @@ std::shared_future<LoadedCurl> theLoad(std::launch policy) {
     return load;
 }
 
-CurlLibrary loadedOrEnd() {
-    const auto load = theLoad(std::launch::deferred);
-    const LoadedCurl& loaded = load.get();
-    std::string reason;
-    if (!loaded.succeeded(reason)) {
-        std::fprintf(stderr, "quorvex: %s\n", reason.c_str());
-        std::_Exit(127);
-    }
-    return loaded.functions;
-}
+CurlLibrary loadedOrEnd() { return functionsOrEnd(theLoad(std::launch::deferred).get()); }
 
 }  // namespace
 
