@@ -13,12 +13,13 @@ namespace {
 
 using LoadedFileServing = LoadedLibrary<MakeFileServing*>;
 
+void resolveFileServing(LibraryLoader& loader, void* library, MakeFileServing*& make) {
+    loader.resolve(library, kMakeFileServing, make);
+}
+
 LoadedFileServing loadFileServing() {
     const std::string file = std::string(moduleFolder()) + "/" + kFileServingModule;
-    return loadLibrary<MakeFileServing*>(file.c_str(), kFileServingModule,
-                                         [](LibraryLoader& loader, void* library, MakeFileServing*& make) {
-                                             loader.resolve(library, kMakeFileServing, make);
-                                         });
+    return loadLibrary<MakeFileServing*>(file.c_str(), kFileServingModule, resolveFileServing);
 }
 
 // The module loads on the first start and stays loaded for the process.
@@ -54,12 +55,13 @@ std::optional<std::filesystem::path> HttpFileServer::resolve(const std::filesyst
 
 std::optional<Error> HttpFileServer::start() {
     if (running_) return std::nullopt;
+    const LoadedFileServing& loaded = loadedFileServing();
     std::string reason;
-    if (!loadedFileServing().succeeded(reason)) {
+    if (!loaded.succeeded(reason)) {
         return Error{"HttpFileServerErrorDomain", 1, "The file server cannot be loaded: " + reason, {}};
     }
     std::unique_ptr<FileServing> serving;
-    (*loadedFileServing().functions)(serving);
+    (*loaded.functions)(serving);
     const int bound = serving->bind(kBindAddress, port_);
     if (bound <= 0) {
         return Error{"HttpFileServerErrorDomain", 48, "The port " + std::to_string(port_) + " could not be bound", {}};
