@@ -1,14 +1,16 @@
 // 100 concurrent GETs through the block request layer (common parameters, worker queue,
 // fnd URL loading, one parsed result per callback on the main loop) while a 10 ms main-loop
 // timer keeps firing, against 100 concurrent bare libcurl GETs (one multi handle) in the same
-// run. The bare client parses each body with the same JSON parser, as the layer does: the two
-// sides do the same work, and the ratio is what the layer adds to it.
+// run. The bare client sends the request the layer sends (the URL with the common parameters, the
+// same user agent) and parses each body with the same JSON parser, as the layer does: the two
+// sides do the same work, the server's included, and the ratio is what the layer adds to it.
 // The server sends its small JSON body as it is: compressing it would cost the server many
 // times what either client spends, and hide the clients' difference.
 // BM_RequsetManagerToBareCurlRatio runs the two in turn, after a warm-up batch each, the order
 // alternating from pair to pair, and reports both medians and their ratio, and the process's CPU
 // time of a batch on each side (less shaken by a loaded machine than the elapsed time).
 #include "net/RequsetManager.h"
+#include "net/URLRequest.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/json/JsonText.h"
@@ -73,6 +75,18 @@ bool parsesAsObject(const std::string& body) {
     return value && value->is_object();
 }
 
+// What the layer puts on the wire for a GET of this URL: its address with the common parameters,
+// and its user agent.
+struct WireRequest {
+    std::string url;
+    std::string userAgentLine;
+};
+
+WireRequest layerWireRequest(const std::string& url) {
+    return {URLRequest::escapeWholeURL(URLRequest::commonParameterURL(url)),
+            "User-Agent: " + URLRequest::defaultUserAgent()};
+}
+
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -81,7 +95,8 @@ struct EasyDeleter {
 // the layer's are.
 class BareCurlClient {
 public:
-    explicit BareCurlClient(const std::string& url) : multi_(curl_multi_init()) {
+    explicit BareCurlClient(const WireRequest& request)
+        : multi_(curl_multi_init()), headers_(curl_slist_append(nullptr, request.userAgentLine.c_str())) {
         // The transfer engine's connection limits (16 to one host, 32 kept idle), so that both
         // sides meet the server with the same connections. Without them the 100 handles connect
         // at once against the server's short listen backlog, and dropped connects wait a second
@@ -92,7 +107,8 @@ public:
         for (int i = 0; i < kBatch; ++i) {
             handles_.emplace_back(curl_easy_init());
             CURL* easy = handles_.back().get();
-            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bodies_[static_cast<std::size_t>(i)]);
             curl_easy_setopt(easy, CURLOPT_PRIVATE, &bodies_[static_cast<std::size_t>(i)]);
@@ -103,6 +119,7 @@ public:
     ~BareCurlClient() {
         handles_.clear();
         curl_multi_cleanup(multi_);
+        curl_slist_free_all(headers_);
     }
     BareCurlClient(const BareCurlClient&) = delete;
     BareCurlClient& operator=(const BareCurlClient&) = delete;
@@ -130,6 +147,7 @@ public:
 
 private:
     CURLM* multi_;
+    curl_slist* headers_;
     // One body per handle, each handle writing into its own.
     std::vector<std::string> bodies_;
     std::vector<std::unique_ptr<CURL, EasyDeleter>> handles_;
@@ -137,7 +155,7 @@ private:
 
 // The same batch with libcurl alone, each body parsed.
 void BM_BareCurl100ConcurrentGets(benchmark::State& state) {
-    BareCurlClient client(server().url());
+    BareCurlClient client(layerWireRequest(server().url()));
     // The first batch opens the connections; measured batches reuse them.
     if (client.runBatch() != 0) state.SkipWithError("the warm-up batch failed");
     for (auto _ : state) {
@@ -185,7 +203,7 @@ BENCHMARK(BM_RequsetManager100ConcurrentGetsWithTimer)->UseRealTime()->Unit(benc
 // Both in turn, the timer firing throughout, so that they meet the same machine load.
 void BM_RequsetManagerToBareCurlRatio(benchmark::State& state) {
     const std::string url = server().url();
-    BareCurlClient client(url);
+    BareCurlClient client(layerWireRequest(url));
     if (!runBatch(url) || client.runBatch() != 0) return state.SkipWithError("the warm-up batches failed");
     auto timer = fnd::Timer::scheduled(0.010, true, [](fnd::Timer&) {});
     std::vector<double> ours, bare, oursCpu, bareCpu, oursSwitches, bareSwitches;
