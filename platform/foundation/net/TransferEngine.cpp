@@ -388,10 +388,10 @@ public:
         curl().curl_global_cleanup();
     }
 
-    TransferId start(const UrlRequest& request, std::shared_ptr<TransferEvents> events) {
+    TransferId start(UrlRequest request, std::shared_ptr<TransferEvents> events) {
         auto transfer = std::make_unique<Transfer>(handles_);
         transfer->id = nextId_++;
-        transfer->request = request;
+        transfer->request = std::move(request);
         transfer->events = std::move(events);
         configure(*transfer);
         const TransferId id = transfer->id;
@@ -546,8 +546,8 @@ TransferEngine& TransferEngine::shared() {
     return engine;
 }
 
-TransferEngine::TransferId TransferEngine::start(const UrlRequest& request, std::shared_ptr<TransferEvents> events) {
-    return impl_->start(request, std::move(events));
+TransferEngine::TransferId TransferEngine::start(UrlRequest request, std::shared_ptr<TransferEvents> events) {
+    return impl_->start(std::move(request), std::move(events));
 }
 
 void TransferEngine::cancel(TransferId id) { impl_->cancel(id); }

@@ -16,7 +16,8 @@ namespace fnd {
 class TransferEvents {
 public:
     virtual ~TransferEvents() = default;
-    virtual void transferReceivedResponse(const UrlResponse& response) = 0;
+    // The head is handed over whole: nothing on the network thread reads it after.
+    virtual void transferReceivedResponse(UrlResponse response) = 0;
     // False stops the transfer; it then finishes with -3003 (cannot write).
     virtual bool transferReceivedData(std::string_view chunk) = 0;
     virtual void transferProgress(std::int64_t sent, std::int64_t toSend, std::int64_t received,
@@ -41,7 +42,7 @@ public:
     TransferEngine& operator=(const TransferEngine&) = delete;
 
     // Safe from any thread.
-    TransferId start(const UrlRequest& request, std::shared_ptr<TransferEvents> events);
+    TransferId start(UrlRequest request, std::shared_ptr<TransferEvents> events);
     // Stops a transfer; no further event is reported once the network thread has seen it.
     void cancel(TransferId id);
 

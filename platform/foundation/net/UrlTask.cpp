@@ -75,13 +75,19 @@ std::optional<UrlRequest> redirectedRequest(const UrlRequest& current, const Url
     return next;
 }
 
+// The head received, or an empty one when none came; either way without a copy.
+const UrlResponse& headOrNone(const std::shared_ptr<const UrlResponse>& head) {
+    static const UrlResponse none;
+    return head ? *head : none;
+}
+
 }  // namespace
 
 // Connects one exchange of the engine to its task; stale exchanges are ignored by hop number.
 class UrlTask::HopEvents final : public TransferEvents {
 public:
     HopEvents(std::shared_ptr<UrlTask> task, std::uint64_t hop) : task_(std::move(task)), hop_(hop) {}
-    void transferReceivedResponse(const UrlResponse& response) override { task_->hopResponse(hop_, response); }
+    void transferReceivedResponse(UrlResponse response) override { task_->hopResponse(hop_, std::move(response)); }
     bool transferReceivedData(std::string_view chunk) override { return task_->hopData(hop_, chunk); }
     void transferProgress(std::int64_t sent, std::int64_t toSend, std::int64_t, std::int64_t) override {
         task_->hopProgress(hop_, sent, toSend);
@@ -233,7 +239,7 @@ void UrlTask::cancel() {
     leaveGroup();
     const Error error = makeUrlError(kUrlErrorCancelled, url);
     deliverFinal([self = shared_from_this(), error, response] {
-        self->finalHandler_(response ? *response : UrlResponse(), std::string(), error);
+        self->finalHandler_(headOrNone(response), std::string(), error);
     });
 }
 
@@ -259,7 +265,7 @@ void UrlTask::startHop(const UrlRequest& request, bool redirected) {
     toSend.allowsLocalNetwork = request.allowsLocalNetwork && original_.allowsLocalNetwork;
     if (request.shouldHandleCookies && !request.headers.has("Cookie"))
         if (auto cookies = CookieStore::shared().cookieHeaderForUrl(request.url)) toSend.headers.set("Cookie", *cookies);
-    if (!UrlInterception::shared().hasRules()) return sendHop(hop, toSend);
+    if (!UrlInterception::shared().hasRules()) return sendHop(hop, std::move(toSend));
 
     auto consult = [self = shared_from_this(), hop, toSend] {
         if (auto answer = UrlInterception::shared().answer(toSend)) {
@@ -275,26 +281,27 @@ void UrlTask::startHop(const UrlRequest& request, bool redirected) {
     }
 }
 
-void UrlTask::sendHop(std::uint64_t hop, const UrlRequest& toSend) {
+void UrlTask::sendHop(std::uint64_t hop, UrlRequest toSend) {
     auto events = std::make_shared<HopEvents>(shared_from_this(), hop);
     std::lock_guard lock(mutex_);
     if (hop != hop_ || isEnding()) return;
-    transferId_ = TransferEngine::shared().start(toSend, std::move(events));
+    transferId_ = TransferEngine::shared().start(std::move(toSend), std::move(events));
 }
 
 void UrlTask::answerHop(std::uint64_t hop, const UrlRequest& request, const InterceptedResponse& answer) {
     UrlResponse response(request.url, answer.statusCode, answer.headers);
     if (response.expectedContentLength < 0) response.expectedContentLength = static_cast<std::int64_t>(answer.body.size());
-    hopResponse(hop, response);
+    hopResponse(hop, std::move(response));
     if (!answer.body.empty() && !hopData(hop, answer.body))
         return hopFinished(hop, makeUrlError(kUrlErrorCannotWriteToFile, request.url.absoluteString()));
     hopFinished(hop, std::nullopt);
 }
 
-void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
+void UrlTask::hopResponse(std::uint64_t hop, UrlResponse received) {
     bool redirecting = false;
     bool tooLong = false;
-    auto head = std::make_shared<const UrlResponse>(response);
+    auto head = std::make_shared<const UrlResponse>(std::move(received));
+    const UrlResponse& response = *head;
     {
         std::lock_guard lock(mutex_);
         if (hop != hop_ || isEnding()) return;
@@ -313,9 +320,8 @@ void UrlTask::hopResponse(std::uint64_t hop, const UrlResponse& response) {
     }
     if (tooLong) return refuseAnnouncedBody();
     if (mode_ == Mode::Delegate)
-        deliverEvent([self = shared_from_this(), head = std::move(head)] {
-            self->delegate_->connectionDidReceiveResponse(*self, *head);
-        });
+        deliverEvent(
+            [self = shared_from_this(), head] { self->delegate_->connectionDidReceiveResponse(*self, *head); });
     if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) movePhase(Phase::Running, Phase::SinkFailed);
 }
 
@@ -452,7 +458,7 @@ void UrlTask::complete(const std::optional<Error>& error) {
     if (error) data.clear();
     leaveGroup();
     deliverFinal([self = shared_from_this(), head = std::move(head), data = std::move(data), error]() mutable {
-        self->finalHandler_(head ? *head : UrlResponse(), std::move(data), error);
+        self->finalHandler_(headOrNone(head), std::move(data), error);
     });
 }
 

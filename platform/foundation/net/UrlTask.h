@@ -110,9 +110,9 @@ private:
 
     UrlTask(Mode mode, UrlRequest request);
     void startHop(const UrlRequest& request, bool redirected);
-    void sendHop(std::uint64_t hop, const UrlRequest& toSend);
+    void sendHop(std::uint64_t hop, UrlRequest toSend);
     void answerHop(std::uint64_t hop, const UrlRequest& request, const InterceptedResponse& answer);
-    void hopResponse(std::uint64_t hop, const UrlResponse& response);
+    void hopResponse(std::uint64_t hop, UrlResponse response);
     // Ends the load with -1103 at once: the response says its body passes maxBodyBytes_.
     void refuseAnnouncedBody();
     bool hopData(std::uint64_t hop, std::string_view chunk);
