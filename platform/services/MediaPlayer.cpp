@@ -204,6 +204,10 @@ void MoviePlayerController::refreshPicture() {
         if (auto frame = decoder_->takeFrameDueBy(*first)) show(std::move(*frame));
         if (loadState_ == kMovieLoadStateUnknown) {
             load();
+            // Playing may have been asked for before: the clock has just started, and the next
+            // picture, perhaps decoded already, comes by the tick (the decoder only tells of a
+            // picture that arrives to an empty queue).
+            scheduleNextTick();
             return;
         }
         updateClock();
@@ -417,6 +421,8 @@ std::string MoviePlayerController::stateName() const {
 std::uint64_t MoviePlayerController::droppedFrames() const { return decoder_ ? decoder_->droppedFrames() : 0; }
 
 std::int64_t MoviePlayerController::audioFramesWritten() const { return audio_ ? audio_->framesWritten() : 0; }
+
+std::size_t MoviePlayerController::queuedFramesForTesting() const { return decoder_ ? decoder_->queuedFrames() : 0; }
 
 void MoviePlayerController::setDurationForTesting(double seconds) {
     position_ = currentPlaybackTime();

@@ -114,6 +114,8 @@ public:
 
     // Test drivers.
     void setDurationForTesting(double seconds);
+    // Pictures decoded and waiting to be shown.
+    std::size_t queuedFramesForTesting() const;
     // Ends playback now with `reason` and posts the finished notification.
     void finishPlaybackForTesting(MovieFinishReason reason);
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -76,6 +77,22 @@ TEST_F(MoviePlaybackTest, PlayBeforeTheMovieOpensShowsItFromItsStart) {
     ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 1); }));
     EXPECT_LT(player->shownFrameTime(), 1.1);
     EXPECT_NEAR(player->currentPlaybackTime(), 1, 0.01);
+}
+
+// Playing asked for before the movie opened, and more pictures decoded by the time the first is
+// shown (a busy main loop): the second shows when its time comes, without waiting for the clock
+// to pass a later tick.
+TEST_F(MoviePlaybackTest, PlayBeforeTheFirstPictureShowsTheNextOnesWhenTheyAreDue) {
+    const auto player = start(clipFile().string());
+    player->play();
+    // The decoders work while the main loop does not turn.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (player->queuedFramesForTesting() < 3 && std::chrono::steady_clock::now() < giveUpAt)
+        std::this_thread::yield();
+    ASSERT_GE(player->queuedFramesForTesting(), 3u);
+    ASSERT_TRUE(qvtest::runUntil([&] { return shows(*player, 0); }));
+    advance(0.05);
+    EXPECT_TRUE(qvtest::runUntil([&] { return player->shownFrameTime() > 0.02; }, 5)) << player->shownFrameTime();
 }
 
 TEST_F(MoviePlaybackTest, AStarvedStreamHoldsItsClockAndGoesOnFromThePictureItStoppedAt) {
