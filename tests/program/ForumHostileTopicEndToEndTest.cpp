@@ -1,8 +1,9 @@
 // A forum topic whose head post and replies carry hostile content (overlays/hostile-forum-topic):
 // scripts hidden in a comment or an svg style, a <base> pointing elsewhere, a <plaintext> after
 // the text, pictures with encoded dots and of /dev/zero, file: and loopback links, pictures and
-// backgrounds (percent-encoded hosts too), a reply naming 2,000 pictures and one whose picture
-// never ends.
+// backgrounds (percent-encoded hosts too), a table cell spanning 50,000,000 columns, a style
+// variable defined by itself, a reply naming 2,000 pictures, one whose picture's answer sets a
+// cookie that is not cookie text, and one whose picture never ends.
 // Opened as a user would, the post's text shows at once, nothing is asked of the payloads' host or
 // of this machine's addresses (its links to them tapped too), at most the limit of the flood's
 // pictures is fetched, the page still answers a tap, and scrolled down to the replies the screen
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +26,11 @@ namespace {
 
 constexpr const char* kHostileTopic = "【测试】满是陷阱的帖子，正文照常显示";
 constexpr const char* kHostileHeadText = "正文照常显示。";
+// The head post's texts after its huge table span and after its self-defined style variable.
+constexpr const char* kAfterTheSpan = "宽表格之后照常显示。";
+constexpr const char* kAfterTheVariable = "样式变量之后照常显示。";
+// The text after the picture whose answer sets a cookie that is not cookie text.
+constexpr const char* kAfterTheCrumbPicture = "图后面的字照常显示";
 // The author of the reply that names 2,000 pictures.
 constexpr const char* kFloodAuthor = "橙子不甜";
 // The author of the last reply, whose picture's answer never ends.
@@ -59,9 +67,10 @@ qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const
             // Back from the login screen and down to the replies (slow drags, so the list stops
             // where the finger leaves it), the flood of pictures among them.
             "key back\n" + e2e::waitFor({kHostileHeadText}) + "waitgone \"请先登录\" " +
-            std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({"熊猫不哭"}) + tapHeadLinks() + drag + drag +
-            drag + drag +
-            drag + drag + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" " + (endless ? "2 " : "1 ") +
+            std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({kAfterTheSpan, kAfterTheVariable}) +
+            e2e::waitFor({"熊猫不哭"}) + tapHeadLinks() + drag + drag + drag + drag + drag + drag +
+            e2e::waitFor({kAfterTheCrumbPicture}) + "waitlog \"/forum/cookie-crumb.png\" 1 " +
+            std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" " + (endless ? "2 " : "1 ") +
             std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kEndlessAuthor}) + "key back\nwaitgone " + e2e::quoted(kEndlessAuthor) + " " +
             std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kHostileTopic}));
 }
@@ -101,6 +110,11 @@ TEST(ForumHostileTopicEndToEndTest, TheTopicShowsItsTextLoadsNoPayloadAndStillAn
         EXPECT_EQ(asked.paths.count(path), 0u) << path << " was asked";
     EXPECT_LE(asked.floodPictures, forum_pictures::kMostPicturesPerMessage);
     EXPECT_EQ(site.stop(), 0);
+
+    // The cookie that is not cookie text was refused, not kept.
+    std::ifstream cookies(qvtest::appHome() / "forum-hostile-home" / "Library" / "Cookies" / "Cookies.json");
+    const std::string kept((std::istreambuf_iterator<char>(cookies)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept.find("qv_crumb"), std::string::npos);
 }
 
 // The same run with the endless picture answered by an ordinary one: reading the endless one

@@ -1,5 +1,6 @@
 #include "SiteServer.h"
 
+#include "CookiePictureRoute.h"
 #include "EndlessPictureRoute.h"
 #include "SiteCompression.h"
 #include "SlowMovieStart.h"
@@ -55,6 +56,7 @@ SiteServer::SiteServer(Options options)
       clock_(std::make_shared<SiteClock>(options_.startMinuteOfDay, options_.speed)), routes_(dynamicRoutes(clock_, options_.commentStep)),
       textLive_(clock_, log_, options_.wsDropEvery, options_.wsPingEvery) {
     routes_.push_back(endlessPictureRoute(log_));
+    routes_.push_back(cookiePictureRoute(content_));
 }
 
 SiteServer::~SiteServer() { stop(); }
