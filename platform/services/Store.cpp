@@ -1,5 +1,6 @@
 #include "platform/services/Store.h"
 #include "platform/services/StoreFields.h"
+#include "platform/services/StoreJsonFile.h"
 #include "platform/services/StoreKeptTransactions.h"
 
 #include <algorithm>
@@ -116,14 +117,22 @@ void PaymentQueue::update(const std::string& transactionIdentifier, PaymentTrans
         return t.transactionIdentifier == transactionIdentifier;
     });
     if (it == transactions_.end() || state == PaymentTransactionState::Purchasing) return;
+    // The receipt holds the purchase before anyone hears of it. One it cannot hold stays
+    // purchasing: reported, it would be proven by an older receipt that does not list it.
+    if (state == PaymentTransactionState::Purchased) {
+        PaymentTransaction purchased = *it;
+        purchased.transactionState = state;
+        purchased.purchaseDateMs = static_cast<long long>(fnd::Clock::current().now() * 1000);
+        if (!Store::shared().recordPurchase(purchased)) {
+            fnd::log("the receipt cannot list the purchase " + purchased.transactionIdentifier +
+                     ": it stays unfinished for the next start");
+            return;
+        }
+        *it = std::move(purchased);
+    }
     it->transactionState = state;
     if (state == PaymentTransactionState::Failed) {
         it->error = error ? error : fnd::Error{kStoreErrorDomain, kStoreErrorUnknown, "", nullptr};
-    }
-    // The receipt holds the purchase before anyone hears of it.
-    if (state == PaymentTransactionState::Purchased) {
-        it->purchaseDateMs = static_cast<long long>(fnd::Clock::current().now() * 1000);
-        Store::shared().recordPurchase(*it);
     }
     keepUnfinished();
     report({*it}, false);
@@ -155,12 +164,19 @@ std::filesystem::path PaymentQueue::unfinishedTransactionsPath() {
 }
 
 void PaymentQueue::keepUnfinished() const {
+    // The file left unread at the start may hold paid transactions: a later run reads it.
+    if (keptLeftInPlace_) {
+        fnd::log("the store's unfinished transactions are not written: the kept file is left for a later run");
+        return;
+    }
     if (!writeKeptTransactions(unfinishedTransactionsPath(), transactions_))
         fnd::log("the store's unfinished transactions could not be written");
 }
 
 void PaymentQueue::restoreUnfinished() {
-    transactions_ = readKeptTransactions(unfinishedTransactionsPath());
+    auto kept = readKeptTransactions(unfinishedTransactionsPath());
+    keptLeftInPlace_ = !kept;
+    transactions_ = kept ? std::move(*kept) : std::vector<PaymentTransaction>();
     // A payment the last run left going goes on to its outcome.
     for (const auto& transaction : transactions_) {
         if (transaction.transactionState == PaymentTransactionState::Purchasing) scheduleOutcome(transaction);
@@ -206,6 +222,10 @@ std::optional<std::pair<StoreProduct, PaymentOutcome>> describedProductOf(const 
     return std::pair{std::move(product), *ending};
 }
 
+// The products of a description without any, iterated in place of the file's list (a
+// conditional between the list and a temporary would copy the list).
+const fnd::Json kNoProducts = fnd::Json::array();
+
 fnd::Json receiptEntryOf(const PaymentTransaction& transaction) {
     return {{"product_id", transaction.payment.productIdentifier},
             {"transaction_id", transaction.transactionIdentifier},
@@ -225,9 +245,13 @@ bool Store::loadStoreFile(std::string& error) {
 
 bool Store::readStoreFile(std::string& error) {
     const auto path = storeFilePath();
-    if (!fnd::FileSystem::exists(path)) return true;
-    const auto bytes = fnd::FileSystem::readFile(path);
-    const fnd::Json file = bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
+    const StoreJsonFile read = readStoreJsonFile(path, kMaxStoreFileBytes);
+    if (read.state == StoreJsonFileState::Missing) return true;
+    if (read.state == StoreJsonFileState::Unavailable) {
+        error = path.string() + " cannot be read";
+        return false;
+    }
+    const fnd::Json& file = read.json;
     const auto products = file.is_object() ? file.find("products") : file.end();
     if (!file.is_object() || (products != file.end() && !products->is_array())) {
         error = path.string() + " is not a store description";
@@ -239,7 +263,9 @@ bool Store::readStoreFile(std::string& error) {
         error = path.string() + ": \"canMakePayments\" is not true or false, or \"receiptSigningKey\" is not a text";
         return false;
     }
-    for (const auto& entry : products != file.end() ? *products : fnd::Json::array()) {
+    // Both sides lvalues of one type: the list is walked where it is, not copied.
+    static const fnd::Json noProducts = fnd::Json::array();
+    for (const auto& entry : products != file.end() ? *products : noProducts) {
         auto described = describedProductOf(entry);
         if (!described) {
             error = path.string() +
@@ -255,8 +281,9 @@ bool Store::readStoreFile(std::string& error) {
     return true;
 }
 
-void Store::recordPurchase(const PaymentTransaction& transaction) {
-    if (receiptSigningKey_.empty()) return;
+bool Store::recordPurchase(const PaymentTransaction& transaction) {
+    if (receiptSigningKey_.empty()) return true;
+    if (PaymentQueue::defaultQueue().keptTransactionsLeftInPlace()) return false;
     fnd::Json purchases = fnd::Json::array();
     for (const auto& unfinished : PaymentQueue::defaultQueue().transactions()) {
         if (unfinished.transactionState == PaymentTransactionState::Purchased &&
@@ -268,12 +295,13 @@ void Store::recordPurchase(const PaymentTransaction& transaction) {
     const auto signature = fnd::ed25519SignBase64(receiptSigningKey_, receipt.dump());
     if (!signature) {
         fnd::log("the store's signing key is not an Ed25519 private key: no receipt is written");
-        return;
+        return false;
     }
     receipt["signature"] = *signature;
     const auto path = appStoreReceiptPath();
-    if (!fnd::FileSystem::createDirectory(path.parent_path()) || !fnd::AtomicFile::write(path, receipt.dump()))
-        fnd::log("the store receipt could not be written");
+    if (fnd::FileSystem::createDirectory(path.parent_path()) && fnd::AtomicFile::write(path, receipt.dump())) return true;
+    fnd::log("the store receipt could not be written");
+    return false;
 }
 
 PaymentOutcome Store::outcomeFor(const std::string& productIdentifier) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -98,7 +99,9 @@ public:
 };
 
 // The default payment queue. A payment becomes a transaction reported as purchasing, then
-// as it ends (purchased, failed or deferred, as scripted per product). A transaction stays in
+// as it ends (purchased, failed or deferred, as scripted per product). A purchase is reported
+// only once the receipt lists it (see Store::recordPurchase): one the receipt cannot list stays
+// purchasing, kept, and goes on to its outcome again at the next start. A transaction stays in
 // the queue until finished; unfinished ones are reported to every observer that registers.
 // The unfinished transactions are kept in the app folder ("StoreKit/transactions.json", written
 // atomically, 0600, at every change), so that the next start re-delivers those of earlier runs
@@ -121,8 +124,12 @@ public:
     std::size_t observerCount() const;
 
     // Replaces the queue's transactions with the unfinished ones the app folder keeps (every
-    // readable entry; a damaged file is moved aside, see StoreKeptTransactions.h).
+    // readable entry; a damaged file is moved aside, see StoreKeptTransactions.h). A file that
+    // cannot be read now is left in place for a later run: the queue starts empty and writes
+    // nothing over it in this run.
     void restoreUnfinished();
+    // Whether the kept transactions could not be read at the start and are left in place.
+    bool keptTransactionsLeftInPlace() const { return keptLeftInPlace_; }
     static std::filesystem::path unfinishedTransactionsPath();
 
     // A transaction left unfinished by an earlier run.
@@ -147,6 +154,7 @@ private:
     std::vector<Payment> payments_;
     std::vector<std::string> finished_;
     long long nextTransaction_ = 1;
+    bool keptLeftInPlace_ = false;
 };
 
 // How a payment for a product ends.
@@ -170,11 +178,14 @@ struct PaymentOutcome {
 class Store {
 public:
     static constexpr const char* kAppBundleIdentifier = "com.quorvex.client";
+    // A larger store description is refused unread.
+    static constexpr std::uintmax_t kMaxStoreFileBytes = 1 << 20;
 
     static Store& shared();
 
     // Reads "StoreKit/store.json" of the app folder, replacing what the store knew. A missing file
-    // leaves the store empty; an unreadable one too, and answers false with the reason.
+    // leaves the store empty; an unreadable one too (larger than kMaxStoreFileBytes or nested
+    // deeper than the JSON reader's limit included), and answers false with the reason.
     bool loadStoreFile(std::string& error);
     static std::filesystem::path storeFilePath();
 
@@ -189,8 +200,10 @@ public:
     // writes it).
     static std::filesystem::path appStoreReceiptPath();
     // A transaction became purchased: the receipt lists it after the queue's other unfinished
-    // purchases (with a receipt key).
-    void recordPurchase(const PaymentTransaction& transaction);
+    // purchases (with a receipt key). False when the receipt could not be written (it cannot be
+    // signed or written, or the queue's kept transactions were left unread, whose purchases it
+    // would drop): the purchase is then not reported. True without a key.
+    bool recordPurchase(const PaymentTransaction& transaction);
 
     // The store's product page (see StoreProductViewController): an item loads when it is a
     // non-empty run of digits, unless an error is scripted.

@@ -11,6 +11,7 @@
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/services/StoreFields.h"
+#include "platform/services/StoreJsonFile.h"
 
 namespace svc {
 
@@ -91,24 +92,29 @@ void moveDamagedAside(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<PaymentTransaction> readKeptTransactions(const std::filesystem::path& path) {
-    if (!fnd::FileSystem::exists(path)) return {};
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    const auto bytes = !error && size <= kMaxKeptTransactionBytes ? fnd::FileSystem::readFile(path) : std::nullopt;
-    const fnd::Json file = bytes ? fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false) : fnd::Json();
+std::optional<std::vector<PaymentTransaction>> readKeptTransactions(const std::filesystem::path& path) {
+    const StoreJsonFile file = readStoreJsonFile(path, kMaxKeptTransactionBytes);
+    if (file.state == StoreJsonFileState::Missing) return std::vector<PaymentTransaction>{};
+    if (file.state == StoreJsonFileState::Unavailable) {
+        // Paid transactions may be in it: a later run reads it.
+        fnd::log("the store's unfinished transactions cannot be read now: the file is left in place");
+        return std::nullopt;
+    }
+    const bool listed = file.state == StoreJsonFileState::Read && file.json.is_array();
     std::vector<PaymentTransaction> transactions;
     std::size_t skipped = 0;
-    for (const auto& entry : file.is_array() ? file : fnd::Json::array()) {
-        const auto transaction = keptTransactionOf(entry);
-        if (transaction && transactions.size() < kMaxKeptTransactions) {
-            transactions.push_back(*transaction);
-        } else {
-            ++skipped;
+    if (listed) {
+        for (const auto& entry : file.json) {
+            const auto transaction = keptTransactionOf(entry);
+            if (transaction && transactions.size() < kMaxKeptTransactions) {
+                transactions.push_back(*transaction);
+            } else {
+                ++skipped;
+            }
         }
     }
-    if (file.is_array() && skipped == 0) return transactions;
-    if (file.is_array()) {
+    if (listed && skipped == 0) return transactions;
+    if (listed) {
         fnd::log("the store's unfinished transactions: " + std::to_string(skipped) +
                  " entries could not be read or passed the limit and are skipped");
     } else {

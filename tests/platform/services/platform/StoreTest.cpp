@@ -4,6 +4,7 @@
 #include "platform/foundation/crypto/Ed25519.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/services/Store.h"
 #include "platform/services/StoreKeptTransactions.h"
 #include "platform/services/StoreProductViewController.h"
@@ -166,6 +167,41 @@ TEST(StoreTest, TheStoreFileGivesProductsOutcomesAndPermission) {
     }
 }
 
+// A store description past the size limit is refused unread, one nested past the JSON reader's
+// limit unparsed; at the limits it loads.
+TEST(StoreTest, AStoreFileTooLargeOrNestedTooDeepIsNoStoreDescription) {
+    // A description `levels` deep through its member `key` (the description is one level).
+    const auto nested = [](const char* key, int levels) {
+        return "{\"canMakePayments\": false, \"" + std::string(key) + "\": " + std::string(levels - 1, '[') +
+               std::string(levels - 1, ']') + "}";
+    };
+    const auto padded = [](std::uintmax_t bytes) {
+        std::string text = "{\"canMakePayments\": false}";
+        return text + std::string(bytes - text.size(), ' ');
+    };
+    const auto path = Store::storeFilePath();
+    const struct {
+        const char* what;
+        std::string text;
+        std::uintmax_t sparseBytes;  // instead of the text: a file of this size holding no data
+        bool loads;
+    } cases[] = {{"nested at the limit", nested("notes", fnd::kMaxJsonDepth), 0, true},
+                 {"nested past the limit", nested("notes", fnd::kMaxJsonDepth + 1), 0, false},
+                 {"products nested deep enough to overflow a recursive walk", nested("products", 200000), 0, false},
+                 {"as large as the limit", padded(Store::kMaxStoreFileBytes), 0, true},
+                 {"larger than the limit", padded(Store::kMaxStoreFileBytes + 1), 0, false},
+                 {"larger than the memory", "", std::uintmax_t{1} << 40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeStoreFile(c.text));
+        if (c.sparseBytes) std::filesystem::resize_file(path, c.sparseBytes);
+        std::string error;
+        EXPECT_EQ(Store::shared().loadStoreFile(error), c.loads) << error;
+        EXPECT_EQ(Store::shared().canMakePayments(), !c.loads);
+        if (!c.loads) EXPECT_EQ(error, path.string() + " is not a store description");
+    }
+}
+
 TEST(StoreTest, APurchaseIsAddedToTheSignedReceiptBeforeItIsReported) {
     ASSERT_TRUE(writeStoreFile(fnd::Json{{"receiptSigningKey", kSigningKey},
                                          {"products", {{{"identifier", "coin.6"}, {"price", 6}},
@@ -297,6 +333,13 @@ TEST(StoreTest, EveryReadableKeptTransactionIsRestoredAndADamagedFileIsMovedAsid
     for (int i = 0; i < 1000; ++i) atLimit.push_back(entry(i));
     fnd::Json overLimit = atLimit;
     overLimit.push_back(entry(1000));
+    // A readable entry with a member nested so that the file is `levels` deep (the list and the
+    // entry are two of them).
+    const auto nested = [&](int levels) {
+        const std::string text = entry(1).dump();
+        return "[" + text.substr(0, text.size() - 1) + ",\"notes\":" + std::string(levels - 2, '[') +
+               std::string(levels - 2, ']') + "}]";
+    };
     const struct {
         std::string text;
         std::size_t kept;
@@ -304,6 +347,10 @@ TEST(StoreTest, EveryReadableKeptTransactionIsRestoredAndADamagedFileIsMovedAsid
     } cases[] = {{atLimit.dump(), 1000, false},
                  {overLimit.dump(), 1000, true},
                  {"not json", 0, true},
+                 {nested(fnd::kMaxJsonDepth), 1, false},
+                 {nested(fnd::kMaxJsonDepth + 1), 0, true},
+                 // Deep enough to overflow the stack of any recursive walk.
+                 {nested(200000), 0, true},
                  {"{}", 0, true},
                  {withField("state", "won"), 1, true},
                  {withField("transaction_id", 2), 1, true},
@@ -337,6 +384,42 @@ TEST(StoreTest, EveryReadableKeptTransactionIsRestoredAndADamagedFileIsMovedAsid
     }
 }
 
+// A kept transactions file that cannot be opened now (here a link whose file is gone) may be
+// readable at a later start: it stays in place and nothing is written over it in this run; a
+// purchase is not reported then, as the receipt would no longer list the purchases it keeps.
+TEST(StoreTest, AKeptTransactionsFileThatCannotBeReadNowStaysInPlaceForALaterStart) {
+    ASSERT_TRUE(writeStoreFile(
+        fnd::Json{{"receiptSigningKey", kSigningKey}, {"products", {{{"identifier", "coin.6"}, {"price", 6}}}}}.dump()));
+    const auto path = PaymentQueue::unfinishedTransactionsPath();
+    const auto target = path.parent_path() / "moved-for-a-while.json";
+    std::filesystem::create_symlink(target, path);
+    std::string error;
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    auto& queue = PaymentQueue::defaultQueue();
+    EXPECT_TRUE(queue.transactions().empty());
+    EXPECT_TRUE(queue.keptTransactionsLeftInPlace());
+    queue.addPayment({"coin.6"});
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(queue.transactions().size(), 1u);
+    EXPECT_EQ(queue.transactions()[0].transactionState, PaymentTransactionState::Purchasing);
+    EXPECT_FALSE(fnd::FileSystem::exists(Store::appStoreReceiptPath()));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_FALSE(fnd::FileSystem::exists(target));
+    for (const auto& file : std::filesystem::directory_iterator(path.parent_path()))
+        EXPECT_EQ(file.path().filename().string().rfind("transactions.json.", 0), std::string::npos) << file.path();
+
+    // The file is back: the next start delivers the paid transaction it keeps.
+    PaymentTransaction paid{"1000000000000007", {"coin.6", 1}, PaymentTransactionState::Purchased, 1797127200000,
+                            std::nullopt};
+    ASSERT_TRUE(writeKeptTransactions(target, {paid}));
+    fnd::RunLoop::main().resetForTesting();
+    queue.resetForTesting();
+    ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
+    EXPECT_FALSE(queue.keptTransactionsLeftInPlace());
+    ASSERT_EQ(queue.transactions().size(), 1u);
+    EXPECT_EQ(queue.transactions()[0].transactionIdentifier, paid.transactionIdentifier);
+}
+
 TEST(StoreTest, TheKeptTransactionsAreWrittenWithinTheLimitTheyAreReadWith) {
     const auto path = PaymentQueue::unfinishedTransactionsPath();
     const auto transactions = [](std::size_t count, std::size_t descriptionBytes) {
@@ -359,7 +442,8 @@ TEST(StoreTest, TheKeptTransactionsAreWrittenWithinTheLimitTheyAreReadWith) {
         ASSERT_TRUE(writeKeptTransactions(path, c.written));
         EXPECT_LE(std::filesystem::file_size(path), kMaxKeptTransactionBytes);
         const auto read = readKeptTransactions(path);
-        EXPECT_EQ(read.size(), c.kept) << c.written.size();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->size(), c.kept) << c.written.size();
         ASSERT_TRUE(fnd::FileSystem::exists(path)) << "read whole, not moved aside: " << c.written.size();
     }
 }
