@@ -1,15 +1,21 @@
 // Buying a coin product through the store stand-in: the refusals, the product asked for, the
 // failures, the receipt as Base64 saved before the transaction is finished, an unreadable
 // receipt, silent restored and deferred transactions, a paid leftover completing a purchase
-// without a second payment, and transactions no purchase waits for left in the queue.
+// without a second payment, transactions no purchase waits for left in the queue, and a purchase
+// the receipt cannot list left for the next start.
 
 #include "coins/QVPaymentManager.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/crypto/Base64.h"
+#include "platform/foundation/files/AtomicFile.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -21,6 +27,31 @@ struct Outcome {
     // Whether the purchase's transaction was still unfinished when the callback ran.
     bool unfinishedDuringCallback = false;
 };
+
+// A signing key of the store's kind (Ed25519, PKCS #8 in Base64).
+constexpr const char* kSigningKey = "MC4CAQAwBQYDK2VwBCIEIMCjJqkm6HkosgChWO8FcjS/6hmWXYqUm29aaX+rp2Hr";
+
+// Makes every write of the store receipt fail, as a full disk would, while it lives.
+struct ReceiptWriteFault {
+    ReceiptWriteFault() {
+        fnd::AtomicFile::setFaultHookForTesting([](fnd::AtomicWriteStep, const std::filesystem::path& target) {
+            return target == svc::Store::appStoreReceiptPath();
+        });
+    }
+    ~ReceiptWriteFault() { fnd::AtomicFile::setFaultHookForTesting(nullptr); }
+    ReceiptWriteFault(const ReceiptWriteFault&) = delete;
+    ReceiptWriteFault& operator=(const ReceiptWriteFault&) = delete;
+};
+
+// The transaction identifiers a Base64 receipt of the store lists.
+std::vector<std::string> listedTransactions(const std::string& receipt) {
+    const auto text = fnd::base64Decode(receipt);
+    const fnd::Json json = text ? fnd::Json::parse(*text, nullptr, false) : fnd::Json();
+    std::vector<std::string> listed;
+    if (!json.is_object() || !json.contains("in_app")) return listed;
+    for (const auto& purchase : json["in_app"]) listed.push_back(purchase.value("transaction_id", ""));
+    return listed;
+}
 
 svc::StoreProduct product(const std::string& id) { return {id, id + " title", id + " description", 6, "zh_CN@currency=CNY"}; }
 
@@ -183,6 +214,39 @@ TEST_F(PaymentManagerTest, TheCallbackIsToldOnceAndAReplacedOneNotAtAll) {
     // Only the second start buys, and its callback hears it once.
     EXPECT_EQ(told, std::vector<std::string>{"second 付款成功"});
     EXPECT_EQ(queue().addedPayments().size(), 1u);
+    EXPECT_TRUE(queue().transactions().empty());
+}
+
+// A paid purchase whose receipt cannot be written while an older receipt is there is not
+// reported (the older receipt does not list it): it stays unfinished and kept, and the next start
+// drives it again; the receipt then lists it, and buying the product completes it unpaid.
+TEST_F(PaymentManagerTest, APurchaseTheReceiptCannotListWaitsForTheNextStart) {
+    store().setReceiptSigningKeyForTesting(kSigningKey);
+    ASSERT_EQ(buy("com.quorvex.coins.300").size(), 1u);
+    const auto older = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
+    ASSERT_TRUE(older);
+    {
+        const ReceiptWriteFault fault;
+        EXPECT_TRUE(buy("com.quorvex.coins.60").empty()) << "no success with the older receipt";
+    }
+    ASSERT_EQ(queue().transactions().size(), 1u);
+    const std::string paid = queue().transactions()[0].transactionIdentifier;
+    EXPECT_EQ(queue().transactions()[0].transactionState, svc::PaymentTransactionState::Purchasing);
+    EXPECT_EQ(queue().finishedTransactionIdentifiers().size(), 1u);
+    EXPECT_EQ(fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath()), older);
+
+    // The process ends; the next start takes the kept transaction back.
+    fnd::RunLoop::main().resetForTesting();
+    QVPaymentManager::resetForTesting();
+    queue().resetForTesting();
+    queue().restoreUnfinished();
+    fnd::RunLoop::main().runUntilIdle();
+    const auto outcomes = buy("com.quorvex.coins.60");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].success);
+    const auto listed = listedTransactions(outcomes[0].receipt);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), paid), listed.end()) << outcomes[0].receipt;
+    EXPECT_TRUE(queue().addedPayments().empty()) << "no second payment";
     EXPECT_TRUE(queue().transactions().empty());
 }
 
