@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace site {
 
@@ -21,6 +22,12 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kCoinHost = "coin.qv.quorvex.test";
 constexpr std::size_t kOrderPage = 5;
+// A receipt's Base64 text past this is refused undecoded: the store's receipts list only the
+// purchases left unfinished and stay far below it.
+constexpr std::size_t kMaxReceiptTextBytes = 64 * 1024;
+// Nesting past this is refused before parsing: checking a receipt copies and writes it, which
+// recurses once per level.
+constexpr int kMaxReceiptDepth = 512;
 
 struct Package {
     const char* id;
@@ -121,12 +128,36 @@ const std::string& receiptPublicKey() {
     return key;
 }
 
+// Whether the JSON text nests objects and arrays no deeper than `limit` (strings skipped); stops
+// counting once past it.
+bool nestedWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 // The receipt's purchases when the store signed it for the client: Base64 of
 // {"bundle_id", "in_app", "signature"}, the signature the store's Ed25519 signature (Base64) of
-// the rest written compactly.
+// the rest written compactly. None for a text past kMaxReceiptTextBytes or a receipt nested past
+// kMaxReceiptDepth.
 std::optional<Json> signedPurchases(const std::string& sign) {
+    if (sign.size() > kMaxReceiptTextBytes) return std::nullopt;
     const auto bytes = siteBase64Decoded(sign);
-    Json receipt = bytes ? Json::parse(*bytes, nullptr, false) : Json();
+    if (!bytes || !nestedWithin(*bytes, kMaxReceiptDepth)) return std::nullopt;
+    Json receipt = Json::parse(*bytes, nullptr, false);
     if (!receipt.is_object() || receiptPublicKey().empty()) return std::nullopt;
     const Json signature = receipt.value("signature", Json());
     receipt.erase("signature");

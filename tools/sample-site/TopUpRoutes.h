@@ -22,7 +22,8 @@ class SiteClock;
 // tools/sample-site/store.json) and holds a transaction of the
 // order's product that paid no order yet, the order's coins are credited, the order becomes "3"
 // and the answer is "充值成功"; a done order answers "订单已完成" and credits nothing; a forged or
-// used receipt gets `status` false "支付凭证无效".
+// used receipt gets `status` false "支付凭证无效", and so does one whose text passes 64 KiB
+// (refused undecoded) or that nests deeper than 512 levels (refused unparsed).
 // "/api/order/lists", "/api/order/downmores" (`last_id`): the user's orders in pages of 5, newest
 // first (TopUpOrders); "/api/order/detail" (`order_no`): one order with its captions.
 std::vector<DynamicRoute> topUpRoutes(const std::shared_ptr<const SiteClock>& clock,

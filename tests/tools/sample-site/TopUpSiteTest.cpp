@@ -87,6 +87,20 @@ std::string receiptSignedWithTheSiteFile(const Json& purchases) {
     return fnd::base64Encode(body.dump());
 }
 
+// A receipt of one purchase signed with the store's key, written as the store writes it, with a
+// member the site does not read: `note`, JSON text, last.
+std::string receiptWithNote(const std::string& product, const std::string& transaction, const std::string& note) {
+    const Json purchase = {{"product_id", product}, {"transaction_id", transaction}, {"purchase_date_ms", 1797127200000}};
+    const std::string body =
+        R"({"bundle_id":"com.quorvex.client","in_app":[)" + purchase.dump() + R"(],"note":)" + note + "}";
+    const auto signature = fnd::ed25519SignBase64(storeSigningKey(), body);
+    EXPECT_TRUE(signature);
+    return fnd::base64Encode(body.substr(0, body.size() - 1) + R"(,"signature":")" + signature.value_or("") + "\"}");
+}
+
+// A note nesting the receipt `levels` deep (the receipt itself is one level).
+std::string nestedNote(std::size_t levels) { return std::string(levels - 1, '[') + std::string(levels - 1, ']'); }
+
 class TopUpSiteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,6 +200,30 @@ TEST_F(TopUpSiteTest, TwoUnusedTransactionsOfOneProductCompleteTwoOrdersEachOnce
     EXPECT_EQ(check(first, firstReceipt, user)["msg"], "订单已完成");
     EXPECT_EQ(check(second, secondReceipt, user)["msg"], "订单已完成");
     EXPECT_EQ(getAs("/api/user/rechargelists", user)["data"]["remain_sum"], before + 600);
+}
+
+// A receipt nested past 512 levels is refused unparsed; at the limit the store's receipt is taken.
+// A nested receipt of 1 MB is refused (a form body that large does not even reach the check) and
+// the site goes on answering.
+TEST_F(TopUpSiteTest, AReceiptNestedTooDeepIsRefused) {
+    const std::string user = "南看台阿杰";
+    const std::string product = "com.quorvex.coins.60";
+    const struct {
+        const char* what;
+        std::size_t levels;
+        bool taken;
+    } cases[] = {{"at the limit", 512, true}, {"past the limit", 513, false}, {"1 MB", 500000, false}};
+    long long transaction = 1000000000000021;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto added = getAs("/api/order/add?user_id=u&sum=60&type=2&product_id=1", user);
+        ASSERT_EQ(added["status"], true) << added.dump();
+        const std::string orderNo = added["data"][0]["order_no"];
+        const auto answer = check(orderNo, receiptWithNote(product, std::to_string(transaction++), nestedNote(c.levels)), user);
+        EXPECT_EQ(answer.is_object() && answer["status"] == true && answer["msg"] == "充值成功", c.taken) << answer.dump();
+        EXPECT_EQ(getAs("/api/order/detail?order_no=" + orderNo, user)["data"]["status"], c.taken ? "3" : "1");
+    }
+    EXPECT_EQ(getAs("/api/order/lists", user)["status"], true) << "the site still answers";
 }
 
 }  // namespace
