@@ -3,6 +3,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <bit>
 #include <cstring>
 
 namespace gfx::codec {
@@ -10,6 +11,14 @@ namespace gfx::codec {
 namespace {
 
 constexpr double kWebpDefaultDelay = 0.1;
+
+// What the animation decoder holds beside the frames kept, counted in canvases: the canvas it
+// composites on, the canvas it keeps for the next frame's disposal, and what decoding one frame
+// takes (a lossless frame is decoded whole before it is written out).
+constexpr std::size_t kAnimationDecoderCanvases = 3;
+
+// Premultiplied ARGB words in native byte order, as libwebp names their bytes in memory.
+constexpr WEBP_CSP_MODE kNativeWordMode = std::endian::native == std::endian::little ? MODE_bgrA : MODE_Argb;
 
 struct DecoderCloser {
     void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
@@ -26,14 +35,28 @@ Image frameFrom(const std::uint8_t* rgba, int width, int height) {
     return Image::fromPixels(width, height, std::move(pixels));
 }
 
-}  // namespace
+// A still picture, decoded straight into the picture's own pixels.
+Image decodeStill(ByteSpan bytes, int width, int height) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return {};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    config.options.use_threads = 0;
+    config.output.colorspace = kNativeWordMode;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(pixels.data());
+    config.output.u.RGBA.stride = width * 4;
+    config.output.u.RGBA.size = pixels.size() * 4;
+    const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK) return {};
+    return Image::fromPixels(width, height, std::move(pixels));
+}
 
-// Still and animated WebP through the animation decoder, which also composites the frames.
-Image decodeWebp(ByteSpan bytes) {
-    // Refuse huge canvases before the decoder allocates them.
-    int declaredWidth = 0, declaredHeight = 0;
-    if (!WebPGetInfo(bytes.data(), bytes.size(), &declaredWidth, &declaredHeight)) return {};
-    if (static_cast<std::size_t>(declaredWidth) * static_cast<std::size_t>(declaredHeight) > kMaxPicturePixels) return {};
+// An animation through the animation decoder, which composites the frames. Its frames and what
+// the decoder holds beside them stay within one picture's pixels: it is refused when not even
+// its first frame fits, and stops at the frame that would pass the limit.
+Image decodeAnimation(ByteSpan bytes, std::size_t area) {
+    if (kAnimationDecoderCanvases * area > kMaxPicturePixels) return {};
     const WebPData data{bytes.data(), bytes.size()};
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) return {};
@@ -44,14 +67,13 @@ Image decodeWebp(ByteSpan bytes) {
     WebPAnimInfo info;
     if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) return {};
     const int width = static_cast<int>(info.canvas_width), height = static_cast<int>(info.canvas_height);
-    const std::size_t area = static_cast<std::size_t>(width) * height;
-    if (area == 0 || area > kMaxPicturePixels) return {};
+    if (static_cast<std::size_t>(width) * height != area) return {};
 
     std::vector<Image> frames;
     std::vector<double> delays;
     int previous = 0;
     while (WebPAnimDecoderHasMoreFrames(decoder.get()) && frames.size() < kMaxPictureFrames &&
-           (frames.size() + 1) * area <= kMaxPicturePixels) {
+           (frames.size() + kAnimationDecoderCanvases) * area <= kMaxPicturePixels) {
         std::uint8_t* rgba = nullptr;
         int timestamp = 0;
         if (!WebPAnimDecoderGetNext(decoder.get(), &rgba, &timestamp)) break;
@@ -63,6 +85,18 @@ Image decodeWebp(ByteSpan bytes) {
     if (frames.empty()) return {};
     if (frames.size() == 1) return frames.front();
     return Image::animated(std::move(frames), std::move(delays));
+}
+
+}  // namespace
+
+Image decodeWebp(ByteSpan bytes) {
+    // Refuse huge canvases before anything is allocated for them.
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return {};
+    const std::size_t area = static_cast<std::size_t>(features.width) * static_cast<std::size_t>(features.height);
+    if (features.width <= 0 || features.height <= 0 || area > kMaxPicturePixels) return {};
+    if (features.has_animation) return decodeAnimation(bytes, area);
+    return decodeStill(bytes, features.width, features.height);
 }
 
 }  // namespace gfx::codec
