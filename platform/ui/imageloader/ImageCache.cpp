@@ -5,10 +5,12 @@
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace ui {
 
@@ -26,6 +28,38 @@ fs::file_time_type fileTimeFor(double secondsSince1970) {
 double secondsOf(fs::file_time_type time) {
     const auto system = fs::file_time_type::clock::to_sys(time);
     return std::chrono::duration<double>(system.time_since_epoch()).count();
+}
+
+bool isOlderThan(fs::file_time_type written, double maxAge) {
+    return maxAge > 0 && fnd::Clock::current().now() - secondsOf(written) > maxAge;
+}
+
+// Entries are named by an MD5 in hex; anything else in the folder (a write's temporary) is left alone.
+bool isEntryName(const fs::path& name) {
+    const std::string text = name.string();
+    return text.size() == 32 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+struct DiskEntry {
+    fs::path path;
+    fs::file_time_type written;
+    std::uintmax_t bytes = 0;
+};
+
+// The folder's entries, oldest first.
+std::vector<DiskEntry> diskEntries(const fs::path& folder) {
+    std::vector<DiskEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!isEntryName(it->path().filename()) || !it->is_regular_file(error)) continue;
+        const auto bytes = it->file_size(error);
+        const auto written = it->last_write_time(error);
+        if (!error) entries.push_back({it->path(), written, bytes});
+        error.clear();
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.written < b.written; });
+    return entries;
 }
 
 }  // namespace
@@ -115,8 +149,7 @@ bool ImageCache::isExpired(const fs::path& file) const {
     if (maxAge <= 0) return false;
     std::error_code error;
     const auto written = fs::last_write_time(file, error);
-    if (error) return true;
-    return fnd::Clock::current().now() - secondsOf(written) > maxAge;
+    return error || isOlderThan(written, maxAge);
 }
 
 bool ImageCache::diskImageExists(const std::string& key) const {
@@ -124,9 +157,14 @@ bool ImageCache::diskImageExists(const std::string& key) const {
     return fnd::FileSystem::exists(path) && !isExpired(path);
 }
 
-std::optional<std::string> ImageCache::diskData(const std::string& key) const {
+std::optional<std::string> ImageCache::diskData(const std::string& key) {
     const fs::path path = diskPathForKey(key);
-    if (!fnd::FileSystem::exists(path) || isExpired(path)) return std::nullopt;
+    if (!fnd::FileSystem::exists(path)) return std::nullopt;
+    if (isExpired(path)) {
+        std::lock_guard lock(diskMutex_);
+        if (isExpired(path)) fnd::FileSystem::removeItem(path);
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -136,9 +174,25 @@ bool ImageCache::storeOnDisk(const std::string& key, const std::string& bytes) {
     std::error_code error;
     fnd::FileSystem::createDirectory(folder_);
     const fs::path path = diskPathForKey(key);
+    std::lock_guard lock(diskMutex_);
     if (!fnd::AtomicFile::write(path, std::string_view(bytes))) return false;
     fs::last_write_time(path, fileTimeFor(fnd::Clock::current().now()), error);
+    trimDiskLocked(path);
     return true;
+}
+
+void ImageCache::trimDiskLocked(const fs::path& newest) {
+    const double maxAge = maxCacheAge();
+    const std::uint64_t budget = diskBudget();
+    const auto entries = diskEntries(folder_);
+    std::uint64_t held = 0;
+    for (const auto& entry : entries) held += entry.bytes;
+    for (const auto& entry : entries) {
+        const bool overBudget = budget > 0 && held > budget;
+        if (entry.path == newest || (!overBudget && !isOlderThan(entry.written, maxAge))) continue;
+        std::error_code error;
+        if (fs::remove(entry.path, error)) held -= entry.bytes;
+    }
 }
 
 void ImageCache::removeFromDisk(const std::string& key) { fnd::FileSystem::removeItem(diskPathForKey(key)); }
@@ -168,12 +222,27 @@ double ImageCache::maxCacheAge() const {
 }
 
 void ImageCache::cleanExpired() {
+    std::lock_guard lock(diskMutex_);
     std::error_code error;
     std::vector<fs::path> expired;
     for (const auto& entry : fs::directory_iterator(folder_, error)) {
         if (entry.is_regular_file() && isExpired(entry.path())) expired.push_back(entry.path());
     }
     for (const auto& path : expired) fs::remove(path, error);
+}
+
+void ImageCache::setDiskBudget(std::uint64_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        diskBudget_ = bytes;
+    }
+    std::lock_guard lock(diskMutex_);
+    trimDiskLocked({});
+}
+
+std::uint64_t ImageCache::diskBudget() const {
+    std::lock_guard lock(mutex_);
+    return diskBudget_;
 }
 
 }  // namespace ui

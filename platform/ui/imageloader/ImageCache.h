@@ -15,9 +15,11 @@ namespace ui {
 // The two caches of an image manager: a memory cache of decoded pictures limited by cost
 // (bytes of pixels) with least-recently-used eviction, and a disk cache folder with one file
 // per URL, named by the MD5 of the URL text (32 lower-case hex digits), written atomically.
-// Disk entries may expire: with a maximum age set, older files count as missing and
-// cleanExpired() removes them. Ages are read on fnd::Clock (each file's time is set to the
-// clock's reading when it is written). Safe to use from any thread.
+// Disk entries expire: files older than the maximum age (a week unless set otherwise) count as
+// missing, and a read of one, a write or cleanExpired() removes them. The files together keep
+// within a byte budget (100 MiB unless set otherwise): a write past it removes the oldest files,
+// never the one just written. Ages are read on fnd::Clock (each file's time is set to the clock's
+// reading when it is written). Safe to use from any thread.
 class ImageCache {
 public:
     explicit ImageCache(std::filesystem::path folder);
@@ -38,22 +40,28 @@ public:
     // Disk.
     std::filesystem::path diskPathForKey(const std::string& key) const;
     bool diskImageExists(const std::string& key) const;
-    // The stored bytes, when present and not expired.
-    std::optional<std::string> diskData(const std::string& key) const;
+    // The stored bytes, when present and not expired (an expired file is removed).
+    std::optional<std::string> diskData(const std::string& key);
     bool storeOnDisk(const std::string& key, const std::string& bytes);
     void removeFromDisk(const std::string& key);
     void clearDisk();
     // Bytes of all files in the folder.
     std::uint64_t diskSize() const;
     std::size_t diskCount() const;
-    // 0 (the default) keeps files for ever.
+    // 0 keeps files for ever.
     void setMaxCacheAge(double seconds);
     double maxCacheAge() const;
     // Removes expired files.
     void cleanExpired();
+    // The most bytes the files may hold together; a smaller budget removes the oldest at once.
+    // 0 means no limit.
+    void setDiskBudget(std::uint64_t bytes);
+    std::uint64_t diskBudget() const;
 
     static std::uint64_t costOf(const gfx::Image& image);
     static constexpr std::uint64_t kDefaultCostLimit = 64ull * 1024 * 1024;
+    static constexpr std::uint64_t kDefaultDiskBudget = 100ull * 1024 * 1024;
+    static constexpr double kDefaultMaxCacheAge = 7 * 24 * 60 * 60.0;
 
 private:
     struct Entry {
@@ -63,14 +71,18 @@ private:
     };
     bool isExpired(const std::filesystem::path& file) const;
     void evictLocked();
+    // Removes expired files and the oldest past the budget, keeping `newest` (disk mutex held).
+    void trimDiskLocked(const std::filesystem::path& newest);
 
     const std::filesystem::path folder_;
     mutable std::mutex mutex_;
+    std::mutex diskMutex_;  // one write or trim of the folder at a time
     std::unordered_map<std::string, Entry> memory_;
     std::list<std::string> lru_;  // most recent first
     std::uint64_t cost_ = 0;
     std::uint64_t costLimit_ = kDefaultCostLimit;
-    double maxAge_ = 0;
+    double maxAge_ = kDefaultMaxCacheAge;
+    std::uint64_t diskBudget_ = kDefaultDiskBudget;
 };
 
 }  // namespace ui

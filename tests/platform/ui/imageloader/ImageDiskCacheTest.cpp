@@ -1,0 +1,100 @@
+// The image cache's folder: its byte budget (the oldest files go first) and the age past which
+// a file is neither served nor kept, both on the manual clock.
+
+#include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/AtomicFile.h"
+#include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace imageloadertest;
+using ui::ImageCache;
+
+namespace {
+
+constexpr double kDay = 24 * 60 * 60;
+
+class ImageDiskCacheTest : public ManualClockTest {
+protected:
+    ImageCache cache{fnd::AppFolders::caches() / "budget.images"};
+};
+
+TEST_F(ImageDiskCacheTest, DefaultsAreAHundredMebibytesAndAWeek) {
+    EXPECT_EQ(cache.diskBudget(), 100u << 20);
+    EXPECT_EQ(cache.maxCacheAge(), 7 * kDay);
+}
+
+TEST_F(ImageDiskCacheTest, AWritePastTheBudgetRemovesTheOldest) {
+    cache.setDiskBudget(1000);
+    const std::string bytes(400, 'p');
+    for (const char* key : {"a", "b", "c"}) {
+        ASSERT_TRUE(cache.storeOnDisk(key, bytes));
+        advance(1);
+    }
+    EXPECT_FALSE(cache.diskImageExists("a")) << "the oldest goes first";
+    EXPECT_TRUE(cache.diskImageExists("b"));
+    EXPECT_TRUE(cache.diskImageExists("c"));
+    EXPECT_EQ(cache.diskSize(), 800u);
+
+    // What is read is not made younger: the oldest written still goes first.
+    ASSERT_TRUE(cache.diskData("b"));
+    ASSERT_TRUE(cache.storeOnDisk("d", bytes));
+    advance(1);
+    EXPECT_FALSE(cache.diskImageExists("b"));
+    EXPECT_TRUE(cache.diskImageExists("c"));
+
+    // A smaller budget applies at once.
+    cache.setDiskBudget(500);
+    EXPECT_FALSE(cache.diskImageExists("c"));
+    EXPECT_TRUE(cache.diskImageExists("d"));
+
+    // The newest stays even when it alone is past the budget: its reader comes right after. A
+    // file other than an entry (a write under way) is not the cache's to remove.
+    const auto temporary = cache.folder() / ".write.tmp";
+    ASSERT_TRUE(fnd::AtomicFile::write(temporary, std::string(100, 't')));
+    ASSERT_TRUE(cache.storeOnDisk("e", std::string(1500, 'e')));
+    EXPECT_FALSE(cache.diskImageExists("d"));
+    EXPECT_TRUE(cache.diskImageExists("e"));
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    EXPECT_EQ(cache.diskSize(), 1600u);
+}
+
+TEST_F(ImageDiskCacheTest, AnEntryPastTheAgeIsAMissAndIsRemoved) {
+    ASSERT_TRUE(cache.storeOnDisk("old", "bytes"));
+    advance(7 * kDay - 1);
+    ASSERT_TRUE(cache.diskData("old"));
+    ASSERT_TRUE(cache.storeOnDisk("young", "bytes"));
+    advance(2);
+    EXPECT_FALSE(cache.diskImageExists("old"));
+    EXPECT_FALSE(cache.diskData("old"));
+    EXPECT_FALSE(std::filesystem::exists(cache.diskPathForKey("old"))) << "read past its age, it is removed";
+    EXPECT_TRUE(cache.diskData("young"));
+
+    // A write removes the files past the age that nobody read.
+    advance(7 * kDay);
+    ASSERT_TRUE(cache.storeOnDisk("new", "bytes"));
+    EXPECT_FALSE(std::filesystem::exists(cache.diskPathForKey("young")));
+    EXPECT_EQ(cache.diskCount(), 1u);
+}
+
+// Through the manager: a picture whose file has passed the age is downloaded again.
+TEST_F(ImageDiskCacheTest, AManagerDownloadsAgainWhatHasPassedTheAge) {
+    qvtest::LoopbackServer server;
+    server.route("GET", "/red.png", [](const auto&) { return picture(pngBytes(gfx::Color::red(), {8, 6})); });
+    const auto manager = ui::ImageManager::create("aged.images");
+    const std::string url = server.url("/red.png");
+    ASSERT_TRUE(loadAndWait(*manager, url));
+    manager->clearMemory();
+    advance(7 * kDay + 1);
+    const auto again = loadAndWait(*manager, url);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_FALSE(again->error.has_value());
+    EXPECT_EQ(again->cacheType, ui::ImageCacheType::none);
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_TRUE(manager->diskImageExists(url));
+}
+
+}  // namespace
