@@ -43,6 +43,28 @@ bool pathMatches(const std::string& requestPath, const std::string& cookiePath) 
     return cookiePath.back() == '/' || requestPath[cookiePath.size()] == '/';
 }
 
+// RFC 6265 section 4.1.1: a cookie's name is an HTTP token.
+bool isToken(std::string_view text) {
+    constexpr std::string_view separators = "()<>@,;:\\\"/[]?={} \t";
+    return !text.empty() && std::all_of(text.begin(), text.end(), [&](unsigned char c) {
+        return c > 0x20 && c < 0x7f && separators.find(static_cast<char>(c)) == std::string_view::npos;
+    });
+}
+
+// RFC 6265 section 4.1.1: printable ASCII but for space, DQUOTE, comma, semicolon and backslash.
+bool isCookieOctet(unsigned char c) { return c > 0x20 && c < 0x7f && c != '"' && c != ',' && c != ';' && c != '\\'; }
+
+// Cookie octets, optionally in double quotes (kept as part of the value).
+bool isCookieValue(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return isCookieOctet(c); });
+}
+
+// A domain or path: printable ASCII without ';'.
+bool isAttributeText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f && c != ';'; });
+}
+
 std::optional<long long> parseInteger(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
@@ -79,7 +101,10 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
     Cookie cookie;
     cookie.name = trimmed(std::string_view(pair).substr(0, equals));
     cookie.value = trimmed(std::string_view(pair).substr(equals + 1));
-    if (cookie.name.empty()) return std::nullopt;
+    // Only cookie text is kept: whatever a server sends is stored, written to the cookie file
+    // and sent back in Cookie headers.
+    if (!isToken(cookie.name) || !isCookieValue(cookie.value)) return std::nullopt;
+    if (cookie.name.size() + cookie.value.size() > kMaxNameValueBytes) return std::nullopt;
 
     std::optional<double> maxAgeExpiry;
     std::optional<double> expires;
@@ -98,9 +123,9 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
             if (when != -1) expires = static_cast<double>(when);
         } else if (key == "max-age") {
             if (auto seconds = parseInteger(value)) maxAgeExpiry = *seconds <= 0 ? 0.0 : now + static_cast<double>(*seconds);
-        } else if (key == "domain") {
+        } else if (key == "domain" && value.size() <= kMaxAttributeValueBytes) {
             domainAttribute = http::lowercased(value);
-        } else if (key == "path") {
+        } else if (key == "path" && value.size() <= kMaxAttributeValueBytes) {
             pathAttribute = value;
         } else if (key == "secure") {
             cookie.secure = true;
@@ -125,6 +150,7 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
         cookie.domain = "." + domainAttribute;
     }
     cookie.path = !pathAttribute.empty() && pathAttribute.front() == '/' ? pathAttribute : defaultPath(url);
+    if (!isAttributeText(cookie.domain) || !isAttributeText(cookie.path)) return std::nullopt;
     cookie.creationDate = now;
     return cookie;
 }

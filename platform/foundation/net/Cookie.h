@@ -3,6 +3,7 @@
 #include "platform/foundation/JsonFwd.h"
 #include "platform/foundation/net/Url.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace fnd {
 // domain starts with "." (".quorvex.test", sent to every host below it); a host-only
 // cookie's domain is the host itself.
 struct Cookie {
+    // The most a received cookie's name and value may hold together.
+    static constexpr std::size_t kMaxNameValueBytes = 4096;
+    // A longer Domain or Path attribute is ignored, as if it were not there.
+    static constexpr std::size_t kMaxAttributeValueBytes = 1024;
+
     std::string name;
     std::string value;
     std::string domain;
@@ -34,7 +40,9 @@ struct Cookie {
     bool sameIdentity(const Cookie& other) const;
 
     // Reads one Set-Cookie header value received for `url` at clock time `now`. None when
-    // the text is not a cookie or names a domain the URL's host may not set.
+    // the text is not a cookie, names a domain the URL's host may not set, or is not cookie text:
+    // the name must be a token, the value cookie octets (optionally in double quotes), the
+    // domain and path printable ASCII; name and value hold at most kMaxNameValueBytes.
     static std::optional<Cookie> parseSetCookie(std::string_view header, const Url& url, double now);
 
     Json toJson() const;

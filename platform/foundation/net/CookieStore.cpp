@@ -1,15 +1,12 @@
 #include "platform/foundation/net/CookieStore.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/net/CookieFile.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fnd {
@@ -33,74 +30,50 @@ std::filesystem::path CookieStore::storageFile() { return AppFolders::library() 
 void CookieStore::loadIfNeeded() {
     if (loaded_) return;
     loaded_ = true;
-    cookies_.clear();
+    fileUnavailable_ = false;
+    jar_.clear();
     const auto file = storageFile();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json json = Json::parse(text.str(), nullptr, false);
-    if (!json.is_object() || !json.contains("cookies") || !json["cookies"].is_array()) {
+    const auto contents = CookieFile::read(file);
+    switch (contents.state) {
+    case CookieFile::Contents::State::Missing:
+        return;
+    case CookieFile::Contents::State::Unavailable:
+        // Perhaps only for now (no descriptor left, a disk error): what it holds is kept.
+        fnd::log("CookieStore: the cookie file cannot be read; it is left as it is and not written in this run");
+        fileUnavailable_ = true;
+        return;
+    case CookieFile::Contents::State::Damaged: {
         // Keep the damaged file aside rather than overwrite it on the next change.
         fnd::log("CookieStore: the cookie file is damaged; starting empty");
         std::error_code error;
         std::filesystem::rename(file, file.parent_path() / "Cookies.damaged.json", error);
         return;
     }
-    for (const auto& entry : json["cookies"])
-        if (auto cookie = Cookie::fromJson(entry); cookie && !cookie->isSessionOnly()) cookies_.push_back(*cookie);
+    case CookieFile::Contents::State::Read:
+        break;
+    }
+    const double now = Clock::current().now();
+    for (const auto& cookie : contents.cookies)
+        if (!cookie.isSessionOnly()) jar_.store(cookie, now);
 }
 
 void CookieStore::save() {
-    Json list = Json::array();
-    for (const auto& cookie : cookies_)
-        if (!cookie.isSessionOnly()) list.push_back(cookie.toJson());
-    Json document = {{"cookies", list}};
-    if (!writeCookiesAtomically(storageFile(), document.dump(1)))
+    if (fileUnavailable_) return;
+    if (!writeCookiesAtomically(storageFile(), CookieFile::text(jar_.all())))
         fnd::log("CookieStore: could not write the cookie file");
-}
-
-void CookieStore::removeExpired(double now) {
-    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) { return c.isExpired(now); }),
-                   cookies_.end());
-}
-
-void CookieStore::store(const Cookie& cookie) {
-    const double now = Clock::current().now();
-    auto existing = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) { return c.sameIdentity(cookie); });
-    if (cookie.isExpired(now)) {
-        if (existing != cookies_.end()) cookies_.erase(existing);
-        return;
-    }
-    if (existing != cookies_.end()) {
-        const double created = existing->creationDate;
-        *existing = cookie;
-        existing->creationDate = created;
-    } else {
-        cookies_.push_back(cookie);
-        if (cookies_.back().creationDate == 0) cookies_.back().creationDate = now;
-    }
 }
 
 std::vector<Cookie> CookieStore::cookies() {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    removeExpired(Clock::current().now());
-    return cookies_;
+    jar_.removeExpired(Clock::current().now());
+    return jar_.all();
 }
 
 std::vector<Cookie> CookieStore::cookiesForUrl(const Url& url) {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    const double now = Clock::current().now();
-    std::vector<Cookie> matching;
-    for (const auto& cookie : cookies_)
-        if (!cookie.isExpired(now) && cookie.matches(url)) matching.push_back(cookie);
-    std::stable_sort(matching.begin(), matching.end(), [](const Cookie& a, const Cookie& b) {
-        if (a.path.size() != b.path.size()) return a.path.size() > b.path.size();
-        return a.creationDate < b.creationDate;
-    });
-    return matching;
+    return jar_.matching(url, Clock::current().now());
 }
 
 std::optional<std::string> CookieStore::cookieHeaderForUrl(const Url& url) {
@@ -118,8 +91,7 @@ void CookieStore::setCookie(const Cookie& cookie) {
     if (cookie.name.empty() || cookie.domain.empty()) return;
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    store(cookie);
-    save();
+    if (jar_.store(cookie, Clock::current().now())) save();
 }
 
 void CookieStore::setCookiesFromResponse(const HttpHeaders& headers, const Url& url) {
@@ -128,31 +100,30 @@ void CookieStore::setCookiesFromResponse(const HttpHeaders& headers, const Url& 
     std::lock_guard lock(mutex_);
     loadIfNeeded();
     const double now = Clock::current().now();
+    bool changed = false;
     for (const auto& field : fields)
-        if (auto cookie = Cookie::parseSetCookie(field, url, now)) store(*cookie);
-    save();
+        if (auto cookie = Cookie::parseSetCookie(field, url, now)) changed = jar_.store(*cookie, now) || changed;
+    if (changed) save();
 }
 
 void CookieStore::deleteCookie(const Cookie& cookie) {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    const auto before = cookies_.size();
-    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) { return c.sameIdentity(cookie); }),
-                   cookies_.end());
-    if (cookies_.size() != before) save();
+    if (jar_.remove(cookie)) save();
 }
 
 void CookieStore::deleteAllCookies() {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    cookies_.clear();
+    jar_.clear();
     save();
 }
 
 void CookieStore::resetForTesting() {
     std::lock_guard lock(mutex_);
     loaded_ = false;
-    cookies_.clear();
+    fileUnavailable_ = false;
+    jar_.clear();
 }
 
 }  // namespace fnd

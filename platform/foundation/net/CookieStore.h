@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/net/Cookie.h"
+#include "platform/foundation/net/CookieJar.h"
 #include "platform/foundation/net/HttpHeaders.h"
 
 #include <filesystem>
@@ -13,8 +14,10 @@ namespace fnd {
 // The shared cookie storage of every layer (URL loading, the request layers, the web view).
 // Cookies set by responses are stored automatically and sent with matching requests.
 // Cookies that outlive the session are kept in <app folder>/Library/Cookies/Cookies.json
-// (written atomically on every change); session-only cookies live in memory only.
-// Expiry is judged by fnd::Clock. Safe from any thread.
+// (written atomically on every change); session-only cookies live in memory only. A cookie
+// file that is there but cannot be read (other than a damaged one, which is set aside) is left
+// as it is: the store starts empty and writes nothing for the rest of the run. The store is
+// bounded as CookieJar says. Expiry is judged by fnd::Clock. Safe from any thread.
 class CookieStore {
 public:
     static CookieStore& shared();
@@ -29,7 +32,8 @@ public:
     // Stores a cookie, replacing one of the same name, domain and path; an expired
     // cookie removes that one instead.
     void setCookie(const Cookie& cookie);
-    // Stores every Set-Cookie field of a response received for `url`.
+    // Stores every Set-Cookie field of a response received for `url` that is a cookie (see
+    // Cookie::parseSetCookie); the others are ignored.
     void setCookiesFromResponse(const HttpHeaders& headers, const Url& url);
     void deleteCookie(const Cookie& cookie);
     void deleteAllCookies();
@@ -42,13 +46,13 @@ public:
 private:
     CookieStore() = default;
     void loadIfNeeded();
-    void store(const Cookie& cookie);
-    void removeExpired(double now);
     void save();
 
     std::mutex mutex_;
     bool loaded_ = false;
-    std::vector<Cookie> cookies_;
+    // The cookie file could not be read at load: it is not written over.
+    bool fileUnavailable_ = false;
+    CookieJar jar_;
 };
 
 }  // namespace fnd

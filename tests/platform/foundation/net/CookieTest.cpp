@@ -1,8 +1,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/net/CookieStore.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/net/LoadHelpers.h"
+#include "tests/support/net/LoopbackServer.h"
 
 #include <fstream>
+#include <sstream>
 
 using fnd::Cookie;
 using fnd::CookieStore;
@@ -11,6 +14,22 @@ using fnd::Url;
 namespace {
 
 Url url(const char* text) { return *Url::parse(text); }
+
+std::string storedText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Cookie lastingCookie(const char* name, double expires) {
+    Cookie cookie;
+    cookie.name = name;
+    cookie.value = "1";
+    cookie.domain = "127.0.0.1";
+    cookie.expiresDate = expires;
+    return cookie;
+}
 
 }  // namespace
 
@@ -126,4 +145,111 @@ TEST_F(CookieTest, DamagedFileIsSetAsideNotLost) {
     store.resetForTesting();
     ASSERT_EQ(store.cookies().size(), 1u);
     EXPECT_EQ(store.cookies()[0].name, "ok");
+}
+
+TEST_F(CookieTest, RefusesWhatIsNotCookieText) {
+    const Url from = url("http://www.quorvex.test/forum/list");
+    for (const char* header : {"a b=1", "a\xff=1", "\xc3\xa9=1", "a(=1", "a=x y", "a=x,y", "a=x\\y", "a=\"x y\"", "a=\"x",
+                               "a=\x01", "a=\x7f", "a=\xff\xfe", "a=\xe7\x90\x83", "a=1; Path=/\xff", "a=1; Path=/x\x01y"}) {
+        EXPECT_FALSE(Cookie::parseSetCookie(header, from, now())) << header;
+    }
+    for (const char* header : {"a=", "a=\"\"", "a=\"q\"", "bbs_username=%E7%8E%8B; Path=/", "x!#$%&'*+-.^_`|~=1",
+                               "a=!#$%&'()*+-./:<=>?@[]^_`{|}~"}) {
+        EXPECT_TRUE(Cookie::parseSetCookie(header, from, now())) << header;
+    }
+    EXPECT_EQ(Cookie::parseSetCookie("a=\"q\"", from, now())->value, "\"q\"");
+}
+
+TEST_F(CookieTest, RefusesACookieOverItsSizeAndIgnoresLongAttributes) {
+    const Url from = url("http://www.quorvex.test/forum/list");
+    const std::string fits = "n=" + std::string(Cookie::kMaxNameValueBytes - 1, 'v');
+    EXPECT_TRUE(Cookie::parseSetCookie(fits, from, now()));
+    EXPECT_FALSE(Cookie::parseSetCookie(fits + "v", from, now()));
+
+    const std::string longPath = "/" + std::string(Cookie::kMaxAttributeValueBytes, 'p');
+    const auto ignored = Cookie::parseSetCookie("a=1; Path=" + longPath, from, now());
+    ASSERT_TRUE(ignored);
+    EXPECT_EQ(ignored->path, "/forum");
+    const auto kept = Cookie::parseSetCookie("a=1; Path=" + longPath.substr(0, Cookie::kMaxAttributeValueBytes), from, now());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->path.size(), Cookie::kMaxAttributeValueBytes);
+}
+
+TEST_F(CookieTest, StoreKeepsFiftyCookiesADomain) {
+    auto& store = CookieStore::shared();
+    const auto setNumbered = [&](const char* from, int first, int last, const std::string& attributes = "") {
+        fnd::HttpHeaders headers;
+        for (int i = first; i < last; ++i) headers.add("Set-Cookie", "c" + std::to_string(i) + "=1" + attributes);
+        store.setCookiesFromResponse(headers, url(from));
+    };
+    // The 51st of a domain puts out its oldest: older by creation date first, then by order.
+    setNumbered("http://www.quorvex.test/", 0, 1);
+    advance(1);
+    setNumbered("http://www.quorvex.test/", 1, 51, "; Max-Age=3600");
+    auto stored = store.cookies();
+    ASSERT_EQ(stored.size(), 50u);
+    EXPECT_EQ(stored.front().name, "c1");
+    EXPECT_EQ(stored.back().name, "c50");
+    // A domain cookie counts with the host-only cookies of its domain.
+    setNumbered("http://m.www.quorvex.test/", 100, 101, "; Domain=www.quorvex.test");
+    stored = store.cookies();
+    ASSERT_EQ(stored.size(), 50u);
+    EXPECT_EQ(stored.front().name, "c2");
+    EXPECT_EQ(stored.back().domain, ".www.quorvex.test");
+    // What the file keeps is bounded alike.
+    store.resetForTesting();
+    EXPECT_EQ(store.cookies().size(), 49u);
+}
+
+TEST_F(CookieTest, AStoredValueThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    auto& store = CookieStore::shared();
+    Cookie cookie;
+    cookie.name = "bbs_username";
+    cookie.value = "\xff\xfe ok";
+    cookie.domain = ".quorvex.test";
+    cookie.expiresDate = now() + 3600;
+    store.setCookie(cookie);
+    store.resetForTesting();  // as a new launch
+    const auto restored = store.cookies();
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_EQ(restored[0].value, "\xef\xbf\xbd\xef\xbf\xbd ok");
+}
+
+TEST_F(CookieTest, AFileThatCannotBeReadIsLeftAsItIsAndNotWrittenOver) {
+    // A folder in the file's place cannot be read as a file, whoever runs the test.
+    const auto file = CookieStore::storageFile();
+    std::filesystem::create_directories(file);
+    std::ofstream(file / "inside") << "kept";
+    auto& store = CookieStore::shared();
+    store.setCookie(lastingCookie("lasting", now() + 3600));
+    EXPECT_EQ(store.cookies().size(), 1u);  // the run goes on with the cookies in memory
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(storedText(file / "inside"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "Cookies.damaged.json"));
+    store.deleteAllCookies();
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST_F(CookieTest, AnAnswerWithCookiesThatAreNotCookieTextLeavesTheStoreAsItWas) {
+    qvtest::LoopbackServer server;
+    server.route("GET", "/page", [](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply = qvtest::Reply::text("page");
+        for (const char* cookie : {"a\xff=1; Max-Age=60", "b=\xff\xfe; Max-Age=60", "c=1; Path=/\xff; Max-Age=60",
+                                   "d=\xe7\x90\x83; Max-Age=60", "e=x\x01y; Max-Age=60", "f=x y; Max-Age=60"})
+            reply.headers.emplace_back("Set-Cookie", cookie);
+        return reply;
+    });
+    auto& store = CookieStore::shared();
+    store.setCookie(lastingCookie("kept", now() + 3600));
+    const auto before = storedText(CookieStore::storageFile());
+    ASSERT_FALSE(before.empty());
+
+    const auto result = qvtest::load(server.url("/page"));
+    ASSERT_TRUE(result.finished);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.data, "page");
+    EXPECT_EQ(storedText(CookieStore::storageFile()), before);
+    const auto stored = store.cookies();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name, "kept");
 }
