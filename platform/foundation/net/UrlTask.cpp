@@ -21,6 +21,8 @@ namespace fnd {
 namespace {
 
 constexpr int kMaxRedirects = 16;
+// The most of a redirect's body kept for a delegate that refuses the redirect; the rest is let go.
+constexpr std::size_t kMaxRedirectBodyBytes = 64 * 1024;
 
 std::atomic<std::uint64_t> nextTaskIdentifier{1};
 
@@ -318,11 +320,32 @@ void UrlTask::hopResponse(std::uint64_t hop, UrlResponse received) {
         }
         if (current_.shouldHandleCookies) CookieStore::shared().setCookiesFromResponse(response.headers, response.url);
     }
+    // Only a delegate may refuse a redirect and take its body: without one it is followed now.
+    if (redirecting && mode_ != Mode::Delegate) return followRedirectUnread(hop);
     if (tooLong) return refuseAnnouncedBody();
     if (mode_ == Mode::Delegate)
         deliverEvent(
             [self = shared_from_this(), head] { self->delegate_->connectionDidReceiveResponse(*self, *head); });
     if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) movePhase(Phase::Running, Phase::SinkFailed);
+}
+
+void UrlTask::followRedirectUnread(std::uint64_t hop) {
+    std::optional<UrlRequest> proposed;
+    std::uint64_t transfer = 0;
+    bool tooManyRedirects = false;
+    std::string url;
+    {
+        std::lock_guard lock(mutex_);
+        if (hop != hop_ || isEnding()) return;
+        transfer = std::exchange(transferId_, 0);
+        ++hop_;  // the body on its way is ignored
+        proposed = redirectedRequest(current_, *response_);
+        tooManyRedirects = redirectCount_ >= kMaxRedirects;
+        url = current_.url.absoluteString();
+    }
+    if (transfer) TransferEngine::shared().cancel(transfer);
+    if (tooManyRedirects) return complete(makeUrlError(kUrlErrorHttpTooManyRedirects, url));
+    startHop(*proposed, true);
 }
 
 void UrlTask::refuseAnnouncedBody() {
@@ -355,10 +378,12 @@ bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
             body_ = std::string();
             return false;
         }
-        if (phase == Phase::Redirecting || mode_ == Mode::Completion || mode_ == Mode::Synchronous) {
-            body_.append(chunk);
-            if (phase == Phase::Redirecting) return true;
+        if (phase == Phase::Redirecting) {
+            // Read to its end (the delegate is asked once it is), but only its start is kept.
+            body_.append(chunk.substr(0, kMaxRedirectBodyBytes - std::min(body_.size(), kMaxRedirectBodyBytes)));
+            return true;
         }
+        if (mode_ == Mode::Completion || mode_ == Mode::Synchronous) body_.append(chunk);
         if (phase == Phase::SinkFailed) return false;
     }
     if (mode_ == Mode::Sink && !sink_->sinkWrite(chunk)) {

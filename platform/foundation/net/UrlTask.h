@@ -32,7 +32,9 @@ public:
     virtual std::optional<Error> sinkFinish(const UrlResponse& response) = 0;
 };
 
-// One asynchronous URL load, made by UrlSession. It follows redirects (at most 16), sends
+// One asynchronous URL load, made by UrlSession. It follows redirects (at most 16): without a
+// delegate as soon as the redirect's head arrives, leaving its body unread; with one once the
+// body has ended, keeping at most its first 64 KiB for a delegate that refuses the redirect. It sends
 // and stores cookies through the shared CookieStore, asks UrlInterception before every
 // exchange, decodes gzip and deflate, and reports on the main loop. It ends exactly once:
 // with its completion or its delegate's finish or failure; cancel() ends it with -999.
@@ -113,6 +115,8 @@ private:
     void sendHop(std::uint64_t hop, UrlRequest toSend);
     void answerHop(std::uint64_t hop, const UrlRequest& request, const InterceptedResponse& answer);
     void hopResponse(std::uint64_t hop, UrlResponse response);
+    // Follows the redirect `hop` received without reading its body (no delegate may refuse it).
+    void followRedirectUnread(std::uint64_t hop);
     // Ends the load with -1103 at once: the response says its body passes maxBodyBytes_.
     void refuseAnnouncedBody();
     bool hopData(std::uint64_t hop, std::string_view chunk);
