@@ -90,16 +90,16 @@ bool FileSystem::copyItem(const fs::path& from, const fs::path& to) {
     return false;
 }
 
-std::optional<Bytes> FileSystem::readFile(const fs::path& path) {
+std::optional<Bytes> FileSystem::readFile(const fs::path& path, std::size_t maxBytes) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) return std::nullopt;
     struct stat status{};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     Bytes contents;
-    contents.reserve(static_cast<std::size_t>(status.st_size));
+    contents.reserve(std::min(static_cast<std::size_t>(status.st_size), maxBytes));
     std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+    while (contents.size() < maxBytes) {
+        const ssize_t got = ::read(file.get(), chunk, std::min(sizeof chunk, maxBytes - contents.size()));
         if (got == 0) return contents;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -107,6 +107,7 @@ std::optional<Bytes> FileSystem::readFile(const fs::path& path) {
         }
         contents.insert(contents.end(), chunk, chunk + got);
     }
+    return contents;
 }
 
 std::optional<std::uint64_t> FileSystem::fileSize(const fs::path& path) {

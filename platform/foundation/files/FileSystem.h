@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -34,8 +35,10 @@ public:
     // must). False when the copy fails; nothing is then left at `to`.
     static bool copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // The whole contents of a regular file; none when it is missing or unreadable.
-    static std::optional<Bytes> readFile(const std::filesystem::path& path);
+    // The whole contents of a regular file, or its first `maxBytes` when it is longer; none when
+    // it is missing or unreadable.
+    static std::optional<Bytes> readFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
     // The size in bytes recorded for the item itself (a file's length, a folder's own entry);
     // none when there is no item.

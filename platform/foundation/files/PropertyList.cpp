@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/files/PropertyListLimits.h"
 #include "platform/foundation/text/Unicode.h"
 
 #include <plist/plist.h>
@@ -19,7 +20,7 @@ namespace fnd {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = PropertyListLimits::kMaxDepth;
 constexpr const char* kDateKey = "$date";
 // Property-list dates count from 2001-01-01 00:00:00 UTC.
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
@@ -38,6 +39,20 @@ using CString = std::unique_ptr<char, MallocDeleter>;
 // Whether `text` is well-formed UTF-8 without NUL characters: the only texts a property list holds.
 bool isPropertyListText(const std::string& text) {
     return text.find('\0') == std::string::npos && isValidUtf8(text);
+}
+
+// A text read from a file, as a property list can hold it: up to a NUL (as a C reader sees it),
+// each ill-formed UTF-8 byte replaced with U+FFFD. Kept as read, such a text could never be
+// written back, and nor could anything stored beside it.
+std::string propertyListTextRead(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    if (isValidUtf8(text)) return std::string(text);
+    std::string repaired;
+    repaired.reserve(text.size() + 8);
+    for (std::size_t offset = 0; offset < text.size();) {
+        appendUtf8(repaired, nextCodePoint(text, offset).value_or(U'\uFFFD'));
+    }
+    return repaired;
 }
 
 // Control characters that XML 1.0 cannot carry (or, for CR, carry unchanged).
@@ -159,10 +174,11 @@ std::optional<Json> fromDictionary(plist_t node, int depth) {
         if (!key) return std::nullopt;
         auto converted = fromNode(item, depth + 1);
         if (!converted) return std::nullopt;
-        if (seen.insert(key.get()).second) {
-            entries.emplace_back(key.get(), std::move(*converted));
+        std::string name = propertyListTextRead(key.get());
+        if (seen.insert(name).second) {
+            entries.emplace_back(std::move(name), std::move(*converted));
         } else {
-            object[key.get()] = std::move(*converted);
+            object[name] = std::move(*converted);
         }
     }
 }
@@ -182,13 +198,11 @@ std::optional<Json> fromScalar(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_STRING: {
             // Not plist_get_string_val: the library asserts (and aborts) when a damaged file's
-            // text holds a NUL. Such a text reads up to its NUL, as a C reader sees it, so the
-            // rest of the file is kept.
+            // text holds a NUL.
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
             if (!text) return std::nullopt;
-            const std::string_view whole(text, static_cast<std::size_t>(length));
-            return Json(std::string(whole.substr(0, whole.find('\0'))));
+            return Json(propertyListTextRead(std::string_view(text, static_cast<std::size_t>(length))));
         }
         case PLIST_BOOLEAN: {
             std::uint8_t flag = 0;
@@ -261,9 +275,15 @@ std::optional<Bytes> PropertyList::serialize(const Json& value, PropertyListForm
 }
 
 std::optional<Json> PropertyList::parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    if (bytes.empty() || !withinPropertyListLimits(bytes)) return std::nullopt;
+    // Told apart as the limits' scan told them apart.
+    const auto length = static_cast<std::uint32_t>(bytes.size());
     plist_t raw = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
+    if (bytes.starts_with(kBinaryPropertyListHeader)) {
+        plist_from_bin(bytes.data(), length, &raw);
+    } else {
+        plist_from_xml(bytes.data(), length, &raw);
+    }
     const Node root(raw);
     if (!root) return std::nullopt;
     return fromNode(root.get(), 0);
@@ -274,7 +294,8 @@ std::optional<Json> PropertyList::parse(const Bytes& bytes) {
 }
 
 std::optional<Json> PropertyList::read(const std::filesystem::path& path) {
-    const auto contents = FileSystem::readFile(path);
+    // One byte past the limit is enough to refuse a larger file.
+    const auto contents = FileSystem::readFile(path, PropertyListLimits::kMaxBytes + 1);
     if (!contents) return std::nullopt;
     auto root = parse(*contents);
     if (!root || !isContainerRoot(*root)) return std::nullopt;

@@ -26,7 +26,10 @@ enum class PropertyListFormat { xml, binary };
 // Not property-list values (writing them fails): null, unsigned integers above the signed 64-bit
 // range, strings or keys that are not well-formed UTF-8 or hold a NUL character, non-finite dates,
 // nesting deeper than 512 levels.
-// Reading maps keyed-archive UIDs and anything else outside the table to "damaged" (none).
+// Reading maps keyed-archive UIDs and anything else outside the table to "damaged" (none), and
+// refuses bytes beyond PropertyListLimits (size, nesting, a binary list's values) before parsing
+// them. A text read that is not well-formed UTF-8 has each ill-formed byte replaced with U+FFFD,
+// and one holding a NUL reads up to it, so that whatever is read can be written back.
 class PropertyList {
 public:
     // True when `value` (of any kind, containers checked throughout) can be written.
@@ -34,12 +37,14 @@ public:
 
     // Serialises any property-list value; none when it is not one.
     static std::optional<Bytes> serialize(const Json& value, PropertyListFormat format);
-    // Parses XML or binary bytes (told apart by the binary header); none when damaged.
+    // Parses XML or binary bytes (told apart by the binary header); none when damaged or beyond
+    // the limits.
     static std::optional<Json> parse(std::string_view bytes);
     static std::optional<Json> parse(const Bytes& bytes);
 
-    // Files hold a dictionary or a list at the root. Reading gives none for a missing, damaged or
-    // wrong-rooted file; the Dictionary/List forms also give none for the other kind of root.
+    // Files hold a dictionary or a list at the root. Reading gives none for a missing, damaged,
+    // too large, too deeply nested or wrong-rooted file; the Dictionary/List forms also give none
+    // for the other kind of root.
     static std::optional<Json> read(const std::filesystem::path& path);
     static std::optional<Json> readDictionary(const std::filesystem::path& path);
     static std::optional<Json> readList(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 #include "platform/foundation/files/PropertyList.h"
 #include "tests/platform/foundation/files/FileTestHelpers.h"
 #include "tests/platform/foundation/files/WriteFault.h"
+#include "tests/support/PropertyListBytes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cmath>
@@ -138,6 +139,31 @@ TEST_F(PropertyListTest, ADamagedTextHoldingANulReadsUpToIt) {
     const auto value = PropertyList::parse(xml);
     ASSERT_TRUE(value);
     EXPECT_EQ(*value, Json::parse(R"({"name": "x\u0001", "n": 1})"));
+}
+
+// Kept as read, such a text could never be written back, nor anything stored beside it.
+TEST_F(PropertyListTest, TextsThatAreNotUtf8ReadWithTheReplacementCharacter) {
+    const std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                            "<key>name</key><string>caf\xE9 \xE5\x85</string>"
+                            "<key>k\xFF</key><integer>1</integer></dict></plist>";
+    const std::string binary = qvtest::binaryPropertyList({qvtest::BinaryObject::dictionary({{1, 2}}),
+                                                           qvtest::BinaryObject::text("name"),
+                                                           qvtest::BinaryObject::text("caf\xE9 \xE5\x85")});
+    const struct {
+        const char* name;
+        std::string bytes;
+        Json read;
+    } cases[] = {
+        {"XML", xml, Json::parse(R"({"name": "caf\ufffd \ufffd\ufffd", "k\ufffd": 1})")},
+        {"binary", binary, Json::parse(R"({"name": "caf\ufffd \ufffd\ufffd"})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = PropertyList::parse(c.bytes);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(*value, c.read);
+        EXPECT_TRUE(PropertyList::isPropertyList(*value));
+    }
 }
 
 TEST_F(PropertyListTest, ValuesThatAreNotPropertyListsAreRefusedAndLeaveTheOldFile) {
