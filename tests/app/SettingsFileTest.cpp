@@ -8,13 +8,14 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "tests/support/PropertyListBytes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <map>
 #include <optional>
 
@@ -36,7 +37,9 @@ void loadSettings() { AppDelegate::create()->getDefaultSetting(); }
 
 std::string bytesOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
 }
 
 // The bytes of a settings file holding `dictionary`.
@@ -105,6 +108,27 @@ TEST(SettingsFileTest, AWriteKeepsTheOtherKeysAndMayLeaveAMissingFileMissing) {
     loadSettings();
     EXPECT_EQ(bytesOf(aside), damaged);
     EXPECT_EQ(entriesOf(storedSettings()), entriesOf({{settingKey("showImg"), "1"}, {settingKey("topline"), "2"}}));
+}
+
+// Nested too deep for the parser to read safely, the file is refused before the parser meets it
+// and is then kept aside as any file that does not read: the start goes on with the defaults.
+TEST(SettingsFileTest, ASettingsFileNestedTooDeepIsKeptAsideAtStart) {
+    const auto path = fnd::AppFolders::documents() / SettingsFile::kFileName;
+    const auto aside = fnd::AppFolders::documents() / (std::string(SettingsFile::kFileName) + ".unreadable");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"XML 200,000 deep", qvtest::deepXmlPropertyList(200000)},
+                 {"binary 200,000 deep", qvtest::deepBinaryPropertyList(200000)}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        std::filesystem::remove(aside);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << item.bytes;
+        loadSettings();
+        EXPECT_EQ(bytesOf(aside), item.bytes);
+        EXPECT_EQ(storedSettings()[settingKey("topline")], "2") << "the defaults are written anew";
+    }
 }
 
 // A settings file that cannot be opened now (here a link whose file is gone) may be readable on

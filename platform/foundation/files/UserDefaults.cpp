@@ -1,9 +1,11 @@
 #include "platform/foundation/files/UserDefaults.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/PropertyList.h"
+#include "platform/foundation/files/StoredPropertyList.h"
 
 #include <charconv>
 #include <cmath>
@@ -77,7 +79,8 @@ std::filesystem::path UserDefaults::filePath() {
 void UserDefaults::loadIfNeeded() const {
     if (loaded_) return;
     loaded_ = true;
-    auto stored = PropertyList::readDictionary(filePath());
+    auto stored = readStoredPropertyList(filePath(), PropertyListRoot::dictionary);
+    fileKeptForTheRun_ = !stored;
     stored_ = stored ? std::move(*stored) : Json::object();
 }
 
@@ -152,8 +155,7 @@ bool UserDefaults::setObject(const Json& value, const std::string& key) {
         return true;
     }
     if (!PropertyList::isPropertyList(value)) return false;
-    change(key, value);
-    return true;
+    return change(key, value);
 }
 
 void UserDefaults::setString(const std::string& value, const std::string& key) { setObject(value, key); }
@@ -170,7 +172,9 @@ void UserDefaults::setData(const Bytes& value, const std::string& key) { change(
 
 void UserDefaults::removeObjectForKey(const std::string& key) { change(key, nullptr); }
 
-void UserDefaults::change(const std::string& key, Json value) {
+bool UserDefaults::change(const std::string& key, Json value) {
+    // A key the file cannot hold would fail every later save.
+    if (!PropertyList::isPropertyList(Json::object({{key, true}}))) return false;
     {
         std::lock_guard lock(mutex_);
         loadIfNeeded();
@@ -183,6 +187,7 @@ void UserDefaults::change(const std::string& key, Json value) {
     }
     scheduleAutosave();
     NotificationCenter::defaultCenter().post(kDidChangeNotification, this);
+    return true;
 }
 
 void UserDefaults::scheduleAutosave() {
@@ -216,10 +221,17 @@ bool UserDefaults::synchronize() {
     {
         std::lock_guard lock(mutex_);
         if (changes_ == savedChanges_) return true;
+        if (fileKeptForTheRun_) {
+            log("the preferences file could not be read at first use: changes are kept in memory, not written over it");
+            return false;
+        }
         snapshot = stored_;
         snapshotChanges = changes_;
     }
-    if (!PropertyList::write(filePath(), snapshot)) return false;
+    if (!PropertyList::write(filePath(), snapshot)) {
+        log("the preferences could not be saved: the changes are kept for the next save");
+        return false;
+    }
     std::lock_guard lock(mutex_);
     savedChanges_ = snapshotChanges;
     return true;
@@ -231,6 +243,7 @@ void UserDefaults::resetForTesting() {
         std::lock_guard lock(mutex_);
         pending = autosave_;
         loaded_ = false;
+        fileKeptForTheRun_ = false;
         stored_ = Json::object();
         registered_ = Json::object();
         changes_ = savedChanges_ = 0;

@@ -18,8 +18,13 @@ namespace fnd {
 // memory for this process only and is never written). Setting or removing a value changes memory at
 // once, posts "NSUserDefaultsDidChangeNotification" (sender: this object), and schedules a save on
 // the main run loop `kAutosaveDelaySeconds` later; synchronize() saves at once. Saving writes the
-// whole dictionary atomically. A damaged or wrong-rooted file reads as empty and stays on disk until
-// the next save replaces it. All functions may be called from any thread.
+// whole dictionary atomically; a save that fails is logged and its changes are saved by the next
+// one (the next change schedules it). A file whose bytes do not read as a dictionary (damaged,
+// cut short, beyond PropertyListLimits, another root) is moved aside to "….plist.unreadable" at
+// first use and the values start empty; a file that exists but cannot be opened or read then is
+// left alone for the rest of the process: values start empty, changes stay in memory and no save
+// writes over it. Texts read that are not well-formed UTF-8 are repaired (see PropertyList.h), so
+// that they do not fail every later save. All functions may be called from any thread.
 class UserDefaults {
 public:
     static constexpr const char* kBundleIdentifier = "com.quorvex.client";
@@ -44,7 +49,8 @@ public:
     std::optional<Json> arrayForKey(const std::string& key) const;
 
     // Stores any property-list value; null removes the key. A value that is not a property list
-    // (see PropertyList.h) is refused: false, nothing changes.
+    // (see PropertyList.h), or a key that is no property-list text, is refused: false, nothing
+    // changes (the other setters refuse such a key the same way).
     bool setObject(const Json& value, const std::string& key);
     void setString(const std::string& value, const std::string& key);
     void setInteger(long long value, const std::string& key);
@@ -58,7 +64,7 @@ public:
     void registerDefaults(const Json& dictionary);
 
     // Saves unsaved changes now. True when nothing needed saving or the save succeeded; on failure
-    // the changes stay in memory and the next synchronize tries again.
+    // (logged) the changes stay in memory and the next synchronize tries again.
     bool synchronize();
 
     // Library/Preferences/com.quorvex.client.plist under the current app folder.
@@ -73,7 +79,7 @@ private:
 
     void loadIfNeeded() const;
     Json lookup(const std::string& key) const;
-    void change(const std::string& key, Json value);
+    bool change(const std::string& key, Json value);
     void scheduleAutosave();
 
     // Guards the fields below; saving holds saveMutex_ as well, so that saves happen in order.
@@ -81,6 +87,8 @@ private:
     std::mutex saveMutex_;
     mutable bool loaded_ = false;
     mutable Json stored_ = Json::object();
+    // The file could not be read at first use: nothing is written over it while this process runs.
+    mutable bool fileKeptForTheRun_ = false;
     Json registered_ = Json::object();
     // Counts changes; a save marks the values clean only when no change came after its snapshot.
     unsigned long long changes_ = 0;

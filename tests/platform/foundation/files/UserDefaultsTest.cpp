@@ -2,9 +2,11 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/KeyedArchive.h"
 #include "platform/foundation/files/PropertyList.h"
+#include "platform/foundation/files/PropertyListLimits.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "tests/platform/foundation/files/FileTestHelpers.h"
 #include "tests/platform/foundation/files/WriteFault.h"
+#include "tests/support/PropertyListBytes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <thread>
@@ -138,20 +140,104 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsAreConsultedAfterStoredValuesAndNever
     EXPECT_EQ(defaults().objectForKey("UserAgent"), nullptr);
 }
 
-TEST_F(UserDefaultsTest, ADamagedFileReadsAsEmptyAndStaysUntilTheNextSave) {
-    fs::create_directories(file().parent_path());
-    qvtest::writeText(file(), "<?xml version=\"1.0\"?><plist><dict><key>a</key>");
-    EXPECT_EQ(defaults().objectForKey("a"), nullptr);
-    EXPECT_TRUE(defaults().synchronize());  // nothing changed: nothing written
-    EXPECT_EQ(qvtest::readText(file()), "<?xml version=\"1.0\"?><plist><dict><key>a</key>");
+// A preferences file whose bytes do not read as a dictionary is kept aside at first use, before
+// any save could write over what it still holds (the receipts of paid orders among it).
+TEST_F(UserDefaultsTest, AFileThatDoesNotReadIsKeptAsideAndTheNewValuesAreSaved) {
+    const Json kept = {{"com.quorvex.client.payment_product", {{"2026121300001", "TUlJVG9wLXVw"}}}};
+    const std::string whole = qvtest::readText([&] {
+        fnd::PropertyList::write(qvtest::appHome() / "whole.plist", kept);
+        return qvtest::appHome() / "whole.plist";
+    }());
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut short", whole.substr(0, whole.size() - 20)},
+        {"a list at the root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+        {"XML 200,000 deep", qvtest::deepXmlPropertyList(200000)},
+        {"binary 200,000 deep", qvtest::deepBinaryPropertyList(200000)},
+        {"XML one past the depth limit", qvtest::deepXmlPropertyList(fnd::PropertyListLimits::kMaxDepth + 1)},
+    };
+    const fs::path aside = file().string() + ".unreadable";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults().resetForTesting();
+        fs::remove(aside);
+        fs::create_directories(file().parent_path());
+        qvtest::writeText(file(), c.bytes);
 
-    defaults().setString("fresh", "b");
-    ASSERT_TRUE(defaults().synchronize());
-    EXPECT_EQ(fnd::PropertyList::readDictionary(file()), Json::object({{"b", "fresh"}}));
-
-    qvtest::writeText(file(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>");
+        EXPECT_EQ(defaults().objectForKey("com.quorvex.client.payment_product"), nullptr);
+        EXPECT_EQ(qvtest::readText(aside), c.bytes);
+        defaults().setString("fresh", "b");
+        advance(UserDefaults::kAutosaveDelaySeconds);
+        EXPECT_EQ(fnd::PropertyList::readDictionary(file()), Json::object({{"b", "fresh"}}));
+        EXPECT_EQ(qvtest::readText(aside), c.bytes);
+    }
+    // A file at the depth limit is read.
     defaults().resetForTesting();
-    EXPECT_EQ(defaults().objectForKey("b"), nullptr);  // a list at the root is no preferences file
+    qvtest::writeText(file(), qvtest::deepXmlPropertyList(fnd::PropertyListLimits::kMaxDepth));
+    EXPECT_TRUE(defaults().objectForKey("deep").is_array());
+}
+
+// A file that cannot be opened now (here a link whose file is gone) may be readable at the next
+// start: no save of this run goes over it.
+TEST_F(UserDefaultsTest, AFileThatCannotBeOpenedNowIsLeftAloneForTheRun) {
+    const fs::path target = qvtest::appHome() / "elsewhere.plist";
+    ASSERT_TRUE(fnd::PropertyList::write(target, {{"receipt", "kept"}}));
+    const std::string before = qvtest::readText(target);
+    fs::create_directories(file().parent_path());
+    fs::create_symlink(qvtest::appHome() / "gone.plist", file());
+
+    EXPECT_EQ(defaults().objectForKey("receipt"), nullptr);
+    defaults().setString("new", "b");
+    advance(UserDefaults::kAutosaveDelaySeconds);
+    EXPECT_FALSE(defaults().synchronize());
+    EXPECT_EQ(defaults().stringForKey("b"), "new");
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_FALSE(fs::exists(fs::path(file().string() + ".unreadable")));
+
+    // The next start finds the file again.
+    fs::rename(target, qvtest::appHome() / "gone.plist");
+    defaults().resetForTesting();
+    EXPECT_EQ(defaults().stringForKey("receipt"), "kept");
+    EXPECT_EQ(qvtest::readText(qvtest::appHome() / "gone.plist"), before);
+}
+
+// Kept as read, a text that is not UTF-8 made every later save fail.
+TEST_F(UserDefaultsTest, AStoredTextThatIsNotUtf8IsRepairedAndLaterChangesReachTheFile) {
+    fs::create_directories(file().parent_path());
+    qvtest::writeText(file(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                              "<key>name</key><string>caf\xE9</string>"
+                              "<key>receipt</key><string>TUlJ</string></dict></plist>");
+    EXPECT_EQ(defaults().stringForKey("name"), "caf\uFFFD");
+    defaults().setBool(true, "later");
+    advance(UserDefaults::kAutosaveDelaySeconds);
+    EXPECT_EQ(fnd::PropertyList::readDictionary(file()),
+              Json::parse(R"({"name": "caf\ufffd", "receipt": "TUlJ", "later": true})"));
+}
+
+TEST_F(UserDefaultsTest, KeysThatAreNotPropertyListTextsAreRefused) {
+    EXPECT_FALSE(defaults().setObject("x", "\xFF"));
+    defaults().setInteger(1, std::string("k\0", 2));
+    EXPECT_EQ(fnd::RunLoop::main().scheduledCount(), 0u);
+    defaults().setInteger(1, "fine");
+    advance(UserDefaults::kAutosaveDelaySeconds);
+    EXPECT_EQ(fnd::PropertyList::readDictionary(file()), Json::object({{"fine", 1}}));
+}
+
+// A failed autosave is logged; the next change schedules the next try, which saves it all.
+TEST_F(UserDefaultsTest, AFailedAutosaveIsLoggedAndTheNextChangeSavesEverything) {
+    defaults().setInteger(1, "first");
+    testing::internal::CaptureStderr();
+    {
+        const qvtest::WriteFault fault(fnd::AtomicWriteStep::rename);
+        advance(UserDefaults::kAutosaveDelaySeconds);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the preferences could not be saved"), std::string::npos);
+    EXPECT_FALSE(fs::exists(file()));
+    defaults().setInteger(2, "second");
+    advance(UserDefaults::kAutosaveDelaySeconds);
+    EXPECT_EQ(fnd::PropertyList::readDictionary(file()), Json::object({{"first", 1}, {"second", 2}}));
 }
 
 TEST_F(UserDefaultsTest, AFailedSaveKeepsTheOldFileAndTheChangesForTheNextTry) {
