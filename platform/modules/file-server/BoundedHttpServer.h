@@ -3,15 +3,21 @@
 // Part of the file server's module: it brings in the HTTP server library.
 #include <httplib.h>
 
+#include <atomic>
 #include <cstddef>
 
 namespace fnd {
 
 // An HTTP server that serves every connection on a thread of its own, up to a bound; a
 // connection beyond it is answered 503 and closed at once, so that a crowd of slow clients
-// cannot keep a request waiting. A request that is not complete within a short deadline is
-// dropped, the port is bound alone (no sharing with another socket), and request bodies are
-// capped.
+// cannot keep a request waiting. The port is bound alone (no sharing with another socket).
+//
+// Each request is bounded as it is read: it must be read whole within a deadline from its first
+// byte, however steadily its bytes come, and may read no more than a head of kMaxRequestHead
+// bytes and a body of kMaxRequestBody; a request that does not keep to either is cut off and
+// its connection closed. Only GET and HEAD are served: any other method is answered 405 before
+// its body is read. A request whose body is left unread (another method's, or a GET's) ends its
+// connection after the answer.
 class BoundedHttpServer : public httplib::Server {
 public:
     static constexpr std::size_t kMaxConnections = 64;
@@ -19,6 +25,7 @@ public:
     static constexpr double kKeepAliveSeconds = 5;
     static constexpr double kWriteSeconds = 10;
     static constexpr int kKeepAliveRequests = 100;
+    static constexpr std::size_t kMaxRequestHead = 16 * 1024;
     static constexpr std::size_t kMaxRequestBody = 64 * 1024;
 
     BoundedHttpServer();
@@ -27,9 +34,15 @@ public:
     // (the library's own queue of five drops the rest of a burst for a second).
     void widenAcceptQueue();
 
+    // The most bytes any one request has read from its connection so far (for tests).
+    std::size_t mostBytesReadByARequest() const { return mostBytesRead_.load(); }
+
 private:
     bool process_and_close_socket(socket_t sock) override;
     void serveConnection(socket_t sock);
+    void noteBytesRead(std::size_t count);
+
+    std::atomic<std::size_t> mostBytesRead_{0};
 };
 
 }  // namespace fnd

@@ -249,12 +249,15 @@ TEST_F(HttpFileServerTest, TooManyRangesAndLargeBodiesAreRefused) {
     ASSERT_TRUE(few);
     EXPECT_EQ(few->status, 206);
 
-    for (const char* method : {"GET", "POST"}) {
+    // A body is refused before it is read: too large for a GET, any body of another method.
+    const std::pair<const char*, const char*> bodies[] = {{"GET", "HTTP/1.1 413 Payload Too Large"},
+                                                          {"POST", "HTTP/1.1 405 Method Not Allowed"}};
+    for (const auto& [method, status] : bodies) {
         RawConnection connection(server.listeningPort());
         ASSERT_TRUE(connection.connected());
         connection.send(std::string(method) + " /abc/0.ts HTTP/1.1\r\nHost: " + connection.host() + "\r\nContent-Length: 67108864\r\n\r\n" +
                         std::string(4096, 'x'));
-        EXPECT_EQ(connection.statusLine(), "HTTP/1.1 413 Payload Too Large") << method;
+        EXPECT_EQ(connection.statusLine(), status) << method;
     }
 }
 
