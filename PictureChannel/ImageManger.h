@@ -70,8 +70,11 @@ public:
     // album, with messages on `view`. A second download while one runs and a picture saved
     // before are refused with a toast and the block gets NO with the refusal. The download is
     // capped in size and time (PictureFetch); only bytes of a known picture format are written,
-    // and a failed fetch or write calls the block back with NO and its error.
-    void imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view, SaveStateBlock block);
+    // and a failed fetch or write calls the block back with NO and its error. Without
+    // `allowsLocalNetwork` (a picture a stranger named) the fetch reaches no address of this
+    // machine or a private network.
+    void imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view, SaveStateBlock block,
+                          bool allowsLocalNetwork = true);
     // Saves a picture in memory (PNG, else JPEG) under the name, without the busy check; a
     // name already saved gets "-1", "-2", ... before its extension. A failed write calls the
     // block back with NO and its error.

@@ -95,7 +95,7 @@ void ImageManger::refuse(const std::shared_ptr<ui::View>& view, const char* mess
 }
 
 void ImageManger::imageDownWithURL(const std::string& url, const std::shared_ptr<ui::View>& view,
-                                   SaveStateBlock block) {
+                                   SaveStateBlock block, bool allowsLocalNetwork) {
     const std::string name = albumNameForURL(url);
     if (_isDowning) return refuse(view, "正在下载请等待", kRefusalBusy, block);
     if (imageAblumExitAtPathWithImageName(name)) return refuse(view, "图片已下载过", kRefusalAlreadySaved, block);
@@ -115,7 +115,7 @@ void ImageManger::imageDownWithURL(const std::string& url, const std::shared_ptr
             auto failure = writeAlbumFile(target, data);
             answerAlbumWrite(generation, std::move(failure), std::move(data), std::move(block));
         });
-    });
+    }, allowsLocalNetwork);
 }
 
 void ImageManger::imageDownWithImage(const gfx::Image& image, const std::shared_ptr<ui::View>&,

@@ -18,6 +18,8 @@ KRTPhotoBrowser& KRTPhotoBrowser::sharedInstance() {
 
 void KRTPhotoBrowser::showImageWithUrl(const std::string& url) { showImageWithUrl(url, nullptr, 0); }
 
+void KRTPhotoBrowser::showImageWithUrl(const std::string& url, Source source) { show({url}, nullptr, 0, source); }
+
 void KRTPhotoBrowser::showImageWithUrl(const std::string& url, const std::shared_ptr<ui::View>& animatedFromView,
                                        long showIndex) {
     showImagesWithUrls(std::vector<std::string>{url}, animatedFromView, showIndex);
@@ -27,8 +29,14 @@ void KRTPhotoBrowser::showImagesWithUrls(const std::vector<std::string>& urls) {
 
 void KRTPhotoBrowser::showImagesWithUrls(const std::vector<std::string>& urls,
                                          const std::shared_ptr<ui::View>& animatedFromView, long showIndex) {
+    show(urls, animatedFromView, showIndex, Source::App);
+}
+
+void KRTPhotoBrowser::show(const std::vector<std::string>& urls, const std::shared_ptr<ui::View>& animatedFromView,
+                           long showIndex, Source source) {
     std::vector<std::shared_ptr<ui::PhotoBrowserPhoto>> photos;
-    for (const auto& url : urls) photos.push_back(std::make_shared<ui::PhotoBrowserPhoto>(url));
+    for (const auto& url : urls)
+        photos.push_back(std::make_shared<ui::PhotoBrowserPhoto>(url, source == Source::PageContent));
     auto browser = ui::PhotoBrowser::create(std::move(photos), animatedFromView);
     auto& settings = browser->settings;
     settings.useCustomShare = true;
@@ -60,5 +68,6 @@ void KRTPhotoBrowser::photoBrowserDoneButtonPressedForPhotoAtIndex(ui::PhotoBrow
     const auto photo = browser.photoAtIndex(index);
     if (!photo) return;
     ImageManger::sharedManager().imageDownWithURL(photo->url(), ui::Window::keyWindow(),
-                                                  [](bool, const std::optional<fnd::Error>&) {});
+                                                  [](bool, const std::optional<fnd::Error>&) {},
+                                                  !photo->isOutsideContent());
 }

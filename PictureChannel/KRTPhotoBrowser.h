@@ -16,9 +16,16 @@ class View;
 // it to the user's pictures. One shared instance, the delegate of every browser it shows.
 class KRTPhotoBrowser : public ui::PhotoBrowserDelegate, public std::enable_shared_from_this<KRTPhotoBrowser> {
 public:
+    // Where the addresses shown come from. A picture named by page content (a stranger's post, a
+    // news body, the text live) is outside content: shown and saved, it reaches no address of this
+    // machine or a private network, judged where each connection goes. The app's own pictures
+    // reach wherever its servers are.
+    enum class Source { App, PageContent };
+
     static KRTPhotoBrowser& sharedInstance();
 
     void showImageWithUrl(const std::string& url);
+    void showImageWithUrl(const std::string& url, Source source);
     void showImageWithUrl(const std::string& url, const std::shared_ptr<ui::View>& animatedFromView, long showIndex);
     void showImagesWithUrls(const std::vector<std::string>& urls);
     void showImagesWithUrls(const std::vector<std::string>& urls, const std::shared_ptr<ui::View>& animatedFromView,
@@ -26,7 +33,8 @@ public:
 
     // Share: the page's loaded picture (none before it loaded) with the picture share text.
     void photoBrowserActionButtonPressedForPhotoAtIndex(ui::PhotoBrowser& browser, long index) override;
-    // Save: the page's address through the picture files' download.
+    // Save: the page's address through the picture files' download (as outside content for a
+    // picture of page content).
     void photoBrowserDoneButtonPressedForPhotoAtIndex(ui::PhotoBrowser& browser, long index) override;
 
     // The address of the first picture of the browser shown last, and that browser.
@@ -40,6 +48,9 @@ public:
 private:
     KRTPhotoBrowser() = default;
     friend struct KRTPhotoBrowserMaker;
+
+    void show(const std::vector<std::string>& urls, const std::shared_ptr<ui::View>& animatedFromView, long showIndex,
+              Source source);
 
     std::optional<std::string> shownUrl_;
     std::weak_ptr<ui::PhotoBrowser> shownBrowser_;

@@ -62,7 +62,7 @@ struct FetchState {
 
 }  // namespace
 
-void PictureFetch::start(const std::string& url, Completion completion) {
+void PictureFetch::start(const std::string& url, Completion completion, bool allowsLocalNetwork) {
     auto state = std::make_shared<FetchState>();
     state->completion = std::move(completion);
     const auto parsed = fnd::Url::parse(url);
@@ -71,8 +71,10 @@ void PictureFetch::start(const std::string& url, Completion completion) {
         return;
     }
     auto body = std::make_shared<LimitedBody>();
+    fnd::UrlRequest request(*parsed);
+    request.allowsLocalNetwork = allowsLocalNetwork;
     auto task = fnd::UrlSession::sinkTask(
-        fnd::UrlRequest(*parsed), body,
+        std::move(request), body,
         [state, body, url](const fnd::UrlResponse& response, const std::string&, const std::optional<fnd::Error>& error) {
             if (body->tooLong()) return state->end({}, fnd::makeUrlError(kUrlErrorDataLengthExceedsMaximum, url));
             if (error) return state->end({}, error);

@@ -227,7 +227,9 @@ void KRTBBsTopicPostDetailViewController::addJavascriptBridge() {
         if (!self) return;
         if (self->popupMenu && self->popupMenu->isVisible()) self->popupMenu->dismiss(false);
         const fnd::Json foo = data.is_object() ? data.value("foo", fnd::Json()) : fnd::Json();
-        if (foo.is_string()) KRTPhotoBrowser::sharedInstance().showImageWithUrl(foo.get<std::string>());
+        // The address comes from the post's text: what a stranger wrote.
+        if (foo.is_string())
+            KRTPhotoBrowser::sharedInstance().showImageWithUrl(foo.get<std::string>(), KRTPhotoBrowser::Source::PageContent);
     });
     bridge->registerHandler("imageFinish", [weak](const fnd::Json&) {
         const auto self = weak.lock();

@@ -89,7 +89,8 @@ void QVDetailViewController::clickLinkToOpenNeiyeChannelWithURL(const std::strin
 void QVDetailViewController::clickImageVPopToFullScreenViewWithImageList(
     const std::vector<std::string>& imageList, const std::vector<std::shared_ptr<ui::View>>& /*clickImageV*/) {
     if (imageList.empty()) return;
-    KRTPhotoBrowser::sharedInstance().showImageWithUrl(imageList.front());
+    // The address comes from the text-live feed's entry: shown and saved as outside content.
+    KRTPhotoBrowser::sharedInstance().showImageWithUrl(imageList.front(), KRTPhotoBrowser::Source::PageContent);
     clickedLiveTextImageShow = true;
 }
 

@@ -170,7 +170,9 @@ void QVDetailViewController::addJavascriptBridge() {
     bridge->registerHandler("imageClick", [collapse](const fnd::Json& data) {
         collapse();
         const fnd::Json foo = data.is_object() ? data.value("foo", fnd::Json()) : fnd::Json();
-        if (foo.is_string()) KRTPhotoBrowser::sharedInstance().showImageWithUrl(foo.get<std::string>());
+        // The address comes from the news body, outside content like the page that names it.
+        if (foo.is_string())
+            KRTPhotoBrowser::sharedInstance().showImageWithUrl(foo.get<std::string>(), KRTPhotoBrowser::Source::PageContent);
     });
     bridge->registerHandler("imageFinish", [collapse](const fnd::Json&) { collapse(); });
     webViewNews->addContentSizeObserver(weakSelf, [weakSelf](gfx::Size) {

@@ -2,6 +2,8 @@
 // the post text shows, which links open, which loads the head post's page makes, and the head
 // page's base in a resources folder whose name needs escaping.
 
+#include "PictureChannel/ImageManger.h"
+#include "PictureChannel/KRTPhotoBrowser.h"
 #include "forum/ForumPictureCopies.h"
 #include "forum/ForumPostViews.h"
 #include "forum/KRTBBSForumDetailViewController.h"
@@ -12,7 +14,10 @@
 #include "platform/foundation/net/UrlRequest.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/core/Window.h"
 #include "platform/ui/markup/MarkupLabel.h"
+#include "platform/ui/web/ScriptBridge.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/core/ScopedEnvironment.h"
 #include "tests/forum/ForumTestSupport.h"
@@ -210,6 +215,49 @@ TEST_F(ForumPostAddressesTest, TheHeadPageLoadsNothingFromThisMachine) {
     settleLoads();
     EXPECT_EQ(requestsFor("/forum/loop.png"), 0u);
     EXPECT_EQ(requestsFor("/forum/kept.png"), 0u);
+}
+
+// A picture tapped in the head post is what a stranger named: shown full screen and saved, it
+// reaches nothing on this machine, not by its address and not by a web host's redirect there.
+// The same address as one of the app's own pictures still loads.
+TEST_F(ForumPostAddressesTest, AHeadPostPictureOpensAndSavesNothingFromThisMachine) {
+    qvtest::LoopbackServer target;
+    const auto png = gfx::Image::filled(gfx::Color::red(), {4, 4}).pngData();
+    target.route("GET", "/probe.png", [png](const auto&) {
+        qvtest::Reply answer;
+        answer.body.assign(png.begin(), png.end());
+        answer.contentType = "image/png";
+        return answer;
+    });
+    const std::string direct = target.url("/probe.png");
+    plain.route("GET", "/forum/hop.png", [direct](const auto&) { return qvtest::Reply::redirect(direct); });
+    const auto page = openTopic();
+    ASSERT_TRUE(qvtest::runUntil([&] { return page->isLoadFinsh; }));
+    auto& entry = KRTPhotoBrowser::sharedInstance();
+    for (const std::string& address : {direct, std::string("http://img.qvcdn.quorvex.test/forum/hop.png")}) {
+        SCOPED_TRACE(address);
+        entry.reset();
+        page->webView->navigateFromScript(ui::ScriptBridge::callURL("imageClick", {{"foo", address}}));
+        settleLoads();
+        const auto browser = entry.shownBrowser();
+        ASSERT_TRUE(browser);
+        ASSERT_EQ(entry.shownUrl(), address);
+        EXPECT_FALSE(browser->photoAtIndex(0)->underlyingImage());
+        shell->window->tap(browser->doneButton());
+        settleLoads();
+        EXPECT_EQ(target.requestCount(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(fnd::AppFolders::documents() / "imgAlbum" /
+                                             ImageManger::albumNameForURL(address)));
+        browser->dismissViewControllerAnimated(false);
+        settle();
+    }
+    entry.showImageWithUrl(direct);
+    settleLoads();
+    ASSERT_TRUE(entry.shownBrowser());
+    EXPECT_TRUE(entry.shownBrowser()->photoAtIndex(0)->underlyingImage());
+    EXPECT_EQ(target.requestCount(), 1u);
+    entry.shownBrowser()->dismissViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(ForumPostAddressesTest, TheHeadPagesOwnLoadIsComparedWithoutDotSegments) {

@@ -128,7 +128,8 @@ void PhotoBrowser::loadPagesAroundCurrent() {
 void PhotoBrowser::loadPage(long index) {
     const auto photo = photos_[static_cast<std::size_t>(index)];
     const std::weak_ptr<PhotoBrowserPhoto> weakPhoto = photo;
-    setImageWithUrl(imageViews_[static_cast<std::size_t>(index)], photo->url(), gfx::Image(), ImageLoadOption::None,
+    const ImageLoadOptions options = photo->isOutsideContent() ? ImageLoadOption::OutsideContent : ImageLoadOption::None;
+    setImageWithUrl(imageViews_[static_cast<std::size_t>(index)], photo->url(), gfx::Image(), options,
                     nullptr, [weakPhoto](const ImageLoadResult& result) {
                         if (const auto loaded = weakPhoto.lock(); loaded && result.image) loaded->setUnderlyingImage(result.image);
                     });

@@ -17,16 +17,21 @@ class PhotoBrowser;
 class ScrollView;
 
 // One picture of the browser: its address and, once loaded through the image loader, the
-// picture (a null image until then).
+// picture (a null image until then). A picture of outside content (its address written by a
+// stranger: a post, a news body) is loaded as such: it reaches no address of this machine or a
+// private network, judged where each connection goes; the app's own pictures load as before.
 class PhotoBrowserPhoto {
 public:
-    explicit PhotoBrowserPhoto(std::string url) : url_(std::move(url)) {}
+    explicit PhotoBrowserPhoto(std::string url, bool outsideContent = false)
+        : url_(std::move(url)), outsideContent_(outsideContent) {}
     const std::string& url() const { return url_; }
+    bool isOutsideContent() const { return outsideContent_; }
     const gfx::Image& underlyingImage() const { return image_; }
     void setUnderlyingImage(gfx::Image image) { image_ = std::move(image); }
 
 private:
     std::string url_;
+    bool outsideContent_ = false;
     gfx::Image image_;
 };
 
