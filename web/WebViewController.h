@@ -13,6 +13,7 @@
 
 namespace fnd {
 class Timer;
+struct UrlRequest;
 }  // namespace fnd
 namespace ui {
 class Button;
@@ -103,7 +104,7 @@ private:
     void attachProgressProxy();
     void openProductPage(const std::string& itemId);
     void openNativePage(const std::string& urlText);
-    void openClickedLink(const fnd::Url& url);
+    void openClickedLink(const fnd::UrlRequest& request);
     void popSelf();
 
     std::shared_ptr<ui::WebView> webView_;

@@ -34,7 +34,7 @@ bool WebViewController::webViewShouldStartLoadWithRequestNavigationType(ui::WebV
         isRedirection = true;
         return true;
     }
-    openClickedLink(request.url);
+    openClickedLink(request);
     return false;
 }
 
@@ -81,10 +81,12 @@ void WebViewController::openNativePage(const std::string& urlText) {
     fnd::RunLoop::main().postAfter(2, [urlText] { Router::displayWebViewOrNativeFromURLString(urlText); });
 }
 
-void WebViewController::openClickedLink(const fnd::Url& url) {
+void WebViewController::openClickedLink(const fnd::UrlRequest& request) {
     auto page = ui::ViewController::create<WebViewController>();
-    page->data = url;
+    page->data = request.url;
     page->noHaveToolBar = true;
-    page->showsOutsideContent = showsOutsideContent;
+    // A link of a page of the web (its request kept from the local network) opens as outside
+    // content: the new page reaches no more than the link would have in place.
+    page->showsOutsideContent = showsOutsideContent || !request.allowsLocalNetwork;
     if (const auto navigation = navigationController()) navigation->pushViewController(page, true);
 }

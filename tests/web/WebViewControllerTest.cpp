@@ -320,3 +320,26 @@ TEST_F(WebViewControllerTest, SharingWritesMissingPiecesAsEmptyTexts) {
     EXPECT_EQ(object.descr.find("(null)"), std::string::npos);
     advance(5);
 }
+
+// A link clicked on a page of the web opens a page that reaches no more than the link would have
+// in place: no address of this machine or a private network. A page of this machine (where the
+// app's own servers live) opens its links as before.
+TEST_F(WebViewControllerTest, ALinkClickedOnAPageOfTheWebOpensAsOutsideContent) {
+    for (const std::string& shown : {std::string(kBrowserHelpPage), server->url("/help/index.html")}) {
+        SCOPED_TRACE(shown);
+        const bool ofTheWeb = shown == kBrowserHelpPage;
+        const auto page = push(*fnd::Url::parse(shown));
+        waitForLoad(page);
+        // The policy declines the click in place and opens a new page for it.
+        EXPECT_FALSE(page->webView()->clickLink("http://fans.quorvex.test/links.html"));
+        advance(0.5);
+        const auto clicked = std::dynamic_pointer_cast<WebViewController>(navigation()->topViewController());
+        ASSERT_TRUE(clicked);
+        ASSERT_NE(clicked, page);
+        EXPECT_EQ(clicked->showsOutsideContent, ofTheWeb);
+        EXPECT_EQ(clicked->webView()->showsOutsideContent(), ofTheWeb);
+        waitForLoad(clicked);
+        navigation()->popToRootViewControllerAnimated(false);
+        advance(1);
+    }
+}

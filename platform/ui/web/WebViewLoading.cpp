@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/net/UrlTask.h"
@@ -130,6 +131,9 @@ bool WebView::followRedirect(const fnd::UrlRequest& request, const fnd::UrlRespo
         return false;
     }
     fnd::UrlRequest next(*target);
+    // Where a page of the web sends its load is judged where the connection goes, as what the
+    // page leads to is; a load that was kept from the local network stays so.
+    next.allowsLocalNetwork = request.allowsLocalNetwork && !fnd::isRemoteWebAddress(request.url);
     // 303, and 301/302 after a POST, continue as a GET without a body, as browsers do.
     if (request.method == "GET" || response.statusCode == 307 || response.statusCode == 308) {
         next.method = request.method;

@@ -49,13 +49,23 @@ std::string javascriptLinkSource(std::string_view address) {
     return source;
 }
 
+// A navigation a page asks for (a link, a form, its script). What a page of the web leads to
+// reaches no address of this machine or a private network, judged where each connection goes
+// (a name that resolves there, a redirect) as well as by the address written; the app's own
+// pages keep their reach.
+fnd::UrlRequest requestLedBy(const HtmlPage* page, const fnd::Url& url) {
+    fnd::UrlRequest request(url);
+    request.allowsLocalNetwork = !(page && fnd::isRemoteWebAddress(page->documentURL()));
+    return request;
+}
+
 }  // namespace
 
 bool WebView::clickLink(const std::string& href) {
     const fnd::Url base = page_ ? page_->baseURL() : request_ ? request_->url : *fnd::Url::parse("about:blank");
     auto url = fnd::Url::resolve(href, base);
     if (!url || !mayNavigateTo(*url, WebViewNavigationType::LinkClicked)) return false;
-    return navigate(fnd::UrlRequest(*url), WebViewNavigationType::LinkClicked, -1, std::nullopt);
+    return navigate(requestLedBy(page_.get(), *url), WebViewNavigationType::LinkClicked, -1, std::nullopt);
 }
 
 bool WebView::navigateFromScript(const std::string& href) {
@@ -63,7 +73,7 @@ bool WebView::navigateFromScript(const std::string& href) {
     auto url = fnd::Url::resolve(href, base);
     // A page's script reaches `file:` addresses only from a page of the app's own files.
     if (!url || (url->scheme() == "file" && !shownPageIsLocalFile()) || isClosedToHost(*url)) return false;
-    return navigate(fnd::UrlRequest(*url), WebViewNavigationType::Other, -1, std::nullopt);
+    return navigate(requestLedBy(page_.get(), *url), WebViewNavigationType::Other, -1, std::nullopt);
 }
 
 bool WebView::submitForm(const std::string& action, const std::string& method,
@@ -74,7 +84,7 @@ bool WebView::submitForm(const std::string& action, const std::string& method,
     if (!post && !fields.empty()) target += (target.find('?') == std::string::npos ? "?" : "&") + formEncode(fields);
     auto url = fnd::Url::resolve(target, base);
     if (!url || !mayNavigateTo(*url, WebViewNavigationType::FormSubmitted)) return false;
-    fnd::UrlRequest request(*url);
+    fnd::UrlRequest request = requestLedBy(page_.get(), *url);
     if (post) {
         request.method = "POST";
         request.body = formEncode(fields);
