@@ -37,8 +37,9 @@
 //   redirects of a web page never reach one. A `file:` page reads pictures and scripts of its
 //   own folder only (decided on the decoded path, dot segments removed, links followed). A page
 //   of a web host loads nothing from loopback hosts, and its links, forms, scripts, frames and
-//   redirects lead to none. These decisions look at the address of the page that asks, never at
-//   a load under way.
+//   redirects lead to none; what it loads and leads to is judged where each connection goes as
+//   well (a name that resolves to this machine or a private network reaches nothing there).
+//   These decisions look at the address of the page that asks, never at a load under way.
 // - A web view that shows outside content (setShowsOutsideContent: a post, a news body) reaches
 //   no host of this machine or a private network with anything it loads or navigates to:
 //   pages, redirects, pictures, backgrounds, scripts, frames, links and forms; judged on the
