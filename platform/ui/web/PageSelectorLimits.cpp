@@ -1,5 +1,7 @@
 #include "platform/ui/web/PageSelectorLimits.h"
 
+#include "platform/ui/web/PageStyles.h"
+
 #include <litehtml/litehtml.h>
 #include <litehtml/el_style.h>
 
@@ -46,12 +48,12 @@ std::string withoutComments(std::string_view css) {
     return text;
 }
 
-// Whether every selector of a rule (split at commas as litehtml splits them) is within the limit.
+// Whether every selector of a rule (split at commas as litehtml splits them) is within the limits.
 bool selectorsWithinLimit(const std::string& selectors) {
     litehtml::string_vector each;
     litehtml::split_string(trimmed(selectors), each, ",");
     return std::all_of(each.begin(), each.end(),
-                       [](const std::string& selector) { return combinatorsOf(selector) <= kMaximumSelectorCombinators; });
+                       [](const std::string& selector) { return isWithinSelectorLimits(selector); });
 }
 
 // Appends the rules of `text` (without comments) that are within the limits to `out`, walking it
@@ -82,7 +84,11 @@ void appendRulesWithinLimits(const std::string& text, int depth, std::string& ou
             end = text.find('}', at);
             if (open == std::string::npos || end == std::string::npos) return;
             const bool wellFormed = open < end && text.find('{', open + 1) > end;
-            if (wellFormed && selectorsWithinLimit(text.substr(at, open - at))) out += text.substr(at, end - at + 1) + "\n";
+            if (wellFormed && selectorsWithinLimit(text.substr(at, open - at))) {
+                out += text.substr(at, open + 1 - at);
+                out += page_styles::withoutVariableUses(std::string_view(text).substr(open + 1, end - open - 1));
+                out += "}\n";
+            }
         }
         if (end == std::string::npos) return;
         at = text.find_first_not_of(kBlanks, end + 1);
@@ -127,6 +133,27 @@ int combinatorsOf(std::string_view selector) {
         ++combinators;
     }
     return combinators;
+}
+
+SelectorArguments argumentsOf(std::string_view selector) {
+    SelectorArguments arguments;
+    int open = 0;
+    for (const char c : selector) {
+        if (c == '(') {
+            ++arguments.count;
+            arguments.depth = std::max(arguments.depth, ++open);
+        } else if (c == ')') {
+            // A stray closing parenthesis closes nothing: what opens after it counts in full.
+            open = std::max(0, open - 1);
+        }
+    }
+    return arguments;
+}
+
+bool isWithinSelectorLimits(std::string_view selector) {
+    const SelectorArguments arguments = argumentsOf(selector);
+    return arguments.count <= kMaximumSelectorArguments && arguments.depth <= 1 &&
+           combinatorsOf(selector) <= kMaximumSelectorCombinators;
 }
 
 std::string withinSelectorLimits(std::string_view css) {

@@ -1,6 +1,7 @@
 #include "platform/ui/web/PageSelectorMatching.h"
 
 #include "platform/ui/web/PageContainer.h"
+#include "platform/ui/web/PageStyles.h"
 
 #include <litehtml/el_anchor.h>
 #include <litehtml/el_base.h>
@@ -16,6 +17,9 @@
 #include <litehtml/el_title.h>
 #include <litehtml/el_tr.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -48,6 +52,14 @@ bool SelectorMatching::mayFindSibling() {
     return step();
 }
 
+bool SelectorMatching::mayWalkSiblings(std::size_t siblings) {
+    const Pass pass(*this);
+    if (cut_) return false;
+    cut_ = siblings > maximumSteps_ - std::min(steps_, maximumSteps_);
+    steps_ = cut_ ? maximumSteps_ + 1 : steps_ + siblings;
+    return !cut_;
+}
+
 void SelectorMatching::begin() {
     steps_ = 0;
     cut_ = false;
@@ -64,6 +76,20 @@ void SelectorMatching::end() {
 }
 
 namespace {
+
+std::string lowercased(const char* text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+// A list number as written (leading blanks, a sign, digits; what follows is ignored; 0 when
+// none), within kMaximumListNumber either way.
+long boundedListNumber(const char* text) {
+    // strtol saturates at the ends of long, which the bound is well within.
+    const long number = text ? std::strtol(text, nullptr, 10) : 0;
+    return std::clamp(number, -kMaximumListNumber, kMaximumListNumber);
+}
 
 // A litehtml element whose selector matching, and every pass of it that starts from it, goes
 // through the page's SelectorMatching.
@@ -95,6 +121,41 @@ public:
                                         bool applyPseudo, bool* isPseudo) override {
         if (!matching_->mayFindSibling()) return nullptr;
         return Base::find_sibling(el, selector, applyPseudo, isPseudo);
+    }
+
+    // Sibling-position pseudo-classes ask the parent, which walks its children up to (or from
+    // the end back to, or all around) the element.
+    bool is_nth_child(const litehtml::element::ptr& el, int num, int off, bool ofType) const override {
+        if (!matching_->mayWalkSiblings(positionOf(el) + 1)) return false;
+        return Base::is_nth_child(el, num, off, ofType);
+    }
+    bool is_nth_last_child(const litehtml::element::ptr& el, int num, int off, bool ofType) const override {
+        if (!matching_->mayWalkSiblings(this->m_children.size() - positionOf(el))) return false;
+        return Base::is_nth_last_child(el, num, off, ofType);
+    }
+    bool is_only_child(const litehtml::element::ptr& el, bool ofType) const override {
+        if (!matching_->mayWalkSiblings(this->m_children.size())) return false;
+        return Base::is_only_child(el, ofType);
+    }
+
+    void set_attr(const char* name, const char* value) override {
+        if (!name || !value) return Base::set_attr(name, value);
+        const std::string key = lowercased(name);
+        if (const auto kept = page_styles::attributeWithoutVariableUses(key, value)) {
+            Base::set_attr(name, kept->c_str());
+        } else {
+            this->m_attrs.erase(key);
+        }
+    }
+
+    // litehtml draws the marker of a list item from its list_index attribute in its list style.
+    int render(int x, int y, int maxWidth, bool secondPass) override {
+        if (this->m_list_style_type == litehtml::list_style_type_lower_roman ||
+            this->m_list_style_type == litehtml::list_style_type_upper_roman) {
+            const long number = boundedListNumber(this->get_attr("list_index"));
+            if (number < 1 || number > kMaximumRomanNumber) this->m_list_style_type = litehtml::list_style_type_decimal;
+        }
+        return Base::render(x, y, maxWidth, secondPass);
     }
 
     void apply_stylesheet(const litehtml::css& stylesheet) override {
@@ -131,6 +192,12 @@ public:
     }
 
 private:
+    // Where `child` stands among the element's children (their number when it is not one).
+    std::size_t positionOf(const litehtml::element::ptr& child) const {
+        const auto& children = this->m_children;
+        return static_cast<std::size_t>(std::find(children.begin(), children.end(), child) - children.begin());
+    }
+
     std::shared_ptr<SelectorMatching> matching_;
 };
 
@@ -151,7 +218,7 @@ private:
         const auto up = parent();
         if (!up) return;
         const char* start = up->get_attr("start");
-        int number = start ? static_cast<int>(std::strtol(start, nullptr, 10)) : 1;
+        long number = start ? boundedListNumber(start) : 1;
         for (std::size_t i = 0; i < up->get_children_count(); ++i) {
             const auto child = up->get_child(static_cast<int>(i));
             if (child.get() == this) {

@@ -14,6 +14,16 @@
 // - the work of a pass beyond the first try of each rule on each element is counted; past
 //   kMaximumMatchingSteps the pass's remaining matching finds nothing (the rules it was
 //   matching do not apply to the elements left) and the pass counts as cut short.
+// - litehtml tests a sibling-position pseudo-class (:first-child, :last-child, :nth-*,
+//   :only-*) by walking the element's siblings, every time: one such rule over n siblings
+//   costs n^2 / 2. Each test counts the siblings it walks, the first try of a rule included.
+// Elements made here also keep within bounds what they are given:
+// - the style attribute, wherever it is set from (the page's markup, a fragment, a script),
+//   without the declarations that use a CSS variable, and none of the attributes litehtml
+//   reads as a style that use one (PageStyles.h);
+// - a list's "start" within kMaximumListNumber either way (its items count on from it); roman
+//   markers, which are as long as their number is large, are drawn as decimal numbers past
+//   kMaximumRomanNumber or below 1.
 // Included by the web view's .cpp files only (it brings litehtml).
 #include <litehtml/litehtml.h>
 
@@ -24,6 +34,8 @@
 namespace ui {
 
 constexpr std::size_t kMaximumMatchingSteps = 4'000'000;
+constexpr long kMaximumListNumber = 1'000'000;
+constexpr long kMaximumRomanNumber = 3999;
 
 class SelectorMatching {
 public:
@@ -52,6 +64,9 @@ public:
                                         bool applyPseudo, bool* isPseudo, const Compute& compute);
     // Whether a search through an element's siblings may run (each counts as a step).
     bool mayFindSibling();
+    // Whether a sibling-position test that walks `siblings` siblings may run (each counts as a
+    // step, whichever try of a rule it belongs to).
+    bool mayWalkSiblings(std::size_t siblings);
 
     // The steps the last finished (outermost) pass took, and whether it was cut short.
     std::size_t lastPassSteps() const { return lastPassSteps_; }

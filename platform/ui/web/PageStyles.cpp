@@ -121,7 +121,79 @@ void scaleLineHeight(litehtml::html_tag& tag, double textScale) {
     }
 }
 
+// ---- CSS variables ----
+
+// The attributes litehtml reads as a style property of their element (the tags' presentational
+// attributes: a cell's bgcolor, a table's cellspacing, a font's face...).
+constexpr std::string_view kStyleAttributes[] = {"align", "background", "bgcolor", "border", "cellspacing", "color",
+                                                 "face",  "height",     "size",    "valign", "width"};
+
+// The text with its comments taken out, what stands on either side of each joined.
+std::string joinedAcrossComments(std::string_view text) {
+    std::string joined;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto start = text.find("/*", at);
+        joined.append(text.substr(at, start == std::string_view::npos ? std::string_view::npos : start - at));
+        if (start == std::string_view::npos) break;
+        const auto end = text.find("*/", start + 2);
+        if (end == std::string_view::npos) break;
+        at = end + 2;
+    }
+    return joined;
+}
+
+bool holdsVariable(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    // A comment that splits the name counts too, were it taken out.
+    return lower.find("var(") != std::string::npos || joinedAcrossComments(lower).find("var(") != std::string::npos;
+}
+
+// The declarations with their ';', split at each ';' outside quotes and comments.
+std::vector<std::string_view> declarationsWithSeparators(std::string_view text) {
+    std::vector<std::string_view> declarations;
+    std::size_t start = 0;
+    char quote = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (text.substr(at, 2) == "/*") {
+            const auto end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == ';') {
+            declarations.push_back(text.substr(start, at + 1 - start));
+            start = at + 1;
+        }
+    }
+    if (start < text.size()) declarations.push_back(text.substr(start));
+    return declarations;
+}
+
 }  // namespace
+
+std::string withoutVariableUses(std::string_view declarations) {
+    if (!holdsVariable(declarations)) return std::string(declarations);
+    std::string kept;
+    kept.reserve(declarations.size());
+    for (const auto declaration : declarationsWithSeparators(declarations)) {
+        if (!holdsVariable(declaration)) kept += declaration;
+    }
+    // However litehtml splits what is kept, and whether it takes comments out or not, `var(` must
+    // not appear in it: what splits otherwise than here is left out whole.
+    return holdsVariable(kept) ? std::string() : kept;
+}
+
+std::optional<std::string> attributeWithoutVariableUses(std::string_view name, std::string_view value) {
+    if (name == "style") return withoutVariableUses(value);
+    const bool readAsStyle =
+        std::find(std::begin(kStyleAttributes), std::end(kStyleAttributes), name) != std::end(kStyleAttributes);
+    if (readAsStyle && holdsVariable(value)) return std::nullopt;
+    return std::string(value);
+}
 
 void restyle(litehtml::document& document, const litehtml::element::ptr& element) {
     if (!element) return;

@@ -12,6 +12,10 @@
 // Included by the web view's .cpp files only (it brings litehtml).
 #include <litehtml/litehtml.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace ui {
 
 class PageContainer;
@@ -26,6 +30,25 @@ constexpr double kMaximumTextScale = 4.0;
 // with: the master style sheet, the elements' presentational attributes, the page's style
 // sheets, the style attributes; then the text overrides.
 void restyle(litehtml::document& document, const litehtml::element::ptr& element);
+
+// ---- CSS variables ----
+// litehtml puts a variable's value in place of each `var(` of a value as it reads the value, and
+// then looks again from the start until none is left: a variable that names itself, directly or
+// through others, never ends, and one that adds to itself doubles at each element that repeats
+// it. A page's styles are therefore kept free of variables where they enter an element: the
+// declarations of style sheets' rules and of style attributes that use one are left out (the
+// rest of the rule or attribute stays), and so are the attributes litehtml reads as a style
+// (bgcolor, align...) that use one. No value litehtml reads then holds `var(`, so it has
+// nothing to put in place.
+
+// The declarations (of a rule's block or a style attribute) without those that hold `var(` in
+// any letter case, comments inside or not; the others are kept as they were written.
+std::string withoutVariableUses(std::string_view declarations);
+
+// What an element keeps of attribute `name` (lowercase) set to `value`: a style attribute
+// without the declarations that use a variable; none for an attribute litehtml reads as a style
+// whose value uses one; any other attribute as it is.
+std::optional<std::string> attributeWithoutVariableUses(std::string_view name, std::string_view value);
 
 // Applies the text fill colour and the text scale to `element` and everything inside it; after
 // litehtml computed their styles itself (the document was made, the media changed).

@@ -217,9 +217,11 @@ bool PageDom::setAttribute(Id id, const std::string& name, const std::string& va
     const auto el = element(id);
     if (!el) return true;
     const std::string key = lowercased(name);
-    if (!store(key.size() + value.size(), attributeBytes(el, key))) return false;
+    // The element keeps the attribute as the page's markup would have it (its style without
+    // the declarations that use CSS variables); what it keeps is what counts.
+    const auto kept = page_styles::attributeWithoutVariableUses(key, value);
+    if (!store(kept ? key.size() + kept->size() : 0, attributeBytes(el, key))) return false;
     el->set_attr(key.c_str(), value.c_str());
-    if (key == "style") el->add_style(value, "");
     // Pictures read their address, cells their spans, from the attributes.
     el->parse_attributes();
     changed(id);
@@ -297,7 +299,7 @@ bool PageDom::replaceChildren(Id id, const std::string& html, std::size_t bytes)
 
 std::optional<std::vector<PageDom::Id>> PageDom::select(std::optional<Id> scope, const std::string& selector) {
     lastQueryCut_ = false;
-    if (combinatorsOf(selector) > kMaximumSelectorCombinators) return std::nullopt;
+    if (!isWithinSelectorLimits(selector)) return std::nullopt;
     std::vector<Id> ids;
     const auto document = document_.lock();
     const auto from = scope ? element(*scope) : (document ? document->root() : nullptr);
@@ -380,10 +382,12 @@ bool PageDom::setStyle(Id id, const std::string& property, const std::string& va
     }
     std::string text;
     for (const auto& [key, v] : declarations) text += key + ":" + v + ";";
+    text = page_styles::withoutVariableUses(text);
     const std::string attribute = "style";
     if (!store(attribute.size() + text.size(), attributeBytes(el, attribute))) return false;
+    // The element's styles are made anew from the attribute at the next restyle: nothing but the
+    // attribute (counted above) holds what scripts write.
     el->set_attr("style", text.c_str());
-    if (!value.empty()) el->add_style(name + ":" + value, "");
     changed(id);
     return true;
 }

@@ -70,9 +70,9 @@ public:
     bool setInnerHTML(Id id, const std::string& html);
 
     // Elements under `scope` (or the whole document) matching a CSS selector, in document order;
-    // none for a selector with more combinators than litehtml can match in bounded time
-    // (kMaximumSelectorCombinators), or whose matching ran past its budget
-    // (kMaximumMatchingSteps), which are refused.
+    // none for a selector past the limits within which litehtml matches in bounded time
+    // (isWithinSelectorLimits: its combinators, its pseudo-classes' arguments), or whose
+    // matching ran past its budget (kMaximumMatchingSteps), which are refused.
     std::optional<std::vector<Id>> select(std::optional<Id> scope, const std::string& selector);
     // Whether the last select() was refused for its matching's budget.
     bool lastQueryCut() const { return lastQueryCut_; }
@@ -89,7 +89,10 @@ public:
 
     // One property of the element's own style attribute ("" when unset), by its CSS name.
     std::string style(Id id, const std::string& property) const;
-    // False when the element's new style would take the page's scripts past their stored bytes.
+    // Sets (or, with "", removes) one property of the element's style attribute; a value that
+    // uses a CSS variable removes it (PageStyles.h). The element is styled from the attribute
+    // at the next restyle(). False when the element's new style would take the page's scripts
+    // past their stored bytes.
     bool setStyle(Id id, const std::string& property, const std::string& value);
 
     // Computes the styles of what changed since the last call (once per batch of changes:

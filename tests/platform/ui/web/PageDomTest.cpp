@@ -5,6 +5,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,6 +121,84 @@ TEST(PageDomTest, SelectorsPastTheCombinatorLimitAreRefused) {
     ASSERT_TRUE(eight);
     EXPECT_EQ(eight->size(), 1u);
     EXPECT_FALSE(dom.select(std::nullopt, "div div div div div > div div div div p"));
+}
+
+// The arguments of pseudo-classes are matched by litehtml calling itself: queries whose
+// arguments nest, or hold more than 8 of them, are refused like those past the combinator limit.
+TEST(PageDomTest, SelectorsWhoseArgumentsNestAreRefused) {
+    HtmlPage page("<div><p id='x' class='a'>甲</p><p>乙</p></div>", pageSettings());
+    PageDom dom(page.document(), [] {}, {});
+    const auto one = dom.select(std::nullopt, "p:not(.a)");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->size(), 1u);
+    EXPECT_TRUE(dom.select(std::nullopt, "p:not(.b):not(.c):not(.d):not(.e):not(.f):not(.g):not(.h):not(.i)"));
+    EXPECT_FALSE(dom.select(std::nullopt, "p:not(.b):not(.c):not(.d):not(.e):not(.f):not(.g):not(.h):not(.i):not(.j)"));
+    EXPECT_FALSE(dom.select(std::nullopt, "p:not(:not(.a))"));
+    EXPECT_FALSE(dom.lastQueryCut());
+}
+
+// What scripts write to styles (a property, the whole style attribute, a presentational
+// attribute) reaches the element without what uses a CSS variable, as the page's markup does.
+TEST(PageDomTest, StylesScriptsWriteKeepNoVariableUse) {
+    HtmlPage page("<p id='x' style='color:red'>甲</p>", pageSettings());
+    PageDom dom(page.document(), [] {}, {});
+    const PageDom::Id paragraph = onlyMatch(dom, "#x");
+    const struct {
+        const char* name;
+        std::function<bool(PageDom&)> write;
+        const char* attribute;
+        std::optional<std::string> held;
+    } rows[] = {
+        {"a property", [&](PageDom& d) { return d.setStyle(paragraph, "--a", "var(--a)"); }, "style", "color:red;"},
+        {"a property set anew", [&](PageDom& d) { return d.setStyle(paragraph, "color", "var(--b) var(--b)"); },
+         "style", ""},
+        {"the style attribute",
+         [&](PageDom& d) { return d.setAttribute(paragraph, "style", "--f:var(--f);width:1px"); }, "style",
+         "width:1px"},
+        {"a property beside it", [&](PageDom& d) { return d.setStyle(paragraph, "--c", "VAR(--c)"); }, "style",
+         "width:1px;"},
+        {"a presentational attribute", [&](PageDom& d) { return d.setAttribute(paragraph, "align", "var(--a)"); },
+         "align", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.write(dom));
+        EXPECT_EQ(dom.attribute(paragraph, row.attribute), row.held);
+    }
+    dom.restyle();
+    const char* width = dom.element(paragraph)->get_style_property("width", false, nullptr);
+    EXPECT_STREQ(width, "1px");
+}
+
+// Styles scripts write many times, under ever new names, are held by the style attribute alone
+// (counted in the budget): the element's styles are made from it anew, not added to.
+TEST(PageDomTest, StylesWrittenManyTimesHoldNoMoreThanTheAttribute) {
+    HtmlPage page("<p id='x'>甲</p>", pageSettings());
+    PageDom::Limits limits;
+    limits.storedBytes = 4096;
+    PageDom dom(
+        page.document(), [] {}, limits);
+    const PageDom::Id paragraph = onlyMatch(dom, "#x");
+    const std::string value(1000, 'v');
+    constexpr int kWrites = 100;
+    for (int i = 0; i < kWrites; ++i) {
+        const std::string name = "--s" + std::to_string(i);
+        ASSERT_TRUE(dom.setStyle(paragraph, name, value));
+        ASSERT_TRUE(dom.setStyle(paragraph, name, ""));
+        ASSERT_TRUE(dom.setAttribute(paragraph, "style", "--t" + std::to_string(i) + ":" + value));
+    }
+    const auto held = [&] {
+        std::size_t bytes = 0;
+        for (int i = 0; i < kWrites; ++i) {
+            for (const auto& name : {"--s" + std::to_string(i), "--t" + std::to_string(i)}) {
+                bytes += std::strlen(dom.element(paragraph)->get_style_property(name.c_str(), false, ""));
+            }
+        }
+        return bytes;
+    };
+    EXPECT_LE(held(), limits.storedBytes);
+    dom.restyle();
+    EXPECT_EQ(held(), value.size());
 }
 
 // A fragment the parser would nest ever deeper (each <div> stays open past the </b>) is cut at

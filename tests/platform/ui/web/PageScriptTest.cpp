@@ -124,6 +124,10 @@ TEST_F(PageScriptTest, ScriptsAnswerAsText) {
          "var p = document.getElementById('p'); p.style.backgroundColor = 'red'; p.style.width = '10px';"
          "p.style.backgroundColor + ' ' + p.getAttribute('style')",
          "red background-color:red;width:10px;"},
+        {"styles that use CSS variables are left out", "<p id='p'>1</p>",
+         "var p = document.getElementById('p'); p.style.cssText = '--a:var(--b);width:1px'; p.style.color = 'var(--c)';"
+         "p.style.setProperty('--d', 'var(--e)'); p.getAttribute('style')",
+         "width:1px;"},
         {"custom events", "<p>1</p>",
          "var got = ''; document.addEventListener('hi', function (e) { got = e.type; }, false);"
          "var e = document.createEvent('Events'); e.initEvent('hi', false, false); document.dispatchEvent(e); got",

@@ -4,7 +4,9 @@
 
 #include <string>
 
+using ui::argumentsOf;
 using ui::combinatorsOf;
+using ui::isWithinSelectorLimits;
 using ui::withinSelectorLimits;
 
 namespace {
@@ -14,6 +16,21 @@ std::string chain(int parts, const std::string& last = "p") {
     std::string selector;
     for (int i = 1; i < parts; ++i) selector += "div ";
     return selector + last;
+}
+
+// `count` pseudo-classes with an argument each, side by side.
+std::string arguments(int count) {
+    std::string selector = "p";
+    for (int i = 0; i < count; ++i) selector += ":not(.c" + std::to_string(i) + ")";
+    return selector;
+}
+
+// ":not(" `depth` times around ".a".
+std::string nestedNot(int depth) {
+    std::string selector = "p";
+    for (int i = 0; i < depth; ++i) selector += ":not(";
+    selector += ".a";
+    return selector + std::string(static_cast<std::size_t>(depth), ')');
 }
 
 }  // namespace
@@ -64,4 +81,66 @@ TEST(PageSelectorLimitsTest, StyleSheetsLoseOnlyTheRulesPastTheLimit) {
         {"statements", "@import url(x.css); @charset 'utf-8'; b{x:y}", "b{x:y}\n"},
     };
     for (const auto& row : rows) EXPECT_EQ(withinSelectorLimits(row.sheet), row.kept) << row.name;
+}
+
+// litehtml reads and matches the argument of a pseudo-class by calling itself: every parenthesis
+// counts, quoted or not, and one inside another nests.
+TEST(PageSelectorLimitsTest, PseudoClassArgumentsAreCountedByTheirParentheses) {
+    const struct {
+        std::string selector;
+        int count;
+        int depth;
+        bool within;
+    } rows[] = {
+        {"p", 0, 0, true},
+        {"li:nth-child(2n+1)", 1, 1, true},
+        {"p:not(.a):not(.b) b:first-child", 2, 1, true},
+        {"[title='(']", 1, 1, true},
+        {"a) :not(b)", 1, 1, true},
+        {")(", 1, 1, true},
+        {arguments(8), 8, 1, true},
+        {arguments(9), 9, 1, false},
+        {nestedNot(2), 2, 2, false},
+        {"p:not(:nth-child(2))", 2, 2, false},
+        {"[title='(']:not(b)", 2, 2, false},
+        {nestedNot(20000), 20000, 20000, false},
+        {chain(10), 0, 0, false},
+    };
+    for (const auto& row : rows) {
+        const std::string shown = row.selector.substr(0, 40);
+        EXPECT_EQ(argumentsOf(row.selector).count, row.count) << shown;
+        EXPECT_EQ(argumentsOf(row.selector).depth, row.depth) << shown;
+        EXPECT_EQ(isWithinSelectorLimits(row.selector), row.within) << shown;
+    }
+}
+
+TEST(PageSelectorLimitsTest, StyleSheetsLoseTheRulesWhoseArgumentsArePastTheLimits) {
+    const struct {
+        const char* name;
+        std::string sheet;
+        std::string kept;
+    } rows[] = {
+        {"eight arguments", arguments(8) + "{a:b}", arguments(8) + "{a:b}\n"},
+        {"nine arguments", arguments(9) + "{a:b} i{c:d}", "i{c:d}\n"},
+        {"nested arguments", nestedNot(2) + "{a:b} i{c:d}", "i{c:d}\n"},
+        {"nested arguments in a selector list", "b, " + nestedNot(20000) + "{a:b}", ""},
+        {"nested arguments in a media block", "@media screen{" + nestedNot(3) + "{a:b} i{c:d}}",
+         "@media screen{i{c:d}\n}\n"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(withinSelectorLimits(row.sheet), row.kept) << row.name;
+}
+
+// What the rules that stay declare reaches litehtml without what uses a CSS variable.
+TEST(PageSelectorLimitsTest, StyleSheetsLoseTheDeclarationsThatUseVariables) {
+    const struct {
+        const char* sheet;
+        const char* kept;
+    } rows[] = {
+        {"p{--a:var(--a);color:red}", "p{color:red}\n"},
+        {"p{--a:var(--a) var(--a)}", "p{}\n"},
+        {"p{COLOR:Var(--a);width:1px}", "p{width:1px}\n"},
+        {"@media screen{p{--a:var(--a)} i{c:d}}", "@media screen{p{}\ni{c:d}\n}\n"},
+        {"p{--a:1px;width:calc(1px + 1px)}", "p{--a:1px;width:calc(1px + 1px)}\n"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(withinSelectorLimits(row.sheet), row.kept) << row.sheet;
 }

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using ui::HtmlPage;
 using ui::script::PageDom;
@@ -17,6 +21,13 @@ using ui::script::PageDom;
 namespace {
 
 HtmlPage::Settings matchingPageSettings() { return {*fnd::Url::parse("http://pages.quorvex.test/page.html"), "", false}; }
+
+// The text of a list item's marker, as litehtml draws it from the item's number.
+struct ListMarkerOf : litehtml::html_tag {
+    static std::string text(litehtml::html_tag& item, int number) {
+        return (item.*(&ListMarkerOf::get_list_marker_text))(number);
+    }
+};
 
 std::string nestedDivs(int depth, const std::string& inside) {
     std::string html;
@@ -66,4 +77,105 @@ TEST(PageSelectorMatchingTest, StylingPastTheBudgetIsCutShort) {
     ASSERT_NE(matching, nullptr);
     EXPECT_TRUE(matching->lastPassCut());
     EXPECT_EQ(matching->lastPassSteps(), ui::kMaximumMatchingSteps + 1);
+}
+
+// litehtml tests a sibling-position pseudo-class by walking the element's siblings, every time:
+// each test counts the siblings it walks, the first try of a rule on an element included.
+TEST(PageSelectorMatchingTest, SiblingPositionTestsCountTheSiblingsTheyWalk) {
+    std::string html = "<div>";
+    for (int i = 0; i < 100; ++i) html += "<p>x</p>";
+    html += "</div>";
+    const struct {
+        const char* rule;
+        std::size_t leastSteps;
+    } rows[] = {
+        // The first p walks 1 sibling, the last 100: 5,050 in all, whichever end they count from.
+        {"p:first-child", 5050},         {"p:nth-child(2n)", 5050},   {"p:last-child", 5050},
+        {"p:nth-last-of-type(2)", 5050}, {"p:only-child", 100 * 100},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        HtmlPage page("<style>" + std::string(row.rule) + "{color:#ff0000}</style>" + html, matchingPageSettings());
+        const auto* matching = ui::selectorMatchingOf(*page.document());
+        ASSERT_NE(matching, nullptr);
+        EXPECT_GE(matching->lastPassSteps(), row.leastSteps);
+        EXPECT_FALSE(matching->lastPassCut());
+    }
+}
+
+// Siblings enough that one such rule walks past the budget: the elements left when it runs out
+// are not matched (shown over 100 siblings, 5,050 steps, and a budget of 3,000).
+TEST(PageSelectorMatchingTest, SiblingPositionTestsPastTheBudgetAreCutShort) {
+    HtmlPage page("<p>页</p>", matchingPageSettings());
+    const auto matching = std::make_shared<ui::SelectorMatching>(3000);
+    const auto parent = ui::makeMatchingElement("div", page.document(), matching);
+    for (int i = 0; i < 100; ++i) {
+        const auto child = ui::makeMatchingElement("p", page.document(), matching);
+        child->set_tagName("p");
+        parent->appendChild(child);
+    }
+    const struct {
+        const char* selector;
+        std::size_t all;
+    } rows[] = {
+        {"p:nth-child(2n)", 50},
+        {"p:last-child", 1},
+        {"p:only-child", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.selector);
+        const auto found = parent->select_all(row.selector);
+        EXPECT_TRUE(matching->lastPassCut());
+        EXPECT_LT(found.size(), std::max<std::size_t>(row.all, 1));
+    }
+    // Within a larger budget the same queries find them all.
+    const auto ample = std::make_shared<ui::SelectorMatching>(20000);
+    const auto whole = ui::makeMatchingElement("div", page.document(), ample);
+    for (int i = 0; i < 100; ++i) {
+        const auto child = ui::makeMatchingElement("p", page.document(), ample);
+        child->set_tagName("p");
+        whole->appendChild(child);
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.selector);
+        EXPECT_EQ(whole->select_all(row.selector).size(), row.all);
+        EXPECT_FALSE(ample->lastPassCut());
+    }
+}
+
+// A list's start is taken within a million either way (a roman marker is as long as its number
+// is large, and numbering past the largest int is undefined); roman markers past 3999, or below
+// 1, are drawn as decimal numbers.
+TEST(PageSelectorMatchingTest, ListNumbersStayWithinBounds) {
+    const struct {
+        const char* name;
+        std::string html;
+        std::vector<std::string> markers;
+    } rows[] = {
+        {"a start at the limit", "<ol start='1000000'><li>a</li><li>b</li></ol>", {"1000000", "1000001"}},
+        {"a start past it", "<ol start='2000000000'><li>a</li></ol>", {"1000000"}},
+        {"a start below it", "<ol start='-2000000000'><li>a</li></ol>", {"-1000000"}},
+        {"a start at the largest int", "<ol start='2147483647'><li>a</li><li>b</li></ol>", {"1000000", "1000001"}},
+        {"roman up to 3999",
+         "<ol style='list-style-type:upper-roman' start='3998'><li>a</li><li>b</li><li>c</li></ol>",
+         {"MMMCMXCVIII", "MMMCMXCIX", "4000"}},
+        {"roman from 2000000000",
+         "<ol style='list-style-type:lower-roman' start='2000000000'><li>a</li></ol>",
+         {"1000000"}},
+        {"roman from 0", "<ol style='list-style-type:upper-roman' start='0'><li>a</li><li>b</li></ol>", {"0", "I"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HtmlPage page(row.html, matchingPageSettings());
+        page.layOut(320, 480);
+        const auto items = page.document()->root()->select_all("li");
+        ASSERT_EQ(items.size(), row.markers.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto* item = dynamic_cast<litehtml::html_tag*>(items[i].get());
+            ASSERT_NE(item, nullptr);
+            const char* index = item->get_attr("list_index");
+            ASSERT_NE(index, nullptr);
+            EXPECT_EQ(ListMarkerOf::text(*item, std::atoi(index)), row.markers[i]);
+        }
+    }
 }
