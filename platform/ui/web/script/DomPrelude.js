@@ -87,10 +87,10 @@ function wrap(id) {
   return wrappers[id] || (wrappers[id] = new Element(id));
 }
 // The elements under `scope` (null: the document) matching `selector`; a selector the page may
-// not have matched (too many combinators) or whose matching ran past its budget throws.
+// not have matched (too many combinators or pseudo-class arguments, or one argument inside another) or whose matching ran past its budget throws.
 function selectAll(scope, selector) {
   var ids = qv.select(scope, selector);
-  if (ids === null) throw new SyntaxError('querySelectorAll: the selector has too many combinators');
+  if (ids === null) throw new SyntaxError('querySelectorAll: the selector has too many combinators or arguments');
   if (ids === false) throw new RangeError('querySelectorAll: the selector takes too long to match');
   return ids;
 }

@@ -250,7 +250,7 @@ TEST_F(PageScriptTest, BadScriptsAreStoppedAndThePageKept) {
          "for (var at = document.body;;) { var d = document.createElement('div'); at.appendChild(d); at = d; }",
          "RangeError: appendChild: nested too deep"},
         {"queries with a selector of nine combinators", "document.querySelectorAll('b b b b b b b b b p');",
-         "SyntaxError: querySelectorAll: the selector has too many combinators"},
+         "SyntaxError: querySelectorAll: the selector has too many combinators or arguments"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
