@@ -369,7 +369,7 @@ void MarkupLayout::draw(gfx::DrawingContext& context) const {
 
 std::string MarkupLayout::linkAt(gfx::Point point) const {
     for (const auto& atom : atoms) {
-        if (!atom.link.empty() && atom.frame.contains(point)) return atom.link;
+        if (!atom.link.empty() && atom.frame.contains(point)) return atom.link.str();
     }
     return {};
 }

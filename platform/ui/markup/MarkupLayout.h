@@ -34,7 +34,7 @@ struct MarkupAtom {
     gfx::Font font;
     gfx::Color color;
     bool underline = false;
-    std::string link;
+    SharedText link;  // the copy of the piece's link
     gfx::Image image;
     gfx::Rect frame;
 };

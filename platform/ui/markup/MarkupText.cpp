@@ -1,6 +1,7 @@
 #include "platform/ui/markup/MarkupText.h"
 
 #include "platform/foundation/text/StringFunctions.h"
+#include "platform/ui/markup/MarkupTagEnds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -145,10 +146,10 @@ std::optional<MarkupStyle> styleFor(const Tag& tag, MarkupStyle style) {
     } else if (tag.name == "u") {
         style.underline = true;
     } else if (tag.name == "a") {
-        style.link = attribute("href").value_or("");
+        style.link = SharedText(attribute("href").value_or(""));
     } else if (tag.name == "font") {
         if (auto color = attribute("color")) style.color = MarkupText::parseColor(*color).value_or(style.color.value_or(gfx::Color::black()));
-        if (auto face = attribute("face")) style.face = *face;
+        if (auto face = attribute("face"); face && face->size() <= MarkupText::kLongestFace) style.face = *face;
         if (auto size = attribute("size")) style.size = MarkupText::parseFontSize(*size).value_or(style.size.value_or(0));
         if (style.size && *style.size <= 0) style.size.reset();
     } else if (tag.name == "span" || tag.name == "p") {
@@ -179,8 +180,11 @@ std::string MarkupText::decodeEntities(std::string_view text) {
             break;
         }
         out.append(text.substr(i, amp - i));
-        const std::size_t semicolon = text.find(';', amp);
-        if (semicolon == std::string_view::npos || semicolon - amp > 10) {
+        // An entity is short: its ";" is looked for in the next few bytes only.
+        constexpr std::size_t kLongestEntity = 10;
+        const std::size_t near = text.substr(amp, kLongestEntity + 1).find(';');
+        const std::size_t semicolon = near == std::string_view::npos ? near : amp + near;
+        if (semicolon == std::string_view::npos) {
             out += '&';
             i = amp + 1;
             continue;
@@ -246,7 +250,8 @@ void MarkupText::appendText(std::string text, const MarkupStyle& style) {
 MarkupText MarkupText::parse(std::string_view markup) {
     MarkupText result;
     std::vector<OpenTag> open;
-    const auto current = [&open] { return open.empty() ? MarkupStyle{} : open.back().style; };
+    static const MarkupStyle plain;
+    const auto current = [&open]() -> const MarkupStyle& { return open.empty() ? plain : open.back().style; };
     const auto endsWithLineFeed = [&result] {
         for (auto it = result.pieces_.rbegin(); it != result.pieces_.rend(); ++it) {
             if (it->kind == MarkupPiece::Kind::Image) return false;
@@ -256,6 +261,7 @@ MarkupText MarkupText::parse(std::string_view markup) {
     };
     bool pendingBreak = false;  // a paragraph ended: a line feed before what follows
     std::size_t pictures = 0;
+    MarkupTagEnds tagEnds(markup);
     const auto flushBreak = [&] {
         if (pendingBreak && !endsWithLineFeed()) result.appendText("\n", current());
         pendingBreak = false;
@@ -269,7 +275,7 @@ MarkupText MarkupText::parse(std::string_view markup) {
             result.appendText(std::move(text), current());
         }
         if (lt == std::string_view::npos) break;
-        const std::size_t gt = markup.find('>', lt + 1);
+        const std::size_t gt = tagEnds.after(lt);
         const auto tag = gt == std::string_view::npos ? std::nullopt : readTag(markup.substr(lt + 1, gt - lt - 1));
         if (!tag) {
             flushBreak();
@@ -304,8 +310,8 @@ MarkupText MarkupText::parse(std::string_view markup) {
             if (match != open.rend()) open.erase(std::next(match).base(), open.end());
             continue;
         }
-        if (tag->selfClosing) continue;
-        if (auto style = styleFor(*tag, current())) open.push_back(OpenTag{tag->name, *style});
+        if (tag->selfClosing || open.size() == kDeepestNesting) continue;
+        if (auto style = styleFor(*tag, current())) open.push_back(OpenTag{tag->name, std::move(*style)});
     }
     return result;
 }

@@ -3,12 +3,35 @@
 #include "platform/graphics/Color.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ui {
+
+// A text that every copy shares: a link is carried by each piece and each laid-out word under
+// its tag, so it is kept once however long it is and however many of them there are.
+class SharedText {
+public:
+    SharedText() = default;
+    explicit SharedText(std::string text)
+        : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+
+    const std::string& str() const { return text_ ? *text_ : empty_; }
+    operator const std::string&() const { return str(); }  // NOLINT
+    bool empty() const { return str().empty(); }
+    // Both hold the same copy (not only equal text).
+    bool sharesWith(const SharedText& other) const { return text_ == other.text_; }
+
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.text_ == b.text_ || a.str() == b.str(); }
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
+
+private:
+    inline static const std::string empty_;
+    std::shared_ptr<const std::string> text_;
+};
 
 // The style a stretch of markup text is shown in; unset values come from the label.
 struct MarkupStyle {
@@ -18,7 +41,7 @@ struct MarkupStyle {
     std::optional<gfx::Color> color;
     std::string face;                // a font name; empty = the label's
     std::optional<double> size;      // points
-    std::string link;                // href of the enclosing <a>; empty = none
+    SharedText link;                 // href of the enclosing <a>; empty = none
     bool operator==(const MarkupStyle&) const = default;
 };
 
@@ -50,12 +73,18 @@ struct MarkupPiece {
 // closing tag closes the nearest open tag of its name (an unmatched one is ignored); a "<"
 // that starts no tag is text. Entities: &amp; &lt; &gt; &quot; &apos; &nbsp; and &#N; &#xH;;
 // unknown ones stay as written. Line feeds in the text are kept. Pictures past kMostPictures
-// are left out (each costs a place in every layout of the text).
+// are left out (each costs a place in every layout of the text). At most kDeepestNesting
+// styling tags are open at once: a deeper one is dropped like an unknown tag and its text kept
+// (a closing tag then looks through a few open tags at most). A face longer than
+// kLongestFace is no font name and is ignored. Each "<" and "&" is looked at a bounded number
+// of times, so a text of them parses in time linear in its length.
 class MarkupText {
 public:
     MarkupText() = default;
     static MarkupText parse(std::string_view markup);
     static constexpr std::size_t kMostPictures = 200;
+    static constexpr std::size_t kDeepestNesting = 64;
+    static constexpr std::size_t kLongestFace = 128;
 
     const std::vector<MarkupPiece>& pieces() const { return pieces_; }
     // The text without tags (pictures left out).
