@@ -11,7 +11,7 @@
 #include "platform/foundation/json/JsonText.h"
 #include "platform/ui/app/Application.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -23,10 +23,22 @@ constexpr double kScreenLitSeconds = 300;
 std::int64_t firstSid(const LiveTextElementList& list) { return list.empty() ? 0 : list.front()->infoLive_SID; }
 std::int64_t lastSid(const LiveTextElementList& list) { return list.empty() ? 0 : list.back()->infoLive_SID; }
 
-// An entry sent again after a reconnection is already in the list.
-bool holdsLiveTextSid(const LiveTextElementList& list, std::int64_t sid) {
-    return sid > 0 && std::any_of(list.begin(), list.end(), [sid](const auto& entry) { return entry->infoLive_SID == sid; });
-}
+// The sequence numbers in the list, so that an entry sent again after a reconnection is found
+// at once however long the list is. Entries without a number (0 or less) are never the same.
+class LiveTextSids {
+public:
+    explicit LiveTextSids(const LiveTextElementList& list) {
+        sids_.reserve(list.size());
+        for (const auto& entry : list) {
+            if (entry->infoLive_SID > 0) sids_.insert(entry->infoLive_SID);
+        }
+    }
+    // False when the list holds it already; else it is held from now on.
+    bool add(std::int64_t sid) { return sid <= 0 || sids_.insert(sid).second; }
+
+private:
+    std::unordered_set<std::int64_t> sids_;
+};
 
 }  // namespace
 
@@ -71,29 +83,36 @@ void CommentTool::receiveLiveTextMessage(const std::optional<fnd::Json>& object,
                                          const MatchStateBlock& matchStateBlock) {
     if (!object || !object->is_object()) return;
     const fnd::Json type = object->value("type", fnd::Json());
-    const fnd::Json data = object->value("data", fnd::Json());
+    const auto dataMember = object->find("data");
+    static const fnd::Json none;
+    const fnd::Json& data = dataMember != object->end() ? *dataMember : none;  // not copied: it may be large
+    // One message adds at most a page of entries (what a "before" request asks for): the
+    // first new ones in the order walked, those that continue the list. A longer message adds
+    // no more; "after" requests bring the rest.
     if (type == "loaddata" && data.is_array()) {
         socketAutoDisabledScreen();
+        LiveTextSids held(commentLiveTextNBA);
         LiveTextElementList added;
         for (const auto& element : data) {
+            if (added.size() == kLiveTextPageSize) break;
             if (!element.is_object()) continue;
             auto entry = BaseObject::create<LiveTextElement>(element);
             rememberedLivePid_ = entry->infoLive_pid;
-            if (holdsLiveTextSid(commentLiveTextNBA, entry->infoLive_SID)) continue;
-            commentLiveTextNBA.insert(commentLiveTextNBA.begin(), entry);
-            added.push_back(std::move(entry));
+            if (held.add(entry->infoLive_SID)) added.push_back(std::move(entry));
         }
+        // Each entry goes on top in the order received: the last one ends up first.
+        commentLiveTextNBA.insert(commentLiveTextNBA.begin(), added.rbegin(), added.rend());
         if (feedbackBlock) feedbackBlock(added, true);
         if (matchStateBlock) matchStateBlock(rememberedLivePid_);
     } else if (type == "attachdata" && data.is_array()) {
+        LiveTextSids held(commentLiveTextNBA);
         LiveTextElementList added;
-        for (auto element = data.rbegin(); element != data.rend(); ++element) {
+        for (auto element = data.rbegin(); element != data.rend() && added.size() < kLiveTextPageSize; ++element) {
             if (!element->is_object()) continue;
             auto entry = BaseObject::create<LiveTextElement>(*element);
-            if (holdsLiveTextSid(commentLiveTextNBA, entry->infoLive_SID)) continue;
-            commentLiveTextNBA.push_back(entry);
-            added.push_back(std::move(entry));
+            if (held.add(entry->infoLive_SID)) added.push_back(std::move(entry));
         }
+        commentLiveTextNBA.insert(commentLiveTextNBA.end(), added.begin(), added.end());
         if (data.size() < kLiveTextPageSize) callLiveTextDataOut(true);
         if (feedbackBlock) feedbackBlock(added, false);
     }

@@ -89,12 +89,19 @@ public:
         });
     }
 
+    // A keep-alive answer. While one is still waiting to go out (a server that stops reading
+    // holds it), further ones are dropped: the server learns no more from a second.
     void ping(std::string payload) {
         asio::post(io_, [self = shared_from_this(), payload = std::move(payload)]() mutable {
+            if (self->pingWaiting_) return;
+            self->pingWaiting_ = true;
             self->outbox_.push_back({Outgoing::Ping, std::move(payload)});
             if (!self->writing_) self->writeNext();
         });
     }
+
+    // Messages read and handed to the main loop that it has not taken yet: at most one.
+    std::size_t messagesAwaitingMainLoop() const { return awaitingMainLoop_; }
 
     // No event of this connection reaches the client any more; the connection closes.
     void detachAndClose() {
@@ -149,19 +156,36 @@ private:
     }
 
     void read() {
+        if (closing_) return;
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error == websocket::error::closed) return self->toMain(&SocketManager::webSocketDidClose);
             if (error) return self->failed(error);
-            if (self->ws_.got_text()) {
-                // Parsed here, so that a large message does not hold up the main loop.
-                auto object = fnd::parseJson(beast::buffers_to_string(self->buffer_.data()));
-                self->post([object = std::move(object)](SocketManager& manager, std::uint64_t generation) {
-                    manager.webSocketDidReceiveMessage(generation, object);
-                });
+            if (!self->ws_.got_text()) {
+                // Binary messages are not part of the protocol and are ignored.
+                self->buffer_.consume(self->buffer_.size());
+                return self->read();
             }
-            // Binary messages are not part of the protocol and are ignored.
+            // Parsed here, so that a large message does not hold up the main loop.
+            auto object = fnd::parseJson(beast::buffers_to_string(self->buffer_.data()));
             self->buffer_.consume(self->buffer_.size());
-            self->read();
+            self->handToMainThenReadOn(std::move(object));
+        });
+    }
+
+    // The next message is read once the main loop has taken this one: a server that sends
+    // faster than the main loop takes its messages waits in the connection, not in the loop.
+    void handToMainThenReadOn(std::optional<fnd::Json> object) {
+        if (detached_) return;
+        ++awaitingMainLoop_;
+        fnd::RunLoop::main().post([manager = manager_, connection = weak_from_this(), generation = generation_,
+                                   object = std::move(object)] {
+            // The client (and so the network thread's context) outlives the connection here.
+            const auto client = manager.lock();
+            if (!client) return;
+            const auto self = connection.lock();
+            if (self) --self->awaitingMainLoop_;
+            client->webSocketDidReceiveMessage(generation, object);
+            if (self && !self->detached_) asio::post(self->io_, [self] { self->read(); });
         });
     }
 
@@ -176,7 +200,10 @@ private:
         auto self = shared_from_this();
         if (next->kind == Outgoing::Ping) {
             ping_ = websocket::ping_data(beast::string_view(next->payload).substr(0, 125));
-            ws_.async_ping(ping_, [self](beast::error_code) { self->writeNext(); });
+            ws_.async_ping(ping_, [self](beast::error_code) {
+                self->pingWaiting_ = false;
+                self->writeNext();
+            });
             return;
         }
         ws_.binary(next->kind == Outgoing::Binary);
@@ -226,9 +253,11 @@ private:
     std::deque<Outgoing> outbox_;
     std::string handshakeHost_;
     bool writing_ = false;
+    bool pingWaiting_ = false;  // a keep-alive answer is queued or being written
     bool handshakeDone_ = false;
     bool closing_ = false;
     std::atomic<bool> detached_ = false;
+    std::atomic<std::size_t> awaitingMainLoop_ = 0;
     std::weak_ptr<SocketManager> manager_;
     std::uint64_t generation_;
 };
@@ -311,6 +340,10 @@ void SocketManager::socketCutOffConnect() {
 }
 
 bool SocketManager::socketIsConnect() const { return webSocket_ != nullptr; }
+
+std::size_t SocketManager::messagesAwaitingMainLoop() const {
+    return webSocket_ ? webSocket_->messagesAwaitingMainLoop() : 0;
+}
 
 void SocketManager::socketSendData(const fnd::Bytes& data) { sendOrAnswerEmpty(std::string(data.begin(), data.end()), true); }
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/Task.h"
 #include "platform/foundation/files/Bytes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,7 +17,9 @@
 // keep-alive, hands every other server message to the receive handler and reports a link state:
 // 0 connecting, 1 open, 2 failed, 3 cut off, 4 a message (or the empty answer of a send that
 // found no open connection) was delivered. The transfer runs on a network thread of its own;
-// every handler runs on the main loop. QUORVEX_CONNECT_TO redirects the host and port as it does
+// every handler runs on the main loop. The client reads a server message only once the main
+// loop has taken the one before, and keeps at most one keep-alive answer waiting to go out, so a
+// fast server or one that stops reading costs a bounded amount of memory. QUORVEX_CONNECT_TO redirects the host and port as it does
 // for URL loading.
 class SocketManager : public std::enable_shared_from_this<SocketManager> {
 public:
@@ -46,6 +49,9 @@ public:
     void socketCutOffConnect();
     // True while a connection exists, connecting or open.
     bool socketIsConnect() const;
+    // Server messages of the connection read and posted to the main loop but not yet taken
+    // there. The next message is read only once the last is taken, so this is 0 or 1.
+    std::size_t messagesAwaitingMainLoop() const;
     // Bytes go out as one binary message, text as one text message, on an open connection;
     // otherwise the message is dropped and 1 s later the receive handler gets an empty array and
     // state 4 is reported, unless the client is cut off before.

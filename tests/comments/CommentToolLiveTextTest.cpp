@@ -164,6 +164,42 @@ TEST_F(SocketFeedTest, EntriesSentAgainAfterAReconnectionAreSkipped) {
     EXPECT_EQ(feedback.back().first, (std::vector<std::int64_t>{6, 7}));
 }
 
+// A message adds at most a page (20) of new entries: those that continue the list, the
+// first after its newest for "loaddata", the first before its oldest for "attachdata".
+// Entries the list holds already are dropped by their sequence number.
+TEST_F(SocketFeedTest, AMessageAddsAtMostAPageOfNewEntries) {
+    start();
+    request(0);
+    fnd::Json many = ascending(1001, 2000);
+    many[19]["live_pid"] = 7;
+    many[20]["live_pid"] = 8;
+    deliver({{"type", "loaddata"}, {"data", many}});
+    std::vector<std::int64_t> expected;
+    for (std::int64_t sid = 1020; sid >= 1001; --sid) expected.push_back(sid);
+    EXPECT_EQ(sidsOf(tool->commentLiveTextNBA), expected);
+    EXPECT_EQ(feedback.back().first, std::vector<std::int64_t>(expected.rbegin(), expected.rend()));
+    EXPECT_EQ(matchStates.back(), 7);  // the last entry taken
+
+    // Known entries first: they are skipped and the page holds new ones only.
+    deliver({{"type", "loaddata"}, {"data", ascending(1001, 1100)}});
+    EXPECT_EQ(tool->commentLiveTextNBA.size(), 40u);
+    EXPECT_EQ(tool->commentLiveTextNBA.front()->infoLive_SID, 1040);
+    EXPECT_EQ(feedback.back().first.front(), 1021);
+
+    deliver({{"type", "attachdata"}, {"data", ascending(1, 1000)}});
+    EXPECT_EQ(tool->commentLiveTextNBA.size(), 60u);
+    EXPECT_EQ(tool->commentLiveTextNBA[40]->infoLive_SID, 1000);
+    EXPECT_EQ(tool->commentLiveTextNBA.back()->infoLive_SID, 981);
+    EXPECT_EQ(feedback.back().first.size(), 20u);
+    EXPECT_TRUE(dataOut.empty());
+
+    // An attachdata of known entries adds nothing, and says nothing of the end either.
+    deliver({{"type", "attachdata"}, {"data", ascending(990, 1010)}});
+    EXPECT_EQ(tool->commentLiveTextNBA.size(), 60u);
+    EXPECT_TRUE(feedback.back().first.empty());
+    EXPECT_TRUE(dataOut.empty());
+}
+
 TEST_F(SocketFeedTest, RequestsAnchorOnTheListEnds) {
     start();
     request(0);

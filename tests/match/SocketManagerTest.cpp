@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using Frame = qvtest::WebSocketPeer::Frame;
 using RawPeer = qvtest::RawWebSocketPeer;
@@ -22,6 +24,16 @@ void routeTextLiveTo(int port) {
 }
 
 int closedPort() { return commenttest::closedLoopbackPort(); }
+
+// Waits in real time, without running the main loop, until `done` holds (at most 30 s).
+bool waitWithoutTheMainLoop(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 class SocketManagerTest : public ::testing::Test {
 protected:
@@ -273,6 +285,77 @@ TEST_F(SocketManagerTest, TwoConnectsInARowKeepOnlyTheSecond) {
     ASSERT_TRUE(waitForState(SocketManager::kLinkDelivered));
     EXPECT_EQ(std::count(states.begin(), states.end(), SocketManager::kLinkOpen), 1);
     EXPECT_EQ(opens, 1);
+}
+
+// A server that sends faster than the main loop takes its messages: they wait in the
+// connection, one message at most is handed over and not yet taken.
+TEST_F(SocketManagerTest, TheNextMessageIsReadOnceTheMainLoopTookTheLast) {
+    constexpr int kMessages = 50;
+    RawPeer raw;
+    routeTextLiveTo(raw.port());
+    socket->socketConnect();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
+    std::string burst;
+    for (int index = 0; index < kMessages; ++index) {
+        burst += RawPeer::frame(RawPeer::Text, fnd::Json{{"type", "burst"}, {"index", index}}.dump());
+    }
+    raw.sendRaw(burst);
+    ASSERT_TRUE(waitWithoutTheMainLoop([&] { return socket->messagesAwaitingMainLoop() >= 1; }));
+    EXPECT_EQ(socket->messagesAwaitingMainLoop(), 1u);
+    std::vector<std::size_t> awaitingWhenTaken;
+    socket->setSocketReciveData([&](const std::optional<fnd::Json>& object) {
+        received.push_back(object);
+        awaitingWhenTaken.push_back(socket->messagesAwaitingMainLoop());
+    });
+    ASSERT_TRUE(qvtest::runUntil([&] { return received.size() == kMessages; }));
+    EXPECT_EQ(awaitingWhenTaken, std::vector<std::size_t>(kMessages, 0));
+    for (int index = 0; index < kMessages; ++index) EXPECT_EQ((*received[index])["index"], index);
+    socket->socketCutOffConnect();
+}
+
+// A server that sends keep-alives but reads nothing: one answer waits to go out, not one for
+// each keep-alive.
+TEST_F(SocketManagerTest, AServerThatStopsReadingGetsOneKeepAliveAnswerWaiting) {
+    constexpr int kPings = 100;
+    RawPeer raw;
+    routeTextLiveTo(raw.port());
+    socket->socketConnect();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
+    raw.stopReading();
+    // More than the socket buffers hold: the write waits for the server to read.
+    const fnd::Bytes large(6 << 20, 'x');
+    socket->socketSendData(large);
+    std::string pings;
+    for (int index = 0; index < kPings; ++index) pings += RawPeer::frame(RawPeer::Text, R"({"type":"ping"})");
+    const fnd::Json marker{{"type", "marker"}};
+    raw.sendRaw(pings + RawPeer::frame(RawPeer::Text, marker.dump()));
+    ASSERT_TRUE(qvtest::runUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received, (std::vector<std::optional<fnd::Json>>{marker}));
+    raw.resumeReading();
+    socket->socketSendData(std::string("after"));
+    ASSERT_TRUE(raw.waitForText("after"));
+    // The large message comes in fragments (recorded as binary frames); then what waited behind it.
+    std::size_t largeBytes = 0;
+    std::vector<Frame> behind;
+    const auto frames = raw.frames();
+    for (const auto& frame : frames) {
+        if (frame.kind == Frame::Kind::Binary) {
+            largeBytes += frame.payload.size();
+        } else {
+            behind.push_back(frame);
+        }
+    }
+    EXPECT_EQ(largeBytes, large.size());
+    ASSERT_EQ(behind.size(), 2u);
+    EXPECT_EQ(behind[0].kind, Frame::Kind::Ping);
+    EXPECT_EQ(fnd::parseJson(behind[0].payload), (fnd::Json{{"type", "pong"}}));
+    EXPECT_EQ(behind[1].kind, Frame::Kind::Text);
+    EXPECT_EQ(behind[1].payload, "after");
+    // A keep-alive after the answer went out is answered again.
+    raw.sendRaw(RawPeer::frame(RawPeer::Text, R"({"type":"ping"})"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return raw.frameCount() > frames.size(); }));
+    EXPECT_EQ(raw.frames().back().kind, Frame::Kind::Ping);
+    socket->socketCutOffConnect();
 }
 
 }  // namespace

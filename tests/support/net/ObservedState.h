@@ -22,6 +22,13 @@ public:
         return value_;
     }
 
+    // What `reader` answers about the value, without copying it.
+    template <typename Reader>
+    auto read(Reader reader) const {
+        const std::lock_guard lock(mutex_);
+        return reader(value_);
+    }
+
     template <typename Change>
     void update(Change change) {
         {

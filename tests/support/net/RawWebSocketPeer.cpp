@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -116,6 +117,7 @@ public:
     void shutdown() {
         rawasio::post(io_, [self = shared_from_this()] {
             self->stopping_ = true;
+            self->pausedWork_.reset();
             boost::system::error_code ignored;
             self->acceptor_.close(ignored);
             if (self->socket_) self->socket_->close(ignored);
@@ -135,6 +137,30 @@ public:
         });
     }
 
+    // Waits until the I/O thread has stopped reading.
+    void stopReading() {
+        std::promise<void> stopped;
+        rawasio::post(io_, [self = shared_from_this(), &stopped] {
+            self->paused_ = true;
+            // No read is left to keep the I/O thread running: this does, until resumeReading.
+            self->pausedWork_.emplace(self->io_.get_executor());
+            if (self->socket_) {
+                boost::system::error_code ignored;
+                self->socket_->cancel(ignored);
+            }
+            stopped.set_value();
+        });
+        stopped.get_future().wait();
+    }
+
+    void resumeReading() {
+        rawasio::post(io_, [self = shared_from_this()] {
+            self->paused_ = false;
+            self->pausedWork_.reset();
+            if (self->socket_ && !self->reading_) self->readFrames();
+        });
+    }
+
 private:
     void accept() {
         if (stopping_) return;
@@ -142,6 +168,7 @@ private:
             if (error || self->stopping_) return;
             self->socket_.emplace(std::move(socket));
             self->inbox_.clear();
+            self->paused_ = false;
             self->readHandshake();
         });
     }
@@ -169,8 +196,15 @@ private:
     }
 
     void readFrames() {
+        reading_ = true;
         socket_->async_read_some(rawasio::buffer(chunk_), [self = shared_from_this()](boost::system::error_code error,
                                                                                       std::size_t length) {
+            self->reading_ = false;
+            if (error == rawasio::error::operation_aborted && self->socket_ && !self->stopping_) {
+                // stopReading cancelled the read.
+                if (!self->paused_) self->readFrames();
+                return;
+            }
             if (error) return self->connectionEnded();
             self->inbox_.append(self->chunk_.data(), length);
             while (auto frame = takeRawFrame(self->inbox_)) {
@@ -185,7 +219,7 @@ private:
                     return self->connectionEnded();
                 }
             }
-            self->readFrames();
+            if (!self->paused_) self->readFrames();
         });
     }
 
@@ -206,6 +240,9 @@ private:
     std::optional<RawTcp::socket> socket_;
     std::string inbox_;
     std::array<char, 4096> chunk_{};
+    bool paused_ = false;   // stopReading: no read is started
+    bool reading_ = false;  // a read is under way
+    std::optional<rawasio::executor_work_guard<rawasio::io_context::executor_type>> pausedWork_;
 
 
 };
@@ -230,8 +267,23 @@ bool RawWebSocketPeer::waitForFrames(std::size_t count, double seconds) {
     return impl_->state.waitFor(seconds, [count](const Impl::Observed& o) { return o.frames.size() >= count; });
 }
 
+bool RawWebSocketPeer::waitForText(const std::string& payload, double seconds) {
+    return impl_->state.waitFor(seconds, [&payload](const Impl::Observed& o) {
+        return std::any_of(o.frames.begin(), o.frames.end(),
+                           [&payload](const Frame& f) { return f.kind == Frame::Kind::Text && f.payload == payload; });
+    });
+}
+
 std::vector<RawWebSocketPeer::Frame> RawWebSocketPeer::frames() const { return impl_->state.snapshot().frames; }
 
+std::size_t RawWebSocketPeer::frameCount() const {
+    return impl_->state.read([](const Impl::Observed& o) { return o.frames.size(); });
+}
+
 void RawWebSocketPeer::sendRaw(std::string bytes) { impl_->send(std::move(bytes)); }
+
+void RawWebSocketPeer::stopReading() { impl_->stopReading(); }
+
+void RawWebSocketPeer::resumeReading() { impl_->resumeReading(); }
 
 }  // namespace qvtest

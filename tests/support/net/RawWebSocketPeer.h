@@ -38,10 +38,18 @@ public:
     bool waitForConnections(int count, double seconds = 30.0);
     bool waitForDisconnection(double seconds = 30.0);
     bool waitForFrames(std::size_t count, double seconds = 30.0);
+    // Waits until a text frame with this payload has come.
+    bool waitForText(const std::string& payload, double seconds = 30.0);
     std::vector<Frame> frames() const;
+    std::size_t frameCount() const;
 
     // Writes the bytes on the current connection.
     void sendRaw(std::string bytes);
+    // Stops reading what the client sends, as a server that no longer keeps up, with a small
+    // receive buffer, so that the client's writes soon wait; once it returns nothing more is read.
+    // resumeReading reads on.
+    void stopReading();
+    void resumeReading();
 
 private:
     class Impl;
