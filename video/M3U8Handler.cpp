@@ -12,6 +12,8 @@
 #include "video/DownManager.h"
 #include "video/M3U8Playlist.h"
 
+#include <optional>
+
 namespace {
 
 // The fetched body as UTF-8: the answer's charset when it names one, else UTF-8 when the bytes
@@ -27,9 +29,30 @@ std::string decodedText(const fnd::UrlSession::SyncResult& result) {
 
 }  // namespace
 
+struct M3U8Handler::Fetch {
+    explicit Fetch(std::size_t mostBytes) : loads(std::make_shared<fnd::UrlSession::SynchronousLoads>(mostBytes)) {}
+    // Shared with the worker that runs the load.
+    std::shared_ptr<fnd::UrlSession::SynchronousLoads> loads;
+    std::optional<fnd::TaskId> deadline;
+};
+
 std::string segmentedVideoOrigin() { return HostTable::shared().host("segmentedVideo"); }
 
 std::shared_ptr<M3U8Handler> M3U8Handler::create() { return std::shared_ptr<M3U8Handler>(new M3U8Handler()); }
+
+M3U8Handler::~M3U8Handler() { stopFetch(); }
+
+void M3U8Handler::cancel() {
+    ++generation_;
+    stopFetch();
+}
+
+void M3U8Handler::stopFetch() {
+    if (!fetch_) return;
+    if (fetch_->deadline) fnd::RunLoop::main().cancel(*fetch_->deadline);
+    fetch_->loads->cancel();
+    fetch_.reset();
+}
 
 void M3U8Handler::praseUrl(const std::string& url) {
     const auto origin = segmentedVideoOrigin();
@@ -42,17 +65,26 @@ void M3U8Handler::praseUrl(const std::string& url) {
 }
 
 void M3U8Handler::fetch(const std::string& url, std::function<void(const std::string& text)> read) {
+    stopFetch();
     const auto generation = ++generation_;
     const std::weak_ptr<M3U8Handler> weak = weak_from_this();
-    fnd::WorkQueue::global().async([weak, url, generation, mostBytes = mostPlaylistBytes_, read = std::move(read)] {
+    fetch_ = std::make_shared<Fetch>(mostPlaylistBytes_);
+    // Past the deadline the load is cancelled: it ends at once and the read fails.
+    fetch_->deadline = fnd::RunLoop::main().postAfter(kReadDeadline, [weak, generation] {
+        const auto self = weak.lock();
+        if (!self || self->generation_ != generation || !self->fetch_) return;
+        self->fetch_->deadline.reset();
+        self->fetch_->loads->cancel();
+    });
+    fnd::WorkQueue::global().async([weak, url, generation, loads = fetch_->loads, read = std::move(read)] {
         const auto parsed = fnd::Url::parse(url);
-        fnd::UrlSession::SynchronousLoads loads(mostBytes);
-        auto result = parsed ? loads.send(fnd::UrlRequest(*parsed)) : fnd::UrlSession::SyncResult{};
+        auto result = parsed ? loads->send(fnd::UrlRequest(*parsed)) : fnd::UrlSession::SyncResult{};
         const bool ok = parsed && !result.error && result.response.statusCode / 100 == 2;
         auto text = ok ? decodedText(result) : std::string();
         fnd::RunLoop::main().post([weak, generation, ok, text = std::move(text), read] {
             const auto self = weak.lock();
             if (!self || self->generation_ != generation) return;
+            self->stopFetch();
             if (!ok) return self->failed();
             read(text);
         });

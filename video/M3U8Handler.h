@@ -30,10 +30,15 @@ public:
 
 // Reads an HLS playlist for download. The text is fetched on a work queue; the readers and
 // the messages run on the main loop. A new read replaces an unfinished one. A text past its
-// byte limit, or a media playlist past kMostPlaylistSegments, fails the read.
+// byte limit, or a media playlist past kMostPlaylistSegments, fails the read, and so does a
+// fetch still running kReadDeadline seconds after it began (a server that trickles its text
+// would otherwise hold a worker of the shared queue as long as it likes).
 class M3U8Handler : public ui::ActionSheetDelegate, public std::enable_shared_from_this<M3U8Handler> {
 public:
     static std::shared_ptr<M3U8Handler> create();
+    // Seconds a playlist fetch may take in all, on the main loop's clock.
+    static constexpr double kReadDeadline = 30;
+    ~M3U8Handler() override;
 
     // Chooses the reader by the address: the segmented-video host's master playlists
     // ("main.m3u8") and media playlists have their own; everything else goes to the general one.
@@ -41,8 +46,8 @@ public:
     void praseOneM3U8Url(const std::string& url);
     void praseSubM3U8Url(const std::string& url);
     void praseCNTVWithPartURL(const std::string& url);
-    // Drops the answer of a read in progress: no message comes for it.
-    void cancel() { ++generation_; }
+    // Drops the answer of a read in progress and stops its fetch: no message comes for it.
+    void cancel();
     // A playlist text longer than this (kMostPlaylistBytes unless set) fails the read unread.
     void setMostPlaylistBytes(std::size_t bytes) { mostPlaylistBytes_ = bytes; }
 
@@ -61,7 +66,12 @@ private:
     void fetch(const std::string& url, std::function<void(const std::string& text)> read);
     void finished(std::shared_ptr<M3U8Playlist> result);
     void failed();
+    // Stops the fetch in progress, if any, and its deadline.
+    void stopFetch();
 
+    // The fetch in progress: its load, which the deadline or a new read cancels.
+    struct Fetch;
+    std::shared_ptr<Fetch> fetch_;
     std::vector<std::pair<std::string, std::string>> cacheDic_;
     std::string oldURL_;
     std::uint64_t generation_ = 0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <sstream>
 
 namespace {
@@ -33,6 +35,50 @@ bool needsMoreThanTheSegments(const std::string& line) {
     if (at == std::string::npos) return true;
     const auto value = line.substr(at + 7, line.find(',', at) - (at + 7));
     return value != "NONE";
+}
+
+// The value of the attribute `name` in an attribute list (NAME=VALUE,NAME="VALUE",...), quotes
+// taken off; none when the list has no such attribute.
+std::optional<std::string> attributeValue(std::string_view list, std::string_view name) {
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t equals = list.find('=', at);
+        if (equals == std::string_view::npos) return std::nullopt;
+        const std::string_view key = list.substr(at, equals - at);
+        std::size_t end = equals + 1;
+        std::string_view value;
+        if (end < list.size() && list[end] == '"') {
+            const std::size_t close = list.find('"', end + 1);
+            value = list.substr(end + 1, (close == std::string_view::npos ? list.size() : close) - end - 1);
+            end = close == std::string_view::npos ? list.size() : close + 1;
+            end = std::min(list.find(',', end), list.size());
+        } else {
+            end = std::min(list.find(',', end), list.size());
+            value = list.substr(equals + 1, end - equals - 1);
+        }
+        if (key == name) return std::string(value);
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+// At most `bytes` of `text`, not cutting a UTF-8 character in two.
+std::string prefixOf(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
+}
+
+// What the choice of a variant shows: its resolution ("1280x720"), else its bandwidth, else
+// (the start of) its attributes.
+std::string variantLabel(const std::string& attributes) {
+    if (auto resolution = attributeValue(attributes, "RESOLUTION"); resolution && !resolution->empty()) {
+        return prefixOf(*resolution, kLongestVariantLabel);
+    }
+    if (const auto bandwidth = attributeValue(attributes, "BANDWIDTH"); bandwidth && !bandwidth->empty()) {
+        return prefixOf("BANDWIDTH=" + *bandwidth, kLongestVariantLabel);
+    }
+    return prefixOf(attributes, kLongestVariantLabel);
 }
 
 std::string resolved(const std::string& reference, const std::string& base) {
@@ -92,10 +138,9 @@ std::vector<std::pair<std::string, std::string>> readMasterPlaylist(const std::s
             attributes = line.substr(18);
             inVariant = true;
         } else if (inVariant && !line.empty() && line[0] != '#') {
-            const auto at = attributes.find("RESOLUTION=");
-            auto label = at == std::string::npos ? attributes : attributes.substr(at + 11);
-            choices.emplace_back(std::move(label), resolved(line, playlistURL));
+            choices.emplace_back(variantLabel(attributes), resolved(line, playlistURL));
             inVariant = false;
+            if (choices.size() == kMostPlaylistVariants) break;
         }
     }
     return choices;

@@ -42,9 +42,15 @@ inline constexpr std::size_t kMostPlaylistSegments = 100'000;
 // None for a media playlist of more than `mostSegments` segments.
 std::shared_ptr<M3U8Playlist> readMediaPlaylist(const std::string& text, const std::string& base,
                                                 std::size_t mostSegments = kMostPlaylistSegments);
-// The variants of a master playlist as (label, address) in playlist order: the label is the
-// text after "RESOLUTION=" in the variant's attributes (all of them when there is none), the
-// address the variant line resolved against `playlistURL`.
+// The most variants a master playlist offers (each is a button of the resolution sheet): the
+// first ones in the playlist.
+inline constexpr std::size_t kMostPlaylistVariants = 32;
+// The longest label of a variant, in bytes.
+inline constexpr std::size_t kLongestVariantLabel = 64;
+// The variants of a master playlist as (label, address) in playlist order, at most
+// kMostPlaylistVariants: the label is the variant's RESOLUTION ("1280x720"), else
+// "BANDWIDTH=" and its bandwidth, else its attribute text, cut to kLongestVariantLabel; the
+// address is the variant line resolved against `playlistURL`.
 std::vector<std::pair<std::string, std::string>> readMasterPlaylist(const std::string& text,
                                                                     const std::string& playlistURL);
 // The base of the segmented-video host's media playlists: the address with its first path

@@ -82,6 +82,46 @@ TEST(M3U8PlaylistTest, MasterPlaylistsOfferTheirResolutionsInOrder) {
                                             {"BANDWIDTH=100", "http://hls.quorvex.test/live/match/low.m3u8"}}));
 }
 
+// A variant is labelled by its resolution alone, else by its bandwidth, else by (the start of)
+// its attributes.
+TEST(M3U8PlaylistTest, AVariantIsLabelledByItsResolution) {
+    struct Case {
+        std::string attributes;
+        std::string label;
+    } cases[] = {
+        {"RESOLUTION=1280x720,CODECS=\"avc1.4d401f,mp4a.40.2\",BANDWIDTH=1228800", "1280x720"},
+        {"CODECS=\"avc1,RESOLUTION=1x1\",RESOLUTION=640x360", "640x360"},
+        {"PROGRAM-ID=1,BANDWIDTH=460800", "BANDWIDTH=460800"},
+        {"PROGRAM-ID=1", "PROGRAM-ID=1"},
+        {"NAME=\"" + std::string(100, 'n') + "\"", "NAME=\"" + std::string(kLongestVariantLabel - 6, 'n')},
+        {"NAME=\"" + std::string(57, 'n') + "中文\"", "NAME=\"" + std::string(57, 'n')},  // not cut inside 中
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const auto choices = readMasterPlaylist("#EXTM3U\n#EXT-X-STREAM-INF:" + c.attributes + "\nv.m3u8\n",
+                                                "http://hls.quorvex.test/live/main.m3u8");
+        ASSERT_EQ(choices.size(), 1u);
+        EXPECT_EQ(choices[0].first, c.label);
+        EXPECT_EQ(choices[0].second, "http://hls.quorvex.test/live/v.m3u8");
+    }
+}
+
+// The resolution sheet has a button for each variant: a playlist offers its first ones only.
+TEST(M3U8PlaylistTest, AMasterPlaylistOffersAtMostTheMostVariants) {
+    EXPECT_EQ(kMostPlaylistVariants, 32u);
+    for (const std::size_t count : {kMostPlaylistVariants, kMostPlaylistVariants + 1, std::size_t{10'000}}) {
+        SCOPED_TRACE(count);
+        std::string text = "#EXTM3U\n";
+        for (std::size_t i = 0; i < count; ++i) {
+            text += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(i) + ",RESOLUTION=" + std::to_string(i) + "x1\nv" +
+                    std::to_string(i) + ".m3u8\n";
+        }
+        const auto choices = readMasterPlaylist(text, "http://hls.quorvex.test/main.m3u8");
+        ASSERT_EQ(choices.size(), kMostPlaylistVariants);
+        EXPECT_EQ(choices.back().first, std::to_string(kMostPlaylistVariants - 1) + "x1");
+    }
+}
+
 TEST(M3U8PlaylistTest, TheSegmentedHostsMediaBaseDropsThePlaylistComponent) {
     EXPECT_EQ(segmentedMediaBase("http://hls.quorvex.test/asp/h5e/hls/450/main2.m3u8"),
               "http://hls.quorvex.test/asp/h5e/hls/450/");
@@ -210,4 +250,48 @@ TEST_F(M3U8HandlerTest, PlaylistsPastTheByteLimitFailUnread) {
     }
     // The endless text was left after what the sockets between hold.
     EXPECT_LT(server.chunkedBytesSent(), std::size_t{32} << 20);
+}
+
+// A server that trickles the playlist a byte at a time, each within the idle time-out, holds the
+// fetch until its deadline: then the load ends, the worker is free and the read fails.
+TEST_F(M3U8HandlerTest, APlaylistStillArrivingAtTheDeadlineFails) {
+    qvtest::Reply trickle{200, "#EXTM3U\n#EXTINF:2,\nhttp://vod.quorvex.test/s.ts\n", "application/vnd.apple.mpegurl"};
+    trickle.chunkedUpTo = 1 << 20;
+    trickle.trickleSeconds = 0.02;
+    server.route("GET", "/trickle.m3u8", [trickle](const qvtest::ReceivedRequest&) { return trickle; });
+    const auto outcome = std::make_shared<PlaylistOutcome>();
+    const auto handler = M3U8Handler::create();
+    handler->delegate = outcome;
+    handler->praseOneM3U8Url(server.url("/trickle.m3u8"));
+    ASSERT_TRUE(qvtest::runUntil([&] { return server.chunkedBytesSent() >= 3; }));
+    qvtest::advance(M3U8Handler::kReadDeadline - 1);
+    EXPECT_FALSE(outcome->failed);
+    qvtest::advance(1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return outcome->failed; }));
+    EXPECT_FALSE(outcome->segments);
+    EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+}
+
+// Cancelling a read, or letting the reader go, stops its fetch at once.
+TEST_F(M3U8HandlerTest, ACancelledReadStopsItsFetch) {
+    qvtest::Reply trickle{200, "#EXTM3U\n", "application/vnd.apple.mpegurl"};
+    trickle.chunkedUpTo = 1 << 20;
+    trickle.trickleSeconds = 0.02;
+    server.route("GET", "/trickle.m3u8", [trickle](const qvtest::ReceivedRequest&) { return trickle; });
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "cancelled");
+        const auto outcome = std::make_shared<PlaylistOutcome>();
+        auto handler = M3U8Handler::create();
+        handler->delegate = outcome;
+        const auto before = server.chunkedBytesSent();
+        handler->praseOneM3U8Url(server.url("/trickle.m3u8"));
+        ASSERT_TRUE(qvtest::runUntil([&] { return server.chunkedBytesSent() >= before + 2; }));
+        if (dropped) {
+            handler.reset();
+        } else {
+            handler->cancel();
+        }
+        EXPECT_TRUE(qvtest::waitForLoadsToEnd());
+        EXPECT_FALSE(outcome->failed || outcome->segments);
+    }
 }

@@ -303,6 +303,11 @@ private:
         wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
     }
 
+    bool stopped() {
+        const std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
     void send(const httplib::Request& request, httplib::Response& response, const Reply& reply) {
         auto& mutableRequest = const_cast<httplib::Request&>(request);
         if (reply.delaySeconds > 0) wait(reply.delaySeconds);
@@ -338,15 +343,21 @@ private:
         constexpr std::size_t kPiece = 64 * 1024;
         auto first = std::make_shared<std::string>(std::move(body));
         response.set_chunked_content_provider(
-            reply.contentType, [this, first, limit = *reply.chunkedUpTo](size_t offset, httplib::DataSink& sink) {
+            reply.contentType, [this, first, limit = *reply.chunkedUpTo, trickle = reply.trickleSeconds](
+                                   size_t offset, httplib::DataSink& sink) {
                 if (offset >= limit) {
                     sink.done();
                     return true;
                 }
+                if (trickle > 0) {
+                    wait(trickle);
+                    if (stopped()) return false;
+                }
                 static const std::string zeros(kPiece, '\0');
                 const std::string& source = offset < first->size() ? *first : zeros;
                 const std::size_t start = offset < first->size() ? offset : 0;
-                const std::size_t length = std::min({source.size() - start, kPiece, limit - offset});
+                const std::size_t piece = trickle > 0 ? 1 : kPiece;
+                const std::size_t length = std::min({source.size() - start, piece, limit - offset});
                 if (!sink.write(source.data() + start, length)) return false;
                 chunkedSent_ += length;
                 return true;

@@ -62,6 +62,9 @@ struct Reply {
     // bytes have gone (then the body ends) or the client leaves: a body without end, for a reader
     // that must stop on its own. The bytes sent count in chunkedBytesSent().
     std::optional<std::size_t> chunkedUpTo;
+    // With chunkedUpTo: one byte at a time, this long (real time) apart, a body that trickles in
+    // with each byte well within any idle time-out.
+    double trickleSeconds = 0;
 
     static Reply text(std::string body, int status = 200);
     static Reply json(std::string body, int status = 200);
