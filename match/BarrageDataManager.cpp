@@ -94,8 +94,9 @@ std::optional<std::string> BarrageDataManager::countName(const std::string& name
 
 std::optional<std::int64_t> BarrageDataManager::pageForCount(std::int64_t num, std::int64_t perPage,
                                                              std::int64_t maxOrderId, bool handedOut) {
-    // Order ids count from 0, so the newest comment of a file of `num` has order id num - 1.
-    if (handedOut ? maxOrderId >= num - 1 : num < 1) return std::nullopt;
+    // Order ids count from 0, so the newest comment of a file of `num` has order id num - 1. A
+    // file of no comments (or a count below that) has nothing to read.
+    if (num < 1 || (handedOut && maxOrderId >= num - 1)) return std::nullopt;
     const std::int64_t n = handedOut ? maxOrderId + 2 : num;
     if (perPage <= 0) return 0;
     return n / perPage - (n % perPage == 0 ? 1 : 0);

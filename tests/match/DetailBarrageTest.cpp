@@ -17,6 +17,7 @@
 #include "net/QVAccount.h"
 #include "ui/DWBtnSelectView.h"
 
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -318,7 +319,10 @@ TEST_F(DetailBarrageTest, TheCountAnswerChoosesThePageToRead) {
         long long perPage;
         long long page;  // -1: none asked
     } cases[] = {{false, 0, 57, 20, 2}, {true, 56, 57, 20, -1}, {true, 56, 63, 20, 2}, {false, 0, 40, 20, 1},
-                 {false, 0, 57, 0, 0},  {false, 0, 1, 20, 0},   {false, 0, 0, 20, -1}};
+                 {false, 0, 57, 0, 0},  {false, 0, 1, 20, 0},   {false, 0, 0, 20, -1},
+                 // Counts below 1 are refused, the smallest integer too (num - 1 would overflow).
+                 {true, 56, 0, 20, -1}, {true, 56, -3, 20, -1}, {true, 56, LLONG_MIN, 20, -1},
+                 {false, 0, LLONG_MIN, 20, -1}};
     for (const auto& c : cases) {
         const auto label = ::testing::Message() << c.handedOut << "/" << c.maxOrderId << "/" << c.num << " per " << c.perPage;
         const std::size_t mark = server.requests().size();
