@@ -1,6 +1,7 @@
 #include "program/PushPayload.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/json/JsonText.h"
 
 #include <fstream>
 #include <sstream>
@@ -14,9 +15,11 @@ std::optional<fnd::Json> readPushPayload(const std::filesystem::path& path, std:
     }
     std::ostringstream text;
     text << file.rdbuf();
-    fnd::Json payload = fnd::Json::parse(text.str(), nullptr, false);
-    if (payload.is_discarded() || !payload.is_object()) {
-        error = "the push payload " + path.string() + " is not a JSON object";
+    // The JSON reader refuses nesting past its depth limit before building anything.
+    std::string why;
+    auto payload = fnd::parseJson(text.str(), &why);
+    if (!payload || !payload->is_object()) {
+        error = "the push payload " + path.string() + " is not a JSON object" + (why.empty() ? "" : ": " + why);
         return std::nullopt;
     }
     return payload;
