@@ -155,8 +155,11 @@ void PicChannelViewController::openContextualMenuAt(gfx::Point point) {
 
 void PicChannelViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long buttonIndex) {
     if (buttonIndex != sheet.firstOtherButtonIndex() || _webviewImageURL.empty()) return;
+    // The address is what the shown page named (and the page may be any the site links to):
+    // saved as outside content.
     ImageManger::sharedManager().imageDownWithURL(_webviewImageURL, view(),
-                                                  [](bool, const std::optional<fnd::Error>&) {});
+                                                  [](bool, const std::optional<fnd::Error>&) {},
+                                                  /*allowsLocalNetwork=*/false);
 }
 
 void PicChannelViewController::cancelDidPress() {

@@ -17,7 +17,8 @@ class WebView;
 
 // "Quorvex图片": the mobile picture host's own web site in a web view, with refresh (spinning
 // while a page loads), forward and back buttons, a thin load-progress line, and a long press
-// on a picture that offers to save it to the user's pictures. Callers push it on a stack.
+// on a picture that offers to save it to the user's pictures (as outside content: the save
+// reaches no address of this machine or a private network). Callers push it on a stack.
 class PicChannelViewController : public SettingBaseViewController,
                                  public ui::WebViewDelegate,
                                  public ui::WebViewProgressDelegate,

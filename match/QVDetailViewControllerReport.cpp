@@ -199,7 +199,9 @@ void QVDetailViewController::openContextualMenuAt(const gfx::Point& point) {
     pageSheetHandler = std::make_shared<DetailSheetAnswer>([weakSelf](ui::ActionSheet& sheet, long index) {
         const auto self = weakSelf.lock();
         if (!self || index != sheet.firstOtherButtonIndex()) return;
-        ImageManger::sharedManager().imageDownWithURL(self->webviewImageURL, self->view(), nullptr);
+        // The address comes from the news body: saved as outside content, like the body that names it.
+        ImageManger::sharedManager().imageDownWithURL(self->webviewImageURL, self->view(), nullptr,
+                                                      /*allowsLocalNetwork=*/false);
     });
     ui::ActionSheet::create(std::nullopt, pageSheetHandler, std::string("取消"), std::nullopt, {"保存图片"})
         ->showInView(view());

@@ -2,10 +2,12 @@
 // sample site's pages and pictures: the bar, the spin and the refresh guard, the history
 // buttons, the progress line, the long press on the drawn page, the time-out and leaving.
 
+#include "PictureChannel/ImageManger.h"
 #include "PictureChannel/PicChannelViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/net/Url.h"
 #include "platform/kits/Analytics.h"
 #include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/controller/BarButtonItem.h"
@@ -217,6 +219,50 @@ TEST_F(PictureSiteTest, ALongPressOnThePageAnswersByWhatLiesUnderTheFinger) {
     ASSERT_TRUE(qvtest::runUntil([&] { return fnd::FileSystem::exists(saved); }));
     EXPECT_EQ(qvtest::readTextFile(saved),
               qvtest::readTextFile(picturetest::sampleSiteContent() / "img.qvcdn.quorvex.test" / "pic" / "court-1.jpg"));
+}
+
+// A picture the page names is outside content: saved from the long-press menu, it reaches
+// nothing on this machine (a second test server stands for this machine's own services).
+// The site's page itself does not load it either: a page of a web host loads nothing from
+// this machine.
+TEST_F(PictureSiteTest, ALongPressedPictureAtAnAddressOfThisMachineSavesNothingFromThere) {
+    qvtest::LoopbackServer target;
+    target.route("GET", "/probe.jpg", [](const qvtest::ReceivedRequest&) {
+        qvtest::Reply picture;
+        picture.body =
+            qvtest::readTextFile(picturetest::sampleSiteContent() / "img.qvcdn.quorvex.test" / "pic" / "court-1.jpg");
+        picture.contentType = "image/jpeg";
+        return picture;
+    });
+    const std::string probe = target.url("/probe.jpg");
+    server.route("GET", "/", [probe](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply = qvtest::Reply::text(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+            "body{margin:0}img{display:block;width:300px;height:200px;margin:10px}</style></head>"
+            "<body><img src=\"" + probe + "\" alt=\"本机\"></body></html>");
+        reply.contentType = "text/html; charset=utf-8";
+        return reply;
+    });
+    // Only the site's own host is placed on the site's server: an address of this machine is
+    // dialled as written.
+    const auto site = fnd::Url::parse(PicChannelViewController::siteRoot());
+    ASSERT_TRUE(site);
+    const std::string port = std::to_string(server.port());
+    setenv("QUORVEX_CONNECT_TO",
+           (site->host() + ":" + std::to_string(site->effectivePort()) + ":127.0.0.1:" + port).c_str(), 1);
+    const auto page = open();
+    ASSERT_TRUE(settle(*page));
+    window->layoutIfNeeded();
+    window->longPress(inWindow(*page, {150, 100}));
+    const auto sheet = ui::ActionSheet::topSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(page->webviewImageURL(), probe);
+    ASSERT_TRUE(sheet->tapButtonWithTitle("保存图片"));
+    EXPECT_TRUE(ImageManger::sharedManager().isDowning());
+    EXPECT_TRUE(qvtest::runUntil([] { return !ImageManger::sharedManager().isDowning(); }));
+    EXPECT_EQ(target.requestCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(fnd::AppFolders::documents() / "imgAlbum" / "probe.jpg"));
+    advance(5);
 }
 
 TEST_F(PictureSiteTest, TheBackButtonPopsThePageWhichIsDestroyed) {

@@ -16,6 +16,7 @@
 #include "platform/ui/alert/ActionSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/web/WebView.h"
+#include "tests/core/ScopedEnvironment.h"
 #include "tests/match/DetailPageFixture.h"
 #include "ui/PopupMenuView.h"
 
@@ -145,7 +146,11 @@ TEST_F(DetailPageTest, TheLongPressMenuSavesLoadedPicturesOnly) {
     const auto jpeg = gfx::Image::filled(gfx::Color::red(), gfx::Size{4, 4}).jpegData(0.9);
     const std::string served(jpeg.begin(), jpeg.end());
     server.route("GET", "/r1.jpg", [served](const auto&) { return qvtest::Reply{200, served, "image/jpeg"}; });
-    source = server.url("/r1.jpg");
+    // The body's picture host, placed on the test server: a host of the web, which a picture the
+    // body names may reach.
+    const ScopedEnvironment placed("QUORVEX_CONNECT_TO",
+                                   "img.qvcdn.quorvex.test:80:127.0.0.1:" + std::to_string(server.port()));
+    source = "http://img.qvcdn.quorvex.test/r1.jpg";
     page->openContextualMenuAt({30, 40});
     const auto sheet = ui::ActionSheet::topSheet();
     ASSERT_TRUE(sheet);
