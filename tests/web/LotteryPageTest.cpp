@@ -9,6 +9,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/web/WebView.h"
+#include "tests/support/net/ReplyGate.h"
 #include "tests/web/WebTestShell.h"
 
 namespace {
@@ -30,23 +31,31 @@ protected:
 }  // namespace
 
 TEST_F(LotteryPageTest, LoadsTheHomePageWithTheUserAgentSuffixAndSpinsWhileLoading) {
+    // The home page is answered after the checks of the running load: its request has arrived
+    // and the load is still running, however fast or slow the machine is.
+    qvtest::ReplyGate firstLoad;
+    server->route("GET", "/", [&firstLoad](const qvtest::ReceivedRequest&) {
+        return firstLoad.pass(qvtest::Reply::text("<p>彩票</p>"));
+    });
     const auto page = push(std::nullopt);
     EXPECT_EQ(page->url(), std::optional<std::string>(AppConfig::sharedManager().caipiaoHome()));
     EXPECT_TRUE(page->barToHiddenCustom);
     ASSERT_EQ(page->navigationItem().rightBarButtonItems().size(), 3u);
     ASSERT_TRUE(page->webView()->request());
+    ASSERT_TRUE(waitFor([&] { return firstLoad.held() == 1; }));
     EXPECT_TRUE(spinning(*page));
     EXPECT_TRUE(page->navRightBar->isSelected());
-    const auto before = server->requestCount();
     page->loadRequest();  // a load is running: nothing
+    firstLoad.open();
     ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
-    EXPECT_EQ(server->requestCount(), before + 1);
+    EXPECT_EQ(server->requestsTo("/").size(), 1u);
     EXPECT_FALSE(spinning(*page));
     EXPECT_FALSE(page->navRightBar->isSelected());
-    EXPECT_NE(server->lastRequest()->header("User-Agent"), ui::WebView::baseUserAgent());
+    EXPECT_NE(server->lastRequest("/")->header("User-Agent"), ui::WebView::baseUserAgent());
     page->loadRequest();  // the refresh button reloads
     EXPECT_TRUE(spinning(*page));
     ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    EXPECT_EQ(server->requestsTo("/").size(), 2u);
 }
 
 TEST_F(LotteryPageTest, AnOpenersAddressKeepsTheBarAndATimeOutShowsTheToast) {
