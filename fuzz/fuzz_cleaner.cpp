@@ -2,6 +2,9 @@
 // scripts before and after it. Whatever the post holds, the page the browser's parser reads must
 // have exactly those scripts, each with its own text: a post that hid one (a "<plaintext>" turning
 // the rest of the page into text) or added one would break the page or run a stranger's code.
+// Nor may any of its elements have more attributes than the cleaner lets a tag keep: one that
+// did was read by the cleaner's parser where the pass before it saw no tag.
+#include "platform/foundation/text/HtmlAttributeLimit.h"
 #include "platform/foundation/text/HtmlCleaning.h"
 
 #include <gumbo.h>
@@ -36,16 +39,18 @@ std::string textOf(const GumboNode& node) {
     return text;
 }
 
-// Every script element of the document, in document order, whatever its namespace.
-void collectScripts(const GumboNode& node, std::vector<std::string>& scripts) {
+// Every script element of the document, in document order, whatever its namespace; and the most
+// attributes an element has.
+void collectScripts(const GumboNode& node, std::vector<std::string>& scripts, unsigned& mostAttributes) {
     if (node.type != GUMBO_NODE_ELEMENT && node.type != GUMBO_NODE_DOCUMENT && node.type != GUMBO_NODE_TEMPLATE) return;
     const GumboVector& children =
         node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
     if (node.type != GUMBO_NODE_DOCUMENT) {
         if (node.v.element.tag == GUMBO_TAG_SCRIPT) scripts.push_back(textOf(node));
+        if (node.v.element.attributes.length > mostAttributes) mostAttributes = node.v.element.attributes.length;
     }
     for (unsigned i = 0; i < children.length; ++i) {
-        collectScripts(*static_cast<const GumboNode*>(children.data[i]), scripts);
+        collectScripts(*static_cast<const GumboNode*>(children.data[i]), scripts, mostAttributes);
     }
 }
 
@@ -58,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size()),
         [](GumboOutput* output) { gumbo_destroy_output(&kGumboDefaultOptions, output); });
     std::vector<std::string> scripts;
-    collectScripts(*parsed->document, scripts);
+    unsigned mostAttributes = 0;
+    collectScripts(*parsed->document, scripts, mostAttributes);
     const std::vector<std::string> own{std::string(kOwnScriptBefore), std::string(kOwnScriptAfter)};
     if (scripts != own) std::abort();
+    if (mostAttributes > fnd::kMaximumAttributesPerTag) std::abort();
     return 0;
 }

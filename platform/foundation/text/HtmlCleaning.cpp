@@ -1,12 +1,14 @@
 #include "platform/foundation/text/HtmlCleaning.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/text/HtmlAttributeLimit.h"
 #include "platform/foundation/text/XmlLibrary.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -111,9 +113,12 @@ std::string cleanedHtmlFragment(const std::string& html) {
         log("HTML cleaning: " + reason);
         return {};
     }
+    // The parser looks for each attribute among those of its tag read before: a tag keeps its
+    // first ones only.
+    const std::optional<std::string> limited = withAttributesLimited(html, HtmlReader::Libxml2);
     // Appended piece by piece: GCC 12 takes the chain of temporaries for a write out of bounds.
     std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"";
-    wrapped.append(kWrapperId).append("\">").append(html).append("</div></body></html>");
+    wrapped.append(kWrapperId).append("\">").append(limited ? *limited : html).append("</div></body></html>");
     std::unique_ptr<xmlDoc, DocFree> doc(
         xml().htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
                              HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));

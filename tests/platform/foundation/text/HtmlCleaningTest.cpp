@@ -42,4 +42,17 @@ TEST(HtmlCleaningTest, ScriptsActiveElementsEventsAndScriptAddressesGo) {
     for (const auto& [html, cleaned] : cases) EXPECT_EQ(fnd::cleanedHtmlFragment(html), cleaned) << html;
 }
 
+// A tag keeps its first 256 attributes (the parser looks for each among those of its tag read
+// before: 40,000 took ten seconds); the text after it stays.
+TEST(HtmlCleaningTest, ATagKeepsItsFirstAttributes) {
+    std::string tag = "<p";
+    std::string kept;
+    for (int i = 0; i < 300; ++i) {
+        const std::string attribute = " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        tag += attribute;
+        if (i < 256) kept += attribute;
+    }
+    EXPECT_EQ(fnd::cleanedHtmlFragment(tag + ">后</p>尾"), "<p" + kept + ">后</p>尾");
+}
+
 }  // namespace
