@@ -3,20 +3,27 @@
 // listed and hit-tested as the web view does.
 //
 // The input is the page, then (after the first two NUL bytes) what every picture request is
-// answered with; without them the whole input answers the pictures as well.
+// answered with; without them the whole input answers the pictures as well. As read, no element
+// of the page has more attributes than a tag keeps: one that had was read by the parser where
+// the pass before it saw no tag.
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/UrlInterception.h"
+#include "platform/foundation/text/HtmlAttributeLimit.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/web/HtmlPage.h"
 #include "platform/ui/web/script/ScriptEngine.h"
 #include "platform/ui/web/script/ScriptHost.h"
 
+#include <litehtml/litehtml.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -63,6 +70,22 @@ constexpr const char* kAppScripts[] = {
     "document.querySelectorAll('img').length",
 };
 
+// The most attributes an element of the document has (litehtml keeps them to itself).
+struct MostAttributes : litehtml::html_tag {
+    static std::size_t of(const litehtml::element::ptr& root) {
+        std::size_t most = 0;
+        std::vector<litehtml::element::ptr> pending{root};
+        while (!pending.empty()) {
+            const auto element = pending.back();
+            pending.pop_back();
+            if (const auto* tag = dynamic_cast<const litehtml::html_tag*>(element.get()))
+                most = std::max(most, (tag->*(&MostAttributes::m_attrs)).size());
+            for (std::size_t i = 0; i < element->get_children_count(); ++i) pending.push_back(element->get_child(static_cast<int>(i)));
+        }
+        return most;
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pictureBytes() = std::string(split == std::string_view::npos ? input : input.substr(split + 2));
     {
         ui::HtmlPage page(html, {*fnd::Url::parse("http://fuzz.quorvex.test/page.html"), "fuzz", false});
+        if (page.document() && MostAttributes::of(page.document()->root()) > fnd::kMaximumAttributesPerTag) __builtin_trap();
         FuzzScriptHost host;
         // A short time limit keeps a looping input from slowing the run down.
         ui::script::ScriptEngine::Limits limits;

@@ -95,7 +95,7 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     impl.pictures.setArrivalHandler([this] { documentChanged(); });
     // The scripts are read from the tree the limits were measured on, unless the text changes after.
     std::optional<std::vector<script::PageScript>> scripts;
-    std::string text = withinMarkupLimits(html, {kMaximumNesting, kMaximumStyleBytes},
+    std::string text = withinMarkupLimits(html, {kMaximumNesting, kMaximumStyleBytes, kMaximumElements},
                                           [&scripts](const GumboInternalOutput& tree) { scripts = script::scriptsOfTree(tree); });
     // A NUL byte would end the text early: it is dropped, as browsers drop it.
     const std::size_t measuredSize = text.size();

@@ -61,8 +61,9 @@ public:
     using PictureFinished = std::function<void(bool decoded)>;
 
     // Parses `html` (malformed markup is read as browsers read it; nesting deeper than
-    // kMaximumNesting is flattened, keeping the text; style sheets past kMaximumStyleBytes
-    // together are left out). The page is laid out by layOut().
+    // kMaximumNesting is flattened and elements past the first kMaximumElements left out, keeping
+    // the text; style sheets past kMaximumStyleBytes together are left out; a tag keeps its first
+    // 256 attributes). The page is laid out by layOut().
     HtmlPage(std::string_view html, Settings settings);
     ~HtmlPage();
     HtmlPage(const HtmlPage&) = delete;
@@ -70,6 +71,8 @@ public:
 
     static constexpr int kMaximumNesting = 512;
     static constexpr std::size_t kMaximumStyleBytes = 1u << 20;
+    // Elements and comments, the parser's own html, head and body included.
+    static constexpr std::size_t kMaximumElements = 100000;
 
     // ---- The document ----
     const DocumentPtr& document() const;

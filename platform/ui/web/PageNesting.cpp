@@ -3,6 +3,8 @@
 #include "platform/ui/web/HtmlEscaping.h"
 #include "platform/ui/web/PageTagPass.h"
 
+#include "platform/foundation/text/HtmlAttributeLimit.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
@@ -36,11 +38,17 @@ const GumboVector* childrenOfNode(const GumboNode* node) {
     return nullptr;
 }
 
-// How deep the tree nests its elements and how much style sheet text it holds, walked without
-// recursing (the tree may be deep).
+// How deep the tree nests its elements, how many elements and comments it holds (the layout
+// makes one element of each) and how much style sheet text, walked without recursing (the tree
+// may be deep).
 struct TreeMeasure {
     int depth = 0;
+    std::size_t elements = 0;
     std::size_t styleBytes = 0;
+
+    bool within(const MarkupLimits& limits) const {
+        return depth <= limits.maximumDepth && elements <= limits.maximumElements && styleBytes <= limits.maximumStyleBytes;
+    }
 };
 
 TreeMeasure measureTree(const GumboNode* root) {
@@ -51,6 +59,8 @@ TreeMeasure measureTree(const GumboNode* root) {
         pending.pop_back();
         found.depth = std::max(found.depth, depth);
         if (node->type == GUMBO_NODE_TEXT && isStyleElement(node->parent)) found.styleBytes += std::strlen(node->v.text.text);
+        if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE || node->type == GUMBO_NODE_COMMENT)
+            ++found.elements;
         const GumboVector* children = childrenOfNode(node);
         if (!children) continue;
         for (unsigned i = 0; i < children->length; ++i) pending.push_back({static_cast<const GumboNode*>(children->data[i]), depth + 1});
@@ -77,15 +87,19 @@ std::string plainTextOf(const GumboNode* root) {
 }
 
 // Writes the tree back as HTML without recursing (the tree may be deep), dropping the tags of
-// elements below `maximumDepth` and style sheet text past `styleBytes`.
-std::string serialize(const GumboNode* root, int maximumDepth, std::size_t styleBytes) {
+// elements below the maximum depth and past the first maximum number of elements (in document
+// order), the style sheet text past its limit, and comments.
+std::string serialize(const GumboNode* root, const MarkupLimits& limits) {
     struct Step {
         const GumboNode* node;
         int depth;
         bool closing;
+        bool wroteTag;
     };
+    std::size_t styleBytes = limits.maximumStyleBytes;
+    std::size_t elementsLeft = limits.maximumElements;
     std::string out;
-    std::vector<Step> steps{{root, 0, false}};
+    std::vector<Step> steps{{root, 0, false, false}};
     while (!steps.empty()) {
         const Step step = steps.back();
         steps.pop_back();
@@ -112,12 +126,13 @@ std::string serialize(const GumboNode* root, int maximumDepth, std::size_t style
         }
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
         const bool isDocument = node->type == GUMBO_NODE_DOCUMENT;
-        const bool writesTag = !isDocument && step.depth <= maximumDepth;
         const std::string name = isDocument ? std::string() : tagNameOf(node->v.element);
         if (step.closing) {
-            if (writesTag && !isVoidElement(name)) out += "</" + name + ">";
+            if (step.wroteTag && !isVoidElement(name)) out += "</" + name + ">";
             continue;
         }
+        const bool writesTag = !isDocument && step.depth <= limits.maximumDepth && elementsLeft > 0;
+        if (writesTag) --elementsLeft;
         const GumboVector& children = isDocument ? node->v.document.children : node->v.element.children;
         if (writesTag) {
             out += "<" + name;
@@ -132,9 +147,9 @@ std::string serialize(const GumboNode* root, int maximumDepth, std::size_t style
             }
             out += ">";
         }
-        steps.push_back({node, step.depth, true});
+        steps.push_back({node, step.depth, true, writesTag});
         for (unsigned i = children.length; i > 0; --i) {
-            steps.push_back({static_cast<const GumboNode*>(children.data[i - 1]), step.depth + 1, false});
+            steps.push_back({static_cast<const GumboNode*>(children.data[i - 1]), step.depth + 1, false, false});
         }
     }
     return out;
@@ -147,23 +162,26 @@ struct OutputDeleter {
 }  // namespace
 
 std::string withinMarkupLimits(std::string_view original, const MarkupLimits& limits, const ParsedMarkupReader& readTree) {
-    // Twice the limit leaves room for the elements the parser adds on its own.
-    const std::optional<std::string> shallower = withDeepTagsLeftOut(original, 2 * limits.maximumDepth);
-    const std::string_view html = shallower ? std::string_view(*shallower) : original;
+    // The parser looks for each attribute among those of its tag read before: a tag keeps its first ones.
+    const std::optional<std::string> fewerAttributes = fnd::withAttributesLimited(original, fnd::HtmlReader::Standard);
+    const std::string_view source = fewerAttributes ? std::string_view(*fewerAttributes) : original;
+    // Twice the limits leave room for the elements the parser adds on its own.
+    const std::optional<std::string> fewerTags =
+        withTagsLeftOut(source, {2 * limits.maximumDepth, 2 * limits.maximumElements});
+    const std::string_view html = fewerTags ? std::string_view(*fewerTags) : source;
     const std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     if (!output) return {};
-    const TreeMeasure found = measureTree(output->document);
-    if (found.depth <= limits.maximumDepth && found.styleBytes <= limits.maximumStyleBytes) {
+    if (measureTree(output->document).within(limits)) {
         if (readTree) readTree(*output);
         return std::string(html);
     }
-    std::string written = serialize(output->document, limits.maximumDepth, limits.maximumStyleBytes);
+    std::string written = serialize(output->document, limits);
     // Written back, misnested markup is read as nested as it was written; should a second reading
-    // still go deeper than the limit, only the text is kept.
+    // still go past the limits, only the text is kept.
     const std::unique_ptr<GumboOutput, OutputDeleter> again(
         gumbo_parse_with_options(&kGumboDefaultOptions, written.data(), written.size()));
-    if (again && measureTree(again->document).depth <= limits.maximumDepth) return written;
+    if (again && measureTree(again->document).within(limits)) return written;
     std::string text;
     appendHtmlEscaped(text, plainTextOf(output->document), false);
     return text;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Limits on a page's markup, measured on the tree the HTML parser builds (the tree litehtml
-// lays out and draws recursively), so malformed markup cannot hide its real depth.
+// lays out and draws recursively), so malformed markup cannot hide its real depth or size.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,10 +16,15 @@ struct MarkupLimits {
     int maximumDepth = 512;
     // The text of the <style> elements together; style sheets past it are left out.
     std::size_t maximumStyleBytes = 1u << 20;
+    // Elements and comments together (the parser's own html, head and body included): litehtml
+    // takes over a kilobyte for each.
+    std::size_t maximumElements = 100000;
 };
 
-// `html` within `limits`: elements below the maximum depth are left out and their text joins the
-// deepest kept element; style sheets past the byte limit lose their text. Markup within the
+// `html` within `limits`: elements below the maximum depth, and those past the maximum number (in
+// document order), are left out and their text joins the nearest kept element; style sheets
+// past the byte limit lose their text; comments go where anything is left out. A tag keeps its
+// first fnd::kMaximumAttributesPerTag attributes (HtmlAttributeLimit.h). Markup within the
 // limits comes back as it was.
 // `readTree`, when given, is handed the parser's tree of the text that comes back when that text
 // is the one measured (the markup within the limits), so that a caller reads the page without

@@ -2,6 +2,7 @@
 
 #include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/PageStyles.h"
+#include "platform/ui/web/PageTableCells.h"
 
 #include <litehtml/el_anchor.h>
 #include <litehtml/el_base.h>
@@ -249,7 +250,7 @@ std::shared_ptr<litehtml::element> makeMatchingElement(const char* tag, const st
     if (name == "p") return made<MatchingElement<litehtml::el_para>>(document, matching);
     if (name == "img") return made<MatchingElement<litehtml::el_image>>(document, matching);
     if (name == "table") return made<MatchingElement<litehtml::el_table>>(document, matching);
-    if (name == "td" || name == "th") return made<MatchingElement<litehtml::el_td>>(document, matching);
+    if (name == "td" || name == "th") return made<MatchingElement<PageTableCell>>(document, matching);
     if (name == "link") return made<MatchingElement<litehtml::el_link>>(document, matching);
     if (name == "title") return made<MatchingElement<litehtml::el_title>>(document, matching);
     if (name == "a") return made<MatchingElement<litehtml::el_anchor>>(document, matching);

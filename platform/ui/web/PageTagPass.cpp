@@ -61,8 +61,14 @@ public:
     // Text: the parser reopens the formatting elements closed meanwhile.
     void text() { reopenFormatting(); }
 
-    // A start tag of `name` with `attributes` (as written) under `cap`: whether it is kept.
-    bool start(const std::string& name, const std::string& attributes, int cap) {
+    // The elements the parser made so far, as far as the stack follows it (reopened formatting
+    // elements and moved copies included; the others count them through made()).
+    std::size_t made() const { return made_; }
+    void made(std::size_t more) { made_ += more; }
+
+    // A start tag of `name` with `attributes` (as written) under `cap`, when the page may still
+    // have elements (`room`): whether it is kept.
+    bool start(const std::string& name, const std::string& attributes, int cap, bool room) {
         const bool formatting = isOneOf(kFormattingElements, name);
         // An open <a> or <nobr> is closed by the next one, as by its end tag.
         if (name == "a" && activeEntry(name)) {
@@ -74,7 +80,7 @@ public:
             close(name);
             reopenFormatting();
         }
-        bool keep = depth() < cap;
+        bool keep = depth() < cap && room;
         if (formatting && keep) keep = addFormatting(name, attributes);
         open(name, keep);
         if (formatting && keep) active_.back().node = nodes_.size() - 1;
@@ -94,6 +100,7 @@ public:
         node.buttons += name == "button";
         byName_[name].push_back(nodes_.size());
         nodes_.push_back(std::move(node));
+        if (kept) ++made_;
     }
 
     // Acts on the element an end tag of `name` reaches; whether that element was kept (none
@@ -237,6 +244,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Formatting> active_;
     int gone_ = 0;
+    std::size_t made_ = 0;
     // Where the open elements of each name stand, the nearest last.
     std::unordered_map<std::string, std::vector<std::size_t>> byName_;
 };
@@ -282,11 +290,19 @@ bool isRawTextElement(const std::string& name) {
 
 bool isVoidElement(std::string_view name) { return isOneOf(kVoidElements, name); }
 
-std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
+std::optional<std::string> withTagsLeftOut(std::string_view html, const TagCaps& caps) {
     OpenElements open;
     std::string out;
     std::size_t copiedUpTo = 0;
     bool leftOut = false;
+    const auto leaveOut = [&](std::size_t from, std::size_t to) {
+        out.append(html.substr(copiedUpTo, from - copiedUpTo));
+        copiedUpTo = to;
+        leftOut = true;
+    };
+    // Whether the page may still have another element (a comment counts as one: the layout
+    // makes one of each).
+    const auto room = [&] { return open.made() < caps.elements; };
     std::size_t i = 0;
     // Where text since the last tag starts.
     std::size_t textFrom = 0;
@@ -294,7 +310,10 @@ std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
         if (html.compare(i, 4, "<!--") == 0) {
             const bool empty = html.compare(i, 5, "<!-->") == 0 || html.compare(i, 6, "<!--->") == 0;
             const std::size_t close = empty ? i : html.find("-->", i + 4);
-            i = close == std::string_view::npos ? html.size() : html.find('>', close) + 1;
+            const std::size_t end = close == std::string_view::npos ? html.size() : html.find('>', close) + 1;
+            if (room()) open.made(1);
+            else leaveOut(i, end);
+            i = end;
             continue;
         }
         const bool closing = i + 1 < html.size() && html[i + 1] == '/';
@@ -311,18 +330,22 @@ std::optional<std::string> withDeepTagsLeftOut(std::string_view html, int cap) {
         textFrom = tagEnd;
         bool keep = true;
         if (closing) {
-            if (const auto kept = open.close(name)) keep = *kept;
+            if (const auto kept = open.close(name)) {
+                keep = *kept;
+            } else if (name == "p" || name == "br") {
+                // The parser makes an element for an end tag of a p that is not open, and for </br>.
+                keep = room();
+                if (keep) open.made(1);
+            }
         } else if (!isVoidElement(name)) {
             // "<div/>" opens a div all the same.
-            keep = open.start(name, std::string(html.substr(nameEnd, tagEnd - nameEnd)), cap);
-        } else if (!isSpecial(name) || isOneOf(kReopeningSpecials, name)) {
-            open.text();
+            keep = open.start(name, std::string(html.substr(nameEnd, tagEnd - nameEnd)), caps.depth, room());
+        } else {
+            if (!isSpecial(name) || isOneOf(kReopeningSpecials, name)) open.text();
+            keep = room();
+            if (keep) open.made(1);
         }
-        if (!keep) {
-            out.append(html.substr(copiedUpTo, i - copiedUpTo));
-            copiedUpTo = tagEnd;
-            leftOut = true;
-        }
+        if (!keep) leaveOut(i, tagEnd);
         i = tagEnd;
         if (!closing && isRawTextElement(name)) i = textFrom = endOfRawText(html, i, name);
         if (!closing && name == "plaintext") break;
