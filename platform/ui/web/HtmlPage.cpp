@@ -85,6 +85,7 @@ struct HtmlPage::Impl {
     bool changed = false;
     bool relayoutPosted = false;
     ChangeHandler onChange;
+    ChangeLayoutRunner changeLayoutRunner;
     // Posted layouts find out through it that the page is gone.
     std::shared_ptr<Impl*> alive = std::make_shared<Impl*>(this);
 };
@@ -150,10 +151,18 @@ void HtmlPage::documentChanged() {
 
 void HtmlPage::layOutIfNeeded() {
     if (!impl_->changed || !impl_->laidOut) return;
-    layOut(impl_->width, impl_->viewportHeight);
+    const auto layOutNow = [this] { layOut(impl_->width, impl_->viewportHeight); };
+    if (!impl_->changeLayoutRunner) {
+        layOutNow();
+        return;
+    }
+    const auto runner = impl_->changeLayoutRunner;
+    runner(layOutNow);
 }
 
 void HtmlPage::setChangeHandler(ChangeHandler handler) { impl_->onChange = std::move(handler); }
+
+void HtmlPage::setChangeLayoutRunner(ChangeLayoutRunner runner) { impl_->changeLayoutRunner = std::move(runner); }
 
 void HtmlPage::layOut(double width, double viewportHeight) {
     Impl& impl = *impl_;

@@ -38,6 +38,10 @@ public:
     // Runs after the page laid itself out again on its own (a change, a picture that arrived):
     // the owner takes the new size() and redraws.
     using ChangeHandler = std::function<void()>;
+    // Runs every layout a change calls for (on the next turn of the main loop, or in
+    // layOutIfNeeded()) by calling `layOut`: the page's script engine times it, as the work of
+    // the scripts whose change it follows.
+    using ChangeLayoutRunner = std::function<void(const std::function<void()>& layOut)>;
 
     // One line of drawn text: the words of one element's text that share a line, in document points.
     struct TextRun {
@@ -95,6 +99,7 @@ public:
     // Lays out now when a change is pending (before a script reads sizes or positions).
     void layOutIfNeeded();
     void setChangeHandler(ChangeHandler handler);
+    void setChangeLayoutRunner(ChangeLayoutRunner runner);
 
     // ---- Layout ----
     // Lays the page out at `width` points for a viewport of `viewportHeight` points.

@@ -123,7 +123,7 @@ namespace ui::script {
 
 struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     Impl(HtmlPage& p, ScriptHost& h, Limits l)
-        : page(p), host(h), limits(l), dom(p.document(), [&p] { p.documentChanged(); }, l.dom),
+        : page(p), host(h), limits(l), dom(p.document(), [this] { domChanged(); }, l.dom),
           clock(l.clock ? l.clock : std::make_shared<fnd::SystemClock>()),
           share(l.shareWindowSeconds, l.mainThreadShare) {
         heap.cap = limits.memoryBytes;
@@ -157,6 +157,7 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     struct Entry {
         Entry(Impl& impl, Caller caller) : impl(impl), caller(caller) {
             if (impl.heap.depth++ == 0) {
+                impl.entryCaller = caller;
                 impl.heap.timedOut = false;
                 impl.heap.outOfMemory = false;
                 start = impl.clock->uptime();
@@ -171,10 +172,7 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
             if (caller != Caller::Setup && (impl.heap.timedOut || end > impl.heap.deadline)) {
                 impl.stopForGood("a script ran longer than the limit and was stopped");
             } else if (caller == Caller::Page && impl.share.add(start, end)) {
-                impl.stopForGood("the page's scripts took more than " +
-                                 std::to_string(std::lround(impl.limits.mainThreadShare * 100)) +
-                                 "% of the main thread over " +
-                                 std::to_string(std::lround(impl.limits.shareWindowSeconds)) + " s and were stopped");
+                impl.stopForTheirShare();
             }
             impl.heap.timedOut = false;
         }
@@ -182,6 +180,35 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
         Caller caller;
         double start = 0;
     };
+
+    void stopForTheirShare() {
+        stopForGood("the page's scripts took more than " + std::to_string(std::lround(limits.mainThreadShare * 100)) +
+                    "% of the main thread over " + std::to_string(std::lround(limits.shareWindowSeconds)) +
+                    " s and were stopped");
+    }
+
+    // The DOM changed: the page lays itself out again on the next turn, as the page's own work
+    // when its scripts made the change.
+    void domChanged() {
+        if (entryCaller == Caller::Page) pageChangeLaidOutLater = true;
+        page.documentChanged();
+    }
+
+    // Runs a layout that a change of the document calls for. One that follows a change of the
+    // page's scripts outside the engine (on a later turn of the main loop) counts against their
+    // share of the main thread: a timer that changes a large page would otherwise have it laid
+    // out at every turn without end. Within the engine it is part of the entry's time already.
+    void runChangeLayout(const std::function<void()>& layOut) {
+        const bool counted = pageChangeLaidOutLater && heap.depth == 0 && !stoppedForGood;
+        pageChangeLaidOutLater = false;
+        if (!counted) {
+            layOut();
+            return;
+        }
+        const double start = clock->uptime();
+        layOut();
+        if (share.add(start, clock->uptime())) stopForTheirShare();
+    }
 
     // A page whose script ran past its time, or whose scripts together keep the main thread
     // busy, runs none of its own scripts again: a timer that loops would otherwise take a second
@@ -206,6 +233,10 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     // The page finished loading before the engine started (it had no scripts).
     bool loadedBeforeStart = false;
     bool stoppedForGood = false;
+    // Who entered the engine last from outside.
+    Caller entryCaller = Caller::Setup;
+    // The page's scripts changed the document since it was last laid out.
+    bool pageChangeLaidOutLater = false;
     bool firingTimer = false;
     long nextTimer = 0;
     std::map<long, fnd::TaskId> timers;
@@ -705,7 +736,15 @@ std::string ScriptEngine::Impl::sourceAddress(const PageScript& script) const {
 // ---- ScriptEngine ----
 
 ScriptEngine::ScriptEngine(HtmlPage& page, ScriptHost& host, Limits limits)
-    : impl_(std::make_shared<Impl>(page, host, limits)) {}
+    : impl_(std::make_shared<Impl>(page, host, limits)) {
+    page.setChangeLayoutRunner([weak = std::weak_ptr<Impl>(impl_)](const std::function<void()>& layOut) {
+        if (const auto impl = weak.lock()) {
+            impl->runChangeLayout(layOut);
+        } else {
+            layOut();
+        }
+    });
+}
 
 ScriptEngine::~ScriptEngine() = default;
 

@@ -8,12 +8,12 @@
 // Limits keep a bad page from taking the program down: a script that runs longer than
 // Limits::seconds (the restyle its changes cause included) is stopped, and with it the page's
 // scripts for good (its timers are cancelled, its events, pictures, links and remaining scripts
-// run nothing more; what the app evaluates still runs); so are they once the page's scripts and
-// their restyles took more than Limits::mainThreadShare of the main thread over the last
-// Limits::shareWindowSeconds; one that allocates more than Limits::memoryBytes fails; the
-// DOM's limits (PageDom.h) turn into script errors. Each writes one line "web view: script
-// error: …" and leaves the page as it is. Scripts are timed by Limits::clock, which their Date
-// reads too. Main thread only.
+// run nothing more; what the app evaluates still runs); so are they once the page's scripts,
+// their restyles and the layouts their changes call for took more than Limits::mainThreadShare
+// of the main thread over the last Limits::shareWindowSeconds; one that allocates more than
+// Limits::memoryBytes fails; the DOM's limits (PageDom.h) turn into script errors. Each writes
+// one line "web view: script error: …" and leaves the page as it is. Scripts are timed by
+// Limits::clock, which their Date reads too. Main thread only.
 #include "platform/ui/web/script/PageDom.h"
 #include "platform/ui/web/script/PageScripts.h"
 

@@ -508,6 +508,42 @@ TEST_F(PageScriptTest, APageKeepingTheMainThreadBusyIsStoppedForGood) {
     }
 }
 
+// Each row: a page whose timer changes a paragraph's text, and whether its scripts are stopped
+// after 10 s. The layout each change calls for runs on a later turn of the main loop, outside
+// the script; it counts in the page's share of the main thread all the same. The step clock
+// charges each layout 0.3 s (at its first reading after the page's height changed).
+TEST_F(PageScriptTest, LayoutsThatAPagesChangesCallForCountInItsShare) {
+    struct Row {
+        const char* name;
+        int interval;
+        bool stopped;
+    };
+    const std::vector<Row> rows = {
+        {"a layout of 0.3 s every 100 ms", 100, true},
+        {"a layout of 0.3 s every second", 1000, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<double> seenHeight;
+        web->setScriptClock(std::make_shared<qvtest::StepClock>(kScriptStep, [&] {
+            const double height = web->page() ? web->page()->size().height : 0;
+            const bool laidOut = seenHeight && *seenHeight != height;
+            seenHeight = height;
+            return laidOut ? 0.3 : 0.0;
+        }));
+        ASSERT_TRUE(show("<p id='p'>短</p><script>var turns = 0; setInterval(function () { turns++;"
+                         "document.getElementById('p').textContent = turns % 2 ? new Array(100).join('很长的文字 ') : '短';"
+                         "}, " + std::to_string(row.interval) + ");</script>"));
+        ::testing::internal::CaptureStderr();
+        fnd::RunLoop::main().advance(10.0);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("more than 50% of the main thread over 5 s") != std::string::npos, row.stopped) << log;
+        EXPECT_GT(std::stoi(eval("turns")), 5);
+        web->setScriptClock(nullptr);
+        ASSERT_TRUE(show("<p>下一页</p>"));
+    }
+}
+
 // new Image() goes through the page's picture loader: one download shared with the page's
 // pictures, and `load` only when the bytes are a picture.
 TEST_F(PageScriptTest, ScriptPicturesShareThePagesDownloadsAndLoadOnlyPictures) {
