@@ -2,7 +2,8 @@
 
 // ui::script::ScriptTimeShare: how much of the main thread a page's scripts took lately. The
 // engine adds the span of every entry into the page's scripts (the restyle it caused included)
-// and learns when, over the last `window` seconds, the spans add up to more than `share` of it.
+// and of every layout their changes called for later, and learns when, over the last `window`
+// seconds, the spans add up to more than `share` of it.
 #include <deque>
 #include <utility>
 
