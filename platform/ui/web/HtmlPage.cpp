@@ -94,14 +94,20 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     Impl& impl = *impl_;
     // A picture that arrives may change the layout.
     impl.pictures.setArrivalHandler([this] { documentChanged(); });
+    // A NUL byte would end the text early: it is dropped, as browsers drop it, before the limits
+    // are measured (with it gone, "<\0div" is a tag to litehtml).
+    std::string withoutNul;
+    std::string_view source = html;
+    if (html.find('\0') != std::string_view::npos) {
+        withoutNul.assign(html);
+        withoutNul.erase(std::remove(withoutNul.begin(), withoutNul.end(), '\0'), withoutNul.end());
+        source = withoutNul;
+    }
     // The scripts are read from the tree the limits were measured on, unless the text changes after.
     std::optional<std::vector<script::PageScript>> scripts;
-    std::string text = withinMarkupLimits(html, {kMaximumNesting, kMaximumStyleBytes, kMaximumElements},
+    std::string text = withinMarkupLimits(source, {kMaximumNesting, kMaximumStyleBytes, kMaximumElements},
                                           [&scripts](const GumboInternalOutput& tree) { scripts = script::scriptsOfTree(tree); });
-    // A NUL byte would end the text early: it is dropped, as browsers drop it.
-    const std::size_t measuredSize = text.size();
-    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-    bool changed = text.size() != measuredSize;
+    bool changed = false;
     if (auto resolved = withAddressesBeforeBaseResolved(text, impl.settings.baseURL)) {
         text = std::move(*resolved);
         changed = true;

@@ -182,11 +182,12 @@ TEST(PageTreeLimitsTest, TheFirstPassLeavesOutTagsPastTwiceTheLimit) {
 
 // A tag keeps its first 256 attributes in the page as in the cleaner (the parsers look for each
 // attribute among those of its tag read before: 40,000 took seconds); the text after it stays.
+// A NUL byte the page drops cannot hide the tag.
 TEST(PageTreeLimitsTest, ATagKeepsItsFirstAttributes) {
     for (const int count : {static_cast<int>(fnd::kMaximumAttributesPerTag), 300}) {
         SCOPED_TRACE(count);
         const std::string html = "<p id=x" + numberedAttributes(count - 1) + ">后</p>";
-        for (const std::string& shown : {html, fnd::cleanedHtmlFragment(html)}) {
+        for (const std::string& shown : {html, fnd::cleanedHtmlFragment(html), std::string("<\0", 2) + html.substr(1)}) {
             HtmlPage page(shown, limitedPageSettings());
             const auto paragraph = firstOf(page, "p");
             ASSERT_TRUE(paragraph);
