@@ -1,7 +1,6 @@
 #include "platform/foundation/text/HtmlAttributeLimit.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 #include <vector>
 
