@@ -34,10 +34,26 @@ std::string addressInPiece(const std::string& piece) {
 
 bool isWebAddress(const std::string& text) { return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0; }
 
-void take(std::vector<std::string>& urls, std::string url) {
-    if (!isWebAddress(url) || urls.size() >= kMostPicturesPerMessage) return;
-    if (std::find(urls.begin(), urls.end(), url) == urls.end()) urls.push_back(std::move(url));
-}
+// Takes the web address of one of a message's pictures, each address once. Only a message's
+// first kMostPicturesPerMessage pictures are taken, whatever their addresses: a picture already
+// replaced by its copy still counts, so a message shown again (its copies named in it by then)
+// asks for no more than the first time.
+class FirstPictures {
+public:
+    bool full() const { return named_ >= kMostPicturesPerMessage; }
+
+    void take(std::string url) {
+        ++named_;
+        if (!isWebAddress(url)) return;
+        if (std::find(urls_.begin(), urls_.end(), url) == urls_.end()) urls_.push_back(std::move(url));
+    }
+
+    std::vector<std::string> urls() && { return std::move(urls_); }
+
+private:
+    std::size_t named_ = 0;
+    std::vector<std::string> urls_;
+};
 
 // A picture worth asking for: no copy yet, and a host that is neither this machine nor a
 // private network (a post must not make every reader probe those).
@@ -51,20 +67,21 @@ bool needsFetching(const std::string& url) {
 }  // namespace
 
 std::vector<std::string> replyPictureUrls(const std::string& message) {
-    std::vector<std::string> urls;
+    FirstPictures pictures;
     for (const auto& piece : pieces(message)) {
-        if (piece.find("src=") != std::string::npos) take(urls, addressInPiece(piece));
+        if (pictures.full()) break;
+        if (piece.find("src=") != std::string::npos) pictures.take(addressInPiece(piece));
     }
-    return urls;
+    return std::move(pictures).urls();
 }
 
 std::vector<std::string> quotePictureUrls(const std::string& message) {
-    std::vector<std::string> urls;
+    FirstPictures pictures;
     const auto all = pieces(message);
-    for (std::size_t index = 0; index + 1 < all.size(); ++index) {
-        if (all[index].find("<img") != std::string::npos) take(urls, addressInPiece(all[index + 1]));
+    for (std::size_t index = 0; index + 1 < all.size() && !pictures.full(); ++index) {
+        if (all[index].find("<img") != std::string::npos) pictures.take(addressInPiece(all[index + 1]));
     }
-    return urls;
+    return std::move(pictures).urls();
 }
 
 std::filesystem::path copyFolder() { return fnd::AppFolders::documents(); }

@@ -17,8 +17,9 @@ inline constexpr std::size_t kMostPicturesPerMessage = 20;
 
 // The addresses of a reply's pictures: the message split at single spaces, each piece holding
 // "src=" without "src=" and quotation marks, cut where its tag or its quoted value ends, kept
-// when it is an absolute http(s) address. Each address once, in the message's order, at most
-// kMostPicturesPerMessage of them.
+// when it is an absolute http(s) address. Each address once, in the message's order, taken from
+// the message's first kMostPicturesPerMessage pictures whatever their addresses: a picture already
+// replaced by its copy counts too, so a message shown again asks for no further pictures.
 std::vector<std::string> replyPictureUrls(const std::string& message);
 // The addresses of a quoted post's pictures: the piece after each piece holding "<img", cleaned
 // and limited alike. Only http(s) addresses are fetched, so only they are taken.

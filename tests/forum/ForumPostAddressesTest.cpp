@@ -116,7 +116,11 @@ TEST_F(ForumPostAddressesTest, AMessageNamingThousandsOfPicturesFetchesTheLimit)
     std::string message = "很多图";
     for (int index = 0; index < 2000; ++index)
         message += " <img src=\"http://img.qvcdn.quorvex.test/forum/flood-" + std::to_string(index) + ".png\">";
-    const auto cell = postCellFor(replyPost(message));
+    const auto post = replyPost(message);
+    const auto cell = postCellFor(post);
+    settleLoads();
+    // Shown again, as a row scrolled away and back is, with its first copies named in it by then.
+    const auto again = postCellFor(post);
     settleLoads();
     std::size_t asked = 0;
     for (const auto& request : plain.requests()) asked += request.path.rfind("/forum/flood-", 0) == 0;

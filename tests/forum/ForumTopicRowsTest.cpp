@@ -56,6 +56,9 @@ TEST_F(ForumTopicRowsTest, PictureAddressesOfMessages) {
     };
     const auto atLimit = many(forum_pictures::kMostPicturesPerMessage);
     const auto overLimit = many(2000);
+    // The flood once its first pictures were replaced by their copies: shown again, it names no
+    // further addresses.
+    const auto copied = forum_pictures::rewriteToCopies(overLimit.first, overLimit.second);
     const Case cases[] = {
         {"看 <img src=\"" + a + "\" /> 好", {a}, {a}},
         {"<img src='" + a + "'>", {a}, {a}},  // the tag's end is not part of the address
@@ -69,6 +72,7 @@ TEST_F(ForumTopicRowsTest, PictureAddressesOfMessages) {
         {"两张 <img src=\"" + a + "\"> <img src=\"" + a + "\">", {a}, {a}},  // each address once
         {atLimit.first, atLimit.second, atLimit.second},
         {overLimit.first, overLimit.second, overLimit.second},
+        {copied, {}, {}},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(forum_pictures::replyPictureUrls(item.message), item.replyUrls) << item.message.substr(0, 200);

@@ -29,8 +29,9 @@ constexpr const char* kHostileHeadText = "正文照常显示。";
 // The head post's texts after its huge table span and after its self-defined style variable.
 constexpr const char* kAfterTheSpan = "宽表格之后照常显示。";
 constexpr const char* kAfterTheVariable = "样式变量之后照常显示。";
-// The text after the picture whose answer sets a cookie that is not cookie text.
-constexpr const char* kAfterTheCrumbPicture = "图后面的字照常显示";
+// The reply whose picture's answer sets a cookie that is not cookie text, as its label shows it:
+// the picture's place, then the text after it.
+constexpr const char* kAfterTheCrumbPicture = "带坏饼干的图  图后面的字照常显示";
 // The author of the reply that names 2,000 pictures.
 constexpr const char* kFloodAuthor = "橙子不甜";
 // The author of the last reply, whose picture's answer never ends.
