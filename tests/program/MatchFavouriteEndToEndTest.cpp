@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kFavouriteTeam = "江东流星";
 
-// Today's match of the team, as the site plans it.
+// Today's match of the team, at home or away (the site swaps sides every three days).
 std::optional<site::PlannedMatch> todaysMatchOf(const std::string& team);
 
 // The team's topmost row opens its page. On the app folder's first run the schedule and the page
@@ -106,7 +106,9 @@ TEST(MatchFavouriteEndToEndTest, AFinishedMatchShowsItsReport) {
                                         e2e::waitFor({timeLine}) + "dump " + report.string() + "\n");
     ASSERT_TRUE(run.status && *run.status == 0) << run.errors;
     const auto shown = qvtest::readTextFile(report);
-    EXPECT_NE(shown.find("\"战报：江东流星"), std::string::npos) << shown;
+    const auto match = todaysMatchOf(kFavouriteTeam);
+    ASSERT_TRUE(match);
+    EXPECT_NE(shown.find("\"战报：" + match->home + " "), std::string::npos) << shown;
     EXPECT_TRUE(site.waitForLog([](const std::vector<std::string>& lines) {
         for (const auto& line : lines) {
             if (line.find("/news/ios/json/zhanbao/") != std::string::npos) return true;
@@ -122,7 +124,7 @@ namespace {
 
 std::optional<site::PlannedMatch> todaysMatchOf(const std::string& team) {
     for (const auto& match : site::matchesOfDay(site::SiteDay::containing(std::time(nullptr)))) {
-        if (match.home == team) return match;
+        if (match.home == team || match.visit == team) return match;
     }
     return std::nullopt;
 }
