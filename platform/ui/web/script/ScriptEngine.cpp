@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <map>
 
@@ -39,6 +40,13 @@ struct Heap {
     bool outOfMemory = false;
     void* owner = nullptr;
 };
+
+// The processor time of the calling thread, in seconds.
+double threadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Every block carries its size ahead of it, so frees and resizes keep the count.
 constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
@@ -124,7 +132,7 @@ namespace ui::script {
 struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     Impl(HtmlPage& p, ScriptHost& h, Limits l)
         : page(p), host(h), limits(l), dom(p.document(), [this] { domChanged(); }, l.dom),
-          clock(l.clock ? l.clock : std::make_shared<fnd::SystemClock>()),
+          clock(l.clock ? l.clock : std::make_shared<fnd::SystemClock>()), onSystemClock(!l.clock),
           share(l.shareWindowSeconds, l.mainThreadShare) {
         heap.cap = limits.memoryBytes;
         heap.owner = this;
@@ -161,6 +169,7 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
                 impl.heap.timedOut = false;
                 impl.heap.outOfMemory = false;
                 start = impl.clock->uptime();
+                workStart = impl.workSeconds();
                 impl.heap.deadline = caller == Caller::Setup ? std::numeric_limits<double>::infinity()
                                                              : start + impl.limits.seconds;
             }
@@ -171,7 +180,7 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
             const double end = impl.clock->uptime();
             if (caller != Caller::Setup && (impl.heap.timedOut || end > impl.heap.deadline)) {
                 impl.stopForGood("a script ran longer than the limit and was stopped");
-            } else if (caller == Caller::Page && impl.share.add(start, end)) {
+            } else if (caller == Caller::Page && impl.addToShare(start, end, workStart)) {
                 impl.stopForTheirShare();
             }
             impl.heap.timedOut = false;
@@ -179,7 +188,20 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
         Impl& impl;
         Caller caller;
         double start = 0;
+        double workStart = 0;
     };
+
+    // The main thread's work, in seconds: on the system clock its processor time, so that the
+    // time a loaded machine keeps the program waiting in the middle of a script does not count
+    // as the page's; a given clock's uptime otherwise (tests step it).
+    double workSeconds() const { return onSystemClock ? threadProcessorSeconds() : clock->uptime(); }
+
+    // Adds the work from `start` to `end` on the clock, which took the main thread the work since
+    // `workStart`, to the page's share; true once the share is past its limit.
+    bool addToShare(double start, double end, double workStart) {
+        const double worked = std::clamp(workSeconds() - workStart, 0.0, end - start);
+        return share.add(end - worked, end);
+    }
 
     void stopForTheirShare() {
         stopForGood("the page's scripts took more than " + std::to_string(std::lround(limits.mainThreadShare * 100)) +
@@ -206,8 +228,9 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
             return;
         }
         const double start = clock->uptime();
+        const double workStart = workSeconds();
         layOut();
-        if (share.add(start, clock->uptime())) stopForTheirShare();
+        if (addToShare(start, clock->uptime(), workStart)) stopForTheirShare();
     }
 
     // A page whose script ran past its time, or whose scripts together keep the main thread
@@ -225,6 +248,8 @@ struct ScriptEngine::Impl : std::enable_shared_from_this<Impl> {
     Limits limits;
     PageDom dom;
     std::shared_ptr<const fnd::Clock> clock;
+    // No clock was given: scripts run on the system's.
+    bool onSystemClock;
     ScriptTimeShare share;
     Heap heap;
     // Made when the engine starts: a page without scripts may never need it.
