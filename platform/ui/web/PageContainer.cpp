@@ -415,4 +415,6 @@ void PageContainer::split_text(const char* text, const std::function<void(const 
     flush();
 }
 
+PageContainer* pageContainerOf(litehtml::document& document) { return dynamic_cast<PageContainer*>(document.container()); }
+
 }  // namespace ui

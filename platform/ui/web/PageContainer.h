@@ -80,6 +80,10 @@ public:
     void setPaint(PagePaint* paint) { paint_ = paint; }
     // The bounded selector matching of the page's elements (every element the page makes).
     SelectorMatching& selectorMatching() { return *matching_; }
+    // The children of lists walked to number their items, over the page's life: each walk
+    // numbers all the items of one list.
+    void countListChildrenWalked(std::size_t children) { listChildrenWalked_ += children; }
+    std::size_t listChildrenWalked() const { return listChildrenWalked_; }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override;
@@ -148,9 +152,13 @@ private:
     int clipDepth_ = 0;
     bool quirks_ = false;
     bool baseTaken_ = false;
+    std::size_t listChildrenWalked_ = 0;
     // Shared with the elements, which a page's scripts may hold after the page is gone.
     std::shared_ptr<SelectorMatching> matching_ = std::make_shared<SelectorMatching>();
 };
+
+// The container of the page `document` belongs to; null for documents made without it.
+PageContainer* pageContainerOf(litehtml::document& document);
 
 // The styles every page starts from (display types, margins, headings, lists, tables, links).
 const char* pageMasterStyleSheet();

@@ -203,30 +203,39 @@ private:
 };
 
 // A list item: numbered, as litehtml numbers its own, by its place among its parent's items
-// from the parent's "start".
+// from the parent's "start". The first item to be laid out unnumbered numbers every unnumbered
+// item of its list in one walk of the list's children (numbering each item by a walk up to it
+// cost the square of the list's length).
 class MatchingListItem : public MatchingElement<litehtml::html_tag> {
 public:
     using MatchingElement<litehtml::html_tag>::MatchingElement;
 
     int render(int x, int y, int max_width, bool second_pass) override {
-        if (m_list_style_type >= litehtml::list_style_type_armenian && !numbered_) numberItem();
+        if (needsNumber()) numberItemsOfList();
         return MatchingElement<litehtml::html_tag>::render(x, y, max_width, second_pass);
     }
 
 private:
-    void numberItem() {
+    bool needsNumber() const { return m_list_style_type >= litehtml::list_style_type_armenian && !numbered_; }
+
+    void numberItemsOfList() {
         numbered_ = true;
-        const auto up = parent();
-        if (!up) return;
-        const char* start = up->get_attr("start");
+        const auto list = parent();
+        if (!list) return;
+        const char* start = list->get_attr("start");
         long number = start ? boundedListNumber(start) : 1;
-        for (std::size_t i = 0; i < up->get_children_count(); ++i) {
-            const auto child = up->get_child(static_cast<int>(i));
-            if (child.get() == this) {
-                set_attr("list_index", std::to_string(number).c_str());
-                return;
+        const std::size_t children = list->get_children_count();
+        for (std::size_t i = 0; i < children; ++i) {
+            const auto child = list->get_child(static_cast<int>(i));
+            auto* item = dynamic_cast<MatchingListItem*>(child.get());
+            if (item == this || (item && item->needsNumber())) {
+                item->numbered_ = true;
+                item->set_attr("list_index", std::to_string(number).c_str());
             }
             if (std::strcmp(child->get_tagName(), "li") == 0) ++number;
+        }
+        if (const auto document = get_document()) {
+            if (auto* container = pageContainerOf(*document)) container->countListChildrenWalked(children);
         }
     }
 

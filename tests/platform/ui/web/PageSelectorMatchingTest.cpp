@@ -1,5 +1,6 @@
 #include "platform/foundation/net/Url.h"
 #include "platform/ui/web/HtmlPage.h"
+#include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/PageSelectorMatching.h"
 #include "platform/ui/web/script/PageDom.h"
 #include "tests/support/TestEnvironment.h"
@@ -178,4 +179,28 @@ TEST(PageSelectorMatchingTest, ListNumbersStayWithinBounds) {
             EXPECT_EQ(ListMarkerOf::text(*item, std::atoi(index)), row.markers[i]);
         }
     }
+}
+
+// A long list is numbered as before, in one walk of its children for all its items (a walk up to
+// each item cost the square of the list's length: 50,000 items took 17 s). Laid out again, its
+// numbered items are not walked again.
+TEST(PageSelectorMatchingTest, AListsItemsAreNumberedInOneWalk) {
+    constexpr int kItems = 3000;
+    std::string html = "<ol start='5'>";
+    for (int i = 0; i < kItems; ++i) html += i == 10 ? "<div>x</div><li>i</li>" : "<li>i</li>";
+    html += "</ol>";
+    HtmlPage page(html, matchingPageSettings());
+    page.layOut(320, 480);
+    const auto items = page.document()->root()->select_all("li");
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(kItems));
+    for (int i = 0; i < kItems; ++i) {
+        const char* index = items[i]->get_attr("list_index");
+        ASSERT_NE(index, nullptr) << i;
+        ASSERT_EQ(std::string(index), std::to_string(5 + i));
+    }
+    const auto* container = ui::pageContainerOf(*page.document());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->listChildrenWalked(), static_cast<std::size_t>(kItems + 1));
+    page.layOut(300, 480);
+    EXPECT_EQ(container->listChildrenWalked(), static_cast<std::size_t>(kItems + 1));
 }
