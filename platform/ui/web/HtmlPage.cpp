@@ -2,6 +2,7 @@
 
 #include "platform/ui/web/PageBaseAddresses.h"
 #include "platform/ui/web/PageContainer.h"
+#include "platform/ui/web/PageFloats.h"
 #include "platform/ui/web/PageNesting.h"
 #include "platform/ui/web/PageStyles.h"
 
@@ -182,6 +183,7 @@ void HtmlPage::layOut(double width, double viewportHeight) {
     // A change of media styles the document again from its own records, without the text overrides.
     if (impl.document->media_changed()) page_styles::applyTextOverrides(impl.document->root(), impl.container.textScale());
     page_styles::followTextScale(*impl.document, impl.container);
+    keepFloatsWithin(impl.document->root());
     impl.document->render(w);
 }
 
