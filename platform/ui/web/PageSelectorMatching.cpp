@@ -3,6 +3,7 @@
 #include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/PageStyles.h"
 #include "platform/ui/web/PageTableCells.h"
+#include "platform/ui/web/PageTableGrids.h"
 
 #include <litehtml/el_anchor.h>
 #include <litehtml/el_base.h>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -92,10 +94,30 @@ long boundedListNumber(const char* text) {
     return std::clamp(number, -kMaximumListNumber, kMaximumListNumber);
 }
 
+// What the elements made here have in common (litehtml also makes elements of its own: anonymous
+// tables, rows and cells around misplaced table parts, text pieces).
+struct MadeForPage {
+    virtual ~MadeForPage() = default;
+};
+
+// Lays out as blocks the tables too large for litehtml's grid among `element`'s children, and
+// below them through the elements litehtml made itself (those made here see to their own).
+void layOutLargeTablesBelow(const litehtml::element& element) {
+    std::vector<litehtml::element::ptr> pending;
+    for (std::size_t i = 0; i < element.get_children_count(); ++i) pending.push_back(element.get_child(static_cast<int>(i)));
+    while (!pending.empty()) {
+        const auto child = std::move(pending.back());
+        pending.pop_back();
+        layOutLargeTableAsBlocks(*child);
+        if (dynamic_cast<const MadeForPage*>(child.get())) continue;
+        for (std::size_t i = 0; i < child->get_children_count(); ++i) pending.push_back(child->get_child(static_cast<int>(i)));
+    }
+}
+
 // A litehtml element whose selector matching, and every pass of it that starts from it, goes
 // through the page's SelectorMatching.
 template <typename Base>
-class MatchingElement : public Base {
+class MatchingElement : public Base, public MadeForPage {
 public:
     MatchingElement(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<SelectorMatching> matching)
         : Base(document), matching_(std::move(matching)) {}
@@ -157,6 +179,21 @@ public:
             if (number < 1 || number > kMaximumRomanNumber) this->m_list_style_type = litehtml::list_style_type_decimal;
         }
         return Base::render(x, y, maxWidth, secondPass);
+    }
+
+    // A table too large for litehtml's grid is laid out as blocks (PageTableGrids.h): measured
+    // once its styles, and those of its parts, are worked out, and before litehtml builds its
+    // grid. The tables litehtml makes itself around misplaced table parts are measured by the
+    // nearest element made here above them.
+    void parse_styles(bool isReparse = false) override {
+        Base::parse_styles(isReparse);
+        layOutLargeTableAsBlocks(*this);
+        layOutLargeTablesBelow(*this);
+    }
+
+    void init() override {
+        layOutLargeTablesBelow(*this);
+        Base::init();
     }
 
     void apply_stylesheet(const litehtml::css& stylesheet) override {
