@@ -106,7 +106,7 @@ HtmlPage::HtmlPage(std::string_view html, Settings settings) : impl_(std::make_u
     }
     // The scripts are read from the tree the limits were measured on, unless the text changes after.
     std::optional<std::vector<script::PageScript>> scripts;
-    std::string text = withinMarkupLimits(source, {kMaximumNesting, kMaximumStyleBytes, kMaximumElements},
+    std::string text = withinMarkupLimits(source, {kMaximumNesting, kMaximumStyleBytes, kMaximumElements, kMaximumTextPieces},
                                           [&scripts](const GumboInternalOutput& tree) { scripts = script::scriptsOfTree(tree); });
     bool changed = false;
     if (auto resolved = withAddressesBeforeBaseResolved(text, impl.settings.baseURL)) {

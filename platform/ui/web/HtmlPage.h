@@ -66,8 +66,8 @@ public:
 
     // Parses `html` (malformed markup is read as browsers read it; nesting deeper than
     // kMaximumNesting is flattened and elements past the first kMaximumElements left out, keeping
-    // the text; style sheets past kMaximumStyleBytes together are left out; a tag keeps its first
-    // 256 attributes). The page is laid out by layOut().
+    // the text; the text past kMaximumTextPieces is left out; style sheets past
+    // kMaximumStyleBytes together are left out; a tag keeps its first 256 attributes). The page is laid out by layOut().
     HtmlPage(std::string_view html, Settings settings);
     ~HtmlPage();
     HtmlPage(const HtmlPage&) = delete;
@@ -77,6 +77,9 @@ public:
     static constexpr std::size_t kMaximumStyleBytes = 1u << 20;
     // Elements and comments, the parser's own html, head and body included.
     static constexpr std::size_t kMaximumElements = 100000;
+    // The pieces litehtml lays text out in (words, blanks, CJK characters), each counted once
+    // more for every inline element it lies in.
+    static constexpr std::size_t kMaximumTextPieces = 300000;
 
     // ---- The document ----
     const DocumentPtr& document() const;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/web/HtmlEscaping.h"
 #include "platform/ui/web/PageTagPass.h"
+#include "platform/ui/web/PageTextPieces.h"
 
 #include "platform/foundation/text/HtmlAttributeLimit.h"
 
@@ -38,32 +39,82 @@ const GumboVector* childrenOfNode(const GumboNode* node) {
     return nullptr;
 }
 
+bool isRawTextElement(const GumboNode* node) {
+    return node && node->type == GUMBO_NODE_ELEMENT && (node->v.element.tag == GUMBO_TAG_SCRIPT || node->v.element.tag == GUMBO_TAG_STYLE);
+}
+
+// Whether the element is laid out inline by default (the master style sheet's elements of
+// another display, and those not shown, are not; unknown elements are).
+bool isInlineElement(const GumboNode* node) {
+    if (node->type != GUMBO_NODE_ELEMENT) return false;
+    switch (node->v.element.tag) {
+        case GUMBO_TAG_HTML: case GUMBO_TAG_HEAD: case GUMBO_TAG_BODY: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_TITLE: case GUMBO_TAG_META: case GUMBO_TAG_LINK: case GUMBO_TAG_BASE: case GUMBO_TAG_TEMPLATE:
+        case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_ADDRESS: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE:
+        case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_CENTER: case GUMBO_TAG_DD: case GUMBO_TAG_DETAILS: case GUMBO_TAG_DIR:
+        case GUMBO_TAG_DIV: case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_FIELDSET: case GUMBO_TAG_FIGCAPTION:
+        case GUMBO_TAG_FIGURE: case GUMBO_TAG_FOOTER: case GUMBO_TAG_FORM: case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP:
+        case GUMBO_TAG_HR: case GUMBO_TAG_MAIN: case GUMBO_TAG_MENU: case GUMBO_TAG_NAV: case GUMBO_TAG_OL: case GUMBO_TAG_P:
+        case GUMBO_TAG_PRE: case GUMBO_TAG_SECTION: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_UL: case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: case GUMBO_TAG_LI:
+        case GUMBO_TAG_IMG: case GUMBO_TAG_TABLE: case GUMBO_TAG_CAPTION: case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY:
+        case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH: case GUMBO_TAG_COL:
+        case GUMBO_TAG_COLGROUP: case GUMBO_TAG_INPUT: case GUMBO_TAG_BUTTON: case GUMBO_TAG_SELECT: case GUMBO_TAG_TEXTAREA:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// A node's place in the tree: its depth, and how many inline elements it lies in, counted up to
+// the nearest element that is not inline.
+struct Placement {
+    int depth = 0;
+    std::size_t inlineDepth = 0;
+
+    Placement childOf(const GumboNode* node) const { return {depth + 1, isInlineElement(node) ? inlineDepth + 1 : 0}; }
+};
+
+// What a text node costs of the pieces limit: its pieces, counted once more for each inline
+// element it lies in (a script's or style sheet's once).
+std::size_t textPieceWeight(const GumboNode* text, const Placement& placement) {
+    return isRawTextElement(text->parent) ? 1 : placement.inlineDepth + 1;
+}
+
+bool laysOutTextPieces(const GumboNode* node) {
+    return node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE;
+}
+
 // How deep the tree nests its elements, how many elements and comments it holds (the layout
-// makes one element of each) and how much style sheet text, walked without recursing (the tree
-// may be deep).
+// makes one element of each), how many text pieces and how much style sheet text, walked
+// without recursing (the tree may be deep).
 struct TreeMeasure {
     int depth = 0;
     std::size_t elements = 0;
     std::size_t styleBytes = 0;
+    std::size_t textPieces = 0;
 
     bool within(const MarkupLimits& limits) const {
-        return depth <= limits.maximumDepth && elements <= limits.maximumElements && styleBytes <= limits.maximumStyleBytes;
+        return depth <= limits.maximumDepth && elements <= limits.maximumElements && styleBytes <= limits.maximumStyleBytes &&
+               textPieces <= limits.maximumTextPieces;
     }
 };
 
 TreeMeasure measureTree(const GumboNode* root) {
     TreeMeasure found;
-    std::vector<std::pair<const GumboNode*, int>> pending{{root, 0}};
+    std::vector<std::pair<const GumboNode*, Placement>> pending{{root, {}}};
     while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
+        const auto [node, placement] = pending.back();
         pending.pop_back();
-        found.depth = std::max(found.depth, depth);
+        found.depth = std::max(found.depth, placement.depth);
         if (node->type == GUMBO_NODE_TEXT && isStyleElement(node->parent)) found.styleBytes += std::strlen(node->v.text.text);
+        if (laysOutTextPieces(node)) found.textPieces += textPieceCount(node->v.text.text) * textPieceWeight(node, placement);
         if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE || node->type == GUMBO_NODE_COMMENT)
             ++found.elements;
         const GumboVector* children = childrenOfNode(node);
         if (!children) continue;
-        for (unsigned i = 0; i < children->length; ++i) pending.push_back({static_cast<const GumboNode*>(children->data[i]), depth + 1});
+        const Placement below = placement.childOf(node);
+        for (unsigned i = 0; i < children->length; ++i) pending.push_back({static_cast<const GumboNode*>(children->data[i]), below});
     }
     return found;
 }
@@ -92,31 +143,34 @@ std::string plainTextOf(const GumboNode* root) {
 std::string serialize(const GumboNode* root, const MarkupLimits& limits) {
     struct Step {
         const GumboNode* node;
-        int depth;
+        Placement placement;
         bool closing;
         bool wroteTag;
     };
     std::size_t styleBytes = limits.maximumStyleBytes;
     std::size_t elementsLeft = limits.maximumElements;
+    std::size_t piecesLeft = limits.maximumTextPieces;
     std::string out;
-    std::vector<Step> steps{{root, 0, false, false}};
+    std::vector<Step> steps{{root, {}, false, false}};
     while (!steps.empty()) {
         const Step step = steps.back();
         steps.pop_back();
         const GumboNode* node = step.node;
-        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+        if (laysOutTextPieces(node)) {
             const GumboNode* parent = node->parent;
-            const bool raw = parent && parent->type == GUMBO_NODE_ELEMENT &&
-                             (parent->v.element.tag == GUMBO_TAG_SCRIPT || parent->v.element.tag == GUMBO_TAG_STYLE);
-            if (raw && isStyleElement(parent)) {
-                const std::size_t length = std::strlen(node->v.text.text);
-                if (length > styleBytes) continue;
-                styleBytes -= length;
-                out += node->v.text.text;
-            } else if (raw) {
-                out += node->v.text.text;
+            const bool raw = isRawTextElement(parent);
+            const std::string_view text = node->v.text.text;
+            const std::size_t weight = textPieceWeight(node, step.placement);
+            const std::size_t pieces = textPieceCount(text);
+            if (raw && (pieces > piecesLeft || (isStyleElement(parent) && text.size() > styleBytes))) continue;
+            // Text past the pieces limit is left out from the piece it reaches on.
+            const std::size_t kept = std::min(pieces, piecesLeft / weight);
+            piecesLeft -= kept * weight;
+            if (raw) {
+                if (isStyleElement(parent)) styleBytes -= text.size();
+                out += text;
             } else {
-                appendHtmlEscaped(out, node->v.text.text, false);
+                appendHtmlEscaped(out, kept == pieces ? text : text.substr(0, lengthOfFirstTextPieces(text, kept)), false);
             }
             continue;
         }
@@ -131,7 +185,7 @@ std::string serialize(const GumboNode* root, const MarkupLimits& limits) {
             if (step.wroteTag && !isVoidElement(name)) out += "</" + name + ">";
             continue;
         }
-        const bool writesTag = !isDocument && step.depth <= limits.maximumDepth && elementsLeft > 0;
+        const bool writesTag = !isDocument && step.placement.depth <= limits.maximumDepth && elementsLeft > 0;
         if (writesTag) --elementsLeft;
         const GumboVector& children = isDocument ? node->v.document.children : node->v.element.children;
         if (writesTag) {
@@ -147,9 +201,10 @@ std::string serialize(const GumboNode* root, const MarkupLimits& limits) {
             }
             out += ">";
         }
-        steps.push_back({node, step.depth, true, writesTag});
+        steps.push_back({node, step.placement, true, writesTag});
+        const Placement below = step.placement.childOf(node);
         for (unsigned i = children.length; i > 0; --i) {
-            steps.push_back({static_cast<const GumboNode*>(children.data[i - 1]), step.depth + 1, false, false});
+            steps.push_back({static_cast<const GumboNode*>(children.data[i - 1]), below, false, false});
         }
     }
     return out;
@@ -182,8 +237,10 @@ std::string withinMarkupLimits(std::string_view original, const MarkupLimits& li
     const std::unique_ptr<GumboOutput, OutputDeleter> again(
         gumbo_parse_with_options(&kGumboDefaultOptions, written.data(), written.size()));
     if (again && measureTree(again->document).within(limits)) return written;
+    std::string plain = plainTextOf(output->document);
+    plain.resize(lengthOfFirstTextPieces(plain, limits.maximumTextPieces));
     std::string text;
-    appendHtmlEscaped(text, plainTextOf(output->document), false);
+    appendHtmlEscaped(text, plain, false);
     return text;
 }
 

@@ -19,11 +19,16 @@ struct MarkupLimits {
     // Elements and comments together (the parser's own html, head and body included): litehtml
     // takes over a kilobyte for each.
     std::size_t maximumElements = 100000;
+    // The pieces litehtml lays text out in (PageTextPieces.h: an element of about 300 bytes for
+    // each word, blank and CJK character), each counted once more for every inline element it
+    // lies in (litehtml's layout walks them for each piece). The text past it is left out.
+    std::size_t maximumTextPieces = 300000;
 };
 
 // `html` within `limits`: elements below the maximum depth, and those past the maximum number (in
 // document order), are left out and their text joins the nearest kept element; style sheets
-// past the byte limit lose their text; comments go where anything is left out. A tag keeps its
+// past the byte limit lose their text; the text past the pieces limit is left out (that of a
+// script or style sheet whole); comments go where anything is left out. A tag keeps its
 // first fnd::kMaximumAttributesPerTag attributes (HtmlAttributeLimit.h). Markup within the
 // limits comes back as it was.
 // `readTree`, when given, is handed the parser's tree of the text that comes back when that text

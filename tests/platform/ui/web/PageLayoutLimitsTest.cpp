@@ -2,6 +2,7 @@
 #include "platform/foundation/text/HtmlCleaning.h"
 #include "platform/ui/web/HtmlPage.h"
 #include "platform/ui/web/PageFloats.h"
+#include "platform/ui/web/PageNesting.h"
 #include "platform/ui/web/PageTableGrids.h"
 #include "platform/ui/web/script/PageDom.h"
 #include "tests/support/TestEnvironment.h"
@@ -194,3 +195,41 @@ TEST(PageLayoutLimitsTest, APageFloatsItsFirstFloatsOnly) {
         EXPECT_EQ(floatingCount(page.document()->root()->select_all("span")), ui::kMaximumFloats);
     }
 }
+
+// Each row: a page's text, and the text of its body kept under a limit of 100 text pieces
+// (litehtml makes an element of each word, blank and CJK character: 1 MB of "a " took 314 MB),
+// each counted once more for every inline element it lies in (500 nested spans around 100,000
+// words took 11 s). The text past the limit is left out, from the piece that reaches past it on;
+// a style sheet or script is kept whole or left out whole.
+TEST(PageLayoutLimitsTest, APageKeepsItsFirstTextPieces) {
+    struct Row {
+        const char* name;
+        std::string html;
+        std::string kept;
+    };
+    ui::MarkupLimits limits;
+    limits.maximumTextPieces = 100;
+    const std::vector<Row> rows = {
+        {"words and blanks at the limit", "<p>" + repeated("a ", 50) + "</p>", repeated("a ", 50)},
+        {"a word past it", "<p>" + repeated("a ", 50) + "b</p>", repeated("a ", 50)},
+        {"text in elements after it", "<p>" + repeated("a ", 50) + "</p><p>尾</p>", repeated("a ", 50)},
+        {"blanks past it in pre", "<pre>x" + repeated(" ", 100) + "</pre>", "x" + repeated(" ", 99)},
+        {"characters past it", "<p>" + repeated("字", 101) + "</p>", repeated("字", 100)},
+        {"words in two inline elements count three times", "<p><span><b>" + repeated("a ", 17) + "</b></span></p>",
+         repeated("a ", 16) + "a"},
+        {"a style sheet past it", "<style>/*" + repeated(" ", 99) + "*/</style><p>字</p>", "字"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string limited = ui::withinMarkupLimits(row.html, limits);
+        if (row.name == rows.front().name) EXPECT_EQ(limited, row.html);
+        EXPECT_EQ(limited.find("/*"), std::string::npos);
+        HtmlPage page(limited, layoutPageSettings());
+        const auto body = page.document()->root()->select_one("body");
+        ASSERT_TRUE(body);
+        litehtml::tstring text;
+        body->get_text(text);
+        EXPECT_EQ(text, row.kept);
+    }
+}
+
