@@ -115,15 +115,15 @@ void PanGestureRecognizer::setTranslation(gfx::Point translation, ViewRef view) 
 gfx::Point PanGestureRecognizer::velocityInView(ViewRef view) const {
     if (samples_.size() < 2) return {0, 0};
     const Sample& last = samples_.back();
-    // The oldest sample within the window before the last event.
-    const Sample* first = nullptr;
+    // The newest sample at least a window before the last event, or the oldest there is: when
+    // events come further apart than the window (a busy main loop), the speed is still taken over
+    // the finger's last stretch, and a finger that rested before lifting still gives none.
+    const Sample* first = &samples_.front();
     for (const auto& s : samples_) {
-        if (s.time >= last.time - kVelocityWindow - 1e-9) {
-            first = &s;
-            break;
-        }
+        if (s.time > last.time - kVelocityWindow + 1e-9) break;
+        first = &s;
     }
-    if (!first || last.time - first->time <= 0) return {0, 0};
+    if (last.time - first->time <= 0) return {0, 0};
     const double dt = last.time - first->time;
     return vectorInView({(last.point.x - first->point.x) / dt, (last.point.y - first->point.y) / dt}, view);
 }

@@ -46,6 +46,13 @@ TEST(PanGesture, TranslationAndVelocityFollowTheClock) {
     stage.window->fling({50, 100}, {50, 250}, 0.1, 5);  // 1500 points per second downwards
     EXPECT_NEAR(translations.back().y, 150, 1e-9);
     EXPECT_NEAR(velocities.back().y, 1500, 1e-6);
+
+    // Moves further apart than the velocity window (a busy main loop): the speed is the finger's
+    // over its last stretch, not nothing.
+    translations.clear();
+    velocities.clear();
+    stage.window->fling({50, 100}, {50, 250}, 0.9, 3);  // 50 points every 0.3 s
+    EXPECT_NEAR(velocities.back().y, 50 / 0.3, 1e-6);
 }
 
 TEST(PanGesture, SetTranslationAndTranslationInAScaledView) {
