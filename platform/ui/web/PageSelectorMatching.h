@@ -15,8 +15,9 @@
 //   kMaximumMatchingSteps the pass's remaining matching finds nothing (the rules it was
 //   matching do not apply to the elements left) and the pass counts as cut short.
 // - litehtml tests a sibling-position pseudo-class (:first-child, :last-child, :nth-*,
-//   :only-*) by walking the element's siblings, every time: one such rule over n siblings
-//   costs n^2 / 2. Each test counts the siblings it walks, the first try of a rule included.
+//   :only-*) and a sibling combinator ('+', '~') by walking the element's siblings, every
+//   time: one such rule over n siblings costs n^2 / 2. Each test counts the siblings it walks,
+//   the first try of a rule included.
 // Elements made here also keep within bounds what they are given:
 // - the style attribute, wherever it is set from (the page's markup, a fragment, a script),
 //   without the declarations that use a CSS variable, and none of the attributes litehtml
@@ -62,10 +63,8 @@ public:
     template <typename Compute>
     litehtml::element::ptr findAncestor(const litehtml::element& element, const litehtml::css_selector& selector,
                                         bool applyPseudo, bool* isPseudo, const Compute& compute);
-    // Whether a search through an element's siblings may run (each counts as a step).
-    bool mayFindSibling();
-    // Whether a sibling-position test that walks `siblings` siblings may run (each counts as a
-    // step, whichever try of a rule it belongs to).
+    // Whether a sibling-position test or a sibling combinator ('+', '~') that walks `siblings`
+    // siblings may run (each counts as a step, whichever try of a rule it belongs to).
     bool mayWalkSiblings(std::size_t siblings);
 
     // The steps the last finished (outermost) pass took, and whether it was cut short.

@@ -79,7 +79,8 @@ TEST(PageSelectorMatchingTest, StylingPastTheBudgetIsCutShort) {
     EXPECT_EQ(matching->lastPassSteps(), ui::kMaximumMatchingSteps + 1);
 }
 
-// litehtml tests a sibling-position pseudo-class by walking the element's siblings, every time:
+// litehtml tests a sibling-position pseudo-class, and a sibling combinator, by walking the
+// element's siblings, every time:
 // each test counts the siblings it walks, the first try of a rule on an element included.
 TEST(PageSelectorMatchingTest, SiblingPositionTestsCountTheSiblingsTheyWalk) {
     std::string html = "<div>";
@@ -92,6 +93,8 @@ TEST(PageSelectorMatchingTest, SiblingPositionTestsCountTheSiblingsTheyWalk) {
         // The first p walks 1 sibling, the last 100: 5,050 in all, whichever end they count from.
         {"p:first-child", 5050},         {"p:nth-child(2n)", 5050},   {"p:last-child", 5050},
         {"p:nth-last-of-type(2)", 5050}, {"p:only-child", 100 * 100},
+        // The sibling combinators walk up to the element too.
+        {"p + p", 5050},                 {"p ~ p", 5050},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rule);
@@ -121,6 +124,8 @@ TEST(PageSelectorMatchingTest, SiblingPositionTestsPastTheBudgetAreCutShort) {
         {"p:nth-child(2n)", 50},
         {"p:last-child", 1},
         {"p:only-child", 0},
+        {"p + p", 99},
+        {"p ~ p", 99},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.selector);
