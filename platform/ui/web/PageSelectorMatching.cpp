@@ -64,6 +64,7 @@ void SelectorMatching::begin() {
 
 void SelectorMatching::end() {
     lastPassSteps_ = steps_;
+    lastPassKept_ = selected_.size() + ancestors_.size();
     lastPassCut_ = cut_;
     ++finishedPasses_;
     // What the pass kept holds for its own tree only: the next pass may see another.
