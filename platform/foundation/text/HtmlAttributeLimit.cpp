@@ -218,17 +218,56 @@ bool isStandardRawText(const std::string& name) {
            name == "iframe" || name == "noembed" || name == "noframes" || name == "plaintext";
 }
 
-// Start tags that close an open select.
-bool closesSelect(const std::string& name) {
-    static const std::unordered_set<std::string> names{"select", "input", "keygen", "textarea", "caption", "table",
-                                                       "tbody", "tfoot", "thead", "tr", "td", "th"};
+// Start tags that close an open select; with `inTable` (a table was open when the select
+// started), those of table parts too. Elsewhere in a select the parser leaves start tags out.
+bool closesSelect(const std::string& name, bool inTable) {
+    static const std::unordered_set<std::string> names{"select", "input", "keygen", "textarea"};
+    static const std::unordered_set<std::string> tableParts{"caption", "table", "tbody", "tfoot", "thead", "tr", "td", "th"};
+    return names.contains(name) || (inTable && tableParts.contains(name));
+}
+
+// Elements without content or end tag: the parser does not keep them open.
+bool isStandardVoid(const std::string& name) {
+    static const std::unordered_set<std::string> names{"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame",
+                                                       "hr", "img", "input", "keygen", "link", "meta", "param", "source",
+                                                       "track", "wbr"};
     return names.contains(name);
+}
+
+enum class Namespace { Html, Svg, MathMl };
+
+// An element open inside svg or math (the outermost svg or math included).
+struct ForeignElement {
+    std::string name;
+    Namespace space;
+    // An annotation-xml that holds HTML (its encoding says so).
+    bool holdsHtml = false;
+};
+
+// Where the parser reads the start tags inside the element as HTML: svg's foreignObject, desc
+// and title, math's text elements (but for mglyph and malignmark), an annotation-xml of HTML.
+bool isIntegrationPoint(const ForeignElement& element, const std::string& startTag) {
+    if (element.space == Namespace::Svg) return element.name == "foreignobject" || element.name == "desc" || element.name == "title";
+    if (element.space != Namespace::MathMl) return false;
+    if (element.holdsHtml) return true;
+    static const std::unordered_set<std::string> text{"mi", "mo", "mn", "ms", "mtext"};
+    return text.contains(element.name) && startTag != "mglyph" && startTag != "malignmark";
+}
+
+// Whether an annotation-xml start tag (its text from `from` to `to`) names an HTML encoding.
+bool namesHtmlEncoding(std::string_view text, std::size_t from, std::size_t to) {
+    std::string tag;
+    for (std::size_t i = from; i < to; ++i) tag += lowered(text[i]);
+    return tag.find("encoding") != std::string::npos &&
+           (tag.find("text/html") != std::string::npos || tag.find("application/xhtml+xml") != std::string::npos);
 }
 
 // Follows the places the standard's parser reads as raw text or CDATA as far as they do not
 // depend on much of the tree: inside svg or math it reads "<script>" and the like as markup and
-// "<![CDATA[" as text up to "]]>"; inside a select it leaves raw text elements but script out
-// and reads what they hold as markup, and so it does with all but noframes once a frameset came.
+// "<![CDATA[" as text up to "]]>" (but where the element open last is an HTML one, as at an
+// integration point); inside a select it leaves raw text elements but script out, and svg and
+// math, and reads what they hold as markup, and so it does with all but noframes once a
+// frameset came. What it reads as text it skips only where the parser surely does.
 class StandardReading {
 public:
     StandardReading(std::string_view text, std::size_t maximum) : text_(text), maximum_(maximum) {}
@@ -257,8 +296,10 @@ private:
         }
         if (!isAsciiLetter(next)) return at + 1;
         const Tag tag = read(at + 1, &merged_);
-        const bool raw = readsAsRawText(tag.name);
-        started(tag);
+        const bool html = readsAsHtml(tag.name);
+        const bool raw = html && readsAsRawText(tag.name);
+        if (html) startedAsHtml(tag);
+        else startedAsForeign(tag, at);
         if (!raw) return tag.end;
         if (tag.name == "plaintext") return text_.size();
         return endOfStandardRawText(text_, tag.end, tag.name);
@@ -266,7 +307,8 @@ private:
 
     std::size_t afterDeclaration(std::size_t at) {
         if (text_.compare(at, 4, "<!--") == 0) return endOfStandardComment(text_, at + 4);
-        if (foreign_ > 0 && text_.compare(at, 9, "<![CDATA[") == 0) {
+        // CDATA only where the element open last is an svg or math one.
+        if (inForeignElement() && text_.compare(at, 9, "<![CDATA[") == 0) {
             const std::size_t close = text_.find("]]>", at + 9);
             return close == kEnd ? text_.size() : close + 3;
         }
@@ -280,38 +322,88 @@ private:
         return tag;
     }
 
+    bool inForeignElement() const { return !foreign_.empty() && foreign_.back().space != Namespace::Html; }
+
+    // Whether the parser reads a start tag of `name` by the rules of HTML (and not as an svg or
+    // math element).
+    bool readsAsHtml(const std::string& name) const {
+        if (!inForeignElement()) return true;
+        return leavesForeignContent(name) || isIntegrationPoint(foreign_.back(), name);
+    }
+
     bool readsAsRawText(const std::string& name) const {
-        if (!isStandardRawText(name) || (foreign_ > 0 && !leavesForeignContent(name))) return false;
+        if (!isStandardRawText(name)) return false;
         if (frameset_) return name == "noframes";
         if (inSelect_) return name == "script" || name == "textarea";
         return true;
     }
 
-    void started(const Tag& tag) {
+    void startedAsHtml(const Tag& tag) {
+        // A start tag that ends foreign content closes the svg and math elements down to an
+        // HTML one or an integration point.
+        if (inForeignElement() && leavesForeignContent(tag.name)) {
+            while (inForeignElement() && !isIntegrationPoint(foreign_.back(), tag.name)) foreign_.pop_back();
+        }
+        const bool wasInSelect = inSelect_;
+        if (inSelect_ && closesSelect(tag.name, selectInTable_)) {
+            inSelect_ = false;
+            // A table that closed a select in a table closes the one open and opens another.
+            if (tag.name == "table" || tag.name == "select") return;
+        }
+        if (wasInSelect && inSelect_) return;
         if (tag.name == "svg" || tag.name == "math") {
-            if (!tag.selfClosing) ++foreign_;
+            if (!tag.selfClosing) foreign_.push_back({tag.name, tag.name == "svg" ? Namespace::Svg : Namespace::MathMl});
             return;
         }
-        if (foreign_ > 0) {
-            if (leavesForeignContent(tag.name)) foreign_ = 0;
-            return;
+        if (tag.name == "select" && !wasInSelect) {
+            inSelect_ = true;
+            selectInTable_ = openTables_ > 0;
         }
-        if (inSelect_ && closesSelect(tag.name)) inSelect_ = false;
-        else if (tag.name == "select") inSelect_ = true;
+        if (tag.name == "table") ++openTables_;
         if (tag.name == "frameset") frameset_ = true;
+        if (!foreign_.empty() && !isStandardVoid(tag.name)) foreign_.push_back({tag.name, Namespace::Html});
+    }
+
+    void startedAsForeign(const Tag& tag, std::size_t at) {
+        if (tag.selfClosing) return;
+        const ForeignElement& parent = foreign_.back();
+        const bool svg = tag.name == "svg" && parent.space == Namespace::MathMl && parent.name == "annotation-xml";
+        ForeignElement element{tag.name, svg ? Namespace::Svg : parent.space};
+        element.holdsHtml = element.space == Namespace::MathMl && tag.name == "annotation-xml" && namesHtmlEncoding(text_, at, tag.end);
+        foreign_.push_back(std::move(element));
     }
 
     void ended(const std::string& name) {
-        if ((name == "svg" || name == "math") && foreign_ > 0) --foreign_;
-        if (name == "select") inSelect_ = false;
+        if (name == "select" && inSelect_) {
+            inSelect_ = false;
+        } else if (name == "table" && openTables_ > 0 && !(inSelect_ && !selectInTable_)) {
+            inSelect_ = false;
+            --openTables_;
+        }
+        if (foreign_.empty()) return;
+        // "</p>" and "</br>" end foreign content as the start tags that do.
+        if (inForeignElement() && (name == "p" || name == "br")) {
+            while (inForeignElement()) foreign_.pop_back();
+            return;
+        }
+        for (std::size_t i = foreign_.size(); i > 0; --i) {
+            if (foreign_[i - 1].name == name) {
+                foreign_.resize(i - 1);
+                return;
+            }
+        }
     }
 
     std::string_view text_;
     std::size_t maximum_;
     MergedCounts merged_;
     std::vector<Cut> cuts_;
-    int foreign_ = 0;
+    // The elements open inside the outermost svg or math, that one included.
+    std::vector<ForeignElement> foreign_;
     bool inSelect_ = false;
+    // The open select started while a table was open.
+    bool selectInTable_ = false;
+    int openTables_ = 0;
     bool frameset_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/text/HtmlAttributeLimit.h"
+#include "platform/foundation/text/HtmlNestingLimit.h"
 #include "platform/foundation/text/XmlLibrary.h"
 
 #include <algorithm>
@@ -103,6 +104,52 @@ xmlNode* findWrapper(xmlNode* node) {
 struct DocFree {
     void operator()(xmlDoc* doc) const { xml().xmlFreeDoc(doc); }
 };
+using ParsedDocument = std::unique_ptr<xmlDoc, DocFree>;
+
+// libxml2 opens at most this many elements and drops the text after; the wrapper (html, body
+// and its div) takes three.
+constexpr int kParserDepth = 256;
+constexpr int kWrapperDepth = 3;
+// Posts nest at most this deep (below the wrapper), well within the parser's depth: the pass
+// that keeps them there follows the parser's common cases.
+constexpr int kMaximumFragmentDepth = 200;
+
+ParsedDocument parsedFragment(std::string_view fragment) {
+    // Appended piece by piece: GCC 12 takes the chain of temporaries for a write out of bounds.
+    std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"";
+    wrapped.append(kWrapperId).append("\">").append(fragment).append("</div></body></html>");
+    return ParsedDocument(
+        xml().htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
+                             HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
+}
+
+// How deep the document's elements nest (its root at 1), walked without recursing.
+int depthOf(xmlDoc* doc) {
+    int deepest = 0;
+    std::vector<std::pair<xmlNode*, int>> pending{{xml().xmlDocGetRootElement(doc), 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        for (xmlNode* at = node; at; at = at->next) {
+            if (at->type != XML_ELEMENT_NODE) continue;
+            deepest = std::max(deepest, depth);
+            if (at->children) pending.push_back({at->children, depth + 1});
+        }
+    }
+    return deepest;
+}
+
+// The fragment parsed within the parser's depth: nested past the fragment's limit, it loses
+// the tags too deep; should the parser still reach its own limit (markup the pass does not
+// follow), the fragment keeps its text and the tags of empty elements only.
+ParsedDocument parsedWithinDepth(std::string_view fragment) {
+    const std::vector<std::string> wrapper{"html", "body", "div"};
+    const std::optional<std::string> shallower = withNestingLimited(fragment, kWrapperDepth + kMaximumFragmentDepth, wrapper);
+    ParsedDocument doc = parsedFragment(shallower ? std::string_view(*shallower) : fragment);
+    if (!doc || depthOf(doc.get()) < kParserDepth) return doc;
+    const std::optional<std::string> flat = withNestingLimited(fragment, 0, wrapper);
+    return parsedFragment(flat ? std::string_view(*flat) : fragment);
+}
 
 }  // namespace
 
@@ -116,12 +163,7 @@ std::string cleanedHtmlFragment(const std::string& html) {
     // The parser looks for each attribute among those of its tag read before: a tag keeps its
     // first ones only.
     const std::optional<std::string> limited = withAttributesLimited(html, HtmlReader::Libxml2);
-    // Appended piece by piece: GCC 12 takes the chain of temporaries for a write out of bounds.
-    std::string wrapped = "<html><head><meta charset=\"utf-8\"></head><body><div id=\"";
-    wrapped.append(kWrapperId).append("\">").append(limited ? *limited : html).append("</div></body></html>");
-    std::unique_ptr<xmlDoc, DocFree> doc(
-        xml().htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
-                             HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED));
+    const ParsedDocument doc = parsedWithinDepth(limited ? std::string_view(*limited) : std::string_view(html));
     if (!doc) return {};
     xmlNode* wrapper = findWrapper(xml().xmlDocGetRootElement(doc.get()));
     if (!wrapper) return {};

@@ -9,6 +9,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cctype>
 #include <memory>
@@ -213,6 +214,19 @@ std::string serialize(const GumboNode* root, const MarkupLimits& limits) {
 struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
+using ParsedMarkup = std::unique_ptr<GumboOutput, OutputDeleter>;
+
+// The parser's tree of `html`, with one error more than the limit recorded at most (so that
+// going past it shows).
+ParsedMarkup parsed(std::string_view html, const MarkupLimits& limits) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = static_cast<int>(std::min<std::size_t>(limits.maximumParseErrors + 1, INT_MAX));
+    return ParsedMarkup(gumbo_parse_with_options(&options, html.data(), html.size()));
+}
+
+bool withinErrorLimit(const GumboOutput& output, const MarkupLimits& limits) {
+    return output.errors.length <= limits.maximumParseErrors;
+}
 
 }  // namespace
 
@@ -224,19 +238,19 @@ std::string withinMarkupLimits(std::string_view original, const MarkupLimits& li
     const std::optional<std::string> fewerTags =
         withTagsLeftOut(source, {2 * limits.maximumDepth, 2 * limits.maximumElements});
     const std::string_view html = fewerTags ? std::string_view(*fewerTags) : source;
-    const std::unique_ptr<GumboOutput, OutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
+    // litehtml parses what comes back again without a limit of errors: it gets markup this
+    // reading found within the limit.
+    const ParsedMarkup output = parsed(html, limits);
     if (!output) return {};
-    if (measureTree(output->document).within(limits)) {
+    if (withinErrorLimit(*output, limits) && measureTree(output->document).within(limits)) {
         if (readTree) readTree(*output);
         return std::string(html);
     }
     std::string written = serialize(output->document, limits);
     // Written back, misnested markup is read as nested as it was written; should a second reading
     // still go past the limits, only the text is kept.
-    const std::unique_ptr<GumboOutput, OutputDeleter> again(
-        gumbo_parse_with_options(&kGumboDefaultOptions, written.data(), written.size()));
-    if (again && measureTree(again->document).within(limits)) return written;
+    const ParsedMarkup again = parsed(written, limits);
+    if (again && withinErrorLimit(*again, limits) && measureTree(again->document).within(limits)) return written;
     std::string plain = plainTextOf(output->document);
     plain.resize(lengthOfFirstTextPieces(plain, limits.maximumTextPieces));
     std::string text;

@@ -23,12 +23,17 @@ struct MarkupLimits {
     // each word, blank and CJK character), each counted once more for every inline element it
     // lies in (litehtml's layout walks them for each piece). The text past it is left out.
     std::size_t maximumTextPieces = 300000;
+    // Parse errors the parser records: it copies its stack of open elements into each, so a
+    // megabyte of stray end tags deep in a page took a gigabyte.
+    std::size_t maximumParseErrors = 1000;
 };
 
 // `html` within `limits`: elements below the maximum depth, and those past the maximum number (in
 // document order), are left out and their text joins the nearest kept element; style sheets
 // past the byte limit lose their text; the text past the pieces limit is left out (that of a
-// script or style sheet whole); comments go where anything is left out. A tag keeps its
+// script or style sheet whole); comments go where anything is left out. Markup the parser
+// records more than the maximum of errors for is written back as the parser read it (which it
+// reads again with few errors), and its comments go. A tag keeps its
 // first fnd::kMaximumAttributesPerTag attributes (HtmlAttributeLimit.h). Markup within the
 // limits comes back as it was.
 // `readTree`, when given, is handed the parser's tree of the text that comes back when that text

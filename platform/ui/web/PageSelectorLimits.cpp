@@ -86,7 +86,8 @@ void appendRulesWithinLimits(const std::string& text, int depth, std::string& ou
             const bool wellFormed = open < end && text.find('{', open + 1) > end;
             if (wellFormed && selectorsWithinLimit(text.substr(at, open - at))) {
                 out += text.substr(at, open + 1 - at);
-                out += page_styles::withoutVariableUses(std::string_view(text).substr(open + 1, end - open - 1));
+                out += page_styles::withoutLongContent(
+                    page_styles::withoutVariableUses(std::string_view(text).substr(open + 1, end - open - 1)));
                 out += "}\n";
             }
         }

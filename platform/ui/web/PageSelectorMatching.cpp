@@ -50,11 +50,6 @@ bool SelectorMatching::step() {
     return !cut_;
 }
 
-bool SelectorMatching::mayFindSibling() {
-    const Pass pass(*this);
-    return step();
-}
-
 bool SelectorMatching::mayWalkSiblings(std::size_t siblings) {
     const Pass pass(*this);
     if (cut_) return false;
@@ -71,6 +66,7 @@ void SelectorMatching::begin() {
 
 void SelectorMatching::end() {
     lastPassSteps_ = steps_;
+    lastPassKept_ = selected_.size() + ancestors_.size();
     lastPassCut_ = cut_;
     ++finishedPasses_;
     // What the pass kept holds for its own tree only: the next pass may see another.
@@ -134,15 +130,17 @@ public:
         });
     }
 
+    // The sibling combinators ask the parent, which walks its children up to the element (and
+    // for '~' tries each one before it).
     litehtml::element::ptr find_adjacent_sibling(const litehtml::element::ptr& el, const litehtml::css_selector& selector,
                                                  bool applyPseudo, bool* isPseudo) override {
-        if (!matching_->mayFindSibling()) return nullptr;
+        if (!matching_->mayWalkSiblings(positionOf(el) + 1)) return nullptr;
         return Base::find_adjacent_sibling(el, selector, applyPseudo, isPseudo);
     }
 
     litehtml::element::ptr find_sibling(const litehtml::element::ptr& el, const litehtml::css_selector& selector,
                                         bool applyPseudo, bool* isPseudo) override {
-        if (!matching_->mayFindSibling()) return nullptr;
+        if (!matching_->mayWalkSiblings(positionOf(el) + 1)) return nullptr;
         return Base::find_sibling(el, selector, applyPseudo, isPseudo);
     }
 

@@ -7,16 +7,19 @@
 // element of a page is made here, as the class litehtml would make for its tag with the
 // matching below in between:
 // - within one pass of matching (styling the document or a part of it, re-checking styles
-//   after a hover, one query), what each element answered for each selector step, and which
-//   ancestor each found, is kept, so each (element, step) pair is worked out once. Matching
-//   only reads the tree, and a pass changes nothing that an answer it kept depends on: the
-//   answers are the ones litehtml gives.
+//   after a hover, one query), what each element answered for each selector step tried on it
+//   from another element, and which ancestor each found, is kept, so each (element, step) pair
+//   is worked out once. Matching only reads the tree, and a pass changes nothing that an answer
+//   it kept depends on: the answers are the ones litehtml gives. The first try of a rule on an
+//   element is not kept (the pass never asks it again: a page of 50,000 elements kept millions
+//   of them), so what is kept is what the budget below counts.
 // - the work of a pass beyond the first try of each rule on each element is counted; past
 //   kMaximumMatchingSteps the pass's remaining matching finds nothing (the rules it was
 //   matching do not apply to the elements left) and the pass counts as cut short.
 // - litehtml tests a sibling-position pseudo-class (:first-child, :last-child, :nth-*,
-//   :only-*) by walking the element's siblings, every time: one such rule over n siblings
-//   costs n^2 / 2. Each test counts the siblings it walks, the first try of a rule included.
+//   :only-*) and a sibling combinator ('+', '~') by walking the element's siblings, every
+//   time: one such rule over n siblings costs n^2 / 2. Each test counts the siblings it walks,
+//   the first try of a rule included.
 // Elements made here also keep within bounds what they are given:
 // - the style attribute, wherever it is set from (the page's markup, a fragment, a script),
 //   without the declarations that use a CSS variable, and none of the attributes litehtml
@@ -62,14 +65,14 @@ public:
     template <typename Compute>
     litehtml::element::ptr findAncestor(const litehtml::element& element, const litehtml::css_selector& selector,
                                         bool applyPseudo, bool* isPseudo, const Compute& compute);
-    // Whether a search through an element's siblings may run (each counts as a step).
-    bool mayFindSibling();
-    // Whether a sibling-position test that walks `siblings` siblings may run (each counts as a
-    // step, whichever try of a rule it belongs to).
+    // Whether a sibling-position test or a sibling combinator ('+', '~') that walks `siblings`
+    // siblings may run (each counts as a step, whichever try of a rule it belongs to).
     bool mayWalkSiblings(std::size_t siblings);
 
     // The steps the last finished (outermost) pass took, and whether it was cut short.
     std::size_t lastPassSteps() const { return lastPassSteps_; }
+    // The answers and ancestors the last finished pass kept (at most one for each step).
+    std::size_t lastPassKept() const { return lastPassKept_; }
     bool lastPassCut() const { return lastPassCut_; }
     std::size_t finishedPasses() const { return finishedPasses_; }
 
@@ -99,6 +102,7 @@ private:
     std::size_t steps_ = 0;
     bool cut_ = false;
     std::size_t lastPassSteps_ = 0;
+    std::size_t lastPassKept_ = 0;
     bool lastPassCut_ = false;
     std::size_t finishedPasses_ = 0;
     std::unordered_map<Key, int, KeyHash> selected_;
@@ -110,15 +114,20 @@ int SelectorMatching::select(const litehtml::element& element, const litehtml::c
                              const Compute& compute) {
     const Pass pass(*this);
     if (cut_) return litehtml::select_no_match;
+    // The first try of a rule on an element is litehtml's own cost, asked once: what it leads
+    // to is counted and kept.
+    const bool tried = selectDepth_ > 0;
     const Key key{&element, &selector, applyPseudo};
-    if (const auto kept = selected_.find(key); kept != selected_.end()) return kept->second;
-    // The first try of a rule on an element is litehtml's own cost; what it leads to is counted.
-    if (selectDepth_ > 0 && !step()) return litehtml::select_no_match;
+    if (tried) {
+        if (const auto kept = selected_.find(key); kept != selected_.end()) return kept->second;
+        if (!step()) return litehtml::select_no_match;
+    }
     ++selectDepth_;
     const int answer = compute();
     --selectDepth_;
-    if (!cut_) selected_.emplace(key, answer);
-    return cut_ ? litehtml::select_no_match : answer;
+    if (cut_) return litehtml::select_no_match;
+    if (tried) selected_.emplace(key, answer);
+    return answer;
 }
 
 template <typename Compute>

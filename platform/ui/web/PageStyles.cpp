@@ -195,6 +195,37 @@ std::optional<std::string> attributeWithoutVariableUses(std::string_view name, s
     return std::string(value);
 }
 
+std::size_t contentPiecesOf(std::string_view value) {
+    std::size_t pieces = 0;
+    bool inWord = false;
+    for (const char c : value) {
+        const bool blank = c == ' ' || c == '\t';
+        if (blank) ++pieces;
+        else if (!inWord) ++pieces;
+        inWord = !blank;
+    }
+    return pieces;
+}
+
+std::string withoutLongContent(std::string_view declarations) {
+    std::string kept;
+    kept.reserve(declarations.size());
+    for (const auto declaration : declarationsWithSeparators(declarations)) {
+        const auto colon = declaration.find(':');
+        if (colon != std::string_view::npos) {
+            std::string name(declaration.substr(0, colon));
+            name.erase(0, name.find_first_not_of(" \t\r\n"));
+            name.erase(name.find_last_not_of(" \t\r\n") + 1);
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            const std::string_view value = declaration.substr(colon + 1);
+            if (name == "content" && (value.size() > kMaximumContentBytes || contentPiecesOf(value) > kMaximumContentPieces))
+                continue;
+        }
+        kept += declaration;
+    }
+    return kept;
+}
+
 void restyle(litehtml::document& document, const litehtml::element::ptr& element) {
     if (!element) return;
     auto& tableParts = document.*memberPointer(DocumentTableParts{});

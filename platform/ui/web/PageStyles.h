@@ -12,6 +12,7 @@
 // Included by the web view's .cpp files only (it brings litehtml).
 #include <litehtml/litehtml.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,22 @@ std::string withoutVariableUses(std::string_view declarations);
 // without the declarations that use a variable; none for an attribute litehtml reads as a style
 // whose value uses one; any other attribute as it is.
 std::optional<std::string> attributeWithoutVariableUses(std::string_view name, std::string_view value);
+
+// ---- Generated content ----
+// litehtml makes an element of every word and every blank of a `content` value, for each
+// element its rule matches (an 11 KB page of a few rules took gigabytes): style sheets keep
+// `content` values of at most kMaximumContentPieces words and blanks and kMaximumContentBytes.
+
+constexpr std::size_t kMaximumContentPieces = 32;
+constexpr std::size_t kMaximumContentBytes = 1024;
+
+// The words and blanks litehtml makes of a value: each run of characters other than spaces
+// and tabs, and each space or tab (quotes and escapes count as written, which counts no fewer).
+std::size_t contentPiecesOf(std::string_view value);
+
+// The declarations (of a style sheet's rule, comments taken out) without the `content`
+// declarations past the limits; the others are kept as they were written.
+std::string withoutLongContent(std::string_view declarations);
 
 // Applies the text fill colour and the text scale to `element` and everything inside it; after
 // litehtml computed their styles itself (the document was made, the media changed).

@@ -73,6 +73,22 @@ TEST(HtmlAttributeLimitTest, ATagKeepsItsFirstAttributes) {
         {"CDATA outside svg ends at the first '>'", "<![CDATA[ > <p" + all + "> ]]>", HtmlReader::Standard,
          "<![CDATA[ > <p" + kept + " > ]]>"},
         {"CDATA in svg", "<svg><![CDATA[ > <p" + all + "> ]]></svg>", HtmlReader::Standard, ""},
+        // Openings that the parser reads otherwise than as they look: svg in a select, and
+        // table parts in a select outside a table, are left out; under an HTML element in svg or
+        // math, CDATA is a comment to the first '>'.
+        {"svg in a select", "<select><svg><![CDATA[><p" + all + ">后", HtmlReader::Standard,
+         "<select><svg><![CDATA[><p" + kept + " >后"},
+        {"an element in svg's desc", "<svg><desc><a><![CDATA[><p" + all + ">后", HtmlReader::Standard,
+         "<svg><desc><a><![CDATA[><p" + kept + " >后"},
+        {"an element in math's mi", "<math><mi><a><![CDATA[><p" + all + ">后", HtmlReader::Standard,
+         "<math><mi><a><![CDATA[><p" + kept + " >后"},
+        {"a table in a select", "<select><table><style><p" + all + ">后", HtmlReader::Standard,
+         "<select><table><style><p" + kept + " >后"},
+        {"a cell in a select", "<select><td><xmp><p" + all + ">后", HtmlReader::Standard,
+         "<select><td><xmp><p" + kept + " >后"},
+        {"a cell closes a select in a table", "<table><tr><td><select><td><xmp><p" + all + "></xmp>", HtmlReader::Standard, ""},
+        {"CDATA in svg's desc", "<svg><desc><![CDATA[ > <p" + all + "> ]]></desc></svg>", HtmlReader::Standard, ""},
+        {"a style element in svg's desc", "<svg><desc><style><p" + all + "></style></desc></svg>", HtmlReader::Standard, ""},
         {"a document type ends at its first '>'", "<!DOCTYPE x \"a>b\" <p" + all + ">", HtmlReader::Standard,
          "<!DOCTYPE x \"a>b\" <p" + kept + " >"},
         {"libxml2 reads a quoted identifier whole", "<!DOCTYPE x PUBLIC \"a>b\" <p" + all + ">", HtmlReader::Libxml2, ""},

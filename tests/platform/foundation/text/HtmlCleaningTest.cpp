@@ -56,3 +56,54 @@ TEST(HtmlCleaningTest, ATagKeepsItsFirstAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+    return count;
+}
+
+}  // namespace
+
+// libxml2 opens at most 256 elements and drops the text after: a post keeps its tags 200 deep,
+// and past that the text of the deeper ones, in order, without their tags.
+TEST(HtmlCleaningTest, ADeepPostKeepsItsText) {
+    const struct {
+        const char* name;
+        std::string open;
+        std::string close;
+        int depth;
+        std::size_t keptTags;
+    } rows[] = {
+        {"200 deep", "<div>", "</div>", 200, 200},
+        {"201 deep", "<div>", "</div>", 201, 200},
+        {"400 deep", "<span>", "</span>", 400, 200},
+        {"400 deep without end tags", "<b>", "", 400, 200},
+        // libxml2 keeps a b open where a div stands inside it: its end tag closes nothing.
+        {"misnested", "<b><div>", "</b>", 300, 200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string html;
+        std::string text;
+        for (int i = 0; i < row.depth; ++i) {
+            html += row.open + "字" + std::to_string(i);
+            text += "字" + std::to_string(i);
+        }
+        for (int i = 0; i < row.depth; ++i) html += row.close;
+        html += "尾";
+        const std::string cleaned = fnd::cleanedHtmlFragment(html);
+        std::string shown;
+        for (std::size_t at = 0; at < cleaned.size();) {
+            if (cleaned[at] == '<') {
+                at = cleaned.find('>', at) + 1;
+            } else {
+                shown += cleaned[at++];
+            }
+        }
+        EXPECT_EQ(shown, text + "尾");
+        EXPECT_EQ(occurrences(cleaned, "<div>") + occurrences(cleaned, "<span>") + occurrences(cleaned, "<b>"), row.keptTags);
+    }
+}

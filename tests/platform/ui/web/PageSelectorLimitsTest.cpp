@@ -1,4 +1,5 @@
 #include "platform/ui/web/PageSelectorLimits.h"
+#include "platform/ui/web/PageStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +144,32 @@ TEST(PageSelectorLimitsTest, StyleSheetsLoseTheDeclarationsThatUseVariables) {
         {"p{--a:1px;width:calc(1px + 1px)}", "p{--a:1px;width:calc(1px + 1px)}\n"},
     };
     for (const auto& row : rows) EXPECT_EQ(withinSelectorLimits(row.sheet), row.kept) << row.sheet;
+}
+
+// litehtml makes an element of each word and blank of a `content` value for every element its
+// rule matches: sheets keep values of up to 32 pieces and 1,024 bytes, and the rest of the rule.
+TEST(PageSelectorLimitsTest, StyleSheetsLoseLongContentValues) {
+    // "x x ... x" in quotes: `words` words and the blanks between them.
+    const auto quoted = [](int words) {
+        std::string value = "\"x";
+        for (int i = 1; i < words; ++i) value += " x";
+        return value + "\"";
+    };
+    const std::string bytes1024 = "\"" + std::string(1022, 'x') + "\"";
+    const struct {
+        const char* name;
+        std::string value;
+        bool kept;
+    } rows[] = {
+        {"32 pieces", quoted(16) + " ", true},
+        {"33 pieces", quoted(17), false},
+        {"1,024 bytes", bytes1024, true},
+        {"1,025 bytes", bytes1024 + "x", false},
+        {"a counter", "counter(item) \". \"", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string sheet = "p::before{color:red;CONTENT:" + row.value + "}";
+        EXPECT_EQ(withinSelectorLimits(sheet), row.kept ? sheet + "\n" : "p::before{color:red;}\n");
+    }
 }

@@ -80,7 +80,30 @@ TEST(PageSelectorMatchingTest, StylingPastTheBudgetIsCutShort) {
     EXPECT_EQ(matching->lastPassSteps(), ui::kMaximumMatchingSteps + 1);
 }
 
-// litehtml tests a sibling-position pseudo-class by walking the element's siblings, every time:
+// Styling keeps only the answers the budget counts (those of steps tried from another
+// element): the first try of each of 1,000 rules on each of 1,000 elements, which the pass never
+// asks again, is not kept (a page of 5,000 of each kept 25 million of them, gigabytes).
+TEST(PageSelectorMatchingTest, StylingKeepsOnlyWhatTheBudgetCounts) {
+    std::string html = "<style>";
+    for (int i = 0; i < 1000; ++i) html += ".c" + std::to_string(i) + "{color:red}";
+    html += "div p{font-style:italic}</style><div>";
+    for (int i = 0; i < 1000; ++i) html += "<p class=c" + std::to_string(i) + ">x</p>";
+    html += "</div>";
+    HtmlPage page(html, matchingPageSettings());
+    const auto* matching = ui::selectorMatchingOf(*page.document());
+    ASSERT_NE(matching, nullptr);
+    EXPECT_FALSE(matching->lastPassCut());
+    EXPECT_GT(matching->lastPassKept(), 0u);
+    EXPECT_LE(matching->lastPassKept(), matching->lastPassSteps());
+    EXPECT_LT(matching->lastPassSteps(), 100000u);
+    const auto paragraph = page.document()->root()->select_one(".c999");
+    ASSERT_TRUE(paragraph);
+    EXPECT_STREQ(paragraph->get_style_property("color", true, ""), "red");
+    EXPECT_STREQ(paragraph->get_style_property("font-style", true, ""), "italic");
+}
+
+// litehtml tests a sibling-position pseudo-class, and a sibling combinator, by walking the
+// element's siblings, every time:
 // each test counts the siblings it walks, the first try of a rule on an element included.
 TEST(PageSelectorMatchingTest, SiblingPositionTestsCountTheSiblingsTheyWalk) {
     std::string html = "<div>";
@@ -93,6 +116,8 @@ TEST(PageSelectorMatchingTest, SiblingPositionTestsCountTheSiblingsTheyWalk) {
         // The first p walks 1 sibling, the last 100: 5,050 in all, whichever end they count from.
         {"p:first-child", 5050},         {"p:nth-child(2n)", 5050},   {"p:last-child", 5050},
         {"p:nth-last-of-type(2)", 5050}, {"p:only-child", 100 * 100},
+        // The sibling combinators walk up to the element too.
+        {"p + p", 5050},                 {"p ~ p", 5050},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rule);
@@ -122,6 +147,8 @@ TEST(PageSelectorMatchingTest, SiblingPositionTestsPastTheBudgetAreCutShort) {
         {"p:nth-child(2n)", 50},
         {"p:last-child", 1},
         {"p:only-child", 0},
+        {"p + p", 99},
+        {"p ~ p", 99},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.selector);

@@ -7,6 +7,7 @@
 #include "platform/ui/web/script/PageDom.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <gumbo.h>
 #include <litehtml/litehtml.h>
 #include <litehtml/table.h>
 
@@ -165,6 +166,42 @@ TEST(PageTreeLimitsTest, APageKeepsItsFirstElementsAndAllItsText) {
         ASSERT_GE(text.size(), 6u);
         EXPECT_EQ(text.substr(text.size() - 3), "尾");
         if (row.unit.find("字") != std::string::npos) EXPECT_EQ(text.size(), 3 * (row.units + 2));
+    }
+}
+
+// The parser copies its stack of open elements into every parse error it records: markup that
+// makes more errors than the limit is written back as the parser read it, so that litehtml's
+// own reading of what comes back (which records every error) stays within the limit. The text
+// stays.
+TEST(PageTreeLimitsTest, MarkupPastTheLimitOfParseErrorsIsWrittenBack) {
+    struct Row {
+        const char* name;
+        int depth;
+        std::size_t strayEndTags;
+        bool unchanged;
+    };
+    const ui::MarkupLimits limits;
+    const std::vector<Row> rows = {
+        {"at the limit", 0, limits.maximumParseErrors, true},
+        {"one past it", 0, limits.maximumParseErrors + 1, false},
+        {"20,000 at depth 500", 500, 20000, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string html = "<!DOCTYPE html><body>";
+        for (int i = 0; i < row.depth; ++i) html += "<div>";
+        for (std::size_t i = 0; i < row.strayEndTags; ++i) html += "</x>";
+        html += "后";
+        for (int i = 0; i < row.depth; ++i) html += "</div>";
+        const std::string limited = ui::withinMarkupLimits(html, limits);
+        EXPECT_EQ(limited == html, row.unchanged);
+        GumboOptions counting = kGumboDefaultOptions;
+        counting.max_errors = static_cast<int>(limits.maximumParseErrors) + 1;
+        GumboOutput* reading = gumbo_parse_with_options(&counting, limited.data(), limited.size());
+        EXPECT_LE(reading->errors.length, limits.maximumParseErrors);
+        gumbo_destroy_output(&counting, reading);
+        HtmlPage page(limited, limitedPageSettings());
+        EXPECT_EQ(pageText(page), "后");
     }
 }
 
