@@ -2,8 +2,10 @@
 // scripts hidden in a comment or an svg style, a <base> pointing elsewhere, a <plaintext> after
 // the text, pictures with encoded dots and of /dev/zero, file: and loopback links, pictures and
 // backgrounds (percent-encoded hosts too), a table cell spanning 50,000,000 columns, a style
-// variable defined by itself, a reply naming 2,000 pictures, one whose picture's answer sets a
-// cookie that is not cookie text, and one whose picture never ends.
+// variable defined by itself, a table of a hundred cells spanning 1000 columns each over 1000
+// empty rows, 3,000 floats, a hundred characters 6000 px large, a reply naming 2,000 pictures,
+// one whose picture's answer sets a cookie that is not cookie text, one whose animated picture's
+// frames last 0xFFFFFF ms each (200 of them), and one whose picture never ends.
 // Opened as a user would, the post's text shows at once, nothing is asked of the payloads' host or
 // of this machine's addresses (its links to them tapped too), at most the limit of the flood's
 // pictures is fetched, the page still answers a tap, and scrolled down to the replies the screen
@@ -29,9 +31,15 @@ constexpr const char* kHostileHeadText = "正文照常显示。";
 // The head post's texts after its huge table span and after its self-defined style variable.
 constexpr const char* kAfterTheSpan = "宽表格之后照常显示。";
 constexpr const char* kAfterTheVariable = "样式变量之后照常显示。";
+// The head post's texts after its wide table, its floats and its large characters.
+constexpr const char* kAfterTheWideTable = "大表格之后照常显示。";
+constexpr const char* kAfterTheFloats = "三千浮动之后照常显示。";
+constexpr const char* kAfterTheLargeText = "大字之后照常显示。";
 // The reply whose picture's answer sets a cookie that is not cookie text, as its label shows it:
 // the picture's place, then the text after it.
 constexpr const char* kAfterTheCrumbPicture = "带坏饼干的图  图后面的字照常显示";
+// The reply whose animated picture's frames last 0xFFFFFF ms each, as its label shows it.
+constexpr const char* kAfterTheLongFrames = "长帧动画  动画后面的字照常显示";
 // The author of the reply that names 2,000 pictures.
 constexpr const char* kFloodAuthor = "橙子不甜";
 // The author of the last reply, whose picture's answer never ends.
@@ -41,13 +49,18 @@ std::string waitForHostileText(const std::string& text, int seconds) {
     return "waitfor " + e2e::quoted(text) + " " + std::to_string(seconds) + "\n";
 }
 
+// The head menu put away, the head post's `text` in sight again.
+std::string putAwayHeadMenu(const std::string& text) {
+    return e2e::waitFor({"踩"}) + "key back\nwaitgone \"踩\" " + std::to_string(e2e::kScreenSeconds) + "\n" +
+           e2e::waitFor({text});
+}
+
 // The head post's links to a file and to this machine, scrolled into sight: each tap brings the
 // head menu and opens nothing; the menu is put away.
 std::string tapHeadLinks() {
     std::string lines;
     for (const char* link : {"本机文件", "本机视频", "本机页面"}) lines += "tap " + e2e::quoted(link) + "\n";
-    return lines + e2e::waitFor({"踩"}) + "key back\nwaitgone \"踩\" " + std::to_string(e2e::kScreenSeconds) + "\n" +
-           e2e::waitFor({"熊猫不哭"});
+    return lines + putAwayHeadMenu(kAfterTheVariable);
 }
 
 // The topic opened as a user would: the head post, a login asked for and left, then down past the
@@ -59,6 +72,7 @@ qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const
                                     bool endless = true) {
     const auto home = e2e::seededHome(homeName);
     const std::string drag = "drag 187 600 187 100 2\nwaitstill 30\n";
+    const std::string shortDrag = "drag 187 400 187 100 2\nwaitstill 30\n";
     return e2e::runScript(
         site, home, homeName + "-script.txt",
         e2e::scheduleReady() + "tap \"论坛\"\n" + e2e::waitFor({"篮球讨论区"}) + "tap \"篮球讨论区\"\n" +
@@ -69,9 +83,13 @@ qvtest::ProgramRun readHostileTopic(const qvtest::SampleSiteProcess& site, const
             // where the finger leaves it), the flood of pictures among them.
             "key back\n" + e2e::waitFor({kHostileHeadText}) + "waitgone \"请先登录\" " +
             std::to_string(e2e::kScreenSeconds) + "\n" + drag + drag + e2e::waitFor({kAfterTheSpan, kAfterTheVariable}) +
-            e2e::waitFor({"熊猫不哭"}) + tapHeadLinks() + drag + drag + drag + drag + drag + drag +
+            tapHeadLinks() + shortDrag + e2e::waitFor({kAfterTheWideTable, kAfterTheFloats, kAfterTheLargeText}) +
+            // The text after the large characters still answers a tap with the head menu.
+            "tap " + e2e::quoted(kAfterTheLargeText) + "\n" + putAwayHeadMenu(kAfterTheLargeText) + drag + drag + drag +
+            drag + drag + drag + drag +
             e2e::waitFor({kAfterTheCrumbPicture}) + "waitlog \"/forum/cookie-crumb.png\" 1 " +
-            std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" " + (endless ? "2 " : "1 ") +
+            std::to_string(e2e::kScreenSeconds) + "\n" + "waitlog \"/forum/long-frames.webp\" 1 " +
+            std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kAfterTheLongFrames}) + e2e::waitFor({kEndlessAuthor}) + "waitlog \"/forum/endless.png\" " + (endless ? "2 " : "1 ") +
             std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kEndlessAuthor}) + "key back\nwaitgone " + e2e::quoted(kEndlessAuthor) + " " +
             std::to_string(e2e::kScreenSeconds) + "\n" + e2e::waitFor({kHostileTopic}));
 }

@@ -4,6 +4,7 @@
 #include <webp/demux.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace gfx::codec {
@@ -52,6 +53,14 @@ Image decodeStill(ByteSpan bytes, int width, int height) {
     return Image::fromPixels(width, height, std::move(pixels));
 }
 
+// A frame's delay in seconds from the decoder's running end times in milliseconds. The decoder
+// sums the frames' durations in an int, which long frames carry past its range: the difference is
+// taken in 64 bits, and a wrapped (negative) or zero one takes the default.
+double frameDelay(int previousEndMs, int endMs) {
+    const std::int64_t delayMs = std::int64_t{endMs} - std::int64_t{previousEndMs};
+    return delayMs > 0 ? static_cast<double>(delayMs) / 1000.0 : kWebpDefaultDelay;
+}
+
 // An animation through the animation decoder, which composites the frames. Its frames and what
 // the decoder holds beside them stay within one picture's pixels: it is refused when not even
 // its first frame fits, and stops at the frame that would pass the limit.
@@ -78,8 +87,7 @@ Image decodeAnimation(ByteSpan bytes, std::size_t area) {
         int timestamp = 0;
         if (!WebPAnimDecoderGetNext(decoder.get(), &rgba, &timestamp)) break;
         frames.push_back(frameFrom(rgba, width, height));
-        const double delay = (timestamp - previous) / 1000.0;
-        delays.push_back(delay > 0 ? delay : kWebpDefaultDelay);
+        delays.push_back(frameDelay(previous, timestamp));
         previous = timestamp;
     }
     if (frames.empty()) return {};

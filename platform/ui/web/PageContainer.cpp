@@ -84,7 +84,8 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* faceName,
 }
 
 void PageContainer::scaleFont(PageFont& font) const {
-    font.font = gfx::Font(font.face, std::max(1.0, font.size * textScale_), weightOf(font.weight), font.italic);
+    const double size = std::clamp(font.size * textScale_, 1.0, kLargestFontSize);
+    font.font = gfx::Font(font.face, size, weightOf(font.weight), font.italic);
     font.spaceWidth = measurer_->measure(" ", font.font).size.width;
     font.widths.clear();
 }

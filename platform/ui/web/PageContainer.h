@@ -70,6 +70,11 @@ public:
     // Where the viewport's top left lies in the document (the scroll offset): elements of fixed
     // position are drawn and hit there.
     void setViewportOrigin(int x, int y) { viewportX_ = x; viewportY_ = y; }
+    // The largest text a page draws, in points: every font litehtml asks for (text scale
+    // included) is made at most this size. The drawing library keeps each glyph it draws below
+    // a far larger size as a picture, and bounds those it keeps by their count, not their bytes:
+    // a hundred characters at 6000 px would hold gigabytes.
+    static constexpr double kLargestFontSize = 200;
     // Every text size of the page times `scale` (the body's text size adjustment): the fonts
     // made so far take the new size at once.
     void setTextScale(double scale);

@@ -272,6 +272,23 @@ TEST(ImageCodecTest, WebpStillAndAnimatedDecode) {
     EXPECT_EQ(movie.frames()[2].colorAt(0, 0), Color::green());
 }
 
+// Frames of the longest duration a WebP can state carry the decoder's running end time past the
+// int range: the animation still decodes, each delay positive and no longer than its frame.
+TEST(ImageCodecTest, WebpFrameEndTimesPastTheIntRangeKeepPositiveDelays) {
+    constexpr int kLongestDurationMs = 0xFFFFFF;
+    const std::vector<gfxtest::WebpFrame> frames(200, {Color::red(), kLongestDurationMs});
+    const std::string animated = gfxtest::animatedWebp(1, 1, frames);
+    const Image movie = Image::decode(animated);
+    ASSERT_TRUE(movie.isAnimated());
+    ASSERT_EQ(movie.frames().size(), 200u);
+    const std::vector<double> delays = movie.frameDelays();
+    EXPECT_NEAR(delays.front(), kLongestDurationMs / 1000.0, 1e-9);
+    for (const double delay : delays) {
+        EXPECT_GT(delay, 0);
+        EXPECT_LE(delay, kLongestDurationMs / 1000.0);
+    }
+}
+
 TEST(ImageCodecTest, FileScaleComesFromTheName) {
     const auto path = qvtest::appHome() / "badge@3x.png";
     ASSERT_TRUE(gfxtest::gradient(9, 6).writePng(path));

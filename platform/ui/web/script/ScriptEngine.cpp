@@ -114,8 +114,10 @@ void heapFatal(void*, const char* message) {
 
 }  // namespace ui::script
 
-// Asked by the engine every few thousand instructions; true stops the running script. It stays
-// true until the script has unwound to where the engine was entered, so no catch block runs on.
+// Asked by the engine every few thousand instructions, and inside its long native loops (the
+// regular-expression matcher, Array.prototype.join: cmake/Duktape.cmake); true stops the running
+// script. It stays true until the script has unwound to where the engine was entered, so no
+// catch block runs on.
 extern "C" int qv_duktape_timed_out(void* udata) {
     auto* heap = static_cast<ui::script::Heap*>(udata);
     if (!heap || heap->depth == 0) return 0;

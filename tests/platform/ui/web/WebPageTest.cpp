@@ -550,3 +550,30 @@ TEST_F(WebPageTest, TheTextFillColourIsDrawnOverTheTextColour) {
     EXPECT_TRUE(near(pixel(grey->frame.midX(), grey->frame.midY()), gfx::Color::rgb255(0x99, 0x99, 0x99)));
     EXPECT_TRUE(near(pixel(green->frame.midX(), green->frame.midY()), gfx::Color::rgb255(0, 255, 0)));
 }
+
+// Each row: a character in a text size the page asks for, and the size it is drawn in (its
+// width: one em). Text stops at the largest size a page draws, however the size is reached.
+TEST_F(WebPageTest, TextSizesStopAtTheLargestSize) {
+    struct Row {
+        const char* name;
+        std::string html;
+        double width;
+    };
+    const std::string reset = "<style>body{margin:0} p{margin:0;height:0}</style>";
+    const std::vector<Row> rows = {
+        {"a size below the limit", reset + "<p style='font-size:120px'>字</p>", 120},
+        {"the limit", reset + "<p style='font-size:200px'>字</p>", 200},
+        {"one past the limit", reset + "<p style='font-size:201px'>字</p>", 200},
+        {"6000 px", reset + "<p style='font-size:6000px'>字</p>", 200},
+        {"em inside em", reset + "<div style='font-size:40em'><p style='font-size:40em'>字</p></div>", 200},
+        {"the body's text size adjustment", reset + "<body style='-webkit-text-size-adjust:400%'><p style='font-size:100px'>字</p>",
+         200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(show(row.html));
+        const auto found = run("字");
+        ASSERT_TRUE(found.has_value()) << ::testing::PrintToString(texts());
+        EXPECT_NEAR(found->frame.width(), row.width, 0.5);
+    }
+}
