@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/FormEncoding.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlSession.h"
@@ -41,7 +42,7 @@ std::optional<std::vector<std::string>> ordersOf(const fnd::Json& answer, const 
 
 std::optional<ShopPayment> paymentOf(int status, const std::string& data) {
     if (status != 200 || data.size() > kMaxAnswerBytes) return std::nullopt;
-    const fnd::Json answer = fnd::Json::parse(data, nullptr, false);
+    const fnd::Json answer = fnd::parseJson(data).value_or(fnd::Json());
     if (!answer.is_object()) return std::nullopt;
     auto paid = ordersOf(answer, "paid");
     auto failed = ordersOf(answer, "failed");

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/crypto/SecureRandom.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/text/StringFunctions.h"
@@ -239,7 +240,7 @@ void TradeLoginKit::exchangeCode(const std::string& code, Finish finish) {
         fnd::UrlRequest(*url, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, kLoginTimeout),
         [finish](const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
             const bool readable = !error && response.statusCode == 200 && data.size() <= kMaxTokenAnswerBytes;
-            const fnd::Json answer = readable ? fnd::Json::parse(data, nullptr, false) : fnd::Json();
+            const fnd::Json answer = readable ? fnd::parseJson(data).value_or(fnd::Json()) : fnd::Json();
             const auto nick = answer.is_object() ? answer.find("nick") : answer.end();
             if (!answer.is_object() || nick == answer.end() || !nick->is_string() || nick->get<std::string>().empty() ||
                 nick->get<std::string>().size() > kMaxNickLength)
