@@ -236,7 +236,7 @@ void TradeLoginKit::authorizeAtShop(const std::shared_ptr<ui::ViewController>& p
 void TradeLoginKit::exchangeCode(const std::string& code, Finish finish) {
     const auto url = fnd::Url::parse(settings_->shopAddress + "/oauth/token?code=" + shopQueryValue(code));
     if (!url) return finish(std::nullopt);
-    fnd::UrlSession::dataTask(
+    const auto task = fnd::UrlSession::dataTask(
         fnd::UrlRequest(*url, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, kLoginTimeout),
         [finish](const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
             const bool readable = !error && response.statusCode == 200 && data.size() <= kMaxTokenAnswerBytes;
@@ -246,8 +246,10 @@ void TradeLoginKit::exchangeCode(const std::string& code, Finish finish) {
                 nick->get<std::string>().size() > kMaxNickLength)
                 return finish(std::nullopt);
             finish(nick->get<std::string>());
-        })
-        ->resume();
+        });
+    // A longer answer ends as it passes the bound, before it is all in memory.
+    task->setMaximumBodyBytes(kMaxTokenAnswerBytes);
+    task->resume();
 }
 
 void TradeLoginKit::logout() {
