@@ -4,9 +4,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/text/Unicode.h"
 
 #include <algorithm>
+#include <string_view>
 
 HostTable& HostTable::shared() {
     static HostTable table;
@@ -22,7 +24,8 @@ void HostTable::loadIfNeeded() {
         fnd::log("hosts.json is missing: every host is empty");
         return;
     }
-    fnd::Json table = fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    fnd::Json table = fnd::parseJson(text).value_or(fnd::Json());
     if (!table.is_object()) {
         fnd::log("hosts.json is not a JSON object: every host is empty");
         return;

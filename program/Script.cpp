@@ -1,6 +1,7 @@
 #include "program/Script.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/json/JsonText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,9 +45,9 @@ std::optional<double> scriptNumber(const std::string& word) {
 
 std::optional<std::string> scriptJsonText(std::string_view text) {
     if (text.empty() || text.front() != '"') return std::nullopt;
-    const fnd::Json value = fnd::Json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded() || !value.is_string()) return std::nullopt;
-    return value.get<std::string>();
+    const auto value = fnd::parseJson(text);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
 }
 
 // The JSON string at the start of `text` (up to its closing quote) and what follows it,

@@ -1,6 +1,7 @@
 #include "program/SiteRequestLog.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/json/JsonText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,7 +41,7 @@ void SiteRequestLog::readNewLines() {
             if (unfinishedLine_.size() <= kLongestLine) unfinishedLine_.append(chunk, at, std::min(stop - at, kLongestLine + 1));
             if (stop == got) break;
             if (unfinishedLine_.size() <= kLongestLine) {
-                const auto entry = fnd::Json::parse(unfinishedLine_, nullptr, false);
+                const auto entry = fnd::parseJson(unfinishedLine_).value_or(fnd::Json());
                 if (entry.is_object() && entry.contains("path") && entry["path"].is_string()) paths_.push_back(entry["path"]);
             }
             unfinishedLine_.clear();

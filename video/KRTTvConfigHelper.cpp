@@ -8,11 +8,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/crypto/Base64.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/kits/TVPlayerKit.h"
 #include "ui/ToastExtensions.h"
 #include "video/KRTTvUploadServerParams.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -62,7 +64,8 @@ void KRTTvConfigHelper::uploadToServerForParams(const KRTTvUploadServerParams& p
                 fnd::log(error);
                 return;
             }
-            fnd::log(value.dump());
+            // Its size only: the text is the server's, of any length and depth.
+            fnd::log("TV channel answer: " + std::to_string(result->jsonStr->size()) + " bytes");
             if (handler) handler(value);
         },
         serverURL(params), params.params());
@@ -79,10 +82,11 @@ bool KRTTvConfigHelper::decodeAnswer(const std::string& text, fnd::Json& value, 
         error = "The answer does not decrypt.";
         return false;
     }
-    value = fnd::Json::parse(*plain, nullptr, false);
-    if (value.is_discarded()) {
+    auto parsed = fnd::parseJson(*plain);
+    if (!parsed) {
         error = "The answer is not JSON.";
         return false;
     }
+    value = std::move(*parsed);
     return true;
 }

@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/FormEncoding.h"
 #include "platform/foundation/net/Url.h"
+#include "platform/foundation/net/UrlError.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/kits/UrlScheme.h"
@@ -41,7 +43,7 @@ std::optional<std::vector<std::string>> ordersOf(const fnd::Json& answer, const 
 
 std::optional<ShopPayment> paymentOf(int status, const std::string& data) {
     if (status != 200 || data.size() > kMaxAnswerBytes) return std::nullopt;
-    const fnd::Json answer = fnd::Json::parse(data, nullptr, false);
+    const fnd::Json answer = fnd::parseJson(data).value_or(fnd::Json());
     if (!answer.is_object()) return std::nullopt;
     auto paid = ordersOf(answer, "paid");
     auto failed = ordersOf(answer, "failed");
@@ -79,15 +81,19 @@ void requestShopPayment(const std::string& address, const std::string& errorDoma
         fnd::RunLoop::main().post([done, refused] { done(std::nullopt, refused); });
         return;
     }
-    fnd::UrlSession::dataTask(
+    const auto task = fnd::UrlSession::dataTask(
         fnd::UrlRequest(*url, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, kShopTimeout),
         [done, refused](const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
-            if (error) return done(std::nullopt, error);
-            const auto payment = paymentOf(response.statusCode, data);
+            // An answer past its bound is no payment answer: it is refused as one.
+            const bool tooLong = error && error->code == fnd::kUrlErrorDataLengthExceedsMaximum;
+            if (error && !tooLong) return done(std::nullopt, error);
+            const auto payment = tooLong ? std::optional<ShopPayment>() : paymentOf(response.statusCode, data);
             if (!payment) return done(std::nullopt, refused);
             done(payment, std::nullopt);
-        })
-        ->resume();
+        });
+    // Read as it arrives up to the bound, not whole before its size is looked at.
+    task->setMaximumBodyBytes(kMaxAnswerBytes);
+    task->resume();
 }
 
 void returnToAppAfter(double delay, const std::string& address) {

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/crypto/Hex.h"
 #include "platform/foundation/crypto/SecureRandom.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlSession.h"
 #include "platform/foundation/text/StringFunctions.h"
@@ -235,18 +236,20 @@ void TradeLoginKit::authorizeAtShop(const std::shared_ptr<ui::ViewController>& p
 void TradeLoginKit::exchangeCode(const std::string& code, Finish finish) {
     const auto url = fnd::Url::parse(settings_->shopAddress + "/oauth/token?code=" + shopQueryValue(code));
     if (!url) return finish(std::nullopt);
-    fnd::UrlSession::dataTask(
+    const auto task = fnd::UrlSession::dataTask(
         fnd::UrlRequest(*url, fnd::UrlCachePolicy::ReloadIgnoringLocalCacheData, kLoginTimeout),
         [finish](const fnd::UrlResponse& response, const std::string& data, const std::optional<fnd::Error>& error) {
             const bool readable = !error && response.statusCode == 200 && data.size() <= kMaxTokenAnswerBytes;
-            const fnd::Json answer = readable ? fnd::Json::parse(data, nullptr, false) : fnd::Json();
+            const fnd::Json answer = readable ? fnd::parseJson(data).value_or(fnd::Json()) : fnd::Json();
             const auto nick = answer.is_object() ? answer.find("nick") : answer.end();
             if (!answer.is_object() || nick == answer.end() || !nick->is_string() || nick->get<std::string>().empty() ||
                 nick->get<std::string>().size() > kMaxNickLength)
                 return finish(std::nullopt);
             finish(nick->get<std::string>());
-        })
-        ->resume();
+        });
+    // A longer answer ends as it passes the bound, before it is all in memory.
+    task->setMaximumBodyBytes(kMaxTokenAnswerBytes);
+    task->resume();
 }
 
 void TradeLoginKit::logout() {

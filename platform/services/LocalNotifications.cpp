@@ -1,6 +1,7 @@
 #include "platform/services/LocalNotifications.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include "platform/foundation/Clock.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/json/JsonText.h"
 
 namespace svc {
 
@@ -63,7 +65,8 @@ std::optional<std::vector<LocalNotification>> readStore(const std::filesystem::p
     std::vector<LocalNotification> list;
     const auto bytes = fnd::FileSystem::readFile(path);
     if (!bytes) return list;
-    const fnd::Json json = fnd::Json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const fnd::Json json = fnd::parseJson(text).value_or(fnd::Json());
     if (!json.is_array()) return std::nullopt;
     for (const auto& item : json) {
         auto n = fromJson(item);

@@ -3,11 +3,16 @@
 #include "net/RequsetManager.h"
 #include "net/URLRequest.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/net/UrlTask.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using nettest::Results;
 using qvtest::LoopbackServer;
@@ -117,6 +122,53 @@ TEST_F(RequsetManagerTest, TransportFailureGivesFlagTwo) {
     ASSERT_TRUE(result->error);
     EXPECT_FALSE(result->data);
     EXPECT_FALSE(result->jsonStr);
+}
+
+// Every answer is bounded as it is decoded (fnd::kDefaultMaximumBodyBytes): one that decodes to
+// the bound arrives whole; a small gzip that decodes past it, or a body without end, fails with
+// -1103 once it passes the bound.
+TEST_F(RequsetManagerTest, AnswersAreBoundedAfterTheyAreDecoded) {
+    constexpr std::size_t kBound = fnd::kDefaultMaximumBodyBytes;
+    const auto gzipped = [](std::string body) {
+        Reply reply = Reply::json(std::move(body));
+        reply.encoding = Reply::Encoding::Gzip;
+        return reply;
+    };
+    // A JSON list padded with blanks to `length` bytes.
+    const auto listOf = [](std::size_t length) { return "[" + std::string(length - 2, ' ') + "]"; };
+    Reply endless;
+    endless.chunkedUpTo = std::size_t{256} << 20;
+    struct Row {
+        const char* name;
+        Reply reply;
+        bool arrives;
+    };
+    const std::vector<Row> rows = {
+        {"a gzip that decodes to exactly the bound", gzipped(listOf(kBound)), true},
+        {"a gzip that decodes a byte past it", gzipped(listOf(kBound + 1)), false},
+        {"a gzip of zeros that decodes far past it", gzipped(std::string(2 * kBound, '\0')), false},
+        {"chunks without end", endless, false},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const std::string path = "/bounded-" + std::to_string(i);
+        server.route("GET", path, [reply = rows[i].reply](const auto&) { return reply; });
+        const auto result = getOne(server.url(path));
+        ASSERT_TRUE(result);
+        if (rows[i].arrives) {
+            EXPECT_EQ(result->flag, 1);
+            ASSERT_TRUE(result->jsonData);
+            EXPECT_EQ(result->jsonData->size(), kBound);
+            EXPECT_EQ(result->data, fnd::Json::array());
+        } else {
+            EXPECT_EQ(result->flag, 2);
+            ASSERT_TRUE(result->error);
+            EXPECT_EQ(result->error->code, fnd::kUrlErrorDataLengthExceedsMaximum);
+            EXPECT_NE(result->error->localizedDescription.find("exceeds maximum size"), std::string::npos);
+            EXPECT_FALSE(result->jsonData);
+        }
+    }
+    EXPECT_LT(server.chunkedBytesSent(), std::size_t{64} << 20);
 }
 
 TEST_F(RequsetManagerTest, ListDeliversSuccessesInOrderAndEndsOnTheLastPosition) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/FileDownload.h"
 #include "platform/foundation/net/UrlResponse.h"
 
@@ -98,7 +99,7 @@ std::shared_ptr<BackgroundDownloadTask> BackgroundDownloadSession::downloadTaskW
 
 std::shared_ptr<BackgroundDownloadTask> BackgroundDownloadSession::downloadTaskWithResumeData(
     const std::string& resumeData) {
-    const auto data = Json::parse(resumeData, nullptr, false);
+    const Json data = parseJson(resumeData).value_or(Json());
     const auto text = [&](const char* key) {
         return data.is_object() && data.contains(key) && data[key].is_string() ? data[key].get<std::string>()
                                                                                : std::string();

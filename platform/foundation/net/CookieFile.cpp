@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/files/FileDescriptor.h"
+#include "platform/foundation/json/JsonText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -47,7 +48,7 @@ CookieFile::Contents CookieFile::read(const std::filesystem::path& file) {
 }
 
 std::optional<std::vector<Cookie>> CookieFile::parse(std::string_view text) {
-    const Json json = Json::parse(text, nullptr, false);
+    const Json json = parseJson(text).value_or(Json());
     if (!json.is_object() || !json.contains("cookies") || !json["cookies"].is_array()) return std::nullopt;
     std::vector<Cookie> cookies;
     for (const auto& entry : json["cookies"])

@@ -5,6 +5,7 @@
 #include "platform/foundation/WorkQueue.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/net/FormEncoding.h"
 #include "platform/foundation/net/UrlError.h"
 
@@ -114,8 +115,9 @@ std::shared_ptr<HttpOperation> HttpOperationClient::enqueue(std::optional<UrlReq
         if (reply == Reply::Json) {
             Json value = nullptr;
             if (!isBlank(data)) {
-                value = Json::parse(data, nullptr, false);
-                if (value.is_discarded()) return fail(jsonError(response));
+                auto parsed = parseJson(data);
+                if (!parsed) return fail(jsonError(response));
+                value = std::move(*parsed);
             }
             if (jsonSuccess) jsonSuccess(operation, value);
             return;

@@ -3,6 +3,7 @@
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -69,9 +70,21 @@ bool isLoopbackIpv4(std::uint32_t address) {
     return inRanges(address, ranges.data(), ranges.size());
 }
 
+// 10/8, 100.64/10 (carrier-grade NAT: the provider's own network), 169.254/16, 172.16/12 and
+// 192.168/16.
 bool isPrivateIpv4(std::uint32_t address) {
-    static constexpr std::array<Range, 4> ranges{{{0x0a000000, 8}, {0xa9fe0000, 16}, {0xac100000, 12}, {0xc0a80000, 16}}};
+    static constexpr std::array<Range, 5> ranges{
+        {{0x0a000000, 8}, {0x64400000, 10}, {0xa9fe0000, 16}, {0xac100000, 12}, {0xc0a80000, 16}}};
     return inRanges(address, ranges.data(), ranges.size());
+}
+
+// The IPv4 address a NAT64 address (64:ff9b::/96) stands for: the translator dials it.
+std::optional<std::uint32_t> nat64Ipv4(const in6_addr& v6) {
+    static constexpr std::array<std::uint8_t, 12> prefix{0x00, 0x64, 0xff, 0x9b, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto* bytes = v6.s6_addr;
+    if (!std::equal(prefix.begin(), prefix.end(), bytes)) return std::nullopt;
+    return (std::uint32_t{bytes[12]} << 24) | (std::uint32_t{bytes[13]} << 16) | (std::uint32_t{bytes[14]} << 8) |
+           bytes[15];
 }
 
 bool isLoopbackAddress(const HostAddress& address) {
@@ -83,6 +96,8 @@ bool isLoopbackAddress(const HostAddress& address) {
 bool isPrivateAddress(const HostAddress& address) {
     if (address.v4) return isPrivateIpv4(*address.v4);
     if (!address.v6) return false;
+    if (const auto translated = nat64Ipv4(*address.v6))
+        return isLoopbackIpv4(*translated) || isPrivateIpv4(*translated);
     const auto* bytes = address.v6->s6_addr;
     return (bytes[0] & 0xfe) == 0xfc ||                        // fc00::/7, unique local
            (bytes[0] == 0xfe && (bytes[1] & 0xc0) == 0x80);   // fe80::/10, link local

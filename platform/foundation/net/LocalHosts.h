@@ -19,8 +19,9 @@ namespace fnd {
 // counts as local.
 bool isLoopbackHost(std::string_view host);
 
-// True for the loopback hosts and for private networks: IPv4 10/8, 169.254/16, 172.16/12 and
-// 192.168/16, IPv6 fc00::/7 and fe80::/10, and the IPv4 ones mapped into IPv6. A name that only
+// True for the loopback hosts and for private networks: IPv4 10/8, 100.64/10, 169.254/16,
+// 172.16/12 and 192.168/16, IPv6 fc00::/7 and fe80::/10, the IPv4 ones mapped into IPv6, and the
+// NAT64 addresses (64:ff9b::/96) that stand for a loopback or private IPv4 address. A name that only
 // resolves to such an address is not seen here: the transfer judges what it dials
 // (UrlRequest::allowsLocalNetwork).
 bool isLocalNetworkHost(std::string_view host);

@@ -9,6 +9,10 @@ namespace fnd {
 // store forgets its cookies (and reads the new app folder), interception rules are removed,
 // and reachability reads the machine again with no watcher started.
 void resetNetworkingForTesting();
+// Makes each "HOST:PORT:ADDRESS" entry's name resolve to that address for the transfers started
+// from now on, as a name of the system's resolver would (the address is judged as any dialled
+// one), until the next reset. A test that needs a name resolving to this machine sets it so.
+void resolveNamesForTesting(std::vector<std::string> entries);
 // Ends whatever transfer a test left running, without reports, so that nothing it holds
 // outlives the test.
 void endTransfersForTesting();

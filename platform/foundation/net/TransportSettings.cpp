@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace fnd::transport {
 
@@ -107,6 +108,32 @@ std::vector<std::string> parseConnectToEntries(const std::string& text) {
 std::vector<std::string> connectToEntries() {
     const char* text = std::getenv("QUORVEX_CONNECT_TO");
     return text ? parseConnectToEntries(text) : std::vector<std::string>{};
+}
+
+namespace {
+
+struct ResolveTable {
+    std::mutex mutex;
+    std::vector<std::string> entries;
+};
+
+ResolveTable& resolveTable() {
+    static ResolveTable table;
+    return table;
+}
+
+}  // namespace
+
+std::vector<std::string> resolveEntries() {
+    auto& table = resolveTable();
+    std::lock_guard lock(table.mutex);
+    return table.entries;
+}
+
+void setResolveEntries(std::vector<std::string> entries) {
+    auto& table = resolveTable();
+    std::lock_guard lock(table.mutex);
+    table.entries = std::move(entries);
 }
 
 }  // namespace fnd::transport

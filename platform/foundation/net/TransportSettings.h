@@ -16,4 +16,10 @@ std::string caBundlePath();
 std::vector<std::string> connectToEntries();
 std::vector<std::string> parseConnectToEntries(const std::string& text);
 
+// Names a test resolves itself, as curl's resolve entries ("HOST:PORT:ADDRESS"): the transfer
+// dials that address as if the system's resolver had answered it, and judges it as it judges
+// any address a name resolved to. None unless a test set them (fnd::resolveNamesForTesting).
+std::vector<std::string> resolveEntries();
+void setResolveEntries(std::vector<std::string> entries);
+
 }  // namespace fnd::transport

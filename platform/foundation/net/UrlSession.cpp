@@ -81,7 +81,7 @@ UrlSession::SyncResult UrlSession::SynchronousLoads::send(UrlRequest request) {
         return refusedSynchronousLoad(request, kUrlErrorUnknown, "synchronous loading is refused on the main thread");
     }
     std::shared_ptr<UrlTask> task(new UrlTask(UrlTask::Mode::Synchronous, std::move(request)));
-    task->maxBodyBytes_ = maxBodyBytes_;
+    task->setMaximumBodyBytes(maxBodyBytes_);
     {
         const std::lock_guard lock(mutex_);
         if (cancelled_) return refusedSynchronousLoad(task->originalRequest(), kUrlErrorCancelled, "");

@@ -12,10 +12,11 @@ namespace fnd {
 class UrlSession {
 public:
     // A suspended task: call resume(). The completion gets the final response, the body and
-    // the error (none on success; an HTTP error status is not an error at this level).
+    // the error (none on success; an HTTP error status is not an error at this level). The
+    // body is bounded (UrlTask::setMaximumBodyBytes), by kDefaultMaximumBodyBytes unless set.
     static std::shared_ptr<UrlTask> dataTask(UrlRequest request, UrlTask::Completion completion);
     // A delegate-driven transfer, started at once unless told otherwise. The task holds
-    // the delegate until it ends.
+    // the delegate until it ends. The body is bounded as a data task's.
     static std::shared_ptr<UrlTask> connection(UrlRequest request, std::shared_ptr<UrlConnectionDelegate> delegate,
                                                bool startImmediately = true);
     // A suspended task whose body goes to `sink` on the network thread; the completion's
@@ -28,16 +29,17 @@ public:
         std::string data;
         std::optional<Error> error;
     };
-    // Loads on the calling thread's behalf and waits for the end. For background threads
-    // only: on the main thread it refuses at once with an error (the main loop must run).
+    // Loads on the calling thread's behalf and waits for the end, its body bounded by
+    // kDefaultMaximumBodyBytes. For background threads only: on the main thread it refuses at
+    // once with an error (the main loop must run).
     static SyncResult sendSynchronousRequest(UrlRequest request);
 
     // Synchronous loads that another thread may stop, each with a bound on its body (a reader
     // of outside data on a background thread that must end at once when its owner goes).
     class SynchronousLoads {
     public:
-        // 0: no bound. A longer body ends the load with -1103.
-        explicit SynchronousLoads(std::size_t maxBodyBytes = 0) : maxBodyBytes_(maxBodyBytes) {}
+        // A longer body ends the load with -1103 (0: kDefaultMaximumBodyBytes).
+        explicit SynchronousLoads(std::size_t maxBodyBytes = kDefaultMaximumBodyBytes) : maxBodyBytes_(maxBodyBytes) {}
         // As sendSynchronousRequest; once cancelled, it refuses at once with -999.
         SyncResult send(UrlRequest request);
         // Any thread: the load in progress ends at once with -999, and every later one too.

@@ -113,7 +113,12 @@ void UrlTask::deliverEvent(Event event) {
 }
 
 UrlTask::UrlTask(Mode mode, UrlRequest request)
-    : mode_(mode), original_(std::move(request)), identifier_(nextTaskIdentifier++), current_(original_) {}
+    : mode_(mode),
+      original_(std::move(request)),
+      identifier_(nextTaskIdentifier++),
+      // A sink takes the body instead of memory, and bounds what it writes itself.
+      maxBodyBytes_(mode == Mode::Sink ? kUnboundedBodyBytes : kDefaultMaximumBodyBytes),
+      current_(original_) {}
 
 UrlTask::~UrlTask() = default;
 
@@ -311,7 +316,8 @@ void UrlTask::hopResponse(std::uint64_t hop, UrlResponse received) {
         body_.clear();
         received_ = 0;
         toReceive_ = response.expectedContentLength;
-        tooLong = maxBodyBytes_ > 0 && response.expectedContentLength > static_cast<std::int64_t>(maxBodyBytes_);
+        tooLong = response.expectedContentLength >= 0 &&
+                  static_cast<std::uint64_t>(response.expectedContentLength) > maxBodyBytes_;
         redirecting = current_.followRedirects && redirectedRequest(current_, response).has_value();
         if (redirecting) {
             movePhase(Phase::Running, Phase::Redirecting);
@@ -322,10 +328,11 @@ void UrlTask::hopResponse(std::uint64_t hop, UrlResponse received) {
     }
     // Only a delegate may refuse a redirect and take its body: without one it is followed now.
     if (redirecting && mode_ != Mode::Delegate) return followRedirectUnread(hop);
-    if (tooLong) return refuseAnnouncedBody();
+    // A delegate hears of the response first: one that wanted only its head (a probe of its type) has it.
     if (mode_ == Mode::Delegate)
         deliverEvent(
             [self = shared_from_this(), head] { self->delegate_->connectionDidReceiveResponse(*self, *head); });
+    if (tooLong) return refuseAnnouncedBody();
     if (mode_ == Mode::Sink && !redirecting && !sink_->sinkBegin(response)) movePhase(Phase::Running, Phase::SinkFailed);
 }
 
@@ -373,7 +380,7 @@ bool UrlTask::hopData(std::uint64_t hop, std::string_view chunk) {
         received = received_;
         expected = toReceive_;
         const Phase phase = phase_.load();
-        if (maxBodyBytes_ > 0 && static_cast<std::uint64_t>(received_) > maxBodyBytes_) {
+        if (static_cast<std::uint64_t>(received_) > maxBodyBytes_) {
             movePhase(phase, Phase::TooLong);
             body_ = std::string();
             return false;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,13 @@
 namespace fnd {
 
 class UrlTaskGroup;
+
+// The most bytes of one response's body that a load takes unless its reader names another
+// bound: counted as the body arrives, after gzip, deflate, brotli or zstd is decoded, so that
+// a small compressed answer cannot grow without end in memory.
+inline constexpr std::size_t kDefaultMaximumBodyBytes = std::size_t{16} << 20;
+// The bound a reader names to take a body of any size.
+inline constexpr std::size_t kUnboundedBodyBytes = std::numeric_limits<std::size_t>::max();
 
 // Takes a response body on the network thread instead of memory (file downloads).
 class UrlBodySink {
@@ -58,10 +66,13 @@ public:
     // received so far and the expected length (-1 when unknown). Set before resume().
     void setUploadProgressHandler(ProgressHandler handler);
     void setDownloadProgressHandler(ProgressHandler handler);
-    // A bound on each response's body (0: none), for a reader of outside data. A response whose
-    // Content-Length passes it ends the load with -1103 before its body is read; a body that
-    // grows past it ends the load with -1103 as it does, and what came is let go. Set before resume().
-    void setMaximumBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    // The bound on each response's body: kDefaultMaximumBodyBytes unless set (0 keeps it), for
+    // a task that keeps the body or hands it to a delegate; none for one whose body goes to a
+    // sink. A response whose Content-Length passes it ends the load with -1103 before its body
+    // is read (a delegate is told the response first); a body that grows past it ends the load
+    // with -1103 as it does, and what came is let go. kUnboundedBodyBytes takes any body. Set
+    // before resume().
+    void setMaximumBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes == 0 ? kDefaultMaximumBodyBytes : bytes; }
     // Makes the task wait its turn in `group` when resumed (see UrlTaskGroup). Set before resume().
     void setGroup(std::shared_ptr<UrlTaskGroup> group);
 
@@ -147,8 +158,8 @@ private:
     std::shared_ptr<UrlBodySink> sink_;
     // Set before resume(); read from any thread after.
     std::shared_ptr<UrlTaskGroup> group_;
-    // A body longer than this (0: no bound) ends the load with -1103.
-    std::size_t maxBodyBytes_ = 0;
+    // A body longer than this ends the load with -1103.
+    std::size_t maxBodyBytes_;
     // Assigned and cleared under mutex_; called on the main thread.
     ProgressHandler uploadProgress_;
     ProgressHandler downloadProgress_;

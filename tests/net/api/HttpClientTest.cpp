@@ -6,6 +6,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/UserDefaults.h"
 #include "platform/foundation/net/UrlError.h"
+#include "platform/foundation/net/UrlTask.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
 #include "tests/support/net/LoopbackServer.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,48 @@ TEST_F(HttpClientTest, EveryRequestEndsWithExactlyOneFinalCall) {
             EXPECT_EQ(HttpClient::disposeMessage(last->requestHTTPError->localizedDescription), item.message);
         }
     }
+}
+
+// Every answer is bounded as it is decoded (fnd::kDefaultMaximumBodyBytes): one that decodes to
+// the bound is read; a small gzip that decodes past it, or a body without end, fails with -1103
+// once it passes the bound.
+TEST_F(HttpClientTest, AnswersAreBoundedAfterTheyAreDecoded) {
+    constexpr std::size_t kBound = fnd::kDefaultMaximumBodyBytes;
+    const auto gzipped = [](std::string body) {
+        Reply reply = Reply::json(std::move(body));
+        reply.encoding = Reply::Encoding::Gzip;
+        return reply;
+    };
+    // A JSON list padded with blanks to `length` bytes.
+    const auto listOf = [](std::size_t length) { return "[" + std::string(length - 2, ' ') + "]"; };
+    Reply endless = Reply::json("");
+    endless.chunkedUpTo = std::size_t{256} << 20;
+    struct Row {
+        const char* name;
+        Reply reply;
+        bool arrives;
+    };
+    const std::vector<Row> rows = {
+        {"a gzip that decodes to exactly the bound", gzipped(listOf(kBound)), true},
+        {"a gzip that decodes a byte past it", gzipped(listOf(kBound + 1)), false},
+        {"a gzip of zeros that decodes far past it", gzipped(std::string(2 * kBound, '\0')), false},
+        {"chunks without end", endless, false},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const std::string path = "/bounded-" + std::to_string(i);
+        server.route("GET", path, [reply = rows[i].reply](const auto&) { return reply; });
+        if (rows[i].arrives) {
+            EXPECT_EQ(run(1, server.origin(), path), (std::vector<int>{0, 1}));
+            EXPECT_EQ(last->response.response, fnd::Json::array());
+        } else {
+            EXPECT_EQ(run(1, server.origin(), path), (std::vector<int>{0, 2}));
+            ASSERT_TRUE(last->requestHTTPError);
+            EXPECT_EQ(last->requestHTTPError->code, fnd::kUrlErrorDataLengthExceedsMaximum);
+            EXPECT_NE(last->requestHTTPError->localizedDescription.find("exceeds maximum size"), std::string::npos);
+        }
+    }
+    EXPECT_LT(server.chunkedBytesSent(), std::size_t{64} << 20);
 }
 
 TEST_F(HttpClientTest, DisposeMessageNamesTimeOutAndUnknownHost) {

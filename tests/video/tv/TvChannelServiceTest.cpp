@@ -123,8 +123,12 @@ TEST_F(TvChannelServiceTest, AListAnswerMakesModelsFieldByField) {
 
 TEST_F(TvChannelServiceTest, UndecodableAnswersShowTheFailureToastAndCallNoHandler) {
     const auto notJson = AES256EncryptWithKey("{not json", ServiceKeys::value("tvAnswerKey"));
+    // Nested far past the JSON reader's depth: refused, never walked level by level.
+    constexpr std::size_t kLevels = 200'000;
+    const auto tooDeep =
+        AES256EncryptWithKey(std::string(kLevels, '[') + std::string(kLevels, ']'), ServiceKeys::value("tvAnswerKey"));
     for (const std::string& body : {std::string("!!!!"), fnd::base64Encode("sixteen bytes..!"),
-                                    fnd::base64Encode(*notJson)}) {
+                                    fnd::base64Encode(*notJson), fnd::base64Encode(*tooDeep)}) {
         SCOPED_TRACE(body);
         ui::Toast::resetForTesting();
         answerWith(body);

@@ -18,6 +18,11 @@ TEST(LocalHostsTest, LoopbackAndPrivateNetworksInEveryWriting) {
         {"::1", true},                {"::", true},               {"0:0:0:0:0:0:0:1", true},
         {"::ffff:127.0.0.1", true},   {"::ffff:7f00:1", true},    {"fd12:3456::1", true},
         {"fe80::1%25eth0", true},     {"FE80::1", true},
+        {"100.64.0.0", true},         {"100.127.255.255", true},  {"::ffff:100.100.1.1", true},
+        {"64:ff9b::7f00:1", true},    {"[64:ff9b::10.0.0.1]", true}, {"64:ff9b::100.64.0.1", true},
+        {"64:ff9b::a9fe:a9fe", true},
+        {"100.63.255.255", false},    {"100.128.0.0", false},     {"64:ff9b::8.8.8.8", false},
+        {"64:ff9b:0:1::10.0.0.1", false},
         {"172.32.0.1", false},        {"172.15.255.255", false},  {"11.0.0.1", false},
         {"192.169.0.1", false},       {"8.8.8.8", false},         {"2001:db8::1", false},
         {"::ffff:8.8.8.8", false},    {"bbs.qv.quorvex.test", false}, {"localhost.quorvex.test", false},
@@ -46,7 +51,8 @@ TEST(LocalHostsTest, LoopbackIsThisMachineOnly) {
         {"localhost", true},  {"127.1", true},        {"2130706433", true},   {"0.0.0.0", true},
         {"[::1]", true},      {"::", true},           {"::ffff:127.0.0.1", true},
         {"10.1.2.3", false},  {"192.168.1.1", false}, {"fd12:3456::1", false}, {"fe80::1", false},
-        {"::ffff:10.0.0.1", false}, {"quorvex.test", false}, {"", false},
+        {"::ffff:10.0.0.1", false}, {"100.64.0.1", false}, {"64:ff9b::127.0.0.1", false},
+        {"quorvex.test", false},    {"", false},
     };
     for (const auto& [host, loopback] : cases) EXPECT_EQ(fnd::isLoopbackHost(host), loopback) << host;
     EXPECT_TRUE(fnd::isRemoteWebAddress(*fnd::Url::parse("https://www.qv.quorvex.test/a")));
@@ -60,7 +66,9 @@ TEST(LocalHostsTest, DialledAddressesOfTheLocalNetwork) {
         {"127.0.0.1", true},        {"127.3.2.1", true},         {"0.0.0.0", true},          {"10.0.0.7", true},
         {"172.20.1.1", true},       {"192.168.178.1", true},     {"169.254.169.254", true},  {"::1", true},
         {"::", true},               {"fe80::1", true},           {"fd00::2", true},          {"::ffff:127.0.0.1", true},
-        {"::ffff:192.168.0.1", true}, {"::127.0.0.1", true},
+        {"::ffff:192.168.0.1", true}, {"::127.0.0.1", true},      {"100.64.0.1", true},       {"100.127.0.9", true},
+        {"64:ff9b::127.0.0.1", true}, {"64:ff9b::192.168.0.1", true}, {"64:ff9b::100.64.2.3", true},
+        {"100.128.0.1", false},     {"64:ff9b::8.8.4.4", false},
         {"8.8.8.8", false},         {"172.32.0.1", false},       {"2001:db8::1", false},     {"::ffff:8.8.8.8", false},
     };
     for (const auto& [text, local] : cases) {

@@ -3,7 +3,7 @@
 // that resolves to 127.0.0.1 reaches nothing there. The page's own host is a test server that a
 // connect-to entry places, standing for a server of the web; the app's own pages keep their reach.
 
-#include "platform/foundation/net/LocalHosts.h"
+#include "platform/foundation/net/NetworkTesting.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
 #include "platform/ui/web/WebView.h"
@@ -17,31 +17,11 @@
 #include <string>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 namespace {
 
-// This machine's own host name when the resolver maps it to 127.0.0.1 alone (the hosts file
-// names it so) while it does not read as a loopback host: a name that only resolves here.
-std::optional<std::string> nameResolvingToLoopback() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0' || fnd::isLocalNetworkHost(name)) return std::nullopt;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &found) != 0) return std::nullopt;
-    bool onlyLoopback = found != nullptr;
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-        onlyLoopback = onlyLoopback && entry->ai_family == AF_INET &&
-                       reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
-    }
-    ::freeaddrinfo(found);
-    return onlyLoopback ? std::optional<std::string>(name) : std::nullopt;
-}
+// A name the test resolves to 127.0.0.1 itself, as the resolver would answer it (no connect-to
+// entry places it): it does not read as a loopback host, so only the address dialled tells.
+constexpr const char* kNameResolvingHere = "here.quorvex.test";
 
 class Outcomes : public ui::WebViewDelegate {
 public:
@@ -60,9 +40,9 @@ public:
 class WebPageLeadsTest : public ManualClockTest {
 protected:
     void SetUp() override {
-        const auto name = nameResolvingToLoopback();
-        if (!name) GTEST_SKIP() << "this machine's host name does not resolve to 127.0.0.1 alone";
-        loopbackTarget = "http://" + *name + ":" + std::to_string(target.port()) + "/secret";
+        const std::string targetPort = std::to_string(target.port());
+        fnd::resolveNamesForTesting({std::string(kNameResolvingHere) + ":" + targetPort + ":127.0.0.1"});
+        loopbackTarget = "http://" + std::string(kNameResolvingHere) + ":" + targetPort + "/secret";
         target.route("*", "/secret", [](const auto&) { return qvtest::Reply::text("<p>本机</p>"); });
         web.route("GET", "/page.html", [](const auto&) { return qvtest::Reply::text("<p>网页</p>"); });
         web.route("GET", "/next.html", [](const auto&) { return qvtest::Reply::text("<p>下一页</p>"); });
