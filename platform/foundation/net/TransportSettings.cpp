@@ -109,4 +109,9 @@ std::vector<std::string> connectToEntries() {
     return text ? parseConnectToEntries(text) : std::vector<std::string>{};
 }
 
+std::vector<std::string> resolveEntries() {
+    const char* text = std::getenv("QUORVEX_RESOLVE");
+    return text ? parseConnectToEntries(text) : std::vector<std::string>{};
+}
+
 }  // namespace fnd::transport

@@ -16,4 +16,10 @@ std::string caBundlePath();
 std::vector<std::string> connectToEntries();
 std::vector<std::string> parseConnectToEntries(const std::string& text);
 
+// The resolve entries of QUORVEX_RESOLVE ("HOST:PORT:ADDR", separated as above): the host is
+// taken to have that address, without asking the system's resolver. Unlike a connect-to entry,
+// it places nothing: a request kept from the local network is still judged on the address it
+// dials (so a test can name a host that resolves to this machine on any machine).
+std::vector<std::string> resolveEntries();
+
 }  // namespace fnd::transport
