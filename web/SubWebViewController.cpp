@@ -87,7 +87,7 @@ const std::shared_ptr<ui::Label>& SubWebViewController::urlShow() {
     return urlShow_;
 }
 
-void SubWebViewController::setWebViewUrl(const fnd::Url& url) { setWebViewRequest(fnd::UrlRequest(url)); }
+void SubWebViewController::setWebViewUrl(const fnd::Url& url) { setWebViewRequest(browser::firstLoadRequest(url)); }
 
 void SubWebViewController::setWebViewRequest(const fnd::UrlRequest& request) {
     const fnd::Url& url = request.url;
