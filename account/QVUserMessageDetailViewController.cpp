@@ -5,6 +5,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/net/UrlRequest.h"
+#include "platform/foundation/text/HtmlCleaning.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/theme/ThemeBindings.h"
 #include "platform/ui/theme/ThemeManager.h"
@@ -60,6 +61,9 @@ const std::shared_ptr<ui::WebView>& QVUserMessageDetailViewController::contentWe
     contentWebView_ = ui::WebView::create();
     contentWebView_->setOpaque(false);
     contentWebView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    // A message's HTML is another user's text: nothing it names reaches this machine or the
+    // local network.
+    contentWebView_->setShowsOutsideContent(true);
     ui::bindBackgroundColor(contentWebView_, "BG");
     ui::bindBackgroundColor(contentWebView_->scrollView(), "BG");
     contentWebView_->setDelegate(sharedAs<ui::WebViewDelegate>());
@@ -110,7 +114,8 @@ void QVUserMessageDetailViewController::handleReply(const fnd::Json& reply) {
 std::string QVUserMessageDetailViewController::pageText(const std::string& content, bool night) {
     const std::string style = night ? fnd::stringWithFormat("{background:%@;color:%@;}", "#18202E", "#999999")
                                     : fnd::stringWithFormat("{background:%@;color:%@;}", "#ffffff", "#000000");
-    return fnd::stringWithFormat("<style>*%@</style>%@", style, content);
+    // The message is any user's HTML and lands in a page that runs scripts.
+    return fnd::stringWithFormat("<style>*%@</style>%@", style, fnd::cleanedHtmlFragment(content));
 }
 
 void QVUserMessageDetailViewController::layout() {
@@ -135,7 +140,7 @@ bool QVUserMessageDetailViewController::responds(ui::WebViewDelegate::Op op) con
 bool QVUserMessageDetailViewController::webViewShouldStartLoadWithRequestNavigationType(
     ui::WebView& webView, const fnd::UrlRequest& request, ui::WebViewNavigationType type) {
     if (type != ui::WebViewNavigationType::LinkClicked) return true;
-    Router::displayWebViewOrNativeFromViewController(sharedAs<ui::ViewController>(), request.url.absoluteString());
+    Router::displayOutsideLinkFromViewController(sharedAs<ui::ViewController>(), request.url.absoluteString());
     webView.stopLoading();
     return false;
 }

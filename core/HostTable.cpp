@@ -5,6 +5,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/json/JsonText.h"
+#include "platform/foundation/net/Url.h"
 #include "platform/foundation/text/Unicode.h"
 
 #include <algorithm>
@@ -32,6 +33,12 @@ void HostTable::loadIfNeeded() {
     }
     table_ = std::move(table);
     for (const auto& domain : siteDomainsOfTable()) lowercaseSiteDomains_.push_back(fnd::lowercased(domain));
+    for (const auto& [name, value] : table_.items()) {
+        if (!value.is_string()) continue;
+        const std::string& text = value.get_ref<const std::string&>();
+        const auto url = fnd::Url::parse(text.find("://") == std::string::npos ? "http://" + text : text);
+        if (url && !url->host().empty()) lowercaseEntryHosts_.push_back(fnd::lowercased(url->host()));
+    }
 }
 
 std::string HostTable::host(const std::string& name) {
@@ -64,6 +71,17 @@ std::vector<std::string> HostTable::siteDomainsOfTable() const {
 bool HostTable::isSiteHost(std::string_view lowercaseHost) {
     const std::lock_guard lock(mutex_);
     loadIfNeeded();
+    return isSiteHostOfTable(lowercaseHost);
+}
+
+bool HostTable::namesHost(std::string_view lowercaseHost) {
+    const std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return isSiteHostOfTable(lowercaseHost) ||
+           std::find(lowercaseEntryHosts_.begin(), lowercaseEntryHosts_.end(), lowercaseHost) != lowercaseEntryHosts_.end();
+}
+
+bool HostTable::isSiteHostOfTable(std::string_view lowercaseHost) const {
     return std::any_of(lowercaseSiteDomains_.begin(), lowercaseSiteDomains_.end(), [&](const std::string& domain) {
         if (lowercaseHost == domain) return true;
         return lowercaseHost.size() > domain.size() && lowercaseHost.ends_with(domain) &&
@@ -76,4 +94,5 @@ void HostTable::resetForTesting() {
     loaded_ = false;
     table_ = fnd::Json::object();
     lowercaseSiteDomains_.clear();
+    lowercaseEntryHosts_.clear();
 }

@@ -20,6 +20,9 @@ public:
     // Whether a lower-case host is one of the site domains or below one. Asked for every
     // request: the domains are lower-cased once, when the file is read.
     bool isSiteHost(std::string_view lowercaseHost);
+    // Whether a lower-case host is a site host or the host of one of the table's entries (an
+    // address or a bare host name): a host the app itself names.
+    bool namesHost(std::string_view lowercaseHost);
 
     // Reads the file again on next use.
     void resetForTesting();
@@ -28,9 +31,11 @@ private:
     HostTable() = default;
     void loadIfNeeded();
     std::vector<std::string> siteDomainsOfTable() const;
+    bool isSiteHostOfTable(std::string_view lowercaseHost) const;
 
     std::mutex mutex_;
     bool loaded_ = false;
     fnd::Json table_ = fnd::Json::object();
     std::vector<std::string> lowercaseSiteDomains_;
+    std::vector<std::string> lowercaseEntryHosts_;
 };

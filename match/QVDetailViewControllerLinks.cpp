@@ -6,6 +6,7 @@
 #include "core/StripNulls.h"
 #include "match/DetailChoiceHandlers.h"
 #include "match/SignalEntry.h"
+#include "platform/foundation/net/LocalHosts.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/text/PercentEncoding.h"
 #include "platform/foundation/text/StringFunctions.h"
@@ -81,9 +82,14 @@ void QVDetailViewController::linkLongEvent(ui::GestureRecognizer& press) {
     sheet->showInView(view());
 }
 
+// The news body's and the text-live entries' links come from the feed's writers: only web
+// addresses off this machine and the private networks open, their pages as outside content.
 void QVDetailViewController::clickLinkToOpenNeiyeChannelWithURL(const std::string& url) {
+    // Escaped as a whole first, so that a link holding Chinese characters or spaces still parses.
+    const auto address = fnd::Url::parse(fnd::percentEscapeUrl(url));
+    if (!address || !address->isHttp() || fnd::isLocalNetworkHost(address->host())) return;
     isPushing = true;
-    Router::displayWebViewOrNativeFromViewController(sharedAs<ui::ViewController>(), url);
+    Router::displayOutsideLinkFromViewController(sharedAs<ui::ViewController>(), url);
 }
 
 void QVDetailViewController::clickImageVPopToFullScreenViewWithImageList(

@@ -58,6 +58,9 @@ void ChannelDownItem::setItemTitle(const std::string& title) { itemTitle = clean
 
 void ChannelDownItem::getItemDownURLBackGroundOnView(const std::shared_ptr<ui::View>& view) {
     webV_ = ui::WebView::create({0, 0, 0, 0});
+    // Another site's page: it, and the video address it names, reach nothing of this machine or
+    // the local network.
+    webV_->setShowsOutsideContent(true);
     if (const auto url = fnd::Url::parse(itemLinkURL)) webV_->loadRequest(fnd::UrlRequest(*url));
     if (view) view->addSubview(webV_);
     timerBegin();
@@ -111,6 +114,7 @@ void ChannelDownItem::startProbe() {
         return;
     }
     fnd::UrlRequest request(*url, fnd::UrlCachePolicy::UseProtocolCachePolicy, kProbeTimeout);
+    request.allowsLocalNetwork = false;
     probe_ = fnd::UrlSession::connection(request, std::make_shared<Probe>(weak_from_this()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controller/NavigationController.h"
 #include "ui/ApplicationShell.h"
+#include "core/AppNamedAddresses.h"
 #include "core/HostTable.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkQueue.h"
@@ -25,6 +26,14 @@ std::string decodedText(const fnd::UrlSession::SyncResult& result) {
     }
     if (fnd::decodeText(result.data, "UTF-8")) return result.data;
     return fnd::decodeText(result.data, fnd::kGb18030).value_or(result.data);
+}
+
+// A playlist the app does not name itself (a page or another playlist chose it) is outside
+// content.
+fnd::UrlRequest playlistRequest(const fnd::Url& url) {
+    fnd::UrlRequest request(url);
+    request.allowsLocalNetwork = isAddressTheAppNames(url);
+    return request;
 }
 
 }  // namespace
@@ -78,7 +87,7 @@ void M3U8Handler::fetch(const std::string& url, std::function<void(const std::st
     });
     fnd::WorkQueue::global().async([weak, url, generation, loads = fetch_->loads, read = std::move(read)] {
         const auto parsed = fnd::Url::parse(url);
-        auto result = parsed ? loads->send(fnd::UrlRequest(*parsed)) : fnd::UrlSession::SyncResult{};
+        auto result = parsed ? loads->send(playlistRequest(*parsed)) : fnd::UrlSession::SyncResult{};
         const bool ok = parsed && !result.error && result.response.statusCode / 100 == 2;
         auto text = ok ? decodedText(result) : std::string();
         fnd::RunLoop::main().post([weak, generation, ok, text = std::move(text), read] {

@@ -1,5 +1,7 @@
 #include "video/SegmentDownloader.h"
 
+#include "core/AppNamedAddresses.h"
+
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/FileDownload.h"
@@ -45,8 +47,11 @@ void SegmentDownloader::start(std::shared_ptr<fnd::UrlTaskGroup> group) {
     status = kRunning;
     failureCode = 0;
     const std::weak_ptr<SegmentDownloader> weak = weak_from_this();
+    fnd::UrlRequest segmentRequest(url.value_or(fnd::Url()));
+    // A segment's address is the playlist's choice: outside content unless the app names it.
+    segmentRequest.allowsLocalNetwork = url && isAddressTheAppNames(*url);
     request = fnd::FileDownload::start(
-        fnd::UrlRequest(url.value_or(fnd::Url())), tmpFileName, destination,
+        segmentRequest, tmpFileName, destination,
         [weak](std::int64_t written, std::int64_t expected) {
             const auto self = weak.lock();
             if (!self || self->status != kRunning || expected <= 0) return;

@@ -7,6 +7,7 @@
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/net/Url.h"
 #include "platform/foundation/net/UrlError.h"
+#include "core/AppNamedAddresses.h"
 #include "platform/foundation/net/UrlRequest.h"
 #include "video/SegmentDownloader.h"
 
@@ -91,8 +92,11 @@ void SessionDownload::startDownloadWithVideoURL(const std::string& url, Progress
     transfer->finish = std::move(finish);
     transfer->target = std::move(*target);
     transfer->session = backgroundSession();
-    transfer->task = transfer->session->downloadTaskWithRequest(fnd::UrlRequest(
-        fnd::Url::parse(url).value_or(fnd::Url()), fnd::UrlCachePolicy::UseProtocolCachePolicy, requestTimeout));
+    const auto address = fnd::Url::parse(url);
+    fnd::UrlRequest request(address.value_or(fnd::Url()), fnd::UrlCachePolicy::UseProtocolCachePolicy, requestTimeout);
+    // A file the app does not name itself (a page chose it) is outside content.
+    request.allowsLocalNetwork = address && isAddressTheAppNames(*address);
+    transfer->task = transfer->session->downloadTaskWithRequest(request);
     setCurrent(transfer);
     transfer->task->resume();
 }

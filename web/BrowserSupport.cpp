@@ -1,10 +1,12 @@
 #include "web/BrowserSupport.h"
 
 #include "ui/ApplicationShell.h"
+#include "core/AppNamedAddresses.h"
 #include "core/HostTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/format/StringWithFormat.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/net/UrlRequest.h"
 #include "platform/services/StoreProductViewController.h"
 #include "platform/ui/app/Device.h"
 #include "platform/ui/controller/NavigationController.h"
@@ -50,6 +52,12 @@ bool isOwnNativePage(const std::string& urlText) {
     const std::string liveHost = RouterHosts::textLiveWebHost();
     return RouterHosts::isOwnSiteURL(urlText) && (liveHost.empty() || urlText.find(liveHost) == std::string::npos) &&
            Router::nativeTypesAsWebURL(urlText) != Router::kWebPage;
+}
+
+fnd::UrlRequest firstLoadRequest(const fnd::Url& url) {
+    fnd::UrlRequest request(url);
+    request.allowsLocalNetwork = isAddressTheAppNames(url);
+    return request;
 }
 
 std::shared_ptr<ui::NavigationController> liveScheduleNavigation() {

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace fnd {
+class Url;
+struct UrlRequest;
+}  // namespace fnd
 namespace svc {
 class StoreProductViewController;
 }  // namespace svc
@@ -31,6 +35,11 @@ std::optional<std::string> appStoreItemId(const std::string& urlText);
 // A service page of the own domain, not on the text-live web host, that the router shows
 // natively.
 bool isOwnNativePage(const std::string& urlText);
+
+// The request of a browser page's first load. A page of a host the app does not name itself
+// (in its host table; a connect-to entry places hosts as well) is judged on the address it
+// dials: a name that resolves to this machine or a private network reaches nothing there.
+fnd::UrlRequest firstLoadRequest(const fnd::Url& url);
 
 // The live-schedule tab's navigation stack and its first screen.
 std::shared_ptr<ui::NavigationController> liveScheduleNavigation();

@@ -87,7 +87,10 @@ const std::shared_ptr<ui::Label>& SubWebViewController::urlShow() {
     return urlShow_;
 }
 
-void SubWebViewController::setWebViewUrl(const fnd::Url& url) {
+void SubWebViewController::setWebViewUrl(const fnd::Url& url) { setWebViewRequest(browser::firstLoadRequest(url)); }
+
+void SubWebViewController::setWebViewRequest(const fnd::UrlRequest& request) {
+    const fnd::Url& url = request.url;
     const double side = ui::Device::currentDevice().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad ? 40 : 25;
     const std::weak_ptr<SubWebViewController> weak = weakAs<SubWebViewController>();
     std::vector<std::shared_ptr<ui::BarButtonItem>> items;
@@ -109,7 +112,7 @@ void SubWebViewController::setWebViewUrl(const fnd::Url& url) {
     refreshButton_ = refresh;
     navRightBar = refresh;
     beginAnimation();
-    subWebView()->loadRequest(fnd::UrlRequest(url));
+    subWebView()->loadRequest(request);
     progressProxy_ = ui::WebViewProgress::create();
     subWebView()->setDelegate(progressProxy_);
     progressProxy_->webViewProxyDelegate = weak;
@@ -257,7 +260,9 @@ bool SubWebViewController::webViewShouldStartLoadWithRequestNavigationType(ui::W
     }
     auto page = ui::ViewController::create<SubWebViewController>();
     page->setIsComeformLuntang(isComeformLuntang());
-    page->setWebViewUrl(request.url);
+    // The link's request as the page made it: one of a page of the web stays kept from the
+    // local network in the new page.
+    page->setWebViewRequest(request);
     if (const auto navigation = navigationController()) navigation->pushViewController(page, true);
     return false;
 }

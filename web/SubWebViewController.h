@@ -29,6 +29,8 @@ public:
 
     // The single entry: builds the bar and loads the address.
     void setWebViewUrl(const fnd::Url& url);
+    // As setWebViewUrl, loading `request` as it is (a clicked link keeps its reach).
+    void setWebViewRequest(const fnd::UrlRequest& request);
     // Links then open in place instead of in new pages.
     void setWEbViewLinkTagIsNotPush() { isPushMode_ = false; }
     bool isPushMode() const { return isPushMode_; }

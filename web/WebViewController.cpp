@@ -23,6 +23,7 @@
 #include "platform/ui/web/WebView.h"
 #include "ui/Tosat.h"
 #include "video/DirectionMPMoviePlayerViewController.h"
+#include "web/BrowserSupport.h"
 #include "web/RouterHosts.h"
 #include "web/WebPageNight.h"
 #include "web/QVUMengShareManager.h"
@@ -160,7 +161,7 @@ void WebViewController::loadWebViewData() {
     webView_->setScalesPageToFit(url && url->absoluteString().find(RouterHosts::forumHost()) == std::string::npos);
     webView_->setAllowsInlineMediaPlayback(browserOnPad());
     if (url) {
-        webView_->loadRequest(fnd::UrlRequest(*url));
+        webView_->loadRequest(browser::firstLoadRequest(*url));
     } else if (const auto* bytes = std::get_if<fnd::Bytes>(&data)) {
         webView_->loadData(std::string(bytes->begin(), bytes->end()), kDocumentMimeType, "UTF-8", std::nullopt);
     }

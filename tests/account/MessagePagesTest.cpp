@@ -14,7 +14,9 @@
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/net/NameResolvingHere.h"
 #include "ui/QVLabel.h"
+#include "web/WebViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,40 @@ TEST_F(MessagePagesTest, NightThemeStylesTheContentAndLinksGoThroughTheRouter) {
                                                                         ui::WebViewNavigationType::Other));
     settle();
     EXPECT_EQ(this->depth(), depth + 1) << "the link opened a page of its own";
+}
+
+// A message is another user's HTML: its scripts go, and neither its pictures nor the pages of its
+// links reach this machine (here by a name that resolves to it).
+TEST_F(MessagePagesTest, TheMessageIsCleanedOutsideContent) {
+    qvtest::LoopbackServer target;
+    target.route("GET", "/pic.png", [](const auto&) { return Reply::text("not a picture"); });
+    target.route("GET", "/link", [](const auto&) { return Reply::text("<p>本机</p>"); });
+    const qvtest::NameResolvingHere here("msg.here.example", target.port());
+    const std::string content = "<p>你好</p><script>document.title='x'</script><img src=\"" + here.url("/pic.png") +
+                                "\"><a href=\"" + here.url("/link") + "\">链接</a>";
+    answerNext({{"status", "success"}, {"data", {{"id", 3}, {"title", "私信"}, {"content", content}}}});
+    auto detail = ui::ViewController::create<QVUserMessageDetailViewController>();
+    QVUserMessage entry;
+    entry.noticeMessageID = 3;
+    detail->setReceiveMessage(entry);
+    push(detail);
+    waitForRequests(1);
+    ASSERT_TRUE(qvtest::runUntil([&] { return !detail->contentWebView()->pageContent().empty(); }));
+    EXPECT_TRUE(detail->contentWebView()->showsOutsideContent());
+    EXPECT_EQ(detail->contentWebView()->pageContent().find("<script"), std::string::npos);
+    EXPECT_NE(detail->contentWebView()->pageContent().find("你好"), std::string::npos);
+    const auto depth = this->depth();
+    const fnd::UrlRequest link(*fnd::Url::parse(here.url("/link")));
+    EXPECT_FALSE(detail->webViewShouldStartLoadWithRequestNavigationType(*detail->contentWebView(), link,
+                                                                         ui::WebViewNavigationType::LinkClicked));
+    settle();
+    ASSERT_EQ(this->depth(), depth + 1);
+    const auto opened = std::dynamic_pointer_cast<WebViewController>(top());
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->showsOutsideContent);
+    qvtest::waitForLoadsToEnd();
+    settle();
+    EXPECT_EQ(target.requestCount(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "forum/KRTBBsTopicPostDetailViewController.h"
 #include "platform/kits/ShareService.h"
 #include "platform/ui/app/Device.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/core/Layer.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/WebView.h"
+#include "tests/support/net/NameResolvingHere.h"
 #include "tests/web/WebTestShell.h"
 #include "web/WebPageNight.h"
 
@@ -100,6 +103,27 @@ TEST_F(SubWebViewControllerTest, InPushModeAClickOpensANewPageThatDoesTheSame) {
     EXPECT_FALSE(decide(*second, kHelpPage, ui::WebViewNavigationType::LinkClicked));
     advance(1);
     EXPECT_EQ(navigation()->viewControllers().size(), 4u);
+}
+
+// A link clicked in a page of the web is kept from this machine in the page it opens, as it
+// would have been in place: a name that resolves here reaches nothing.
+TEST_F(SubWebViewControllerTest, AClickedLinkOfAPageOfTheWebKeepsItsReachInTheNewPage) {
+    qvtest::LoopbackServer target;
+    target.route("GET", "/page.html", [](const auto&) { return qvtest::Reply::text("<p>本机</p>"); });
+    // The site's pages (port 80) stay placed on the test server; the target's port is not.
+    setenv("QUORVEX_CONNECT_TO", (":80:127.0.0.1:" + std::to_string(server->port())).c_str(), 1);
+    const qvtest::NameResolvingHere here("sub.here.example", target.port());
+    const auto page = push();
+    waitForLoad(page);
+    // The policy declines the click in place and opens a new page for it.
+    EXPECT_FALSE(page->subWebView()->clickLink(here.url("/page.html")));
+    advance(1);
+    const auto second = std::dynamic_pointer_cast<SubWebViewController>(navigation()->topViewController());
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(second->subWebView()->request());
+    EXPECT_FALSE(second->subWebView()->request()->allowsLocalNetwork);
+    waitForLoad(second);
+    EXPECT_EQ(target.requestCount(), 0u);
 }
 
 TEST_F(SubWebViewControllerTest, InPushModeOwnNativePagesGoToTheRouter) {

@@ -21,12 +21,14 @@
 #include "platform/ui/render/Render.h"
 #include "platform/ui/theme/ThemeManager.h"
 #include "platform/ui/web/WebView.h"
+#include "tests/support/net/NameResolvingHere.h"
 #include "tests/web/WebTestShell.h"
 #include "ui/BaseViewController.h"
 #include "web/WebPageNight.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -341,5 +343,39 @@ TEST_F(WebViewControllerTest, ALinkClickedOnAPageOfTheWebOpensAsOutsideContent) 
         waitForLoad(clicked);
         navigation()->popToRootViewControllerAnimated(false);
         advance(1);
+    }
+}
+
+// A first load (a push, a banner, a link the router opens) of a host the app does not name is
+// judged on the address it dials; a host of the app's table or one a connect-to entry places
+// keeps its reach.
+TEST_F(WebViewControllerTest, AFirstLoadOfAHostTheAppDoesNotNameReachesNothingHere) {
+    qvtest::LoopbackServer target;
+    target.route("GET", "/page.html", [](const auto&) { return qvtest::Reply::text("<p>本机</p>"); });
+    const std::string port = std::to_string(target.port());
+    // (The shell's own entry goes; its tear-down clears this one.)
+    setenv("QUORVEX_CONNECT_TO", ("placed.outside.example:" + port + ":127.0.0.1:" + port).c_str(), 1);
+    // Both names resolve to this machine; only the second one is the app's own.
+    const qvtest::NameResolvingHere stranger("first.here.example", target.port());
+    const qvtest::NameResolvingHere own("web.qv.quorvex.test", target.port());
+    const struct {
+        std::string address;
+        bool reaches;
+    } cases[] = {
+        {stranger.url("/page.html"), false},
+        {own.url("/page.html"), true},
+        {"http://placed.outside.example:" + port + "/page.html", true},
+        {target.url("/page.html"), true},
+    };
+    for (const bool asText : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.address);
+            const std::size_t before = target.requestCount();
+            const auto page = asText ? push(c.address) : push(*fnd::Url::parse(c.address));
+            waitForLoad(page);
+            EXPECT_EQ(target.requestCount(), before + (c.reaches ? 1 : 0));
+            navigation()->popToRootViewControllerAnimated(false);
+            advance(1);
+        }
     }
 }

@@ -46,12 +46,13 @@ void answerClock(const std::shared_ptr<const SiteClock>& clock, httplib::Respons
 
 }  // namespace
 
-std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep) {
+std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep,
+                                        const std::string& leadsHere) {
     // The news routes come first: the live day's older pattern for day files takes any name.
-    auto routes = newsRoutes(clock);
+    auto routes = newsRoutes(clock, leadsHere);
     for (auto& route : videoRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : newsReadingRoutes(clock)) routes.push_back(std::move(route));
-    for (auto& route : liveDayRoutes(clock)) routes.push_back(std::move(route));
+    for (auto& route : liveDayRoutes(clock, leadsHere)) routes.push_back(std::move(route));
     for (auto& route : matchPageRoutes(clock)) routes.push_back(std::move(route));
     for (auto& route : signalRoutes()) routes.push_back(std::move(route));
     for (auto& route : statisticsPageRoutes(clock)) routes.push_back(std::move(route));

@@ -34,8 +34,9 @@ struct DynamicRoute {
 bool matchRoutePath(const std::string& pattern, const std::string& path, DynamicRoute::Parts& parts);
 
 // The site's routes in code.
-// `commentStep`: see liveCommentRoutes.
-std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep = 0);
+// `commentStep`: see liveCommentRoutes; `leadsHere`: see Options::leadsHere.
+std::vector<DynamicRoute> dynamicRoutes(const std::shared_ptr<const SiteClock>& clock, double commentStep = 0,
+                                        const std::string& leadsHere = {});
 
 // The text with <, >, & and " written as HTML entities.
 std::string escapeHtml(const std::string& text);

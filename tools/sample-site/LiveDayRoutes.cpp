@@ -143,21 +143,22 @@ bool namesLiveDayMatch(const std::string& idText) {
 
 // The lines with sids in (last - span, last] written by now, oldest first; 404 while none is.
 void replyTextLiveFile(httplib::Response& response, const SiteClock& clock, const std::string& idText,
-                       const std::string& spanText, const std::string& lastText) {
+                       const std::string& spanText, const std::string& lastText, const std::string& leadsHere) {
     const auto match = liveDayMatchOfId(idOfText(idText));
     const std::int64_t span = idOfText(spanText);
     const std::int64_t last = idOfText(lastText);
     if (span < 1 || last < 1) return replyNoDay(response);
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const auto& entry : textLiveUntil(*match, clock.now())) {
-        if (entry.sid > last - span && entry.sid <= last) lines.push_back(textLiveJson(*match, entry));
+        if (entry.sid > last - span && entry.sid <= last) lines.push_back(textLiveJson(*match, entry, leadsHere));
     }
     if (lines.empty()) return replyNoDay(response);
     replyLiveJson(response, lines);
 }
 
 // The text live's polling files for the live day's matches; other ids are content files.
-void addTextLiveCacheRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock) {
+void addTextLiveCacheRoutes(std::vector<DynamicRoute>& routes, const std::shared_ptr<const SiteClock>& clock,
+                            const std::string& leadsHere) {
     const auto firstIsLiveDayMatch = [](const DynamicRoute::Parts& parts) { return namesLiveDayMatch(parts[0]); };
     routes.push_back({kTextLiveCacheHost, "/livetext/data/cache/max_sid/*/*.htm",
                       [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
@@ -170,8 +171,8 @@ void addTextLiveCacheRoutes(std::vector<DynamicRoute>& routes, const std::shared
     for (const char* pattern : {"/livetext/data/cache/livetext/*/*/lit_page_*/*.htm",
                                 "/livetext/data/cache/livetext/*/*/page_*/*.htm"}) {
         routes.push_back({kTextLiveCacheHost, pattern,
-                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
-                              replyTextLiveFile(response, *clock, parts[0], parts[2], parts[3]);
+                          [clock, leadsHere](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                              replyTextLiveFile(response, *clock, parts[0], parts[2], parts[3], leadsHere);
                           },
                           firstIsLiveDayMatch});
     }
@@ -179,11 +180,11 @@ void addTextLiveCacheRoutes(std::vector<DynamicRoute>& routes, const std::shared
 
 }  // namespace
 
-std::vector<DynamicRoute> liveDayRoutes(std::shared_ptr<const SiteClock> clock) {
+std::vector<DynamicRoute> liveDayRoutes(std::shared_ptr<const SiteClock> clock, const std::string& leadsHere) {
     std::vector<DynamicRoute> routes;
     addMainHostRoutes(routes, clock);
     addScoreHostRoutes(routes, clock);
-    addTextLiveCacheRoutes(routes, clock);
+    addTextLiveCacheRoutes(routes, clock, leadsHere);
     return routes;
 }
 

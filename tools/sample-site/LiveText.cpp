@@ -107,8 +107,8 @@ std::vector<TextLiveEntry> textLiveUntil(const PlannedMatch& match, std::time_t 
     return entries;
 }
 
-nlohmann::ordered_json textLiveJson(const PlannedMatch& match, const TextLiveEntry& entry) {
-    return {
+nlohmann::ordered_json textLiveJson(const PlannedMatch& match, const TextLiveEntry& entry, const std::string& leadsHere) {
+    nlohmann::ordered_json line = {
         {"live_id", match.id * 1000 + entry.sid},
         {"live_sid", entry.sid},
         {"live_pid", entry.pid},
@@ -122,6 +122,8 @@ nlohmann::ordered_json textLiveJson(const PlannedMatch& match, const TextLiveEnt
         {"text_color", ""},
         {"score_status", 0},
     };
+    if (entry.sid == 1 && !leadsHere.empty()) line["text_url"] = leadsHere + "/text-live-link";
+    return line;
 }
 
 }  // namespace site

@@ -32,6 +32,7 @@ std::vector<TextLiveEntry> textLiveOf(const PlannedMatch& match);
 // The lines written by `now`.
 std::vector<TextLiveEntry> textLiveUntil(const PlannedMatch& match, std::time_t now);
 
-nlohmann::ordered_json textLiveJson(const PlannedMatch& match, const TextLiveEntry& entry);
+// With `leadsHere`, the welcome line (the first) links there.
+nlohmann::ordered_json textLiveJson(const PlannedMatch& match, const TextLiveEntry& entry, const std::string& leadsHere = {});
 
 }  // namespace site

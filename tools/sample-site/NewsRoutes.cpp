@@ -153,11 +153,16 @@ constexpr const char* kArticleParagraphs[] = {
 
 // Today's football report tells its match with two pictures in its body.
 constexpr int kPieceWithBodyPictures = 103;
+// The text of its link to the address of --leads-here.
+constexpr const char* kNewsBodyLinkText = "赛后数据延伸阅读";
 
 // An item's body: its title as the lead paragraph, then the article's paragraphs; the report
-// has its pictures between them.
-std::string itemBody(const NewsPiece& piece) {
+// has its pictures between them (and a link after the lead, when the site is given one).
+std::string itemBody(const NewsPiece& piece, const std::string& leadsHere) {
     std::string body = std::string("<p>") + piece.title + "。</p>";
+    if (piece.number == kPieceWithBodyPictures && !leadsHere.empty()) {
+        body += "<p><a href=\"" + leadsHere + "/news-body-link\">" + kNewsBodyLinkText + "</a></p>";
+    }
     if (piece.number == kPieceWithBodyPictures) {
         const std::string pictures = std::string(kNewsPictures) + "body-zuqiu-";
         body += "<p><img src=\"" + pictures + "1.png\" alt=\"开场进球\"></p><p>开场第8分钟，江东流星头球破门。</p>" +
@@ -188,7 +193,7 @@ std::optional<NewsPiece> findPiece(const SiteDay& day, const SiteDay& today, con
 
 Json newsDayItems(const SiteDay& day, const SiteDay& today, std::time_t now) { return dayFile(day, today, now); }
 
-std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
+std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock, const std::string& leadsHere) {
     std::vector<DynamicRoute> routes;
     for (const char* host : kNewsHosts) {
         routes.push_back({host, "/json/news/gather/*/*/*_news_v2.htm",
@@ -205,7 +210,7 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                               replyNews(response, dayFile(day, today, clock->now()));
                           }});
         routes.push_back({host, "/news/ios/json/news/*/*.htm",
-                          [clock](const auto&, auto& response, const DynamicRoute::Parts& parts) {
+                          [clock, leadsHere](const auto&, auto& response, const DynamicRoute::Parts& parts) {
                               SiteDay day;
                               const SiteDay today = SiteDay::containing(clock->now());
                               const auto piece = SiteDay::parse(parts[0], day) ? findPiece(day, today, parts[1])
@@ -219,7 +224,7 @@ std::vector<DynamicRoute> newsRoutes(std::shared_ptr<const SiteClock> clock) {
                                                {"pinglun", commentKey(day, piece->number)},
                                                {"txt_live", false},
                                                {"disable_comment", 0},
-                                               {"content", itemBody(*piece)},
+                                               {"content", itemBody(*piece, leadsHere)},
                                                {"link", Json::array()},
                                                {"info", Json::array()}});
                           },

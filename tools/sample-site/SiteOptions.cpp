@@ -96,6 +96,10 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments) {
             const auto seconds = speedFactor(value);
             if (!seconds || *seconds > 60) return {std::nullopt, "--slow-movie-start needs a number of seconds up to 60"};
             options.slowMovieStart = *seconds;
+        } else if (argument == "--leads-here") {
+            if (value.rfind("http://", 0) != 0 || value.find_first_of("\"<> ") != std::string::npos)
+                return {std::nullopt, "--leads-here needs an http:// address"};
+            options.leadsHere = value;
         } else if (argument == "--comment-step") {
             const auto seconds = speedFactor(value);
             if (!seconds) return {std::nullopt, "--comment-step needs a number of seconds"};
@@ -124,6 +128,7 @@ std::string usage() {
            "  --jump HH:MM      on SIGUSR1 the clock jumps to this local time of today and runs on from there\n"
            "  --comment-step S  every newest page of a live-day comment room moves its time S seconds on (default 0)\n"
            "  --slow-movie-start S  the first bytes of a movie file (.mp4, .m3u8) come S seconds late (default 0)\n"
+           "  --leads-here URL  the football report's body and the text-live welcome lines link to URL\n"
            "It serves until SIGINT or SIGTERM.\n";
 }
 

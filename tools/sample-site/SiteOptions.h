@@ -34,6 +34,9 @@ struct Options {
     double wsPingEvery = 5;
     // Seconds the answers for the start of a movie file wait (0: none), a slow video host.
     double slowMovieStart = 0;
+    // The address (http://HOST:PORT) that a link of a football report's body and of the live day's
+    // text-live welcome lines lead to ("": no such links), a name a test resolves to this machine.
+    std::string leadsHere;
     bool help = false;
 };
 

@@ -53,7 +53,7 @@ std::string readContentFile(const std::filesystem::path& path, bool& ok) {
 
 SiteServer::SiteServer(Options options)
     : options_(std::move(options)), content_(options_.content, options_.overlay), log_(options_.log),
-      clock_(std::make_shared<SiteClock>(options_.startMinuteOfDay, options_.speed)), routes_(dynamicRoutes(clock_, options_.commentStep)),
+      clock_(std::make_shared<SiteClock>(options_.startMinuteOfDay, options_.speed)), routes_(dynamicRoutes(clock_, options_.commentStep, options_.leadsHere)),
       textLive_(clock_, log_, options_.wsDropEvery, options_.wsPingEvery) {
     routes_.push_back(endlessPictureRoute(log_));
     routes_.push_back(cookiePictureRoute(content_));

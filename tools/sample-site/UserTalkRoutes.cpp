@@ -19,7 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kAvatarBase = "http://img.qvcdn.quorvex.test/avatar/";
+constexpr const char* kTalkAvatarBase = "http://img.qvcdn.quorvex.test/avatar/";
 constexpr int kFirstPageSize = 5;
 constexpr int kLastPageSize = 3;
 
@@ -123,7 +123,7 @@ void answerTalkList(const std::shared_ptr<const SiteClock>& clock, const std::st
 
 Json friendEntry(const TalkMember& member) {
     Json user{{"uid", member.code}, {"userid", member.code}, {"username", member.name}};
-    if (*member.logo) user["logo"] = std::string(kAvatarBase) + member.logo;
+    if (*member.logo) user["logo"] = std::string(kTalkAvatarBase) + member.logo;
     return Json{{"platform", "mobile"}, {"userid", member.code}, {"updatetime", "2026-12-01 10:00"}, {"user", user}};
 }
 
@@ -172,7 +172,7 @@ std::optional<Json> talkMemberRecord(const std::string& code) {
                     {"platform", "mobile"},  {"regtime", "2025-05-20"},       {"follownum", member.follows},
                     {"fansnum", member.fans}, {"isfollow", 0},                {"isauth", "0"},
                     {"gender", "男"},        {"city", "上海"},                 {"change", 0}};
-        if (*member.logo) record["logo"] = std::string(kAvatarBase) + member.logo;
+        if (*member.logo) record["logo"] = std::string(kTalkAvatarBase) + member.logo;
         return record;
     }
     return std::nullopt;

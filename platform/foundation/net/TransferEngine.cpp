@@ -293,16 +293,19 @@ bool hasReservedSuffix(const std::string& name, const std::string& label) {
 }
 
 // Names under "invalid" and "test" never resolve (RFC 6761): they fail at once, without a
-// lookup (so no query leaves this machine), unless a connect-to or resolve entry sends that
-// host (or any host) somewhere.
-bool isReservedUnresolvableName(const std::string& host, const std::vector<std::string>& placing) {
+// lookup (so no query leaves this machine), unless a connect-to entry sends that host (or
+// any host) somewhere or a resolve entry gives it an address.
+bool isReservedUnresolvableName(const std::string& host, const std::vector<std::string>& connectTo,
+                                const std::vector<std::string>& resolve) {
     std::string name = host;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (!name.empty() && name.back() == '.') name.pop_back();
     if (!hasReservedSuffix(name, "invalid") && !hasReservedSuffix(name, "test")) return false;
-    return std::none_of(placing.begin(), placing.end(), [&](const std::string& entry) {
+    const auto namesHost = [&](const std::string& entry) {
         return entry.front() == ':' || entry.compare(0, host.size() + 1, host + ":") == 0;
-    });
+    };
+    return std::none_of(connectTo.begin(), connectTo.end(), namesHost) &&
+           std::none_of(resolve.begin(), resolve.end(), namesHost);
 }
 
 void configure(Transfer& transfer) {
@@ -317,8 +320,7 @@ void configure(Transfer& transfer) {
     }
     const auto connectTo = transport::connectToEntries();
     const auto resolve = transport::resolveEntries();
-    const std::string& host = request.url.host();
-    if (isReservedUnresolvableName(host, connectTo) && isReservedUnresolvableName(host, resolve)) {
+    if (isReservedUnresolvableName(request.url.host(), connectTo, resolve)) {
         transfer.setupError = makeUrlError(kUrlErrorCannotFindHost, request.url.absoluteString());
         return;
     }
@@ -345,7 +347,8 @@ void configure(Transfer& transfer) {
     for (const auto& entry : connectTo)
         transfer.connectTo = curl().curl_slist_append(transfer.connectTo, entry.c_str());
     if (transfer.connectTo) curl().curl_easy_setopt(easy, CURLOPT_CONNECT_TO, transfer.connectTo);
-    for (const auto& entry : resolve) transfer.resolve = curl().curl_slist_append(transfer.resolve, entry.c_str());
+    for (const auto& entry : resolve)
+        transfer.resolve = curl().curl_slist_append(transfer.resolve, entry.c_str());
     if (transfer.resolve) curl().curl_easy_setopt(easy, CURLOPT_RESOLVE, transfer.resolve);
     if (request.timeoutInterval > 0)
         curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutInterval * 1000.0 + 0.5));

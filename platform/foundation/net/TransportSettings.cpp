@@ -124,10 +124,18 @@ ResolveTable& resolveTable() {
 
 }  // namespace
 
-std::vector<std::string> resolveEntries() {
+std::vector<std::string> resolveEntriesSetForTesting() {
     auto& table = resolveTable();
     std::lock_guard lock(table.mutex);
     return table.entries;
+}
+
+std::vector<std::string> resolveEntries() {
+    std::vector<std::string> entries = resolveEntriesSetForTesting();
+    if (const char* text = std::getenv("QUORVEX_RESOLVE")) {
+        for (auto& entry : parseConnectToEntries(text)) entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 void setResolveEntries(std::vector<std::string> entries) {

@@ -16,10 +16,14 @@ std::string caBundlePath();
 std::vector<std::string> connectToEntries();
 std::vector<std::string> parseConnectToEntries(const std::string& text);
 
-// Names a test resolves itself, as curl's resolve entries ("HOST:PORT:ADDRESS"): the transfer
-// dials that address as if the system's resolver had answered it, and judges it as it judges
-// any address a name resolved to. None unless a test set them (fnd::resolveNamesForTesting).
+// Names given an address without the system's resolver, as curl's resolve entries
+// ("HOST:PORT:ADDRESS"): those a test set (fnd::resolveNamesForTesting) and those of
+// QUORVEX_RESOLVE (separated as above). Unlike a connect-to entry, an entry places nothing: the
+// transfer dials that address as if the system's resolver had answered it, and judges it as it
+// judges any address a name resolved to (so a test can name a host that resolves to this machine
+// on any machine).
 std::vector<std::string> resolveEntries();
+std::vector<std::string> resolveEntriesSetForTesting();
 void setResolveEntries(std::vector<std::string> entries);
 
 }  // namespace fnd::transport

@@ -60,6 +60,11 @@ TEST(TextLiveLinesTest, AMatchIsToldFromTheWelcomeToTheFinalWhistle) {
         const auto json = site::textLiveJson(match, lines.front());
         EXPECT_EQ(json["live_sid"], 1);
         EXPECT_EQ(json["live_id"], match.id * 1000 + 1);
+        EXPECT_FALSE(json.contains("text_url"));
+        // Given an address to lead to (--leads-here), the welcome line links there, no other line.
+        const std::string leads = "http://leads.quorvex.test:8088";
+        EXPECT_EQ(site::textLiveJson(match, lines.front(), leads)["text_url"], leads + "/text-live-link");
+        EXPECT_FALSE(site::textLiveJson(match, lines[1], leads).contains("text_url"));
     }
     EXPECT_FALSE(site::liveDayMatchOfId(2001));
 }
