@@ -1,7 +1,5 @@
 #include "platform/modules/file-server/ConnectionStream.h"
 
-#include "platform/modules/file-server/BoundedHttpServer.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -69,9 +67,7 @@ bool ConnectionStream::is_readable() const {
     return start_ < end_ || waitFor(sock_, POLLIN, left);
 }
 
-bool ConnectionStream::is_writable() const {
-    return waitFor(sock_, POLLOUT, static_cast<int>(BoundedHttpServer::kWriteSeconds * 1000));
-}
+bool ConnectionStream::is_writable() const { return waitFor(sock_, POLLOUT, millisecondsUntil(after(writeSeconds_))); }
 
 ssize_t ConnectionStream::read(char* ptr, std::size_t size) {
     if (!is_readable()) return -1;
@@ -91,12 +87,15 @@ ssize_t ConnectionStream::read(char* ptr, std::size_t size) {
 }
 
 ssize_t ConnectionStream::write(const char* ptr, std::size_t size) {
-    if (!is_writable()) return -1;
-    ssize_t sent;
-    do {
-        sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    return sent;
+    // Without waiting in send(): a blocking send of more than the client makes room for would
+    // wait as long as the client reads nothing. What fits now goes; the caller writes the rest.
+    const auto deadline = after(writeSeconds_);
+    for (;;) {
+        if (!waitFor(sock_, POLLOUT, millisecondsUntil(deadline))) return -1;
+        const ssize_t sent = ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) return sent;
+        if ((errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) || Clock::now() >= deadline) return -1;
+    }
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -12,10 +12,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,9 +29,20 @@ using fnd::BoundedHttpServer;
 constexpr std::size_t kRequestLimit = BoundedHttpServer::kMaxRequestHead + BoundedHttpServer::kMaxRequestBody;
 
 // A bounded server on 127.0.0.1 (a free port) that answers every GET with "served".
+// GET /large answers kLargeAnswer bytes.
+constexpr std::size_t kLargeAnswer = 16 * 1024 * 1024;
+
 class ServerOnLoopback {
 public:
-    ServerOnLoopback() {
+    explicit ServerOnLoopback(double writeSeconds = BoundedHttpServer::kWriteSeconds) {
+        server_.setWriteSeconds(writeSeconds);
+        server_.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(kLargeAnswer, "video/mp4",
+                                          [](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                              static const std::string chunk(64 * 1024, 'v');
+                                              return sink.write(chunk.data(), std::min(length, chunk.size()));
+                                          });
+        });
         server_.Get(".*", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("served", "text/plain");
         });
@@ -180,7 +196,7 @@ TEST(BoundedHttpServerTest, ARequestsDeadlineBitesWhileBytesWait) {
     const std::string bytes = "GET /video HTTP/1.1\r\n";
     ASSERT_EQ(::send(ends[1], bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
     {
-        fnd::bounded_http::ConnectionStream stream(ends[0]);
+        fnd::bounded_http::ConnectionStream stream(ends[0], BoundedHttpServer::kWriteSeconds);
         stream.startRequest(60);
         char byte = 0;
         EXPECT_EQ(stream.read(&byte, 1), 1);
@@ -190,4 +206,89 @@ TEST(BoundedHttpServerTest, ARequestsDeadlineBitesWhileBytesWait) {
     }
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+namespace {
+
+// A client that asks for the large answer and then reads nothing, with a small receive buffer.
+class StalledReader {
+public:
+    explicit StalledReader(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        const int receiveBuffer = 4096;
+        ::setsockopt(sock_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(sock_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+        const std::string request = "GET /large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        ::send(sock_, request.data(), request.size(), MSG_NOSIGNAL);
+    }
+    ~StalledReader() { ::close(sock_); }
+    StalledReader(const StalledReader&) = delete;
+    StalledReader& operator=(const StalledReader&) = delete;
+
+    // Reads on to the end of the connection: the bytes received, none when it did not end.
+    std::optional<std::size_t> readToTheEnd() {
+        timeval wait{10, 0};
+        ::setsockopt(sock_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        std::size_t total = 0;
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = ::recv(sock_, chunk, sizeof chunk, 0);
+            if (got == 0 || (got < 0 && errno == ECONNRESET)) return total;
+            if (got < 0) return std::nullopt;
+            total += static_cast<std::size_t>(got);
+        }
+    }
+
+private:
+    int sock_;
+};
+
+// The status of a GET on a connection of its own; 0 when none came.
+int statusOfAGet(int port) {
+    httplib::Client client("127.0.0.1", port);
+    const auto reply = client.Get("/video");
+    return reply ? reply->status : 0;
+}
+
+// Whether `count` connections opened one after the other are all answered 200 while every one
+// of them is held open (each keeps its thread, waiting for a next request): then that many
+// threads were free.
+bool answeredAllAtOnce(int port, std::size_t count) {
+    std::vector<std::unique_ptr<httplib::Client>> held;
+    for (std::size_t i = 0; i < count; ++i) {
+        held.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+        held.back()->set_keep_alive(true);
+        const auto reply = held.back()->Get("/video");
+        if (!reply || reply->status != 200) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// As many clients as the server serves at once ask for a large answer and stop reading: each is
+// dropped once a write has waited its deadline, and the server answers again.
+TEST(BoundedHttpServerTest, ClientsThatStopReadingAreDroppedAfterTheWriteDeadline) {
+    const ServerOnLoopback server(2);
+    std::vector<std::unique_ptr<StalledReader>> stalled;
+    for (std::size_t i = 0; i < BoundedHttpServer::kMaxConnections; ++i) {
+        stalled.push_back(std::make_unique<StalledReader>(server.port()));
+    }
+    // While they hold every connection thread, a new request is turned away.
+    EXPECT_EQ(statusOfAGet(server.port()), 503);
+    bool freed = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(freed = answeredAllAtOnce(server.port(), BoundedHttpServer::kMaxConnections)) &&
+           std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(freed) << "every connection thread is free again";
+    for (const auto& reader : stalled) {
+        const auto received = reader->readToTheEnd();
+        ASSERT_TRUE(received) << "the connection was ended";
+        EXPECT_LT(*received, kLargeAnswer) << "before the whole answer";
+    }
 }
