@@ -87,15 +87,22 @@ ssize_t ConnectionStream::read(char* ptr, std::size_t size) {
 }
 
 ssize_t ConnectionStream::write(const char* ptr, std::size_t size) {
-    // Without waiting in send(): a blocking send of more than the client makes room for would
-    // wait as long as the client reads nothing. What fits now goes; the caller writes the rest.
+    // The whole piece must reach the client within the deadline: a client that reads nothing, or
+    // so little that a piece takes longer, gives the connection's thread back. Nothing waits in
+    // send() itself, which would wait for as long as the client takes a byte now and then.
     const auto deadline = after(writeSeconds_);
-    for (;;) {
-        if (!waitFor(sock_, POLLOUT, millisecondsUntil(deadline))) return -1;
-        const ssize_t sent = ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent >= 0) return sent;
-        if ((errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) || Clock::now() >= deadline) return -1;
+    std::size_t sent = 0;
+    while (sent < size) {
+        const int left = millisecondsUntil(deadline);
+        if (left == 0 || !waitFor(sock_, POLLOUT, left)) return -1;
+        const ssize_t got = ::send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (got >= 0) {
+            sent += static_cast<std::size_t>(got);
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return -1;
+        }
     }
+    return static_cast<ssize_t>(size);
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

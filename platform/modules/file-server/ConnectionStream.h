@@ -13,8 +13,8 @@ using Clock = std::chrono::steady_clock;
 
 // The requests of one connection, read from its socket through a buffer of its own. Each request
 // is read within a deadline counted from its start: bytes arriving all the while do not put it
-// off. A write fails when the client takes none of its bytes within `writeSeconds`, so that a
-// client that stops reading does not hold the connection's thread.
+// off. A write fails unless the client takes the whole piece within `writeSeconds`, so that a
+// client that stops reading, or reads too slowly, does not hold the connection's thread.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(socket_t sock, double writeSeconds) : sock_(sock), writeSeconds_(writeSeconds) {}

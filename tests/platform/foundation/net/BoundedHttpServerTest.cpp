@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -210,40 +210,63 @@ TEST(BoundedHttpServerTest, ARequestsDeadlineBitesWhileBytesWait) {
 
 namespace {
 
-// A client that asks for the large answer and then reads nothing, with a small receive buffer.
-class StalledReader {
+// Clients that each ask for the large answer and then read it far too slowly (1 KiB every 50 ms),
+// on a thread of their own, until stop().
+class TricklingReaders {
 public:
-    explicit StalledReader(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        const int receiveBuffer = 4096;
-        ::setsockopt(sock_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(sock_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
-        const std::string request = "GET /large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        ::send(sock_, request.data(), request.size(), MSG_NOSIGNAL);
-    }
-    ~StalledReader() { ::close(sock_); }
-    StalledReader(const StalledReader&) = delete;
-    StalledReader& operator=(const StalledReader&) = delete;
-
-    // Reads on to the end of the connection: the bytes received, none when it did not end.
-    std::optional<std::size_t> readToTheEnd() {
-        timeval wait{10, 0};
-        ::setsockopt(sock_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        std::size_t total = 0;
-        char chunk[65536];
-        for (;;) {
-            const ssize_t got = ::recv(sock_, chunk, sizeof chunk, 0);
-            if (got == 0 || (got < 0 && errno == ECONNRESET)) return total;
-            if (got < 0) return std::nullopt;
-            total += static_cast<std::size_t>(got);
+    TricklingReaders(int port, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                const std::string request = "GET /large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+                ::send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+            }
+            sockets_.push_back(sock);
         }
+        thread_ = std::thread([this] {
+            char chunk[1024];
+            while (!stopped_) {
+                for (const int sock : sockets_) ::recv(sock, chunk, sizeof chunk, MSG_DONTWAIT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~TricklingReaders() {
+        stop();
+        for (const int sock : sockets_) ::close(sock);
+    }
+    TricklingReaders(const TricklingReaders&) = delete;
+    TricklingReaders& operator=(const TricklingReaders&) = delete;
+
+    void stop() {
+        stopped_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // After stop(): whether every connection ends (within 10 s each) before the whole answer.
+    bool allEndEarly() const {
+        for (const int sock : sockets_) {
+            timeval wait{10, 0};
+            ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            std::size_t total = 0;
+            char chunk[65536];
+            for (ssize_t got; (got = ::recv(sock, chunk, sizeof chunk, 0)) != 0;) {
+                if (got < 0 && errno == ECONNRESET) break;
+                if (got < 0) return false;
+                total += static_cast<std::size_t>(got);
+            }
+            if (total >= kLargeAnswer) return false;
+        }
+        return true;
     }
 
 private:
-    int sock_;
+    std::vector<int> sockets_;
+    std::atomic<bool> stopped_ = false;
+    std::thread thread_;
 };
 
 // The status of a GET on a connection of its own; 0 when none came.
@@ -269,14 +292,12 @@ bool answeredAllAtOnce(int port, std::size_t count) {
 
 }  // namespace
 
-// As many clients as the server serves at once ask for a large answer and stop reading: each is
-// dropped once a write has waited its deadline, and the server answers again.
-TEST(BoundedHttpServerTest, ClientsThatStopReadingAreDroppedAfterTheWriteDeadline) {
+// As many clients as the server serves at once ask for a large answer and read it too slowly for
+// a piece to go within the write deadline: each is dropped, and every connection thread is free
+// again.
+TEST(BoundedHttpServerTest, ClientsThatReadTooSlowlyAreDroppedAfterTheWriteDeadline) {
     const ServerOnLoopback server(2);
-    std::vector<std::unique_ptr<StalledReader>> stalled;
-    for (std::size_t i = 0; i < BoundedHttpServer::kMaxConnections; ++i) {
-        stalled.push_back(std::make_unique<StalledReader>(server.port()));
-    }
+    TricklingReaders readers(server.port(), BoundedHttpServer::kMaxConnections);
     // While they hold every connection thread, a new request is turned away.
     EXPECT_EQ(statusOfAGet(server.port()), 503);
     bool freed = false;
@@ -285,10 +306,7 @@ TEST(BoundedHttpServerTest, ClientsThatStopReadingAreDroppedAfterTheWriteDeadlin
            std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    readers.stop();
     ASSERT_TRUE(freed) << "every connection thread is free again";
-    for (const auto& reader : stalled) {
-        const auto received = reader->readToTheEnd();
-        ASSERT_TRUE(received) << "the connection was ended";
-        EXPECT_LT(*received, kLargeAnswer) << "before the whole answer";
-    }
+    EXPECT_TRUE(readers.allEndEarly());
 }
