@@ -19,9 +19,17 @@ constexpr const char* kLiveTextRoom = "0";
 constexpr std::size_t kLiveTextPageSize = 20;
 constexpr std::size_t kLiveTextTopUpSize = 19;
 constexpr double kScreenLitSeconds = 300;
+// The list keeps the newest entries only: a match followed for hours, or a server that sends
+// without end, does not grow it further.
+constexpr std::size_t kLiveTextKeptEntries = 2000;
 
 std::int64_t firstSid(const LiveTextElementList& list) { return list.empty() ? 0 : list.front()->infoLive_SID; }
 std::int64_t lastSid(const LiveTextElementList& list) { return list.empty() ? 0 : list.back()->infoLive_SID; }
+
+// Drops the oldest entries (at the end) past the number kept.
+void keepNewestLiveText(LiveTextElementList& list) {
+    if (list.size() > kLiveTextKeptEntries) list.erase(list.begin() + kLiveTextKeptEntries, list.end());
+}
 
 // The sequence numbers in the list, so that an entry sent again after a reconnection is found
 // at once however long the list is. Entries without a number (0 or less) are never the same.
@@ -102,6 +110,7 @@ void CommentTool::receiveLiveTextMessage(const std::optional<fnd::Json>& object,
         }
         // Each entry goes on top in the order received: the last one ends up first.
         commentLiveTextNBA.insert(commentLiveTextNBA.begin(), added.rbegin(), added.rend());
+        keepNewestLiveText(commentLiveTextNBA);
         if (feedbackBlock) feedbackBlock(added, true);
         if (matchStateBlock) matchStateBlock(rememberedLivePid_);
     } else if (type == "attachdata" && data.is_array()) {
@@ -113,6 +122,7 @@ void CommentTool::receiveLiveTextMessage(const std::optional<fnd::Json>& object,
             if (held.add(entry->infoLive_SID)) added.push_back(std::move(entry));
         }
         commentLiveTextNBA.insert(commentLiveTextNBA.end(), added.begin(), added.end());
+        keepNewestLiveText(commentLiveTextNBA);
         if (data.size() < kLiveTextPageSize) callLiveTextDataOut(true);
         if (feedbackBlock) feedbackBlock(added, false);
     }
@@ -224,6 +234,7 @@ void CommentTool::liveTextRefreshWithMatchID(const std::string& matchID, const s
                     added.push_back(*entry);
                 }
             }
+            keepNewestLiveText(self->commentLiveTextNBA);
             if (block) block(added, true, true);
             if (added.empty()) {
                 // The file brought nothing newer: the next tick tries again.
@@ -263,6 +274,7 @@ void CommentTool::liveTextLoadMoreWithMatchID(const std::string& matchID, const 
                     added.push_back(entry);
                 }
             }
+            keepNewestLiveText(self->commentLiveTextNBA);
             if (block) block(added, true, false);
             if (!self->commentLiveTextNBA.empty() && lastSid(self->commentLiveTextNBA) == 1) {
                 self->callLiveTextDataOut(true);

@@ -2,6 +2,7 @@
 
 #include "core/BaseObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,9 +11,12 @@
 class GuessElement;
 
 // One entry of a match's text live, read once from an entry dictionary of a text-live file or
-// socket message. Only the cached row height changes afterwards.
+// socket message. Only the cached row height changes afterwards. The entry's texts together
+// keep within kTextBytesLimit bytes.
 class LiveTextElement : public BaseObject {
 public:
+    static constexpr std::size_t kTextBytesLimit = 8 * 1024;
+
     // How the row shows the entry.
     enum ShowType : int {
         kShowPlainText = 0,
@@ -77,7 +81,7 @@ public:
     std::int64_t img_mode = 0;
 
 private:
-    void readGuessData(const fnd::Json& value);
+    void readGuessData(std::optional<std::string> text);
 
     std::optional<std::string> infoLive_time_;
     std::optional<std::string> infoLive_timeShort_;

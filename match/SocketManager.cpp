@@ -102,6 +102,7 @@ public:
 
     // Messages read and handed to the main loop that it has not taken yet: at most one.
     std::size_t messagesAwaitingMainLoop() const { return awaitingMainLoop_; }
+    std::size_t pongNoticesAwaitingMainLoop() const { return pongWaitingOnMain_ ? 1 : 0; }
 
     // No event of this connection reaches the client any more; the connection closes.
     void detachAndClose() {
@@ -145,7 +146,7 @@ private:
             [](websocket::request_type& request) { request.erase(beast::http::field::user_agent); }));
         ws_.control_callback([weak = weak_from_this()](websocket::frame_type kind, beast::string_view) {
             const auto self = weak.lock();
-            if (self && kind == websocket::frame_type::pong) self->toMain(&SocketManager::webSocketDidReceivePong);
+            if (self && kind == websocket::frame_type::pong) self->noticePong();
         });
         ws_.async_handshake(handshakeHost_, "/", [self = shared_from_this()](beast::error_code error) {
             if (error) return self->failed(error);
@@ -169,6 +170,16 @@ private:
             auto object = fnd::parseJson(beast::buffers_to_string(self->buffer_.data()));
             self->buffer_.consume(self->buffer_.size());
             self->handToMainThenReadOn(std::move(object));
+        });
+    }
+
+    // A pong is handed to the main loop only when none waits there yet: a server may send them
+    // without end, and each would otherwise wait in the loop.
+    void noticePong() {
+        if (detached_ || pongWaitingOnMain_.exchange(true)) return;
+        post([connection = weak_from_this()](SocketManager& manager, std::uint64_t generation) {
+            if (const auto self = connection.lock()) self->pongWaitingOnMain_ = false;
+            manager.webSocketDidReceivePong(generation);
         });
     }
 
@@ -258,6 +269,7 @@ private:
     bool closing_ = false;
     std::atomic<bool> detached_ = false;
     std::atomic<std::size_t> awaitingMainLoop_ = 0;
+    std::atomic<bool> pongWaitingOnMain_ = false;
     std::weak_ptr<SocketManager> manager_;
     std::uint64_t generation_;
 };
@@ -345,6 +357,10 @@ std::size_t SocketManager::messagesAwaitingMainLoop() const {
     return webSocket_ ? webSocket_->messagesAwaitingMainLoop() : 0;
 }
 
+std::size_t SocketManager::pongNoticesAwaitingMainLoop() const {
+    return webSocket_ ? webSocket_->pongNoticesAwaitingMainLoop() : 0;
+}
+
 void SocketManager::socketSendData(const fnd::Bytes& data) { sendOrAnswerEmpty(std::string(data.begin(), data.end()), true); }
 
 void SocketManager::socketSendData(const std::string& text) { sendOrAnswerEmpty(text, false); }
@@ -403,7 +419,5 @@ void SocketManager::webSocketDidClose(std::uint64_t generation) {
     socketCutOffConnect();
 }
 
-void SocketManager::webSocketDidReceivePong(std::uint64_t generation) {
-    if (generation != generation_) return;
-    fnd::log("socket 收到 pong");
-}
+// A pong only shows the server is there; it is not logged, as a server may send them without end.
+void SocketManager::webSocketDidReceivePong(std::uint64_t) {}

@@ -18,9 +18,10 @@
 // 0 connecting, 1 open, 2 failed, 3 cut off, 4 a message (or the empty answer of a send that
 // found no open connection) was delivered. The transfer runs on a network thread of its own;
 // every handler runs on the main loop. The client reads a server message only once the main
-// loop has taken the one before, and keeps at most one keep-alive answer waiting to go out, so a
-// fast server or one that stops reading costs a bounded amount of memory. QUORVEX_CONNECT_TO redirects the host and port as it does
-// for URL loading.
+// loop has taken the one before, keeps at most one keep-alive answer waiting to go out and at
+// most one notice of the server's pongs waiting in the main loop (pongs are not logged), so a
+// fast server or one that stops reading costs a bounded amount of memory. QUORVEX_CONNECT_TO
+// redirects the host and port as it does for URL loading.
 class SocketManager : public std::enable_shared_from_this<SocketManager> {
 public:
     using ReciveBlock = std::function<void(const std::optional<fnd::Json>& object)>;
@@ -52,6 +53,8 @@ public:
     // Server messages of the connection read and posted to the main loop but not yet taken
     // there. The next message is read only once the last is taken, so this is 0 or 1.
     std::size_t messagesAwaitingMainLoop() const;
+    // Notices of the server's pongs posted to the main loop and not yet taken there: 0 or 1.
+    std::size_t pongNoticesAwaitingMainLoop() const;
     // Bytes go out as one binary message, text as one text message, on an open connection;
     // otherwise the message is dropped and 1 s later the receive handler gets an empty array and
     // state 4 is reported, unless the client is cut off before.

@@ -200,6 +200,26 @@ TEST_F(SocketFeedTest, AMessageAddsAtMostAPageOfNewEntries) {
     EXPECT_TRUE(dataOut.empty());
 }
 
+// The list keeps the newest 2,000 entries: one more on top drops the oldest, and older entries
+// past the limit are not kept.
+TEST_F(SocketFeedTest, TheListKeepsTheNewestTwoThousandEntries) {
+    start();
+    request(0);
+    fillList(*tool, 1999, 2);
+    deliver({{"type", "loaddata"}, {"data", ascending(2000, 2000)}});
+    ASSERT_EQ(tool->commentLiveTextNBA.size(), 1999u);
+    deliver({{"type", "attachdata"}, {"data", ascending(1, 1)}});
+    ASSERT_EQ(tool->commentLiveTextNBA.size(), 2000u) << "the limit is kept whole";
+    EXPECT_EQ(tool->commentLiveTextNBA.back()->infoLive_SID, 1);
+    deliver({{"type", "loaddata"}, {"data", ascending(2001, 2003)}});
+    EXPECT_EQ(tool->commentLiveTextNBA.size(), 2000u);
+    EXPECT_EQ(tool->commentLiveTextNBA.front()->infoLive_SID, 2003);
+    EXPECT_EQ(tool->commentLiveTextNBA.back()->infoLive_SID, 4) << "the three oldest went";
+    deliver({{"type", "attachdata"}, {"data", ascending(2, 3)}});
+    EXPECT_EQ(tool->commentLiveTextNBA.size(), 2000u);
+    EXPECT_EQ(tool->commentLiveTextNBA.back()->infoLive_SID, 4);
+}
+
 TEST_F(SocketFeedTest, RequestsAnchorOnTheListEnds) {
     start();
     request(0);

@@ -2,6 +2,7 @@
 #include "match/LiveTextElement.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/json/JsonText.h"
+#include "platform/foundation/text/Unicode.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,44 @@ TEST(LiveTextElementTest, FreshEntryAndHeightCache) {
     EXPECT_FALSE(entry.infoLive_text);
     entry.infoCellHeight = 52.5f;
     EXPECT_EQ(entry.infoCellHeight, 52.5f);
+}
+
+// An entry's texts keep within 8 KiB together: each is cut to what is left at a character
+// boundary; an address or guess data that does not fit whole is left out.
+TEST(LiveTextElementTest, AnEntrysTextsKeepWithinTheLimit) {
+    constexpr std::size_t kLimit = LiveTextElement::kTextBytesLimit;
+    static_assert(kLimit == 8 * 1024);
+    const std::string han = "进";  // three bytes
+    struct Case {
+        const char* name;
+        fnd::Json entry;
+        std::size_t liveTextBytes;
+        bool userKept;
+        bool urlKept;
+    } cases[] = {
+        {"at the limit", {{"live_text", std::string(kLimit, 'a')}}, kLimit, false, false},
+        {"past the limit", {{"live_text", std::string(kLimit + 1, 'a')}, {"user_chn", "x"}}, kLimit, false, false},
+        {"cut inside a character", {{"live_text", [&] {
+              std::string text;
+              while (text.size() <= kLimit) text += han;
+              return text;
+          }()}}, kLimit - 2, false, false},
+        {"shared by the texts", {{"pid_text", std::string(kLimit - 10, 'p')}, {"live_text", std::string(20, 'a')},
+                                 {"user_chn", "u"}}, 10, false, false},
+        {"an address that fits whole", {{"live_text", std::string(100, 'a')}, {"text_url", "http://a.test/x"},
+                                        {"user_chn", "u"}}, 100, true, true},
+        {"an address that does not", {{"live_text", std::string(kLimit - 5, 'a')}, {"text_url", "http://a.test/x"},
+                                      {"user_chn", "u"}}, kLimit - 5, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entry = BaseObject::create<LiveTextElement>(c.entry);
+        ASSERT_TRUE(entry->infoLive_text);
+        EXPECT_EQ(entry->infoLive_text->size(), c.liveTextBytes);
+        EXPECT_TRUE(fnd::isValidUtf8(*entry->infoLive_text));
+        EXPECT_EQ(entry->infoUser_chn.has_value() && !entry->infoUser_chn->empty(), c.userKept);
+        EXPECT_EQ(entry->infoText_url.has_value(), c.urlKept);
+    }
 }
 
 }  // namespace

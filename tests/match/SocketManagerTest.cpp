@@ -1,5 +1,6 @@
 #include "match/SocketManager.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/json/JsonText.h"
 #include "tests/comments/CommentTestSupport.h"
 #include "tests/support/TestEnvironment.h"
@@ -355,6 +356,35 @@ TEST_F(SocketManagerTest, AServerThatStopsReadingGetsOneKeepAliveAnswerWaiting) 
     raw.sendRaw(RawPeer::frame(RawPeer::Text, R"({"type":"ping"})"));
     ASSERT_TRUE(qvtest::runUntil([&] { return raw.frameCount() > frames.size(); }));
     EXPECT_EQ(raw.frames().back().kind, Frame::Kind::Ping);
+    socket->socketCutOffConnect();
+}
+
+// A server that sends pongs without end: one notice of them waits in the main loop at most, and
+// none is logged.
+TEST_F(SocketManagerTest, ManyPongsLeaveOneNoticeWaitingAndNoLogLines) {
+    constexpr int kPongs = 5000;
+    RawPeer raw;
+    routeTextLiveTo(raw.port());
+    socket->socketConnect();
+    ASSERT_TRUE(waitForState(SocketManager::kLinkOpen));
+    std::string pongs;
+    for (int index = 0; index < kPongs; ++index) pongs += RawPeer::frame(RawPeer::Pong, "");
+    const fnd::Json marker{{"type", "marker"}};
+    raw.sendRaw(pongs + RawPeer::frame(RawPeer::Text, marker.dump()));
+    // The marker is read after every pong before it.
+    ASSERT_TRUE(waitWithoutTheMainLoop([&] { return socket->messagesAwaitingMainLoop() >= 1; }));
+    EXPECT_EQ(socket->pongNoticesAwaitingMainLoop(), 1u);
+    testing::internal::CaptureStderr();
+    const bool delivered = qvtest::runUntil([&] { return !received.empty(); });
+    fnd::RunLoop::main().runUntilIdle();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(received, (std::vector<std::optional<fnd::Json>>{marker}));
+    EXPECT_EQ(socket->pongNoticesAwaitingMainLoop(), 0u);
+    EXPECT_EQ(logged.find("pong"), std::string::npos) << logged.substr(0, 200);
+    // A pong after the notice was taken is noticed again.
+    raw.sendRaw(RawPeer::frame(RawPeer::Pong, ""));
+    EXPECT_TRUE(waitWithoutTheMainLoop([&] { return socket->pongNoticesAwaitingMainLoop() == 1; }));
     socket->socketCutOffConnect();
 }
 

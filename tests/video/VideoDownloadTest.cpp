@@ -280,6 +280,36 @@ TEST_F(VideoDownloadTest, AFileThatCannotBeStoredOrFetchedPausesItsRecord) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "fail missing"), lines.end());
 }
 
+// A segment or a file whose answer brings more than it announced (a gzip body of 10 MB announced
+// as its 10 KB) fails and is paused: nothing past the announced size reaches the disk.
+TEST_F(VideoDownloadTest, AnAnswerLongerThanAnnouncedFailsAndPausesItsRecord) {
+    const auto bomb = [](const qvtest::ReceivedRequest&) {
+        qvtest::Reply reply{200, std::string(10 * 1000 * 1000, '\0'), "video/mp2t"};
+        reply.encoding = qvtest::Reply::Encoding::Gzip;
+        return reply;
+    };
+    server.route("GET", "/bomb.ts", bomb);
+    server.route("GET", "/bomb.mp4", bomb);
+    routePlaylist("/bomb.m3u8", "#EXTM3U\n#EXTINF:2,\nhttp://vod.quorvex.test/bomb.ts\n#EXT-X-ENDLIST\n");
+    const auto listener = makeListener();
+    queue().setDownloadDelegate(listener);
+    addHls("http://vod.quorvex.test/bomb.m3u8", "segment");
+    addFile("http://vod.quorvex.test/bomb.mp4", "file", "20261213100004");
+    ASSERT_TRUE(waitForState("segment", DownStatePaused));
+    ASSERT_TRUE(waitForState("file", DownStatePaused));
+    const auto& lines = linesOf(*listener);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "fail segment"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "fail file"), lines.end());
+    EXPECT_FALSE(std::filesystem::exists(videos() / "20261213100004.mp4"));
+    std::uintmax_t written = 0;
+    for (const auto& folder : {videos(), fnd::AppFolders::temporary()}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) written = std::max(written, entry.file_size());
+        }
+    }
+    EXPECT_LT(written, 1000u * 1000u) << "no file holds the decoded body";
+}
+
 TEST_F(VideoDownloadTest, ATimedOutFileKeepsItsToastAndIsPaused) {
     server.route("GET", "/stalled.mp4", [](const qvtest::ReceivedRequest&) {
         qvtest::Reply reply{200, "late", "video/mp4"};

@@ -102,7 +102,7 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
 }
 
 void BoundedHttpServer::serveConnection(socket_t sock) {
-    bounded_http::ConnectionStream connection(sock);
+    bounded_http::ConnectionStream connection(sock, writeSeconds_);
     bounded_http::CountingStream stream(connection, kMaxRequestHead + kMaxRequestBody);
     // The listening socket goes first when the server stops: the connections then end too.
     const auto running = [this] { return svr_sock_ != INVALID_SOCKET; };

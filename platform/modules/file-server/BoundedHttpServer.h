@@ -17,7 +17,9 @@ namespace fnd {
 // bytes and a body of kMaxRequestBody; a request that does not keep to either is cut off and
 // its connection closed. Only GET and HEAD are served: any other method is answered 405 before
 // its body is read. A request whose body is left unread (another method's, or a GET's) ends its
-// connection after the answer.
+// connection after the answer. A piece of an answer (a file goes in pieces of 64 KiB) that the
+// client does not take whole within the write deadline (kWriteSeconds unless set) ends the
+// connection: a client that stops reading, or reads too slowly, gives its thread back.
 class BoundedHttpServer : public httplib::Server {
 public:
     static constexpr std::size_t kMaxConnections = 64;
@@ -34,6 +36,9 @@ public:
     // (the library's own queue of five drops the rest of a burst for a second).
     void widenAcceptQueue();
 
+    // Seconds a piece of an answer may take to reach the client (a shorter one for tests).
+    void setWriteSeconds(double seconds) { writeSeconds_ = seconds; }
+
     // The most bytes any one request has read from its connection so far (for tests).
     std::size_t mostBytesReadByARequest() const { return mostBytesRead_.load(); }
 
@@ -43,6 +48,7 @@ private:
     void noteBytesRead(std::size_t count);
 
     std::atomic<std::size_t> mostBytesRead_{0};
+    std::atomic<double> writeSeconds_{kWriteSeconds};
 };
 
 }  // namespace fnd

@@ -1,7 +1,5 @@
 #include "platform/modules/file-server/ConnectionStream.h"
 
-#include "platform/modules/file-server/BoundedHttpServer.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -69,9 +67,7 @@ bool ConnectionStream::is_readable() const {
     return start_ < end_ || waitFor(sock_, POLLIN, left);
 }
 
-bool ConnectionStream::is_writable() const {
-    return waitFor(sock_, POLLOUT, static_cast<int>(BoundedHttpServer::kWriteSeconds * 1000));
-}
+bool ConnectionStream::is_writable() const { return waitFor(sock_, POLLOUT, millisecondsUntil(after(writeSeconds_))); }
 
 ssize_t ConnectionStream::read(char* ptr, std::size_t size) {
     if (!is_readable()) return -1;
@@ -91,12 +87,22 @@ ssize_t ConnectionStream::read(char* ptr, std::size_t size) {
 }
 
 ssize_t ConnectionStream::write(const char* ptr, std::size_t size) {
-    if (!is_writable()) return -1;
-    ssize_t sent;
-    do {
-        sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    return sent;
+    // The whole piece must reach the client within the deadline: a client that reads nothing, or
+    // so little that a piece takes longer, gives the connection's thread back. Nothing waits in
+    // send() itself, which would wait for as long as the client takes a byte now and then.
+    const auto deadline = after(writeSeconds_);
+    std::size_t sent = 0;
+    while (sent < size) {
+        const int left = millisecondsUntil(deadline);
+        if (left == 0 || !waitFor(sock_, POLLOUT, left)) return -1;
+        const ssize_t got = ::send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (got >= 0) {
+            sent += static_cast<std::size_t>(got);
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return -1;
+        }
+    }
+    return static_cast<ssize_t>(size);
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -13,10 +13,11 @@ using Clock = std::chrono::steady_clock;
 
 // The requests of one connection, read from its socket through a buffer of its own. Each request
 // is read within a deadline counted from its start: bytes arriving all the while do not put it
-// off.
+// off. A write fails unless the client takes the whole piece within `writeSeconds`, so that a
+// client that stops reading, or reads too slowly, does not hold the connection's thread.
 class ConnectionStream final : public httplib::Stream {
 public:
-    explicit ConnectionStream(socket_t sock) : sock_(sock) {}
+    ConnectionStream(socket_t sock, double writeSeconds) : sock_(sock), writeSeconds_(writeSeconds) {}
 
     void startRequest(double readSeconds);
     // Waits up to `seconds` for the first byte of a next request, while `running` holds.
@@ -32,6 +33,7 @@ public:
 
 private:
     socket_t sock_;
+    double writeSeconds_;
     Clock::time_point deadline_ = Clock::now();
     char buffer_[4096];
     std::size_t start_ = 0;

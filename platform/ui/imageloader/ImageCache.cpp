@@ -47,7 +47,7 @@ struct DiskEntry {
     std::uintmax_t bytes = 0;
 };
 
-// The folder's entries, oldest first.
+// The folder's entries.
 std::vector<DiskEntry> diskEntries(const fs::path& folder) {
     std::vector<DiskEntry> entries;
     std::error_code error;
@@ -58,7 +58,6 @@ std::vector<DiskEntry> diskEntries(const fs::path& folder) {
         if (!error) entries.push_back({it->path(), written, bytes});
         error.clear();
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.written < b.written; });
     return entries;
 }
 
@@ -162,7 +161,7 @@ std::optional<std::string> ImageCache::diskData(const std::string& key) {
     if (!fnd::FileSystem::exists(path)) return std::nullopt;
     if (isExpired(path)) {
         std::lock_guard lock(diskMutex_);
-        if (isExpired(path)) fnd::FileSystem::removeItem(path);
+        if (isExpired(path)) removeEntryFileLocked(path.filename().string());
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -172,34 +171,80 @@ std::optional<std::string> ImageCache::diskData(const std::string& key) {
 
 bool ImageCache::storeOnDisk(const std::string& key, const std::string& bytes) {
     std::error_code error;
-    fnd::FileSystem::createDirectory(folder_);
     const fs::path path = diskPathForKey(key);
     std::lock_guard lock(diskMutex_);
+    if (!fs::is_directory(folder_, error)) {
+        // A folder made anew (at first use, or after something outside the cache removed it)
+        // holds nothing yet.
+        fnd::FileSystem::createDirectory(folder_);
+        diskIndex_.clear();
+        diskIndexed_ = true;
+    }
+    ImageDiskIndex& index = diskIndexLocked();
     if (!fnd::AtomicFile::write(path, std::string_view(bytes))) return false;
-    fs::last_write_time(path, fileTimeFor(fnd::Clock::current().now()), error);
-    trimDiskLocked(path);
+    const auto written = fileTimeFor(fnd::Clock::current().now());
+    fs::last_write_time(path, written, error);
+    index.put(path.filename().string(), written, bytes.size());
+    trimDiskLocked(path.filename().string());
     return true;
 }
 
-void ImageCache::trimDiskLocked(const fs::path& newest) {
+ImageDiskIndex& ImageCache::diskIndexLocked() {
+    if (diskIndexed_) return diskIndex_;
+    diskIndex_.clear();
+    for (const auto& entry : diskEntries(folder_)) {
+        diskIndex_.put(entry.path.filename().string(), entry.written, entry.bytes);
+    }
+    diskIndexed_ = true;
+    ++folderScans_;
+    return diskIndex_;
+}
+
+bool ImageCache::removeEntryFileLocked(const std::string& name) {
+    std::error_code error;
+    fs::remove(folder_ / name, error);  // a file already gone counts as removed
+    if (error) return false;
+    diskIndex_.erase(name);
+    return true;
+}
+
+void ImageCache::trimDiskLocked(const std::string& newest) {
     const double maxAge = maxCacheAge();
     const std::uint64_t budget = diskBudget();
-    const auto entries = diskEntries(folder_);
-    std::uint64_t held = 0;
-    for (const auto& entry : entries) held += entry.bytes;
-    for (const auto& entry : entries) {
-        const bool overBudget = budget > 0 && held > budget;
-        if (entry.path == newest || (!overBudget && !isOlderThan(entry.written, maxAge))) continue;
-        std::error_code error;
-        if (fs::remove(entry.path, error)) held -= entry.bytes;
+    const ImageDiskIndex& index = diskIndexLocked();
+    // Oldest first: the files past the age come first, and past the budget the oldest go.
+    std::optional<ImageDiskIndex::Entry> kept;
+    while (const auto entry = index.oldestAfter(kept)) {
+        const bool overBudget = budget > 0 && index.totalBytes() > budget;
+        if (!overBudget && !isOlderThan(entry->written, maxAge)) break;
+        if (entry->name == newest || !removeEntryFileLocked(entry->name)) kept = entry;
     }
 }
 
-void ImageCache::removeFromDisk(const std::string& key) { fnd::FileSystem::removeItem(diskPathForKey(key)); }
+void ImageCache::removeFromDisk(const std::string& key) {
+    std::lock_guard lock(diskMutex_);
+    const fs::path path = diskPathForKey(key);
+    fnd::FileSystem::removeItem(path);
+    diskIndex_.erase(path.filename().string());
+}
 
 void ImageCache::clearDisk() {
+    std::lock_guard lock(diskMutex_);
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder_, error)) fs::remove_all(entry.path(), error);
+    // What could not be removed is counted again at the next write.
+    diskIndex_.clear();
+    diskIndexed_ = false;
+}
+
+std::uint64_t ImageCache::diskEntryBytes() {
+    std::lock_guard lock(diskMutex_);
+    return diskIndexLocked().totalBytes();
+}
+
+std::size_t ImageCache::diskFolderScans() const {
+    std::lock_guard lock(diskMutex_);
+    return folderScans_;
 }
 
 std::uint64_t ImageCache::diskSize() const { return fnd::FileSystem::folderSize(folder_); }
@@ -228,7 +273,9 @@ void ImageCache::cleanExpired() {
     for (const auto& entry : fs::directory_iterator(folder_, error)) {
         if (entry.is_regular_file() && isExpired(entry.path())) expired.push_back(entry.path());
     }
-    for (const auto& path : expired) fs::remove(path, error);
+    for (const auto& path : expired) {
+        if (fs::remove(path, error)) diskIndex_.erase(path.filename().string());
+    }
 }
 
 void ImageCache::setDiskBudget(std::uint64_t bytes) {
@@ -237,7 +284,7 @@ void ImageCache::setDiskBudget(std::uint64_t bytes) {
         diskBudget_ = bytes;
     }
     std::lock_guard lock(diskMutex_);
-    trimDiskLocked({});
+    trimDiskLocked("");
 }
 
 std::uint64_t ImageCache::diskBudget() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
+#include "platform/ui/imageloader/ImageDiskIndex.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,10 @@ namespace ui {
 // missing, and a read of one, a write or cleanExpired() removes them. The files together keep
 // within a byte budget (100 MiB unless set otherwise): a write past it removes the oldest files,
 // never the one just written. Ages are read on fnd::Clock (each file's time is set to the clock's
-// reading when it is written). Safe to use from any thread.
+// reading when it is written). The files' total is kept in memory: the folder is listed once, at
+// the first write (and again after clearDisk), and each write, removal and eviction updates it; a
+// folder removed from outside is found at the next write and counted anew. Safe to use from any
+// thread.
 class ImageCache {
 public:
     explicit ImageCache(std::filesystem::path folder);
@@ -57,6 +61,11 @@ public:
     // 0 means no limit.
     void setDiskBudget(std::uint64_t bytes);
     std::uint64_t diskBudget() const;
+    // The bytes of the entries as the cache counts them against its budget (the temporary of a
+    // write under way is not one).
+    std::uint64_t diskEntryBytes();
+    // How many times the folder has been listed to count its entries.
+    std::size_t diskFolderScans() const;
 
     static std::uint64_t costOf(const gfx::Image& image);
     static constexpr std::uint64_t kDefaultCostLimit = 64ull * 1024 * 1024;
@@ -71,12 +80,20 @@ private:
     };
     bool isExpired(const std::filesystem::path& file) const;
     void evictLocked();
-    // Removes expired files and the oldest past the budget, keeping `newest` (disk mutex held).
-    void trimDiskLocked(const std::filesystem::path& newest);
+    // Removes expired files and the oldest past the budget, keeping the entry named `newest`
+    // (disk mutex held, as for the two below).
+    void trimDiskLocked(const std::string& newest);
+    // The index, filled from one listing of the folder the first time.
+    ImageDiskIndex& diskIndexLocked();
+    // Removes an entry's file (one already gone counts as removed) and forgets it.
+    bool removeEntryFileLocked(const std::string& name);
 
     const std::filesystem::path folder_;
     mutable std::mutex mutex_;
-    std::mutex diskMutex_;  // one write or trim of the folder at a time
+    mutable std::mutex diskMutex_;  // one write or trim of the folder at a time; guards the index
+    ImageDiskIndex diskIndex_;
+    bool diskIndexed_ = false;
+    std::size_t folderScans_ = 0;
     std::unordered_map<std::string, Entry> memory_;
     std::list<std::string> lru_;  // most recent first
     std::uint64_t cost_ = 0;

@@ -12,10 +12,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,9 +29,20 @@ using fnd::BoundedHttpServer;
 constexpr std::size_t kRequestLimit = BoundedHttpServer::kMaxRequestHead + BoundedHttpServer::kMaxRequestBody;
 
 // A bounded server on 127.0.0.1 (a free port) that answers every GET with "served".
+// GET /large answers kLargeAnswer bytes.
+constexpr std::size_t kLargeAnswer = 16 * 1024 * 1024;
+
 class ServerOnLoopback {
 public:
-    ServerOnLoopback() {
+    explicit ServerOnLoopback(double writeSeconds = BoundedHttpServer::kWriteSeconds) {
+        server_.setWriteSeconds(writeSeconds);
+        server_.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(kLargeAnswer, "video/mp4",
+                                          [](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                              static const std::string chunk(64 * 1024, 'v');
+                                              return sink.write(chunk.data(), std::min(length, chunk.size()));
+                                          });
+        });
         server_.Get(".*", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("served", "text/plain");
         });
@@ -180,7 +196,7 @@ TEST(BoundedHttpServerTest, ARequestsDeadlineBitesWhileBytesWait) {
     const std::string bytes = "GET /video HTTP/1.1\r\n";
     ASSERT_EQ(::send(ends[1], bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
     {
-        fnd::bounded_http::ConnectionStream stream(ends[0]);
+        fnd::bounded_http::ConnectionStream stream(ends[0], BoundedHttpServer::kWriteSeconds);
         stream.startRequest(60);
         char byte = 0;
         EXPECT_EQ(stream.read(&byte, 1), 1);
@@ -190,4 +206,107 @@ TEST(BoundedHttpServerTest, ARequestsDeadlineBitesWhileBytesWait) {
     }
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+namespace {
+
+// Clients that each ask for the large answer and then read it far too slowly (1 KiB every 50 ms),
+// on a thread of their own, until stop().
+class TricklingReaders {
+public:
+    TricklingReaders(int port, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                const std::string request = "GET /large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+                ::send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+            }
+            sockets_.push_back(sock);
+        }
+        thread_ = std::thread([this] {
+            char chunk[1024];
+            while (!stopped_) {
+                for (const int sock : sockets_) ::recv(sock, chunk, sizeof chunk, MSG_DONTWAIT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~TricklingReaders() {
+        stop();
+        for (const int sock : sockets_) ::close(sock);
+    }
+    TricklingReaders(const TricklingReaders&) = delete;
+    TricklingReaders& operator=(const TricklingReaders&) = delete;
+
+    void stop() {
+        stopped_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // After stop(): whether every connection ends (within 10 s each) before the whole answer.
+    bool allEndEarly() const {
+        for (const int sock : sockets_) {
+            timeval wait{10, 0};
+            ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            std::size_t total = 0;
+            char chunk[65536];
+            for (ssize_t got; (got = ::recv(sock, chunk, sizeof chunk, 0)) != 0;) {
+                if (got < 0 && errno == ECONNRESET) break;
+                if (got < 0) return false;
+                total += static_cast<std::size_t>(got);
+            }
+            if (total >= kLargeAnswer) return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<int> sockets_;
+    std::atomic<bool> stopped_ = false;
+    std::thread thread_;
+};
+
+// The status of a GET on a connection of its own; 0 when none came.
+int statusOfAGet(int port) {
+    httplib::Client client("127.0.0.1", port);
+    const auto reply = client.Get("/video");
+    return reply ? reply->status : 0;
+}
+
+// Whether `count` connections opened one after the other are all answered 200 while every one
+// of them is held open (each keeps its thread, waiting for a next request): then that many
+// threads were free.
+bool answeredAllAtOnce(int port, std::size_t count) {
+    std::vector<std::unique_ptr<httplib::Client>> held;
+    for (std::size_t i = 0; i < count; ++i) {
+        held.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+        held.back()->set_keep_alive(true);
+        const auto reply = held.back()->Get("/video");
+        if (!reply || reply->status != 200) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// As many clients as the server serves at once ask for a large answer and read it too slowly for
+// a piece to go within the write deadline: each is dropped, and every connection thread is free
+// again.
+TEST(BoundedHttpServerTest, ClientsThatReadTooSlowlyAreDroppedAfterTheWriteDeadline) {
+    const ServerOnLoopback server(2);
+    TricklingReaders readers(server.port(), BoundedHttpServer::kMaxConnections);
+    // While they hold every connection thread, a new request is turned away.
+    EXPECT_EQ(statusOfAGet(server.port()), 503);
+    bool freed = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(freed = answeredAllAtOnce(server.port(), BoundedHttpServer::kMaxConnections)) &&
+           std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    readers.stop();
+    ASSERT_TRUE(freed) << "every connection thread is free again";
+    EXPECT_TRUE(readers.allEndEarly());
 }

@@ -23,6 +23,12 @@ std::string contents(const std::filesystem::path& file) {
 
 void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
+std::uint64_t sizeOf(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
 std::string movie() {
     std::string data;
     for (int i = 0; i < 50000; ++i) data += static_cast<char>('a' + i % 26);
@@ -53,7 +59,8 @@ protected:
         std::vector<std::pair<std::int64_t, std::int64_t>> progress;
     };
 
-    Outcome download(const std::string& path, const std::filesystem::path& partial, const std::filesystem::path& destination = {}) {
+    Outcome download(const std::string& path, const std::filesystem::path& partial, const std::filesystem::path& destination = {},
+                     fnd::FileDownload::Limits limits = {}) {
         Outcome outcome;
         auto task = fnd::FileDownload::start(
             qvtest::requestFor(server.url(path)), partial, destination,
@@ -62,7 +69,8 @@ protected:
                 outcome.done = true;
                 outcome.error = error;
                 outcome.response = response;
-            });
+            },
+            0, nullptr, std::move(limits));
         qvtest::runUntil([&] { return outcome.done; }, 10);
         return outcome;
     }
@@ -189,4 +197,99 @@ TEST_F(FileDownloadTest, ARetryAfterAStallMidBodyContinuesAfterEveryByteWritten)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].header("Range"), "bytes=10007-");
     EXPECT_EQ(contents(destination), movie());
+}
+
+// An answer may bring no more than it announced, nor more than the bound when it announces
+// nothing: past either the download fails with -1103 and its partial file goes.
+TEST_F(FileDownloadTest, AnAnswerStopsAtItsAnnouncedSizeOrTheBound) {
+    constexpr std::int64_t kBound = 100000;
+    server.route("GET", "/zeros.gz", [](const ReceivedRequest&) {
+        Reply reply = Reply::text(std::string(10 * 1000 * 1000, '\0'));
+        reply.encoding = Reply::Encoding::Gzip;  // announces its compressed length
+        return reply;
+    });
+    const auto endless = [](std::size_t bytes) {
+        return [bytes](const ReceivedRequest&) {
+            Reply reply;
+            reply.chunkedUpTo = bytes;
+            return reply;
+        };
+    };
+    server.route("GET", "/at-the-bound", endless(kBound));
+    server.route("GET", "/past-the-bound", endless(kBound + 1));
+    server.route("GET", "/endless", endless(std::size_t(1) << 40));
+    struct Case {
+        const char* path;
+        std::optional<long> failure;
+        const char* reason;
+    } cases[] = {
+        {"/zeros.gz", fnd::kUrlErrorDataLengthExceedsMaximum, "longer than announced"},
+        {"/at-the-bound", std::nullopt, ""},
+        {"/past-the-bound", fnd::kUrlErrorDataLengthExceedsMaximum, "past the download limit"},
+        {"/endless", fnd::kUrlErrorDataLengthExceedsMaximum, "past the download limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto partial = home() / "tmp" / (std::string(c.path + 1) + ".part");
+        const auto outcome = download(c.path, partial, {}, {.maxBytes = kBound});
+        ASSERT_TRUE(outcome.done);
+        EXPECT_EQ(outcome.error.has_value(), c.failure.has_value());
+        if (!c.failure) {
+            EXPECT_EQ(std::filesystem::file_size(partial), std::uintmax_t(kBound));
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->code, *c.failure);
+        EXPECT_EQ(outcome.error->userInfo.value("NSLocalizedFailureReason", ""), c.reason);
+        EXPECT_FALSE(std::filesystem::exists(partial)) << "what came is not the file";
+        if (!outcome.progress.empty()) EXPECT_LE(outcome.progress.back().first, kBound);
+    }
+    EXPECT_LT(server.chunkedBytesSent(), std::size_t(64) << 20) << "the endless answer was left early";
+}
+
+// The disk keeps its margin free: a file that would eat into it fails with -3003 and keeps what
+// it wrote for a later resume. The free space comes from the query the download is given.
+TEST_F(FileDownloadTest, ADownloadLeavesTheMarginFreeOnTheDisk) {
+    static constexpr std::uint64_t kMargin = 1 << 20;
+    static constexpr std::size_t kMovie = 50000;
+    server.route("GET", "/unannounced", [](const ReceivedRequest&) {
+        Reply reply;
+        reply.chunkedUpTo = kMovie;
+        return reply;
+    });
+    struct Case {
+        const char* path;
+        std::uint64_t free;
+        bool fits;
+    } cases[] = {
+        {"/movie", kMargin + kMovie, true},
+        {"/movie", kMargin + kMovie - 1, false},
+        {"/unannounced", kMargin + kMovie, true},
+        {"/unannounced", kMargin + kMovie - 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " with " << c.free << " bytes free");
+        const auto partial = home() / "tmp" / "space.part";
+        std::filesystem::remove(partial);
+        std::vector<std::filesystem::path> asked;
+        // A disk with c.free bytes free before the download: what the file holds is taken from it.
+        fnd::FileDownload::Limits limits{.freeSpaceMargin = kMargin,
+                                         .freeSpace = [&, free = c.free](const std::filesystem::path& path) {
+                                             asked.push_back(path);
+                                             return std::optional<std::uint64_t>(free - sizeOf(partial));
+                                         }};
+        const auto outcome = download(c.path, partial, {}, limits);
+        ASSERT_TRUE(outcome.done);
+        EXPECT_FALSE(asked.empty());
+        if (c.fits) {
+            EXPECT_FALSE(outcome.error);
+            EXPECT_EQ(sizeOf(partial), kMovie);
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->code, fnd::kUrlErrorCannotWriteToFile);
+        EXPECT_EQ(outcome.error->userInfo.value("NSLocalizedFailureReason", ""), "not enough free space");
+        EXPECT_LT(sizeOf(partial), kMovie);
+        if (std::string(c.path) == "/unannounced") EXPECT_GT(sizeOf(partial), 0u) << "what was written is kept";
+    }
 }

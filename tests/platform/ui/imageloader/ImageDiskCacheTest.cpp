@@ -80,6 +80,56 @@ TEST_F(ImageDiskCacheTest, AnEntryPastTheAgeIsAMissAndIsRemoved) {
     EXPECT_EQ(cache.diskCount(), 1u);
 }
 
+// The total is kept as files come and go, not measured by listing the folder at each write.
+TEST_F(ImageDiskCacheTest, TheTotalIsKeptAcrossWritesAndEvictionsWithoutListingTheFolder) {
+    const auto entryBytes = [&] {
+        std::uint64_t total = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(cache.folder())) {
+            if (entry.path().filename().string().size() == 32) total += entry.file_size();
+        }
+        return total;
+    };
+    cache.setDiskBudget(1000);
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_TRUE(cache.storeOnDisk("key" + std::to_string(round % 7), std::string(100 + round * 10, 'x')));
+        advance(1);
+        ASSERT_EQ(cache.diskEntryBytes(), entryBytes()) << "after write " << round;
+        ASSERT_LE(cache.diskEntryBytes(), 1000u);
+    }
+    cache.removeFromDisk("key3");
+    EXPECT_EQ(cache.diskEntryBytes(), entryBytes());
+    advance(8 * kDay);
+    EXPECT_FALSE(cache.diskData("key4"));
+    ASSERT_TRUE(cache.storeOnDisk("late", "bytes"));
+    EXPECT_EQ(cache.diskEntryBytes(), 5u) << "the write removed every file past the age";
+    EXPECT_EQ(cache.diskEntryBytes(), entryBytes());
+    EXPECT_EQ(cache.diskFolderScans(), 1u);
+}
+
+// Files left by an earlier run are counted once; a folder removed from outside (the settings'
+// cache cleaning) starts from nothing at the next write.
+TEST_F(ImageDiskCacheTest, TheTotalCountsWhatAnEarlierRunLeftAndStartsAnewWhenTheFolderGoes) {
+    {
+        ImageCache earlier{cache.folder()};
+        ASSERT_TRUE(earlier.storeOnDisk("old", std::string(600, 'o')));
+        advance(1);
+    }
+    cache.setDiskBudget(1000);
+    ASSERT_TRUE(cache.storeOnDisk("new", std::string(600, 'n')));
+    EXPECT_FALSE(cache.diskImageExists("old")) << "what the earlier run left counts against the budget";
+    EXPECT_EQ(cache.diskEntryBytes(), 600u);
+
+    std::filesystem::remove_all(cache.folder());
+    advance(1);
+    ASSERT_TRUE(cache.storeOnDisk("after", std::string(700, 'a')));
+    EXPECT_EQ(cache.diskEntryBytes(), 700u);
+    advance(1);
+    ASSERT_TRUE(cache.storeOnDisk("next", std::string(300, 'b')));
+    EXPECT_TRUE(cache.diskImageExists("after")) << "nothing stale is counted";
+    EXPECT_EQ(cache.diskEntryBytes(), 1000u);
+    EXPECT_EQ(cache.diskFolderScans(), 1u);
+}
+
 // Through the manager: a picture whose file has passed the age is downloaded again.
 TEST_F(ImageDiskCacheTest, AManagerDownloadsAgainWhatHasPassedTheAge) {
     qvtest::LoopbackServer server;
