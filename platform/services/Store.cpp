@@ -222,10 +222,6 @@ std::optional<std::pair<StoreProduct, PaymentOutcome>> describedProductOf(const 
     return std::pair{std::move(product), *ending};
 }
 
-// The products of a description without any, iterated in place of the file's list (a
-// conditional between the list and a temporary would copy the list).
-const fnd::Json kNoProducts = fnd::Json::array();
-
 fnd::Json receiptEntryOf(const PaymentTransaction& transaction) {
     return {{"product_id", transaction.payment.productIdentifier},
             {"transaction_id", transaction.transactionIdentifier},

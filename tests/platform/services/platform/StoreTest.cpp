@@ -200,6 +200,12 @@ TEST(StoreTest, AStoreFileTooLargeOrNestedTooDeepIsNoStoreDescription) {
         EXPECT_EQ(Store::shared().canMakePayments(), !c.loads);
         if (!c.loads) EXPECT_EQ(error, path.string() + " is not a store description");
     }
+    // A file whose recorded size (none) says nothing of what it holds, and that holds far more
+    // than the memory: it is read no further than the limit.
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/proc/self/pagemap", path);
+    std::string error;
+    EXPECT_FALSE(Store::shared().loadStoreFile(error));
 }
 
 TEST(StoreTest, APurchaseIsAddedToTheSignedReceiptBeforeItIsReported) {
