@@ -34,21 +34,30 @@ void QVPaymentManager::resetForTesting() { instance().reset(); }
 
 void QVPaymentManager::startWithProductIdentifier(const std::string& productIdentifier,
                                                   CompletionHandler completionHandler) {
+    startWithProductIdentifier(productIdentifier, std::string(), std::move(completionHandler));
+}
+
+void QVPaymentManager::startWithProductIdentifier(const std::string& productIdentifier,
+                                                  const std::string& applicationUsername,
+                                                  CompletionHandler completionHandler) {
     // A start replaces the one before: its products request adds no payment any more.
     if (productsRequest_) productsRequest_->cancel();
     completionHandler_ = std::move(completionHandler);
     productIdentifier_ = productIdentifier;
+    applicationUsername_ = applicationUsername;
     clearPayment();
     if (!svc::PaymentQueue::canMakePayments()) {
         report(false, "很抱歉，您无法购买该产品，请联系客服", "");
         return;
     }
-    // A paid purchase of this product left unfinished (by an earlier run, or a receipt that could
-    // not be read) completes this one: nothing is charged twice.
+    // A paid purchase of this product for the same name left unfinished (by an earlier run, or a
+    // receipt that could not be read) completes this one: nothing is charged twice, and nobody is
+    // credited with what another purchase paid.
     const auto& waiting = svc::PaymentQueue::defaultQueue().transactions();
     const auto paid = std::find_if(waiting.begin(), waiting.end(), [&](const svc::PaymentTransaction& transaction) {
         return transaction.transactionState == svc::PaymentTransactionState::Purchased &&
-               transaction.payment.productIdentifier == productIdentifier;
+               transaction.payment.productIdentifier == productIdentifier &&
+               transaction.payment.applicationUsername == applicationUsername;
     });
     if (paid != waiting.end()) {
         completeTransaction(svc::PaymentTransaction(*paid));
@@ -80,7 +89,9 @@ void QVPaymentManager::addPayment(const svc::StoreProduct& product) {
     // Whatever the queue holds now is older than this purchase.
     for (const auto& transaction : queue.transactions()) earlierTransactions_.insert(transaction.transactionIdentifier);
     paymentAdded_ = true;
-    queue.addPayment(svc::Payment::withProduct(product));
+    auto payment = svc::Payment::withProduct(product);
+    payment.applicationUsername = applicationUsername_;
+    queue.addPayment(payment);
 }
 
 void QVPaymentManager::clearPayment() {
@@ -99,6 +110,7 @@ void QVPaymentManager::requestDidFailWithError(svc::ProductsRequest&, const fnd:
 bool QVPaymentManager::isRunningPurchase(const svc::PaymentTransaction& transaction) const {
     return completionHandler_ && paymentAdded_ && !productIdentifier_.empty() &&
            transaction.payment.productIdentifier == productIdentifier_ &&
+           transaction.payment.applicationUsername == applicationUsername_ &&
            earlierTransactions_.count(transaction.transactionIdentifier) == 0;
 }
 
@@ -172,6 +184,7 @@ void QVPaymentManager::report(bool success, const std::string& message, const st
     const CompletionHandler handler = std::move(completionHandler_);
     completionHandler_ = nullptr;
     productIdentifier_.clear();
+    applicationUsername_.clear();
     clearPayment();
     productsRequest_.reset();
     if (handler) handler(success, message, receipt);

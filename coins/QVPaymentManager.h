@@ -11,7 +11,9 @@
 // Buys one App Store coin product by its identifier and reports once: success, a message for
 // the user and, after a purchase, the app's store receipt as one line of Base64. The callback
 // of a purchase saves the receipt before the transaction is finished, so a stop in between
-// loses no paid purchase; a purchase whose receipt cannot be read stays unfinished. One purchase
+// loses no paid purchase; a purchase whose receipt cannot be read stays unfinished. A purchase may
+// name what it is for (the payment's application user name, opaque here): a paid transaction left
+// unfinished completes only a later purchase of the same product for the same name. One purchase
 // at a time: paid transactions reported while none runs, or not the running purchase's, stay
 // in the queue; failed ones that are not the running purchase's (an earlier run's) are finished.
 class QVPaymentManager : public svc::PaymentTransactionObserver,
@@ -27,6 +29,9 @@ public:
     ~QVPaymentManager() override;
 
     void startWithProductIdentifier(const std::string& productIdentifier, CompletionHandler completionHandler);
+    // A purchase for `applicationUsername`, which its payment carries.
+    void startWithProductIdentifier(const std::string& productIdentifier, const std::string& applicationUsername,
+                                    CompletionHandler completionHandler);
     void completeTransaction(const svc::PaymentTransaction& transaction);
     void failedTransaction(const svc::PaymentTransaction& transaction);
     // Finishes the transaction and reports nothing.
@@ -52,8 +57,8 @@ private:
     QVPaymentManager() = default;
     // Ends the running purchase with the outcome; its callback is dropped after this one call.
     void report(bool success, const std::string& message, const std::string& receipt);
-    // Whether the transaction belongs to the purchase running: one of its product that appeared
-    // in the queue after the purchase's payment was added.
+    // Whether the transaction belongs to the purchase running: one of its product and name that
+    // appeared in the queue after the purchase's payment was added.
     bool isRunningPurchase(const svc::PaymentTransaction& transaction) const;
     void addPayment(const svc::StoreProduct& product);
     // Forgets the running purchase's payment.
@@ -61,6 +66,7 @@ private:
 
     CompletionHandler completionHandler_;
     std::string productIdentifier_;
+    std::string applicationUsername_;
     bool paymentAdded_ = false;
     // The transactions the queue held when the running purchase's payment was added.
     std::set<std::string> earlierTransactions_;

@@ -4,6 +4,7 @@
 #include "coins/QVPaymentManager.h"
 #include "coins/RewardStatus.h"
 #include "core/StringExtensions.h"
+#include "net/QVAccount.h"
 #include "net/RequsetManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -32,6 +33,12 @@ QVPaymentRequest& QVPaymentRequest::sharedInstance() {
 }
 
 void QVPaymentRequest::resetForTesting() { sharedInstance().paymentRequestCompletionHandler_ = nullptr; }
+
+std::string QVPaymentRequest::paymentOwnerOf(const std::string& orderNo) {
+    // A list of two texts: no order number and account name can pass for another pair.
+    return fnd::Json::array({orderNo, QVAccount::sharedInstance().userName().value_or("")})
+        .dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
+}
 
 std::string QVPaymentRequest::coinServiceBase() { return QVAPIHelperReward::rewardBaseUrl(); }
 
@@ -76,7 +83,8 @@ void QVPaymentRequest::startTransactionWithProductIdentifier(const std::string& 
 
 void QVPaymentRequest::startTransactionWithProductIdentifier(const std::string& productIdentifier, const std::string& orderNo) {
     QVPaymentManager::sharedInstance()->startWithProductIdentifier(
-        productIdentifier, [orderNo](bool success, const std::string& message, const std::string& receipt) {
+        productIdentifier, paymentOwnerOf(orderNo),
+        [orderNo](bool success, const std::string& message, const std::string& receipt) {
             auto& request = sharedInstance();
             if (!success) {
                 request.completionHandlerWithMsg(message, false);

@@ -45,6 +45,11 @@ public:
     fnd::Json paymentProducts() const;
     void setPaymentProducts(const fnd::Json& products);
 
+    // What the purchase for an order carries as its payment's application user name: the order
+    // and the signed-in account, so that a paid purchase left unfinished completes only that
+    // order of that account.
+    static std::string paymentOwnerOf(const std::string& orderNo);
+
     // The coin service's address with a scheme.
     static std::string coinServiceBase();
 

@@ -73,7 +73,10 @@ enum class PaymentTransactionState { Purchasing = 0, Purchased = 1, Failed = 2, 
 struct Payment {
     std::string productIdentifier;
     int quantity = 1;
-    static Payment withProduct(const StoreProduct& product) { return {product.productIdentifier, 1}; }
+    // Opaque text the app gives the payment (the account and what the purchase is for); the
+    // store keeps it with the transaction and hands it back unchanged.
+    std::string applicationUsername;
+    static Payment withProduct(const StoreProduct& product) { return {product.productIdentifier, 1, {}}; }
 };
 
 struct PaymentTransaction {

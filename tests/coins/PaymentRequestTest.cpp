@@ -5,6 +5,7 @@
 #include "coins/QVAPIHelperTopUp.h"
 #include "coins/QVPaymentRequest.h"
 #include "core/AppConfig.h"
+#include "net/QVAccount.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/crypto/Base64.h"
 #include "platform/foundation/files/PropertyList.h"
@@ -161,6 +162,38 @@ TEST_F(PaymentRequestTest, ResumingBuysAgainAndAnUnknownOrderIsRefused) {
     EXPECT_EQ(request.paymentProducts()["QV8"], receipt());
     EXPECT_EQ(request.paymentProducts().size(), 1u) << "the refused order was never recorded";
     EXPECT_EQ(notifications, 3);
+}
+
+// A paid purchase left unfinished completes the order and account it was bought for, and no
+// other order of that product, nor that order under another account: those pay for themselves.
+TEST_F(PaymentRequestTest, AKeptPaidPurchaseCompletesOnlyItsOwnOrderOfItsOwnAccount) {
+    auto& account = QVAccount::sharedInstance();
+    auto& queue = svc::PaymentQueue::defaultQueue();
+    account.setUserName("球迷小王");
+    svc::PaymentTransaction kept;
+    kept.payment = {"com.quorvex.coins.60", 1, QVPaymentRequest::paymentOwnerOf("QV1")};
+    kept.transactionState = svc::PaymentTransactionState::Purchased;
+    queue.addUnfinishedTransactionForTesting(kept);
+    ASSERT_TRUE(svc::Store::shared().recordPurchase(queue.transactions().front()));
+    const std::string keptId = queue.transactions().front().transactionIdentifier;
+    const struct {
+        const char* orderNo;
+        const char* user;
+        std::size_t payments;  // added to the queue so far
+    } cases[] = {{"QV2", "球迷小王", 1}, {"QV1", "球迷小李", 2}, {"QV1", "球迷小王", 2}};
+    std::size_t count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.orderNo) + " " + c.user);
+        account.setUserName(c.user);
+        QVPaymentRequest::sharedInstance().startTransactionWithProductIdentifier("com.quorvex.coins.60", c.orderNo,
+                                                                                 recorder());
+        waitForEnd(++count);
+        EXPECT_EQ(ends.back(), std::make_pair(true, std::string("充值成功")));
+        EXPECT_EQ(queue.addedPayments().size(), c.payments);
+        const auto& finished = queue.finishedTransactionIdentifiers();
+        EXPECT_EQ(std::count(finished.begin(), finished.end(), keptId), count == 3 ? 1 : 0);
+    }
+    EXPECT_TRUE(queue.transactions().empty());
 }
 
 TEST_F(PaymentRequestTest, ThePromiseClientsCalls) {
