@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/crypto/Base64.h"
-#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/format/NumberText.h"
 
 #include <algorithm>
@@ -51,8 +50,8 @@ void QVPaymentManager::startWithProductIdentifier(const std::string& productIden
         return;
     }
     // A paid purchase of this product for the same name left unfinished (by an earlier run, or a
-    // receipt that could not be read) completes this one: nothing is charged twice, and nobody is
-    // credited with what another purchase paid.
+    // receipt that could not be read or kept) completes this one: nothing is charged twice, and
+    // nobody is credited with what another purchase paid.
     const auto& waiting = svc::PaymentQueue::defaultQueue().transactions();
     const auto paid = std::find_if(waiting.begin(), waiting.end(), [&](const svc::PaymentTransaction& transaction) {
         return transaction.transactionState == svc::PaymentTransactionState::Purchased &&
@@ -150,17 +149,32 @@ void QVPaymentManager::paymentQueueUpdatedTransactions(svc::PaymentQueue&,
 }
 
 void QVPaymentManager::completeTransaction(const svc::PaymentTransaction& transaction) {
-    const auto receipt = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
-    if (!receipt || receipt->empty()) {
-        // No receipt, no proof of the payment: the transaction stays for a later try.
+    const auto receipt = svc::Store::receiptListing(transaction.transactionIdentifier);
+    if (!receipt) {
+        // No receipt that lists the purchase, no proof of it: the transaction stays for a later try.
         report(false, kReceiptUnreadable, "");
         return;
     }
     const std::string encoded =
         fnd::base64Encode(std::string_view(reinterpret_cast<const char*>(receipt->data()), receipt->size()));
-    // The callback keeps the receipt with its order before the transaction is finished.
-    report(true, "付款成功", encoded);
-    svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+    // The callback keeps the receipt with its order; the transaction is finished once it is kept.
+    // Otherwise it stays paid and unfinished, and completes the next purchase for its order.
+    if (report(true, "付款成功", encoded)) {
+        svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+    } else {
+        fnd::log("the receipt of the purchase " + transaction.transactionIdentifier +
+                 " is not kept: the transaction stays unfinished");
+    }
+}
+
+void QVPaymentManager::finishPaidTransactions(const std::string& applicationUsername) {
+    if (applicationUsername.empty()) return;
+    auto& queue = svc::PaymentQueue::defaultQueue();
+    for (const auto& transaction : std::vector(queue.transactions())) {
+        if (transaction.transactionState == svc::PaymentTransactionState::Purchased &&
+            transaction.payment.applicationUsername == applicationUsername)
+            queue.finishTransaction(transaction);
+    }
 }
 
 void QVPaymentManager::failedTransaction(const svc::PaymentTransaction& transaction) {
@@ -180,14 +194,14 @@ void QVPaymentManager::restoreTransaction(const svc::PaymentTransaction& transac
     svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
 }
 
-void QVPaymentManager::report(bool success, const std::string& message, const std::string& receipt) {
+bool QVPaymentManager::report(bool success, const std::string& message, const std::string& receipt) {
     const CompletionHandler handler = std::move(completionHandler_);
     completionHandler_ = nullptr;
     productIdentifier_.clear();
     applicationUsername_.clear();
     clearPayment();
     productsRequest_.reset();
-    if (handler) handler(success, message, receipt);
+    return handler && handler(success, message, receipt);
 }
 
 void QVPaymentManager::paymentQueueRemovedTransactions(svc::PaymentQueue&, const std::vector<svc::PaymentTransaction>&) {

@@ -88,11 +88,14 @@ void QVPaymentRequest::startTransactionWithProductIdentifier(const std::string& 
             auto& request = sharedInstance();
             if (!success) {
                 request.completionHandlerWithMsg(message, false);
-                return;
+                return false;
             }
             showToast("正在提交订单数据,请稍等");
-            request.saveWithReceipt(receipt, orderNo);
+            // A receipt that is not kept (the preferences not writable in this run) leaves the
+            // purchase unfinished: it completes the order's next payment.
+            const bool kept = request.saveWithReceipt(receipt, orderNo);
             request.requestProductStatusWithOrderNo(orderNo);
+            return kept;
         });
 }
 
@@ -125,11 +128,14 @@ void QVPaymentRequest::checkReceiptIsValidForOrderNo(const std::string& orderNo)
     // The layer form-encodes the fields: the receipt goes in as it is.
     const fnd::Json fields = {{"order_no", orderNo}, {"sign", entry->is_string() ? entry->get<std::string>() : std::string()}};
     RequsetManager::requestPostFeedBackBlock(
-        [](const RequestResultPtr& result) {
+        [orderNo](const RequestResultPtr& result) {
             auto& request = sharedInstance();
             const fnd::Json& reply = replyOf(result);
             if (!reply.is_object()) return request.completionHandlerWithMsg(nullptr, false);
-            request.completionHandlerWithMsg(reply.value("msg", fnd::Json()), rewardStatusOf(reply));
+            const bool credited = rewardStatusOf(reply);
+            // A purchase left unfinished for the order has served: the order is credited.
+            if (credited) QVPaymentManager::sharedInstance()->finishPaidTransactions(paymentOwnerOf(orderNo));
+            request.completionHandlerWithMsg(reply.value("msg", fnd::Json()), credited);
         },
         coinServiceBase() + "/api/alipay/checksign", fields);
 }
@@ -150,11 +156,11 @@ void QVPaymentRequest::saveWithOrderNo(const std::string& orderNo) {
     setPaymentProducts(products);
 }
 
-void QVPaymentRequest::saveWithReceipt(const std::string& receipt, const std::string& key) {
-    if (receipt.empty() || key.empty()) return;
+bool QVPaymentRequest::saveWithReceipt(const std::string& receipt, const std::string& key) {
+    if (receipt.empty() || key.empty()) return false;
     fnd::Json products = paymentProducts();
     products[key] = receipt;
-    setPaymentProducts(products);
+    return setPaymentProducts(products);
 }
 
 bool QVPaymentRequest::isReceiptValidForOrderNo(const std::string& orderNo) const {
@@ -167,9 +173,8 @@ fnd::Json QVPaymentRequest::paymentProducts() const {
     return fnd::UserDefaults::standard().dictionaryForKey(kPaymentProductsKey).value_or(fnd::Json::object());
 }
 
-void QVPaymentRequest::setPaymentProducts(const fnd::Json& products) {
+bool QVPaymentRequest::setPaymentProducts(const fnd::Json& products) {
     auto& defaults = fnd::UserDefaults::standard();
-    defaults.setObject(products, kPaymentProductsKey);
     // Written at once: a receipt is proof of a payment.
-    defaults.synchronize();
+    return defaults.setObject(products, kPaymentProductsKey) && defaults.synchronize();
 }

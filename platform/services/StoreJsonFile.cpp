@@ -19,7 +19,7 @@ bool isOtherThanAFile(const fs::path& path) {
     return !error && kind != fs::file_type::regular && kind != fs::file_type::not_found;
 }
 
-StoreJsonFile withState(StoreJsonFileState state) { return {state, fnd::Json()}; }
+StoreJsonFile withState(StoreJsonFileState state) { return {state, fnd::Json(), {}}; }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ StoreJsonFile readStoreJsonFile(const fs::path& path, std::uintmax_t maxBytes) {
     if (bytes->size() > maxBytes) return withState(StoreJsonFileState::Damaged);
     auto json = fnd::parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!json) return withState(StoreJsonFileState::Damaged);
-    return {StoreJsonFileState::Read, std::move(*json)};
+    return {StoreJsonFileState::Read, std::move(*json), std::move(*bytes)};
 }
 
 }  // namespace svc
