@@ -209,6 +209,11 @@ TEST_F(PaymentManagerTest, APurchaseNoReadableReceiptListsStaysForTheNextTry) {
         EXPECT_EQ(paid.transactionState, svc::PaymentTransactionState::Purchased);
         store().setReceiptSigningKeyForTesting(kSigningKey);
         ASSERT_TRUE(store().recordPurchase(paid));
+        // As large as the limit, it is read.
+        auto listing = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
+        ASSERT_TRUE(listing);
+        listing->resize(svc::Store::kMaxReceiptBytes, ' ');
+        ASSERT_TRUE(store().setReceiptForTesting(*listing));
         const auto second = buy("com.quorvex.coins.60");
         ASSERT_EQ(second.size(), 1u);
         EXPECT_TRUE(second[0].success);
