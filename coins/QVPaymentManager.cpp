@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/crypto/Base64.h"
-#include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/format/NumberText.h"
 
 #include <algorithm>
@@ -34,21 +33,30 @@ void QVPaymentManager::resetForTesting() { instance().reset(); }
 
 void QVPaymentManager::startWithProductIdentifier(const std::string& productIdentifier,
                                                   CompletionHandler completionHandler) {
+    startWithProductIdentifier(productIdentifier, std::string(), std::move(completionHandler));
+}
+
+void QVPaymentManager::startWithProductIdentifier(const std::string& productIdentifier,
+                                                  const std::string& applicationUsername,
+                                                  CompletionHandler completionHandler) {
     // A start replaces the one before: its products request adds no payment any more.
     if (productsRequest_) productsRequest_->cancel();
     completionHandler_ = std::move(completionHandler);
     productIdentifier_ = productIdentifier;
+    applicationUsername_ = applicationUsername;
     clearPayment();
     if (!svc::PaymentQueue::canMakePayments()) {
         report(false, "很抱歉，您无法购买该产品，请联系客服", "");
         return;
     }
-    // A paid purchase of this product left unfinished (by an earlier run, or a receipt that could
-    // not be read) completes this one: nothing is charged twice.
+    // A paid purchase of this product for the same name left unfinished (by an earlier run, or a
+    // receipt that could not be read or kept) completes this one: nothing is charged twice, and
+    // nobody is credited with what another purchase paid.
     const auto& waiting = svc::PaymentQueue::defaultQueue().transactions();
     const auto paid = std::find_if(waiting.begin(), waiting.end(), [&](const svc::PaymentTransaction& transaction) {
         return transaction.transactionState == svc::PaymentTransactionState::Purchased &&
-               transaction.payment.productIdentifier == productIdentifier;
+               transaction.payment.productIdentifier == productIdentifier &&
+               transaction.payment.applicationUsername == applicationUsername;
     });
     if (paid != waiting.end()) {
         completeTransaction(svc::PaymentTransaction(*paid));
@@ -80,7 +88,9 @@ void QVPaymentManager::addPayment(const svc::StoreProduct& product) {
     // Whatever the queue holds now is older than this purchase.
     for (const auto& transaction : queue.transactions()) earlierTransactions_.insert(transaction.transactionIdentifier);
     paymentAdded_ = true;
-    queue.addPayment(svc::Payment::withProduct(product));
+    auto payment = svc::Payment::withProduct(product);
+    payment.applicationUsername = applicationUsername_;
+    queue.addPayment(payment);
 }
 
 void QVPaymentManager::clearPayment() {
@@ -99,6 +109,7 @@ void QVPaymentManager::requestDidFailWithError(svc::ProductsRequest&, const fnd:
 bool QVPaymentManager::isRunningPurchase(const svc::PaymentTransaction& transaction) const {
     return completionHandler_ && paymentAdded_ && !productIdentifier_.empty() &&
            transaction.payment.productIdentifier == productIdentifier_ &&
+           transaction.payment.applicationUsername == applicationUsername_ &&
            earlierTransactions_.count(transaction.transactionIdentifier) == 0;
 }
 
@@ -138,17 +149,32 @@ void QVPaymentManager::paymentQueueUpdatedTransactions(svc::PaymentQueue&,
 }
 
 void QVPaymentManager::completeTransaction(const svc::PaymentTransaction& transaction) {
-    const auto receipt = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
-    if (!receipt || receipt->empty()) {
-        // No receipt, no proof of the payment: the transaction stays for a later try.
+    const auto receipt = svc::Store::receiptListing(transaction.transactionIdentifier);
+    if (!receipt) {
+        // No receipt that lists the purchase, no proof of it: the transaction stays for a later try.
         report(false, kReceiptUnreadable, "");
         return;
     }
     const std::string encoded =
         fnd::base64Encode(std::string_view(reinterpret_cast<const char*>(receipt->data()), receipt->size()));
-    // The callback keeps the receipt with its order before the transaction is finished.
-    report(true, "付款成功", encoded);
-    svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+    // The callback keeps the receipt with its order; the transaction is finished once it is kept.
+    // Otherwise it stays paid and unfinished, and completes the next purchase for its order.
+    if (report(true, "付款成功", encoded)) {
+        svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
+    } else {
+        fnd::log("the receipt of the purchase " + transaction.transactionIdentifier +
+                 " is not kept: the transaction stays unfinished");
+    }
+}
+
+void QVPaymentManager::finishPaidTransactions(const std::string& applicationUsername) {
+    if (applicationUsername.empty()) return;
+    auto& queue = svc::PaymentQueue::defaultQueue();
+    for (const auto& transaction : std::vector(queue.transactions())) {
+        if (transaction.transactionState == svc::PaymentTransactionState::Purchased &&
+            transaction.payment.applicationUsername == applicationUsername)
+            queue.finishTransaction(transaction);
+    }
 }
 
 void QVPaymentManager::failedTransaction(const svc::PaymentTransaction& transaction) {
@@ -168,13 +194,14 @@ void QVPaymentManager::restoreTransaction(const svc::PaymentTransaction& transac
     svc::PaymentQueue::defaultQueue().finishTransaction(transaction);
 }
 
-void QVPaymentManager::report(bool success, const std::string& message, const std::string& receipt) {
+bool QVPaymentManager::report(bool success, const std::string& message, const std::string& receipt) {
     const CompletionHandler handler = std::move(completionHandler_);
     completionHandler_ = nullptr;
     productIdentifier_.clear();
+    applicationUsername_.clear();
     clearPayment();
     productsRequest_.reset();
-    if (handler) handler(success, message, receipt);
+    return handler && handler(success, message, receipt);
 }
 
 void QVPaymentManager::paymentQueueRemovedTransactions(svc::PaymentQueue&, const std::vector<svc::PaymentTransaction>&) {

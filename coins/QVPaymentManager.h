@@ -10,15 +10,19 @@
 
 // Buys one App Store coin product by its identifier and reports once: success, a message for
 // the user and, after a purchase, the app's store receipt as one line of Base64. The callback
-// of a purchase saves the receipt before the transaction is finished, so a stop in between
-// loses no paid purchase; a purchase whose receipt cannot be read stays unfinished. One purchase
+// of a purchase keeps the receipt and answers whether it is kept (on disk): only then is the
+// transaction finished, so that a stop or a failed check loses no paid purchase. A purchase whose
+// receipt cannot be read, or was not kept, stays paid and unfinished. A purchase may
+// name what it is for (the payment's application user name, opaque here): a paid transaction left
+// unfinished completes only a later purchase of the same product for the same name. One purchase
 // at a time: paid transactions reported while none runs, or not the running purchase's, stay
 // in the queue; failed ones that are not the running purchase's (an earlier run's) are finished.
 class QVPaymentManager : public svc::PaymentTransactionObserver,
                          public svc::ProductsRequestDelegate,
                          public std::enable_shared_from_this<QVPaymentManager> {
 public:
-    using CompletionHandler = std::function<void(bool success, const std::string& message, const std::string& receipt)>;
+    // Answers, after a success, whether the receipt is kept; the answer to a failure is not used.
+    using CompletionHandler = std::function<bool(bool success, const std::string& message, const std::string& receipt)>;
 
     static constexpr const char* kReceiptUnreadable = "支付凭证读取失败，请稍后在充值列表中继续支付";
 
@@ -27,10 +31,16 @@ public:
     ~QVPaymentManager() override;
 
     void startWithProductIdentifier(const std::string& productIdentifier, CompletionHandler completionHandler);
+    // A purchase for `applicationUsername`, which its payment carries.
+    void startWithProductIdentifier(const std::string& productIdentifier, const std::string& applicationUsername,
+                                    CompletionHandler completionHandler);
     void completeTransaction(const svc::PaymentTransaction& transaction);
     void failedTransaction(const svc::PaymentTransaction& transaction);
     // Finishes the transaction and reports nothing.
     void restoreTransaction(const svc::PaymentTransaction& transaction);
+    // Finishes the paid transactions bought for `applicationUsername` (not empty) that were left
+    // unfinished: what they paid for has been credited.
+    void finishPaidTransactions(const std::string& applicationUsername);
     // The product of the purchase running, empty when none runs.
     const std::string& purchasingProductIdentifier() const { return productIdentifier_; }
 
@@ -51,9 +61,10 @@ public:
 private:
     QVPaymentManager() = default;
     // Ends the running purchase with the outcome; its callback is dropped after this one call.
-    void report(bool success, const std::string& message, const std::string& receipt);
-    // Whether the transaction belongs to the purchase running: one of its product that appeared
-    // in the queue after the purchase's payment was added.
+    // Answers what the callback answered (false without one).
+    bool report(bool success, const std::string& message, const std::string& receipt);
+    // Whether the transaction belongs to the purchase running: one of its product and name that
+    // appeared in the queue after the purchase's payment was added.
     bool isRunningPurchase(const svc::PaymentTransaction& transaction) const;
     void addPayment(const svc::StoreProduct& product);
     // Forgets the running purchase's payment.
@@ -61,6 +72,7 @@ private:
 
     CompletionHandler completionHandler_;
     std::string productIdentifier_;
+    std::string applicationUsername_;
     bool paymentAdded_ = false;
     // The transactions the queue held when the running purchase's payment was added.
     std::set<std::string> earlierTransactions_;

@@ -4,6 +4,7 @@
 #include "coins/QVPaymentManager.h"
 #include "coins/RewardStatus.h"
 #include "core/StringExtensions.h"
+#include "net/QVAccount.h"
 #include "net/RequsetManager.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -32,6 +33,12 @@ QVPaymentRequest& QVPaymentRequest::sharedInstance() {
 }
 
 void QVPaymentRequest::resetForTesting() { sharedInstance().paymentRequestCompletionHandler_ = nullptr; }
+
+std::string QVPaymentRequest::paymentOwnerOf(const std::string& orderNo) {
+    // A list of two texts: no order number and account name can pass for another pair.
+    return fnd::Json::array({orderNo, QVAccount::sharedInstance().userName().value_or("")})
+        .dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
+}
 
 std::string QVPaymentRequest::coinServiceBase() { return QVAPIHelperReward::rewardBaseUrl(); }
 
@@ -76,15 +83,19 @@ void QVPaymentRequest::startTransactionWithProductIdentifier(const std::string& 
 
 void QVPaymentRequest::startTransactionWithProductIdentifier(const std::string& productIdentifier, const std::string& orderNo) {
     QVPaymentManager::sharedInstance()->startWithProductIdentifier(
-        productIdentifier, [orderNo](bool success, const std::string& message, const std::string& receipt) {
+        productIdentifier, paymentOwnerOf(orderNo),
+        [orderNo](bool success, const std::string& message, const std::string& receipt) {
             auto& request = sharedInstance();
             if (!success) {
                 request.completionHandlerWithMsg(message, false);
-                return;
+                return false;
             }
             showToast("正在提交订单数据,请稍等");
-            request.saveWithReceipt(receipt, orderNo);
+            // A receipt that is not kept (the preferences not writable in this run) leaves the
+            // purchase unfinished: it completes the order's next payment.
+            const bool kept = request.saveWithReceipt(receipt, orderNo);
             request.requestProductStatusWithOrderNo(orderNo);
+            return kept;
         });
 }
 
@@ -117,11 +128,14 @@ void QVPaymentRequest::checkReceiptIsValidForOrderNo(const std::string& orderNo)
     // The layer form-encodes the fields: the receipt goes in as it is.
     const fnd::Json fields = {{"order_no", orderNo}, {"sign", entry->is_string() ? entry->get<std::string>() : std::string()}};
     RequsetManager::requestPostFeedBackBlock(
-        [](const RequestResultPtr& result) {
+        [orderNo](const RequestResultPtr& result) {
             auto& request = sharedInstance();
             const fnd::Json& reply = replyOf(result);
             if (!reply.is_object()) return request.completionHandlerWithMsg(nullptr, false);
-            request.completionHandlerWithMsg(reply.value("msg", fnd::Json()), rewardStatusOf(reply));
+            const bool credited = rewardStatusOf(reply);
+            // A purchase left unfinished for the order has served: the order is credited.
+            if (credited) QVPaymentManager::sharedInstance()->finishPaidTransactions(paymentOwnerOf(orderNo));
+            request.completionHandlerWithMsg(reply.value("msg", fnd::Json()), credited);
         },
         coinServiceBase() + "/api/alipay/checksign", fields);
 }
@@ -142,11 +156,11 @@ void QVPaymentRequest::saveWithOrderNo(const std::string& orderNo) {
     setPaymentProducts(products);
 }
 
-void QVPaymentRequest::saveWithReceipt(const std::string& receipt, const std::string& key) {
-    if (receipt.empty() || key.empty()) return;
+bool QVPaymentRequest::saveWithReceipt(const std::string& receipt, const std::string& key) {
+    if (receipt.empty() || key.empty()) return false;
     fnd::Json products = paymentProducts();
     products[key] = receipt;
-    setPaymentProducts(products);
+    return setPaymentProducts(products);
 }
 
 bool QVPaymentRequest::isReceiptValidForOrderNo(const std::string& orderNo) const {
@@ -159,9 +173,8 @@ fnd::Json QVPaymentRequest::paymentProducts() const {
     return fnd::UserDefaults::standard().dictionaryForKey(kPaymentProductsKey).value_or(fnd::Json::object());
 }
 
-void QVPaymentRequest::setPaymentProducts(const fnd::Json& products) {
+bool QVPaymentRequest::setPaymentProducts(const fnd::Json& products) {
     auto& defaults = fnd::UserDefaults::standard();
-    defaults.setObject(products, kPaymentProductsKey);
     // Written at once: a receipt is proof of a payment.
-    defaults.synchronize();
+    return defaults.setObject(products, kPaymentProductsKey) && defaults.synchronize();
 }

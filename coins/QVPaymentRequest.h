@@ -40,10 +40,17 @@ public:
     void checkReceiptIsValidForOrderNo(const std::string& orderNo);
     void completionHandlerWithMsg(const fnd::Json& message, bool status);
     void saveWithOrderNo(const std::string& orderNo);
-    void saveWithReceipt(const std::string& receipt, const std::string& key);
+    // True when the receipt is kept on disk with its order.
+    bool saveWithReceipt(const std::string& receipt, const std::string& key);
     // The pending orders: order number to "" or its receipt.
     fnd::Json paymentProducts() const;
-    void setPaymentProducts(const fnd::Json& products);
+    // True when the orders are written to disk (they are in memory in any case).
+    bool setPaymentProducts(const fnd::Json& products);
+
+    // What the purchase for an order carries as its payment's application user name: the order
+    // and the signed-in account, so that a paid purchase left unfinished completes only that
+    // order of that account.
+    static std::string paymentOwnerOf(const std::string& orderNo);
 
     // The coin service's address with a scheme.
     static std::string coinServiceBase();

@@ -16,7 +16,8 @@ bool holdsResources(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool prepareProgramEnvironment(const ProgramOptions& options, const char* argv0, std::string& error) {
+bool prepareProgramEnvironment(const ProgramOptions& options, const char* argv0,
+                               std::optional<fnd::AppFolderLock>& folderLock, std::string& error) {
     std::error_code failure;
     const std::filesystem::path home = std::filesystem::absolute(options.home, failure);
     if (failure) {
@@ -29,6 +30,14 @@ bool prepareProgramEnvironment(const ProgramOptions& options, const char* argv0,
         error = "the app folder " + home.string() + " cannot be made private: " + *privacy.refusal;
         return false;
     }
+    // One program per app folder: a second copy would write the receipt, the store's transactions
+    // and the preferences from its own memory over the first one's.
+    auto locked = fnd::AppFolderLock::acquire(home);
+    if (!locked.lock) {
+        error = locked.reason;
+        return false;
+    }
+    folderLock = std::move(locked.lock);
     if (privacy.tightened > 0) {
         fnd::log("the app folder " + home.string() + " was open to other users; made it private (" +
                  std::to_string(privacy.tightened) + " folders and files)");

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <iostream>
 
 namespace {
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    if (!prepareProgramEnvironment(options, argv[0], error)) {
+    // Held to the end of the program.
+    std::optional<fnd::AppFolderLock> folderLock;
+    if (!prepareProgramEnvironment(options, argv[0], folderLock, error)) {
         std::cerr << "quorvex: " << error << "\n";
         return ExitStatus::kFailure;
     }

@@ -177,7 +177,8 @@ void PaymentQueue::restoreUnfinished() {
     auto kept = readKeptTransactions(unfinishedTransactionsPath());
     keptLeftInPlace_ = !kept;
     transactions_ = kept ? std::move(*kept) : std::vector<PaymentTransaction>();
-    // A payment the last run left going goes on to its outcome.
+    // A payment the last run left going goes on to its outcome, once a receipt can list it.
+    if (!Store::shared().canSignReceipts()) return;
     for (const auto& transaction : transactions_) {
         if (transaction.transactionState == PaymentTransactionState::Purchasing) scheduleOutcome(transaction);
     }
@@ -221,10 +222,6 @@ std::optional<std::pair<StoreProduct, PaymentOutcome>> describedProductOf(const 
     if (!typed || !ending || product.productIdentifier.empty()) return std::nullopt;
     return std::pair{std::move(product), *ending};
 }
-
-// The products of a description without any, iterated in place of the file's list (a
-// conditional between the list and a temporary would copy the list).
-const fnd::Json kNoProducts = fnd::Json::array();
 
 fnd::Json receiptEntryOf(const PaymentTransaction& transaction) {
     return {{"product_id", transaction.payment.productIdentifier},
@@ -314,6 +311,20 @@ void Store::setPaymentOutcomeForTesting(const std::string& productIdentifier, Pa
 }
 
 std::filesystem::path Store::appStoreReceiptPath() { return fnd::AppFolders::home() / "StoreKit" / "receipt"; }
+
+std::optional<fnd::Bytes> Store::receiptListing(const std::string& transactionIdentifier) {
+    StoreJsonFile read = readStoreJsonFile(appStoreReceiptPath(), kMaxReceiptBytes);
+    if (read.state != StoreJsonFileState::Read || !read.json.is_object()) return std::nullopt;
+    const auto purchases = read.json.find("in_app");
+    if (purchases == read.json.end() || !purchases->is_array()) return std::nullopt;
+    const bool listed = std::any_of(purchases->begin(), purchases->end(), [&](const fnd::Json& purchase) {
+        std::string listedIdentifier;
+        return purchase.is_object() && readStoreField(purchase, "transaction_id", listedIdentifier) &&
+               listedIdentifier == transactionIdentifier;
+    });
+    if (!listed) return std::nullopt;
+    return std::move(read.bytes);
+}
 
 bool Store::setReceiptForTesting(const std::optional<fnd::Bytes>& receipt) {
     const auto path = appStoreReceiptPath();

@@ -73,7 +73,10 @@ enum class PaymentTransactionState { Purchasing = 0, Purchased = 1, Failed = 2, 
 struct Payment {
     std::string productIdentifier;
     int quantity = 1;
-    static Payment withProduct(const StoreProduct& product) { return {product.productIdentifier, 1}; }
+    // Opaque text the app gives the payment (the account and what the purchase is for); the
+    // store keeps it with the transaction and hands it back unchanged.
+    std::string applicationUsername;
+    static Payment withProduct(const StoreProduct& product) { return {product.productIdentifier, 1, {}}; }
 };
 
 struct PaymentTransaction {
@@ -106,7 +109,9 @@ public:
 // The unfinished transactions are kept in the app folder ("StoreKit/transactions.json", written
 // atomically, 0600, at every change), so that the next start re-delivers those of earlier runs
 // as the platform does: `restoreUnfinished` (the store's loading calls it) takes them back, and
-// one left purchasing goes on to its product's outcome. Observers are held weakly.
+// one left purchasing goes on to its product's outcome while the store can sign receipts (a start
+// without the store's key leaves it purchasing: no receipt could list it). Observers are held
+// weakly.
 class PaymentQueue {
 public:
     static PaymentQueue& defaultQueue();
@@ -199,6 +204,15 @@ public:
     // The app's store receipt file (read by the program; absent until a purchase or a test
     // writes it).
     static std::filesystem::path appStoreReceiptPath();
+    // A larger receipt file is refused unread (the store writes at most kMaxKeptTransactions
+    // purchases in one).
+    static constexpr std::uintmax_t kMaxReceiptBytes = 1 << 20;
+    // The receipt file's bytes when it is a receipt of the store's form that lists the
+    // transaction: read within kMaxReceiptBytes and parsed by the depth-limited reader. None when
+    // it is missing, cannot be read now, is damaged or does not list the transaction.
+    static std::optional<fnd::Bytes> receiptListing(const std::string& transactionIdentifier);
+    // Whether the store holds its signing key, so that a receipt can list a new purchase.
+    bool canSignReceipts() const { return !receiptSigningKey_.empty(); }
     // A transaction became purchased: the receipt lists it after the queue's other unfinished
     // purchases (with a receipt key). False when the receipt could not be written (it cannot be
     // signed or written, or the queue's kept transactions were left unread, whose purchases it

@@ -19,7 +19,7 @@ bool isOtherThanAFile(const fs::path& path) {
     return !error && kind != fs::file_type::regular && kind != fs::file_type::not_found;
 }
 
-StoreJsonFile withState(StoreJsonFileState state) { return {state, fnd::Json()}; }
+StoreJsonFile withState(StoreJsonFileState state) { return {state, fnd::Json(), {}}; }
 
 }  // namespace
 
@@ -30,13 +30,14 @@ StoreJsonFile readStoreJsonFile(const fs::path& path, std::uintmax_t maxBytes) {
     const auto size = fs::file_size(path, error);
     if (error) return withState(StoreJsonFileState::Unavailable);
     if (size > maxBytes) return withState(StoreJsonFileState::Damaged);
-    const auto bytes = fnd::FileSystem::readFile(path);
+    // Never more than one byte past the limit: the file may have grown since its size was taken,
+    // or be one whose size says nothing of what it holds.
+    const auto bytes = fnd::FileSystem::readFile(path, static_cast<std::size_t>(maxBytes) + 1);
     if (!bytes) return withState(StoreJsonFileState::Unavailable);
-    // It may have grown since its size was taken.
     if (bytes->size() > maxBytes) return withState(StoreJsonFileState::Damaged);
     auto json = fnd::parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!json) return withState(StoreJsonFileState::Damaged);
-    return {StoreJsonFileState::Read, std::move(*json)};
+    return {StoreJsonFileState::Read, std::move(*json), std::move(*bytes)};
 }
 
 }  // namespace svc

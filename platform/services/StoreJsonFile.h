@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/files/Bytes.h"
 
 namespace svc {
 
@@ -27,6 +28,8 @@ struct StoreJsonFile {
     StoreJsonFileState state = StoreJsonFileState::Missing;
     // The document, when read.
     fnd::Json json;
+    // The bytes it was read from, when read.
+    fnd::Bytes bytes;
 };
 
 StoreJsonFile readStoreJsonFile(const std::filesystem::path& path, std::uintmax_t maxBytes);

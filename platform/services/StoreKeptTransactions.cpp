@@ -42,6 +42,8 @@ fnd::Json keptEntryOf(const PaymentTransaction& transaction) {
                        {"product_id", transaction.payment.productIdentifier},
                        {"quantity", transaction.payment.quantity},
                        {"state", keptStateName(transaction.transactionState)}};
+    if (!transaction.payment.applicationUsername.empty())
+        entry["application_username"] = transaction.payment.applicationUsername;
     if (transaction.purchaseDateMs) entry["purchase_date_ms"] = *transaction.purchaseDateMs;
     if (transaction.error) {
         entry["error"] = {{"domain", transaction.error->domain},
@@ -68,6 +70,7 @@ std::optional<PaymentTransaction> keptTransactionOf(const fnd::Json& entry) {
     const bool typed = readStoreField(entry, "transaction_id", transaction.transactionIdentifier) &&
                        readStoreField(entry, "product_id", transaction.payment.productIdentifier) &&
                        readStoreField(entry, "quantity", transaction.payment.quantity) &&
+                       readStoreField(entry, "application_username", transaction.payment.applicationUsername) &&
                        readStoreField(entry, "state", state) && readStoreField(entry, "purchase_date_ms", purchaseDate);
     const auto stateRead = keptStateNamed(state);
     if (!typed || !stateRead || transaction.transactionIdentifier.empty() ||

@@ -2,8 +2,8 @@
 
 // The file in which the payment queue keeps its unfinished transactions between runs
 // ("StoreKit/transactions.json" of the app folder): a JSON array, oldest first, of
-// {"transaction_id", "product_id", "quantity", "state", "purchase_date_ms"?, "error"?:
-// {"domain", "code", "description"}}. Reading and writing share one cap (entries and bytes),
+// {"transaction_id", "product_id", "quantity", "state", "application_username"?, "purchase_date_ms"?,
+// "error"?: {"domain", "code", "description"}}. Reading and writing share one cap (entries and bytes),
 // so what one run writes the next one reads.
 
 #include <cstddef>

@@ -55,12 +55,19 @@ std::vector<std::string> listedTransactions(const std::string& receipt) {
 
 svc::StoreProduct product(const std::string& id) { return {id, id + " title", id + " description", 6, "zh_CN@currency=CNY"}; }
 
+// The receipt file as the manager reports it.
+std::string receiptFileInBase64() {
+    const auto bytes = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
+    return bytes ? fnd::base64Encode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+                 : std::string();
+}
+
 class PaymentManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         store().addProductForTesting(product("com.quorvex.coins.60"));
         store().addProductForTesting(product("com.quorvex.coins.300"));
-        store().setReceiptForTesting(fnd::Bytes{'r', 'e', '+', '/', '='});
+        store().setReceiptSigningKeyForTesting(kSigningKey);
     }
     static svc::Store& store() { return svc::Store::shared(); }
     static svc::PaymentQueue& queue() { return svc::PaymentQueue::defaultQueue(); }
@@ -73,6 +80,7 @@ protected:
                 for (const auto& transaction : queue().transactions())
                     unfinished = unfinished || transaction.payment.productIdentifier == id;
                 outcomes->push_back({success, message, receipt, unfinished});
+                return true;
             });
         fnd::RunLoop::main().runUntilIdle();
         return *outcomes;
@@ -90,12 +98,36 @@ TEST_F(PaymentManagerTest, APurchaseReportsTheReceiptOnceAndFinishesAfterTheCall
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_TRUE(outcomes[0].success);
     EXPECT_EQ(outcomes[0].message, "付款成功");
-    EXPECT_EQ(outcomes[0].receipt, fnd::base64Encode("re+/="));
+    EXPECT_EQ(outcomes[0].receipt, receiptFileInBase64());
     EXPECT_TRUE(outcomes[0].unfinishedDuringCallback) << "the receipt is saved before the finish";
     ASSERT_EQ(queue().addedPayments().size(), 1u);
     EXPECT_EQ(queue().addedPayments()[0].productIdentifier, "com.quorvex.coins.300");
     EXPECT_TRUE(queue().transactions().empty());
-    EXPECT_EQ(queue().finishedTransactionIdentifiers().size(), 1u);
+    ASSERT_EQ(queue().finishedTransactionIdentifiers().size(), 1u);
+    EXPECT_EQ(listedTransactions(outcomes[0].receipt), queue().finishedTransactionIdentifiers());
+}
+
+// A callback that could not keep the receipt leaves the paid transaction unfinished; the next
+// purchase of the product for the same name completes with it, without a payment.
+TEST_F(PaymentManagerTest, APurchaseWhoseReceiptWasNotKeptStaysUnfinishedForTheNextPurchaseOfItsName) {
+    std::vector<bool> successes;
+    const auto start = [&](bool keep) {
+        QVPaymentManager::sharedInstance()->startWithProductIdentifier(
+            "com.quorvex.coins.60", "order 1",
+            [&successes, keep](bool success, const std::string&, const std::string&) {
+                successes.push_back(success);
+                return keep;
+            });
+        fnd::RunLoop::main().runUntilIdle();
+    };
+    start(false);
+    ASSERT_EQ(queue().transactions().size(), 1u);
+    EXPECT_EQ(queue().transactions()[0].transactionState, svc::PaymentTransactionState::Purchased);
+    EXPECT_TRUE(queue().finishedTransactionIdentifiers().empty());
+    start(true);
+    EXPECT_EQ(successes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(queue().addedPayments().size(), 1u);
+    EXPECT_TRUE(queue().transactions().empty());
 }
 
 TEST_F(PaymentManagerTest, RefusalsAndFailuresTellTheirMessage) {
@@ -146,21 +178,49 @@ TEST_F(PaymentManagerTest, RefusalsAndFailuresTellTheirMessage) {
     }
 }
 
-TEST_F(PaymentManagerTest, AnUnreadableReceiptLeavesThePaidTransactionForTheNextTry) {
-    store().setReceiptForTesting(std::nullopt);
-    const auto first = buy("com.quorvex.coins.60");
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_FALSE(first[0].success);
-    EXPECT_EQ(first[0].message, QVPaymentManager::kReceiptUnreadable);
-    ASSERT_EQ(queue().transactions().size(), 1u);
-    // Once the receipt is there, buying the product again completes the paid one: no second payment.
-    store().setReceiptForTesting(fnd::Bytes{'o', 'k'});
-    const auto second = buy("com.quorvex.coins.60");
-    ASSERT_EQ(second.size(), 1u);
-    EXPECT_TRUE(second[0].success);
-    EXPECT_EQ(second[0].receipt, fnd::base64Encode("ok"));
-    EXPECT_EQ(queue().addedPayments().size(), 1u);
-    EXPECT_TRUE(queue().transactions().empty());
+// Without a receipt that lists the purchase there is no proof of it: the paid transaction stays
+// for the next try, which completes it without a payment once the receipt lists it.
+TEST_F(PaymentManagerTest, APurchaseNoReadableReceiptListsStaysForTheNextTry) {
+    const fnd::Json otherPurchase = {{"bundle_id", "com.quorvex.client"},
+                                     {"in_app", fnd::Json::array({{{"transaction_id", "1000000000000099"}}})}};
+    const std::string text = otherPurchase.dump();
+    const struct {
+        const char* what;
+        std::optional<fnd::Bytes> receipt;
+    } cases[] = {{"missing", std::nullopt},
+                 {"no receipt", fnd::Bytes{'r', 'e', '+', '/', '='}},
+                 {"another purchase's", fnd::Bytes(text.begin(), text.end())},
+                 {"cut short", fnd::Bytes(text.begin(), text.end() - 3)},
+                 {"too large", fnd::Bytes(svc::Store::kMaxReceiptBytes + 1, ' ')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().resetForTesting();
+        QVPaymentManager::resetForTesting();
+        SetUp();
+        // Without the key the store leaves the receipt file as it is.
+        store().setReceiptSigningKeyForTesting("");
+        ASSERT_TRUE(store().setReceiptForTesting(c.receipt));
+        const auto first = buy("com.quorvex.coins.60");
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_FALSE(first[0].success);
+        EXPECT_EQ(first[0].message, QVPaymentManager::kReceiptUnreadable);
+        ASSERT_EQ(queue().transactions().size(), 1u);
+        const auto paid = queue().transactions()[0];
+        EXPECT_EQ(paid.transactionState, svc::PaymentTransactionState::Purchased);
+        store().setReceiptSigningKeyForTesting(kSigningKey);
+        ASSERT_TRUE(store().recordPurchase(paid));
+        // As large as the limit, it is read.
+        auto listing = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
+        ASSERT_TRUE(listing);
+        listing->resize(svc::Store::kMaxReceiptBytes, ' ');
+        ASSERT_TRUE(store().setReceiptForTesting(*listing));
+        const auto second = buy("com.quorvex.coins.60");
+        ASSERT_EQ(second.size(), 1u);
+        EXPECT_TRUE(second[0].success);
+        EXPECT_EQ(listedTransactions(second[0].receipt), std::vector<std::string>{paid.transactionIdentifier});
+        EXPECT_EQ(queue().addedPayments().size(), 1u);
+        EXPECT_TRUE(queue().transactions().empty());
+    }
 }
 
 TEST_F(PaymentManagerTest, TransactionsNoPurchaseWaitsForStayAndRestoredOrDeferredOnesAreSilent) {
@@ -207,9 +267,15 @@ TEST_F(PaymentManagerTest, AnEarlierFailedTransactionOfTheProductIsFinishedAndDo
 TEST_F(PaymentManagerTest, TheCallbackIsToldOnceAndAReplacedOneNotAtAll) {
     std::vector<std::string> told;
     QVPaymentManager::sharedInstance()->startWithProductIdentifier(
-        "com.quorvex.coins.60", [&](bool, const std::string& message, const std::string&) { told.push_back("first " + message); });
+        "com.quorvex.coins.60", [&](bool, const std::string& message, const std::string&) {
+            told.push_back("first " + message);
+            return true;
+        });
     QVPaymentManager::sharedInstance()->startWithProductIdentifier(
-        "com.quorvex.coins.60", [&](bool, const std::string& message, const std::string&) { told.push_back("second " + message); });
+        "com.quorvex.coins.60", [&](bool, const std::string& message, const std::string&) {
+            told.push_back("second " + message);
+            return true;
+        });
     fnd::RunLoop::main().runUntilIdle();
     // Only the second start buys, and its callback hears it once.
     EXPECT_EQ(told, std::vector<std::string>{"second 付款成功"});
@@ -246,6 +312,55 @@ TEST_F(PaymentManagerTest, APurchaseTheReceiptCannotListWaitsForTheNextStart) {
     EXPECT_TRUE(outcomes[0].success);
     const auto listed = listedTransactions(outcomes[0].receipt);
     EXPECT_NE(std::find(listed.begin(), listed.end(), paid), listed.end()) << outcomes[0].receipt;
+    EXPECT_TRUE(queue().addedPayments().empty()) << "no second payment";
+    EXPECT_TRUE(queue().transactions().empty());
+}
+
+// A payment left purchasing is driven only while the store can sign: a start without the store
+// description reports nothing (an older receipt would be taken for its proof); a start with it
+// completes the purchase with a receipt of its own.
+TEST_F(PaymentManagerTest, APurchaseLeftGoingIsDrivenOnlyByAStoreThatCanSignItsReceipt) {
+    const auto storeFile = svc::Store::storeFilePath();
+    const std::string description =
+        fnd::Json{{"receiptSigningKey", kSigningKey},
+                  {"products", {{{"identifier", "com.quorvex.coins.60"}, {"price", 6}},
+                                {{"identifier", "com.quorvex.coins.300"}, {"price", 30}}}}}
+            .dump();
+    ASSERT_TRUE(fnd::FileSystem::createDirectory(storeFile.parent_path()) &&
+                fnd::AtomicFile::write(storeFile, description));
+    std::string error;
+    ASSERT_TRUE(store().loadStoreFile(error)) << error;
+    ASSERT_EQ(buy("com.quorvex.coins.300").size(), 1u);
+    const auto older = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
+    ASSERT_TRUE(older);
+    queue().addUnfinishedTransactionForTesting(
+        leftover("com.quorvex.coins.60", svc::PaymentTransactionState::Purchasing));
+    const std::string going = queue().transactions()[0].transactionIdentifier;
+    const auto restart = [&] {
+        fnd::RunLoop::main().resetForTesting();
+        QVPaymentManager::resetForTesting();
+        queue().resetForTesting();
+        store().loadStoreFile(error);
+        QVPaymentManager::sharedInstance();
+        fnd::RunLoop::main().runUntilIdle();
+    };
+
+    ASSERT_TRUE(fnd::FileSystem::removeItem(storeFile));
+    restart();
+    ASSERT_EQ(queue().transactions().size(), 1u);
+    EXPECT_EQ(queue().transactions()[0].transactionState, svc::PaymentTransactionState::Purchasing);
+    const auto unsold = buy("com.quorvex.coins.60");
+    ASSERT_EQ(unsold.size(), 1u);
+    EXPECT_FALSE(unsold[0].success) << "the store sells nothing";
+    EXPECT_EQ(fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath()), older);
+
+    ASSERT_TRUE(fnd::AtomicFile::write(storeFile, description));
+    restart();
+    const auto outcomes = buy("com.quorvex.coins.60");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].success);
+    const auto listed = listedTransactions(outcomes[0].receipt);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), going), listed.end()) << outcomes[0].receipt;
     EXPECT_TRUE(queue().addedPayments().empty()) << "no second payment";
     EXPECT_TRUE(queue().transactions().empty());
 }

@@ -11,6 +11,8 @@
 #include "coins/QVTopUpListViewController.h"
 #include "core/AppConfig.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/crypto/Base64.h"
+#include "platform/foundation/files/FileSystem.h"
 #include "platform/services/Store.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
@@ -177,7 +179,8 @@ TEST_F(TopUpHistoryTest, ALoadMoreWithoutACursorSendsNothing) {
 
 TEST_F(TopUpHistoryTest, ThePayButtonResumesAnOrderAndAnyTopUpsEndReloadsTheList) {
     svc::Store::shared().addProductForTesting({"com.quorvex.coins.60", "60金币", "60 coins", 6, "zh_CN@currency=CNY"});
-    svc::Store::shared().setReceiptForTesting(fnd::Bytes{1, 2, 3});
+    svc::Store::shared().setReceiptSigningKeyForTesting(
+        "MC4CAQAwBQYDK2VwBCIEIMCjJqkm6HkosgChWO8FcjS/6hmWXYqUm29aaX+rp2Hr");
     replies["/api/order/lists"] = {{"status", true},
                                    {"data", {{"last_id", "8800"}, {"list", Json::array({orderEntry(8801, "1"), orderEntry(8800, "2")})}}}};
     replies["/api/order/changepay"] = {{"status", true}};
@@ -197,7 +200,10 @@ TEST_F(TopUpHistoryTest, ThePayButtonResumesAnOrderAndAnyTopUpsEndReloadsTheList
     ASSERT_EQ(svc::PaymentQueue::defaultQueue().addedPayments().size(), 1u);
     EXPECT_EQ(svc::PaymentQueue::defaultQueue().addedPayments()[0].productIdentifier, "com.quorvex.coins.60");
     EXPECT_EQ(lastRequestFor("/api/order/changepay").param("order_no"), "QV8801");
-    EXPECT_EQ(lastRequestFor("/api/alipay/checksign").param("sign"), "AQID");
+    const auto receipt = fnd::FileSystem::readFile(svc::Store::appStoreReceiptPath());
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(lastRequestFor("/api/alipay/checksign").param("sign"),
+              fnd::base64Encode(std::string_view(reinterpret_cast<const char*>(receipt->data()), receipt->size())));
     EXPECT_TRUE(request.isReceiptValidForOrderNo("QV8801"));
     // A failure is told too; a top-up ended elsewhere reloads the list as well.
     replies["/api/alipay/checksign"] = {{"status", false}, {"msg", "支付凭证无效"}};

@@ -4,7 +4,8 @@
 // the top-up centre. With the store selling the site's packages: the unpaid order of the top-up
 // history finished from its pay button, a package bought in the centre opened from the panel, and
 // a paid top-up whose receipt check failed, finished once from the history after the program was
-// killed and started again.
+// killed and started again, and one paid while the preferences could not be opened, finished once
+// after a start with them back.
 
 #include "tests/program/EndToEnd.h"
 #include "platform/foundation/files/PropertyList.h"
@@ -282,6 +283,61 @@ TEST(CoinsEndToEndTest, APaidTopUpWhoseCheckFailedIsCompletedOnceAfterTheProgram
     const auto coins = e2e::runScript(site, home, "paid-check-coins.txt",
                                       fromDrawer("我的金币", false) + e2e::waitFor({"球迷小王\n金币:1300"}));
     ASSERT_TRUE(coins.status && *coins.status == 0) << coins.errors;
+    EXPECT_EQ(site.stop(), 0);
+}
+
+// A run on preferences that cannot be opened (a link to where the file is not) keeps what it
+// writes there in memory: the receipt of the top-up paid then was never kept with its order, whose
+// check failed. The store kept the purchase unfinished: at the next start, with the preferences
+// back, the order's pay button completes it with that purchase, once, without a new payment.
+TEST(CoinsEndToEndTest, ATopUpPaidWhileThePreferencesCouldNotBeOpenedIsCompletedOnceAfterARestart) {
+    const auto overlay = failingCheckOverlay();
+    // No launch ad, and no home-screen pop-up over the schedule: the preferences that count it as
+    // shown are away.
+    std::filesystem::copy(e2e::siteFolder() / "overlays" / "no-launch-ad", overlay,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(overlay / "ad.qv.quorvex.test" / "list");
+    std::ofstream(overlay / "ad.qv.quorvex.test" / "list" / "pop-home.htm") << "[]";
+    qvtest::SampleSiteProcess site(QV_SAMPLE_SITE_PATH, {"--overlay", overlay.string()});
+    ASSERT_TRUE(site.ready()) << site.errors();
+    const auto home = storeHome("held-preferences-home", "球迷小王");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto preferences = home / "Library" / "Preferences" / "com.quorvex.client.plist";
+    const auto away = home / "Library" / "Preferences" / "away.plist";
+    std::filesystem::rename(preferences, away);
+    std::filesystem::create_symlink(home / "Library" / "Preferences" / "back.plist", preferences);
+
+    // Without the preferences the start asks for the favourite sport first.
+    const auto paid = e2e::runScript(site, home, "held-preferences-pay.txt",
+                                     e2e::waitFor({"全部都看"}) + "tap \"全部都看\"\ntap \"完 成\"\n" +
+                                         fromDrawer("充值列表") + e2e::waitFor({"QV8801", "未支付", "完成"}) +
+                                         "tap \"完成\"\n" + e2e::waitFor({"校验服务繁忙，请稍后再试"}));
+    ASSERT_TRUE(paid.status && *paid.status == 0) << paid.errors;
+    const std::string receipt = qvtest::readTextFile(home / "StoreKit" / "receipt");
+    ASSERT_FALSE(receipt.empty());
+    const auto kept = fnd::Json::parse(qvtest::readTextFile(home / "StoreKit" / "transactions.json"), nullptr, false);
+    ASSERT_TRUE(kept.is_array() && kept.size() == 1) << kept.dump() << paid.errors;
+    EXPECT_EQ(kept[0].value("state", ""), "purchased");
+
+    // The preferences are back and the check answers again; the guide of the schedule shows once
+    // more, as the run that saw it could not write so.
+    std::filesystem::remove(preferences);
+    std::filesystem::rename(away, preferences);
+    std::filesystem::remove_all(overlay / "coin.qv.quorvex.test");
+    const auto finish = e2e::runScript(site, home, "held-preferences-finish.txt",
+                                       fromDrawer("充值列表") + e2e::waitFor({"QV8801", "待确认", "完成"}) +
+                                           "tap \"完成\"\n" + e2e::waitFor({"充值成功"}) + "waitgone \"待确认\" 20\n");
+    ASSERT_TRUE(finish.status && *finish.status == 0) << finish.errors;
+    const auto coins = e2e::runScript(site, home, "held-preferences-coins.txt",
+                                      fromDrawer("我的金币", false) + e2e::waitFor({"球迷小王\n金币:1060"}));
+    ASSERT_TRUE(coins.status && *coins.status == 0) << coins.errors;
+
+    EXPECT_EQ(qvtest::readTextFile(home / "StoreKit" / "receipt"), receipt) << "no second purchase";
+    EXPECT_EQ(fnd::Json::parse(qvtest::readTextFile(home / "StoreKit" / "transactions.json"), nullptr, false),
+              fnd::Json::array());
+    const auto defaults = fnd::PropertyList::readDictionary(preferences);
+    ASSERT_TRUE(defaults);
+    EXPECT_TRUE((*defaults)["com.quorvex.client.payment_product"].value("QV8801", "").size() > 0) << defaults->dump();
     EXPECT_EQ(site.stop(), 0);
 }
 

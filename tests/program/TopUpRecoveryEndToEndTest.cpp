@@ -32,8 +32,10 @@ std::string storeSigningKey(const std::filesystem::path& home) {
 // leaves: the purchased transaction kept unfinished, the signed receipt listing it and the
 // order's pending entry without a receipt. Answers the receipt's bytes.
 std::optional<std::string> seedPaidUncheckedTopUp(const std::filesystem::path& home, const std::string& orderNo) {
+    // The purchase was made for the order by the signed-in user.
     const fnd::Json transactions = fnd::Json::array(
         {{{"transaction_id", kKeptTransaction}, {"product_id", kPackage}, {"quantity", 1}, {"state", "purchased"},
+          {"application_username", fnd::Json::array({orderNo, "球迷小王"}).dump()},
           {"purchase_date_ms", 1797127200000}}});
     fnd::Json receipt = {{"bundle_id", "com.quorvex.client"},
                          {"in_app", fnd::Json::array({{{"product_id", kPackage},

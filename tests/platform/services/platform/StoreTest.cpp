@@ -200,6 +200,12 @@ TEST(StoreTest, AStoreFileTooLargeOrNestedTooDeepIsNoStoreDescription) {
         EXPECT_EQ(Store::shared().canMakePayments(), !c.loads);
         if (!c.loads) EXPECT_EQ(error, path.string() + " is not a store description");
     }
+    // A file whose recorded size (none) says nothing of what it holds, and that holds far more
+    // than the memory: it is read no further than the limit.
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/proc/self/pagemap", path);
+    std::string error;
+    EXPECT_FALSE(Store::shared().loadStoreFile(error));
 }
 
 TEST(StoreTest, APurchaseIsAddedToTheSignedReceiptBeforeItIsReported) {
@@ -286,7 +292,7 @@ TEST(StoreTest, UnfinishedTransactionsAreKeptInTheAppFolderForTheNextStartUntilF
     std::string error;
     ASSERT_TRUE(Store::shared().loadStoreFile(error)) << error;
     auto& queue = PaymentQueue::defaultQueue();
-    queue.addPayment({"coin.6"});
+    queue.addPayment({"coin.6", 1, "[\"QV1\",\"球迷小王\"]"});
     queue.addPayment({"coin.30"});
     fnd::RunLoop::main().runUntilIdle();
     // One left purchasing by a killed run goes on to its outcome at the next start.
@@ -310,8 +316,10 @@ TEST(StoreTest, UnfinishedTransactionsAreKeptInTheAppFolderForTheNextStartUntilF
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(queue.transactions()[i].transactionIdentifier, before[i].transactionIdentifier);
         EXPECT_EQ(queue.transactions()[i].payment.productIdentifier, before[i].payment.productIdentifier);
+        EXPECT_EQ(queue.transactions()[i].payment.applicationUsername, before[i].payment.applicationUsername);
     }
     EXPECT_EQ(queue.transactions()[2].transactionState, PaymentTransactionState::Purchased);
+    EXPECT_EQ(queue.transactions()[0].payment.applicationUsername, "[\"QV1\",\"球迷小王\"]");
     // Finished ones are gone for good.
     for (const auto& transaction : std::vector(queue.transactions())) queue.finishTransaction(transaction);
     queue.resetForTesting();
@@ -356,6 +364,8 @@ TEST(StoreTest, EveryReadableKeptTransactionIsRestoredAndADamagedFileIsMovedAsid
                  {withField("transaction_id", 2), 1, true},
                  {withField("quantity", 0), 1, true},
                  {withField("quantity", "2"), 1, true},
+                 {withField("application_username", 7), 1, true},
+                 {withField("application_username", "[\"QV2\",\"u\"]"), 2, false},
                  {withField("purchase_date_ms", "today"), 1, true},
                  {withField("error", {{"code", "x"}}), 1, true},
                  {withField("error", {{"description", nullptr}}), 1, true},
