@@ -2,6 +2,7 @@
 #include "platform/foundation/files/PropertyList.h"
 #include "platform/foundation/files/PropertyListLimits.h"
 #include "tests/platform/foundation/files/FileTestHelpers.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/PropertyListBytes.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -148,7 +149,10 @@ TEST_F(PropertyListLimitsTest, SharedDataIsWeighedByTheBytesTheParserWouldCopy) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fnd::binaryPropertyListWithinLimits(c.bytes), c.within);
-        if (!c.within) EXPECT_EQ(PropertyList::parse(c.bytes), std::nullopt);
+        if (c.within) continue;
+        const qvtest::AllocationMeter meter;
+        EXPECT_EQ(PropertyList::parse(c.bytes), std::nullopt);
+        if (qvtest::AllocationMeter::available()) EXPECT_LT(meter.totalBytes(), c.bytes.size() + (1u << 20));
     }
     // A few references to a small object are read as they always were.
     const auto few = PropertyList::parse(sharedData(3, 4));
