@@ -4,6 +4,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
+#include "tests/support/DamagedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,21 @@ TEST_F(ImageDiskCacheTest, AnEntryPastTheAgeIsAMissAndIsRemoved) {
     ASSERT_TRUE(cache.storeOnDisk("new", "bytes"));
     EXPECT_FALSE(std::filesystem::exists(cache.diskPathForKey("young")));
     EXPECT_EQ(cache.diskCount(), 1u);
+}
+
+// An entry that is no picture file (a sparse terabyte, a folder, a FIFO) is a miss, read no
+// further than its size and kind, and leaves its place.
+TEST_F(ImageDiskCacheTest, AnItemThatIsNoEntryFileIsAMissUnread) {
+    for (const auto& damage : qvtest::damagesOfAnyFormat()) {
+        SCOPED_TRACE(damage.name);
+        ASSERT_TRUE(cache.storeOnDisk("planted", "bytes"));
+        const auto path = cache.diskPathForKey("planted");
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path.string() + ".unreadable");
+        damage.plant(path);
+        EXPECT_FALSE(cache.diskData("planted"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+    }
 }
 
 // Through the manager: a picture whose file has passed the age is downloaded again.
