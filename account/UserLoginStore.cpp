@@ -1,13 +1,18 @@
 #include "account/UserLoginStore.h"
 
 #include "core/Common.h"
+#include "core/UnreadableFile.h"
 
 fnd::Json UserLoginStore::read() {
-    auto store = Common::plistReadDicFormFile(kFileName);
-    return store && store->is_object() ? *store : fnd::Json::object();
+    auto stored = readStoredDictionary(kFileName);
+    return stored.wasRead() ? std::move(stored.value) : fnd::Json::object();
 }
 
-void UserLoginStore::write(const fnd::Json& store) { Common::plistWriteDicToFile(store, kFileName); }
+void UserLoginStore::write(const fnd::Json& store) {
+    // A file that cannot be opened now keeps what it holds.
+    if (!readStoredDictionary(kFileName).mayBeWritten()) return;
+    Common::plistWriteDicToFile(store, kFileName);
+}
 
 std::string UserLoginStore::value(const std::string& key) {
     const auto store = read();

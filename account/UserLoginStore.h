@@ -5,7 +5,8 @@
 #include <string>
 
 // The login page's store: a property list "com.quorvex.client.userInfo" in the documents
-// folder, read and written whole (a missing or damaged file reads as empty).
+// folder, read and written whole by the stored files' reader (a missing file reads as empty, a
+// damaged one is set aside and reads as empty, one that cannot be opened now is not written).
 struct UserLoginStore {
     static constexpr const char* kFileName = "com.quorvex.client.userInfo";
     static constexpr const char* kShortTimeName = "com.quorvex.client.shortTimeName";

@@ -50,7 +50,9 @@ void AppDelegate::getDefaultSetting() {
     values.rotate = settingInteger(settings, "rotate");
     values.showImg = settingInteger(settings, "showImg");
     auto& defaults = fnd::UserDefaults::standard();
-    if (defaults.objectForKey(kImageShowModeOnceKey).is_null()) {
+    // Preferences that were set aside or could not be read say nothing of whether the mode was
+    // changed once already: the stored setting stays.
+    if (defaults.storedValuesWereRead() && defaults.objectForKey(kImageShowModeOnceKey).is_null()) {
         values.showImg = 1;
         SettingsFile::setValue("showImg", "1");
         defaults.setObject("YES", kImageShowModeOnceKey);

@@ -9,6 +9,7 @@
 #include "core/AppConfig.h"
 #include "core/Common.h"
 #include "core/KRTOnlyCara.h"
+#include "core/UnreadableFile.h"
 #include "core/YHKeychain.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -51,8 +52,14 @@ void KRTAdViewController::displayRootViewController() {
         window->setRootViewController(shell->rootNAVC);
         return;
     }
-    const auto file = Common::plistReadDicFormFile(teamsFile);
-    if (!file || !file->contains(services.favouriteTeamsKey)) {
+    // The team chooser belongs to the first run: a file that is there but damaged (now kept aside)
+    // or cannot be opened now leads to the tabs, and the teams stay as the file holds them.
+    const auto file = readStoredDictionary(teamsFile);
+    if (file.state == fnd::StoredFileState::setAside || file.state == fnd::StoredFileState::unavailable) {
+        window->setRootViewController(shell->rootNAVC);
+        return;
+    }
+    if (!file.wasRead() || !file.value.contains(services.favouriteTeamsKey)) {
         // The team chooser, presented on the first run.
         const auto chooser = screenNamed("FocusViewController", {{"firstRun", true}});
         if (!chooser) return;

@@ -14,3 +14,7 @@ std::optional<fnd::Json> readListOrSetAside(const std::string& fileName) {
 std::optional<fnd::Json> readDictionaryOrSetAside(const std::string& fileName) {
     return fnd::readStoredPropertyList(fnd::AppFolders::documents() / fileName, fnd::PropertyListRoot::dictionary);
 }
+
+fnd::StoredFileRead readStoredDictionary(const std::string& fileName) {
+    return fnd::readStoredFile(fnd::AppFolders::documents() / fileName, fnd::propertyListFormat(fnd::StoredRoot::dictionary));
+}

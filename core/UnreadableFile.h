@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/files/StoredFile.h"
 
 #include <optional>
 #include <string>
@@ -19,3 +20,7 @@ bool moveUnreadableFileAside(const std::string& fileName);
 // the caller then writes nothing.
 std::optional<fnd::Json> readListOrSetAside(const std::string& fileName);
 std::optional<fnd::Json> readDictionaryOrSetAside(const std::string& fileName);
+
+// The dictionary of Documents/<fileName> with what the reader found (see fnd::readStoredFile), for
+// a caller that tells a missing file from one set aside or left in place.
+fnd::StoredFileRead readStoredDictionary(const std::string& fileName);

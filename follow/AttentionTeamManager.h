@@ -134,6 +134,8 @@ private:
 
     bool catalogueLoaded_ = false;
     bool firstTimeUploadHeld_ = false;
+    // The file could not be opened when read: nothing is written over it while this run lasts.
+    mutable bool fileHeldForTheRun_ = false;
     std::string hotString_;
     FinishBlock finishBlock_;
     std::uint64_t finishBlockToken_ = 0;

@@ -2,6 +2,7 @@
 // conversion, and the message-centre notice test.
 #include "account/KRTNoticeMessage.h"
 #include "core/Common.h"
+#include "core/UnreadableFile.h"
 #include "core/StripNulls.h"
 #include "follow/AttentionTeamManager.h"
 #include "follow/TeamItem.h"
@@ -61,6 +62,7 @@ bool containsNonEmpty(std::string_view text, std::string_view part) {
 }  // namespace
 
 void AttentionTeamManager::saveFoucsToLocalPlist() const {
+    if (fileHeldForTheRun_) return;
     Common::plistWriteDicToFile(fnd::Json{{kTeamKey, getWillSavePlist()}}, kFileName);
 }
 
@@ -137,8 +139,13 @@ long long AttentionTeamManager::focusTypeWithKey(const std::string& group, const
 }
 
 AttentionTeamManager::TeamList AttentionTeamManager::readStoredItems() const {
-    const auto file = Common::plistReadDicFormFile(kFileName);
-    if (!file) return {};
+    // A damaged file is kept aside and the teams start anew; one that cannot be opened now is not
+    // written over in this run.
+    const auto file = readDictionaryOrSetAside(kFileName);
+    if (!file) {
+        fileHeldForTheRun_ = true;
+        return {};
+    }
     const auto value = file->find(kTeamKey);
     if (value == file->end()) return {};
     if (!value->is_object()) return getDataFormLocalPlistWithDic(*value);

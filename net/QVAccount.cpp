@@ -75,9 +75,7 @@ std::string QVAccount::cookieDomain() {
 
 bool QVAccount::isLogined() {
     const auto domain = cookieDomain();
-    for (const auto& cookie : fnd::CookieStore::shared().cookies())
-        if (isOnAccountDomain(cookie, domain) && cookie.name == kAuthCookieName) return true;
-    return false;
+    return !domain.empty() && fnd::CookieStore::shared().cookieNamed(kAuthCookieName, domain).has_value();
 }
 
 std::string QVAccount::udid() const {

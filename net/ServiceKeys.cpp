@@ -2,11 +2,11 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/files/AppFolders.h"
+#include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/files/StoredFile.h"
 #include "platform/foundation/json/JsonText.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -16,6 +16,8 @@ namespace {
 // One of the two files, parsed when first needed and again only when it changes on disk.
 class ServiceKeysFile {
 public:
+    explicit ServiceKeysFile(bool setsAside) : setsAside_(setsAside) {}
+
     std::optional<fnd::Json> entry(const std::filesystem::path& file, const std::string& name) {
         refreshIfChanged(file);
         if (!contents_.is_object()) return std::nullopt;
@@ -57,10 +59,21 @@ private:
         identity_ = std::move(now);
         contents_ = nullptr;
         if (!identity_.exists) return;
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (setsAside_) {
+            // The app folder's file is a stored file like any other.
+            auto read = fnd::readStoredFile(file, fnd::jsonFormat(fnd::StoredRoot::dictionary, kMaximumBytes));
+            if (read.wasRead()) contents_ = std::move(read.value);
+            return;
+        }
+        const auto bytes = fnd::FileSystem::readFile(file, kMaximumBytes + 1);
+        if (!bytes || bytes->size() > kMaximumBytes) return;
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         if (auto json = fnd::parseJson(text); json && json->is_object()) contents_ = std::move(*json);
     }
+
+    static constexpr std::size_t kMaximumBytes = 1u << 20;
+    // True for the app folder's file: a damaged one is moved aside. The bundled file is only read.
+    bool setsAside_ = false;
 
     bool loaded_ = false;
     Identity identity_;
@@ -69,8 +82,8 @@ private:
 
 struct ServiceKeysCache {
     std::mutex mutex;
-    ServiceKeysFile own;
-    ServiceKeysFile bundled;
+    ServiceKeysFile own{true};
+    ServiceKeysFile bundled{false};
 };
 
 // Never destroyed: requests built on worker threads may still look keys up while the process

@@ -65,6 +65,9 @@ HistoryManager::HistoryManager() { versionGate(); }
 
 void HistoryManager::versionGate() {
     auto& defaults = fnd::UserDefaults::standard();
+    // Preferences that were set aside or could not be read say nothing of the history's version:
+    // the history is kept (records of another shape are skipped when it is read).
+    if (!defaults.storedValuesWereRead()) return;
     if (defaults.objectForKey(kHistoryVersionKey) != fnd::Json("1")) {
         Common::plistDeletaFileDataWithFileName(HistoryManager::kHistoryFileName);
         defaults.setObject("1", kHistoryVersionKey);
@@ -109,12 +112,9 @@ std::vector<HistoryInfo> HistoryManager::hisGetAllRecord() {
     const std::lock_guard lock(mutex_);
     const fnd::Json list = readHistoryList().value_or(fnd::Json::array());
     std::vector<HistoryInfo> records;
-    if (list.empty()) return records;
-    if (!list.front().is_object() || !list.front().contains("history_filename")) {
-        Common::plistDeletaFileDataWithFileName(kHistoryFileName);
-    }
+    // A record of another shape is skipped; the others are kept.
     for (const auto& record : list) {
-        if (!record.is_object()) continue;
+        if (!record.is_object() || !record.contains("history_filename")) continue;
         records.push_back(HistoryInfo::initWithFilename(
             historyText(record, "history_filename").value_or(""), historyText(record, "history_stitle"),
             historyText(record, "history_luxiang"), historyText(record, "history_data"),

@@ -292,6 +292,9 @@ void DownManager::cleanPlistFile() {
 }
 
 void DownManager::saveAllDownListToLocalPlist() {
+    // A list that could not be read at start stays as it is for the run: the queue in memory
+    // lacks what it holds.
+    if (!listMayBeWritten_) return;
     auto list = fnd::Json::array();
     for (const auto& item : downList_) {
         list.push_back(fnd::Json{{"downURL", item->itemDownURL},
@@ -307,8 +310,11 @@ void DownManager::saveAllDownListToLocalPlist() {
 
 DownManager::DownList DownManager::getAllDownListFormLocalPlist() {
     DownList list;
-    // An unreadable file is moved aside, so that the empty queue written next loses nothing.
-    for (const auto& dic : readListOrSetAside(kQueueFile).value_or(fnd::Json::array())) {
+    // A damaged file is moved aside, so that the empty queue written next loses nothing; one that
+    // cannot be opened now is not written over in this run.
+    const auto stored = readListOrSetAside(kQueueFile);
+    listMayBeWritten_ = stored.has_value();
+    for (const auto& dic : stored.value_or(fnd::Json::array())) {
         if (!dic.is_object()) continue;
         const auto m3u8 = dic.find("downm3u8");
         const bool isM3u8 = m3u8 != dic.end() && m3u8->is_boolean() && m3u8->get<bool>();
@@ -366,6 +372,7 @@ void DownManager::resetForTesting() {
     downing_videoname.clear();
     downList_.clear();
     loaded_ = false;
+    listMayBeWritten_ = true;
     downloading_ = false;
     progressBlock_ = nullptr;
     finishBlock_ = nullptr;

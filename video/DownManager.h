@@ -75,7 +75,7 @@ public:
     // Stops a running direct file, empties the queue and deletes the queue file.
     void cleanPlistFile();
     void saveAllDownListToLocalPlist();
-    static DownList getAllDownListFormLocalPlist();
+    DownList getAllDownListFormLocalPlist();
     // The queue file only.
     void setVideoDownStateIsDowningWithVideoID(const std::string& identify);
     void allVideoStopDownOrBeginDown(bool stop);
@@ -165,6 +165,8 @@ private:
 
     DownList downList_;
     bool loaded_ = false;
+    // False when the stored list could not be read at load: nothing is written over it.
+    bool listMayBeWritten_ = true;
     bool downloading_ = false;
     std::shared_ptr<DownItemInfo> _currentDowningInfo;
     std::shared_ptr<M3U8Handler> m_handler;

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/files/StoredFile.h"
 #include "platform/foundation/net/UrlTaskGroup.h"
 #include "video/M3U8Playlist.h"
 
@@ -40,6 +41,8 @@ std::unordered_set<std::string> namesIn(const std::filesystem::path& folder) {
 // The folder keeps the addresses its segments came from, one a line (without query or
 // fragment, which may carry a token that changes between readings of the same playlist).
 constexpr const char* kSegmentListName = "segments.list";
+// One line a segment: far more than any playlist of the answer's size cap holds.
+constexpr std::size_t kMaximumSegmentListBytes = 16u << 20;
 constexpr const char* kLocalPlaylistName = "movie.m3u8";
 
 std::string segmentListText(const M3U8Playlist& playlist) {
@@ -58,12 +61,14 @@ bool isSegmentFileName(const std::string& name) {
 
 // Segments of another list (another resolution chosen since they were fetched) are removed,
 // so that a finished video never mixes the two; true when the folder must then record the
-// current list. A folder without a list keeps what it holds.
+// current list. A folder without a list keeps what it holds (a damaged list is set aside first);
+// a list that cannot be opened now is neither judged nor written over.
 bool removeSegmentsOfAnotherList(const std::filesystem::path& folder, const std::unordered_set<std::string>& onDisk,
                                  const std::string& listText) {
-    const auto stored = fnd::FileSystem::readFile(folder / kSegmentListName);
-    if (!stored) return true;
-    if (std::string(stored->begin(), stored->end()) == listText) return false;
+    const auto stored = fnd::readStoredFile(folder / kSegmentListName, fnd::textFormat(kMaximumSegmentListBytes));
+    if (!stored.mayBeWritten()) return false;
+    if (!stored.wasRead()) return true;
+    if (stored.value.get_ref<const std::string&>() == listText) return false;
     for (const auto& name : onDisk) {
         std::error_code ignored;
         if (isSegmentFileName(name)) std::filesystem::remove(folder / name, ignored);

@@ -4,19 +4,33 @@
 
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
-#include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/files/StoredFile.h"
 #include "platform/foundation/text/Uuid.h"
 
 namespace svc {
 
 namespace {
 
-std::string readStored(const std::filesystem::path& path) {
-    const auto bytes = fnd::FileSystem::readFile(path);
-    if (!bytes) return {};
-    std::string text(bytes->begin(), bytes->end());
+// The identifier and whether its file may be written: a file holding anything but an identifier
+// (a line end aside) is set aside, one that cannot be opened now is left as it is (the run then
+// goes on with a new identifier in memory).
+struct StoredIdentifier {
+    std::string text;
+    bool mayBeWritten = true;
+};
+
+std::optional<fnd::Json> identifierIn(std::string_view bytes) {
+    std::string text(bytes);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    return text;
+    if (!AdvertisingIdentifier::isCanonical(text)) return std::nullopt;
+    return fnd::Json(text);
+}
+
+StoredIdentifier readStored(const std::filesystem::path& path) {
+    // An identifier is 36 characters; a little room is left for line ends.
+    const auto read = fnd::readStoredFile(path, {64, identifierIn});
+    if (!read.wasRead()) return {{}, read.mayBeWritten()};
+    return {read.value.get<std::string>(), true};
 }
 
 }  // namespace
@@ -47,10 +61,11 @@ std::string AdvertisingIdentifier::advertisingIdentifier() {
     std::lock_guard lock(mutex_);
     const auto path = storePath();
     if (!identifier_.empty() && loadedFrom_ == path) return identifier_;
-    std::string identifier = readStored(path);
+    const auto stored = readStored(path);
+    std::string identifier = stored.text;
     if (!isCanonical(identifier)) {
         identifier = fnd::makeUuidString();
-        fnd::AtomicFile::write(path, identifier);
+        if (stored.mayBeWritten) fnd::AtomicFile::write(path, identifier);
     }
     identifier_ = identifier;
     loadedFrom_ = path;

@@ -4,6 +4,8 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/foundation/files/PropertyList.h"
+#include "platform/foundation/files/PropertyListLimits.h"
+#include "platform/foundation/files/StoredFile.h"
 
 #include <mutex>
 #include <optional>
@@ -33,17 +35,24 @@ bool isItem(const Json& item) {
            item[kDataKey].is_binary();
 }
 
-// The stored items; an empty list when there is no store yet, none when the store is damaged.
-std::optional<Json> loadItems() {
-    const auto path = Keychain::storePath();
-    if (!fnd::FileSystem::exists(path)) return Json::array();
-    const auto root = fnd::PropertyList::readDictionary(path);
-    if (!root || !root->contains(kItemsKey) || !(*root)[kItemsKey].is_array()) return std::nullopt;
-    const Json& items = (*root)[kItemsKey];
-    for (const Json& item : items) {
+// The store's root when it holds a list of items and nothing else there.
+std::optional<Json> storeRoot(std::string_view bytes) {
+    auto root = fnd::PropertyList::parse(bytes);
+    if (!root || !root->is_object() || !root->contains(kItemsKey) || !(*root)[kItemsKey].is_array()) return std::nullopt;
+    for (const Json& item : (*root)[kItemsKey]) {
         if (!isItem(item)) return std::nullopt;
     }
-    return items;
+    return root;
+}
+
+// The stored items, read by the stored files' reader: an empty list when there is no store yet
+// or when a damaged one was just set aside; none when the store cannot be opened now (it is left
+// as it is).
+std::optional<Json> loadItems() {
+    auto read = fnd::readStoredFile(Keychain::storePath(), {fnd::PropertyListLimits::kMaxBytes, storeRoot});
+    if (read.wasRead()) return std::move(read.value[kItemsKey]);
+    if (!read.mayBeWritten()) return std::nullopt;
+    return Json::array();
 }
 
 KeychainStatus saveItems(const Json& items) {
@@ -79,7 +88,7 @@ KeychainStatus Keychain::add(const std::string& service, const std::string& acco
     if (!fnd::PropertyList::isPropertyList(Json::array({service, account}))) return KeychainStatus::badParameter;
     std::lock_guard lock(storeMutex());
     auto items = loadItems();
-    if (!items) return KeychainStatus::decodeError;
+    if (!items) return KeychainStatus::ioError;
     if (findItem(*items, service, account) != items->end()) return KeychainStatus::duplicateItem;
     items->push_back(makeItem(service, account, data));
     return saveItems(*items);
@@ -88,7 +97,7 @@ KeychainStatus Keychain::add(const std::string& service, const std::string& acco
 KeychainCopyResult Keychain::copy(const std::string& service, const std::string& account) {
     std::lock_guard lock(storeMutex());
     auto items = loadItems();
-    if (!items) return {KeychainStatus::decodeError, {}};
+    if (!items) return {KeychainStatus::ioError, {}};
     const auto found = findItem(*items, service, account);
     if (found == items->end()) return {KeychainStatus::itemNotFound, {}};
     const auto& bytes = (*found)[kDataKey].get_binary();
@@ -98,7 +107,7 @@ KeychainCopyResult Keychain::copy(const std::string& service, const std::string&
 KeychainStatus Keychain::update(const std::string& service, const std::string& account, const fnd::Bytes& data) {
     std::lock_guard lock(storeMutex());
     auto items = loadItems();
-    if (!items) return KeychainStatus::decodeError;
+    if (!items) return KeychainStatus::ioError;
     const auto found = findItem(*items, service, account);
     if (found == items->end()) return KeychainStatus::itemNotFound;
     (*found)[kDataKey] = Json::binary(data);
@@ -108,7 +117,7 @@ KeychainStatus Keychain::update(const std::string& service, const std::string& a
 KeychainStatus Keychain::remove(const std::string& service, const std::string& account) {
     std::lock_guard lock(storeMutex());
     auto items = loadItems();
-    if (!items) return KeychainStatus::decodeError;
+    if (!items) return KeychainStatus::ioError;
     const auto found = findItem(*items, service, account);
     if (found == items->end()) return KeychainStatus::itemNotFound;
     items->erase(found);

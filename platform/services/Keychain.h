@@ -12,9 +12,9 @@ enum class KeychainStatus : int {
     success = 0,
     itemNotFound = -25300,
     duplicateItem = -25299,
-    // The store could not be written; it is left as it was.
+    // The store could not be written, or could not be opened at all; it is left as it was.
     ioError = -36,
-    // The store file is damaged; it is left on disk untouched and nothing is changed.
+    // Kept for the platform's list of codes: a damaged store is set aside and started anew.
     decodeError = -26275,
     // A service or account that is not UTF-8 text (or holds a NUL character).
     badParameter = -50,
@@ -27,7 +27,10 @@ struct KeychainCopyResult {
 
 // Generic-password items: bytes kept under a (service, account) pair, in one private file,
 // Library/Keychains/keychain.plist under the app folder (created with mode 0600, its folder 0700).
-// Every change rewrites the file atomically, so a failed write leaves every item as it was.
+// Every change rewrites the file atomically, so a failed write leaves every item as it was. The
+// store is read by fnd::readStoredFile: a damaged one is moved aside (keychain.plist.unreadable)
+// and the store starts empty; one that cannot be opened now is left as it is and every call
+// reports ioError.
 // Calls are serialised and may come from any thread.
 class Keychain {
 public:

@@ -9,7 +9,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
-#include "platform/foundation/json/JsonText.h"
+#include "platform/foundation/files/StoredFile.h"
 
 namespace svc {
 
@@ -60,20 +60,29 @@ std::optional<LocalNotification> fromJson(const fnd::Json& json) {
     return n;
 }
 
-// The stored list; none when the file is there but cannot be read as one.
-std::optional<std::vector<LocalNotification>> readStore(const std::filesystem::path& path) {
+// The stored list, read by the stored files' reader: a list holding anything but notifications
+// is damaged.
+struct StoredList {
     std::vector<LocalNotification> list;
-    const auto bytes = fnd::FileSystem::readFile(path);
-    if (!bytes) return list;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    const fnd::Json json = fnd::parseJson(text).value_or(fnd::Json());
-    if (!json.is_array()) return std::nullopt;
-    for (const auto& item : json) {
-        auto n = fromJson(item);
-        if (!n) return std::nullopt;
-        list.push_back(std::move(*n));
-    }
-    return list;
+    bool mayBeWritten = true;
+};
+
+StoredList readStore(const std::filesystem::path& path) {
+    auto format = fnd::jsonFormat(fnd::StoredRoot::list, LocalNotifications::kMaximumStoreBytes);
+    format.parse = [json = std::move(format.parse)](std::string_view bytes) -> std::optional<fnd::Json> {
+        auto list = json(bytes);
+        if (!list) return std::nullopt;
+        for (const auto& item : *list) {
+            if (!fromJson(item)) return std::nullopt;
+        }
+        return list;
+    };
+    const auto read = fnd::readStoredFile(path, format);
+    StoredList stored;
+    stored.mayBeWritten = read.mayBeWritten();
+    if (!read.wasRead()) return stored;
+    for (const auto& item : read.value) stored.list.push_back(*fromJson(item));
+    return stored;
 }
 
 bool sooner(const LocalNotification& a, const LocalNotification& b) {
@@ -98,12 +107,8 @@ void LocalNotifications::ensureLoaded() {
     timers_.clear();
     loadedFrom_ = path;
     auto stored = readStore(path);
-    if (!stored) {
-        std::error_code ignored;
-        std::filesystem::rename(path, path.string() + ".damaged", ignored);
-        stored.emplace();
-    }
-    scheduled_ = std::move(*stored);
+    storeMayBeWritten_ = stored.mayBeWritten;
+    scheduled_ = std::move(stored.list);
     std::stable_sort(scheduled_.begin(), scheduled_.end(), sooner);
     for (const auto& n : scheduled_) {
         nextIdentifier_ = std::max(nextIdentifier_, n.identifier + 1);
@@ -120,6 +125,8 @@ void LocalNotifications::armTimer(const LocalNotification& notification) {
 
 void LocalNotifications::save() const {
     fnd::Json list = fnd::Json::array();
+    // A store that could not be read at load is left as it is for the run.
+    if (!storeMayBeWritten_) return;
     for (const auto& n : scheduled_) list.push_back(toJson(n));
     fnd::FileSystem::createDirectory(loadedFrom_.parent_path());
     fnd::AtomicFile::write(loadedFrom_, list.dump());
@@ -224,6 +231,7 @@ void LocalNotifications::resetForTesting() {
     timers_.clear();
     scheduled_.clear();
     loadedFrom_.clear();
+    storeMayBeWritten_ = true;
     nextIdentifier_ = 1;
     receiver_ = nullptr;
     delivered_.clear();

@@ -39,14 +39,17 @@ struct LocalNotification {
 // folder (Library/LocalNotifications/scheduled.json, rewritten atomically on each change), so
 // they outlive the process like the system's; each fires at its fire date by the clock, on the
 // main loop: it leaves the scheduled list and goes to the receiver (the running app). At most
-// kMaximumScheduled stay scheduled (the soonest ones). A damaged store file is moved aside
-// (scheduled.json.damaged) and the list starts empty. The stored list is read on first use (the
+// kMaximumScheduled stay scheduled (the soonest ones). The store file is read by
+// fnd::readStoredFile (at most kMaximumStoreBytes): a damaged one is moved aside
+// (scheduled.json.unreadable) and the list starts empty; one that cannot be opened now is not
+// written over in this run. The stored list is read on first use (the
 // program asks for the scheduled list at launch, which arms their timers). Calls may come from
 // any thread.
 class LocalNotifications {
 public:
     using Receiver = std::function<void(const LocalNotification&)>;
     static constexpr std::size_t kMaximumScheduled = 64;
+    static constexpr std::size_t kMaximumStoreBytes = 1u << 20;
 
     static LocalNotifications& shared();
 
@@ -80,6 +83,7 @@ private:
 
     mutable std::mutex mutex_;
     std::filesystem::path loadedFrom_;
+    bool storeMayBeWritten_ = true;
     std::vector<LocalNotification> scheduled_;
     std::map<std::uint64_t, fnd::TaskId> timers_;
     std::uint64_t nextIdentifier_ = 1;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -165,3 +166,33 @@ TEST_F(FirstScreenTest, TheProtocolIsAdoptedOnceThenTheUsersChoiceIsReapplied) {
 }
 
 }  // namespace
+
+// The team chooser belongs to the first run: a followed-teams file that is damaged (kept aside as
+// it is) or cannot be opened now (here a link whose file is gone, left in place and not written
+// over by a save) leads to the tabs.
+TEST_F(FirstScreenTest, ADamagedOrUnopenableTeamsFileLeadsToTheTabs) {
+    const auto path = fnd::AppFolders::documents() / AttentionTeamManager::kFileName;
+    const std::string cut = "<?xml version=\"1.0\"?><plist><dict><key>com.quorvex";
+    for (const bool unopenable : {false, true}) {
+        SCOPED_TRACE(unopenable);
+        std::filesystem::create_directories(path.parent_path());
+        std::filesystem::remove_all(path);
+        if (unopenable) {
+            std::filesystem::create_symlink(path.parent_path() / "elsewhere", path);
+        } else {
+            std::ofstream(path, std::ios::binary) << cut;
+        }
+        AttentionTeamManager::resetForTesting();
+        showScreen()->displayRootViewController();
+        EXPECT_EQ(delegate->window->rootViewController(), delegate->rootNAVC);
+        AttentionTeamManager::sharedManager().getUserCustomFocusItems();
+        AttentionTeamManager::sharedManager().saveFoucsToLocalPlist();
+        if (unopenable) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+            EXPECT_FALSE(std::filesystem::exists(path.parent_path() / "elsewhere"));
+        } else {
+            std::ifstream aside(path.string() + ".unreadable", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), cut);
+        }
+    }
+}

@@ -263,3 +263,24 @@ TEST(SettingsFileTest, WriteFailuresAreReported) {
 }
 
 }  // namespace
+
+// Preferences that were set aside or could not be read do not say the picture mode was never
+// changed: the stored setting stays.
+TEST(SettingsFileTest, ThePictureSettingStaysWhenThePreferencesDidNotRead) {
+    const auto preferences = fnd::UserDefaults::filePath();
+    for (const bool unopenable : {false, true}) {
+        SCOPED_TRACE(unopenable);
+        ASSERT_TRUE(Common::plistWriteDicToFile({{settingKey("showImg"), "2"}}, SettingsFile::kFileName));
+        std::filesystem::create_directories(preferences.parent_path());
+        std::filesystem::remove_all(preferences);
+        if (unopenable) {
+            std::filesystem::create_symlink(preferences.parent_path() / "elsewhere.plist", preferences);
+        } else {
+            std::ofstream(preferences, std::ios::binary) << "<?xml version=\"1.0\"?><plist><dict><key>com";
+        }
+        fnd::UserDefaults::standard().resetForTesting();
+        loadSettings();
+        EXPECT_EQ(SettingValues::shared().showImg, 2);
+        EXPECT_EQ(storedSettings()[settingKey("showImg")], "2");
+    }
+}

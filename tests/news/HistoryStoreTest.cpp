@@ -1,4 +1,4 @@
-// The viewing history store: records move to the top, removals, the earlier format's file and
+// The viewing history store: records move to the top, removals, records of another shape and
 // clears racing adds from another thread.
 
 #include "core/Common.h"
@@ -105,11 +105,33 @@ TEST_F(HistoryStoreTest, AnUnreadableFileIsKeptAsideBeforeAnAdd) {
     EXPECT_EQ(Common::plistReadArrFormFile(HistoryManager::kHistoryFileName), Json::array());
 }
 
-TEST_F(HistoryStoreTest, AFileOfTheEarlierFormatIsListedOnceThenDiscarded) {
-    ASSERT_TRUE(Common::plistWriteArrToFile(Json::array({{{"history_stitle", "旧"}}, {{"history_filename", "/b.htm"}}}),
-                                            HistoryManager::kHistoryFileName));
-    EXPECT_EQ(store.hisGetAllRecord().size(), 2u);
-    EXPECT_TRUE(store.hisGetAllRecord().empty());
+// A record of another shape (an earlier format's, or no dictionary at all) is skipped wherever it
+// lies; the file and the other records are kept.
+TEST_F(HistoryStoreTest, ARecordOfAnotherShapeIsSkippedAndTheRestKept) {
+    const Json stored = Json::array({{{"history_stitle", "旧"}}, "text", {{"history_filename", "/b.htm"}}});
+    ASSERT_TRUE(Common::plistWriteArrToFile(stored, HistoryManager::kHistoryFileName));
+    EXPECT_EQ(filesInStore(), std::vector<std::string>{"/b.htm"});
+    EXPECT_EQ(filesInStore(), std::vector<std::string>{"/b.htm"});
+    EXPECT_EQ(Common::plistReadArrFormFile(HistoryManager::kHistoryFileName), stored);
+}
+
+// Preferences that were set aside or could not be read say nothing of the history's version.
+TEST_F(HistoryStoreTest, TheVersionGateKeepsTheHistoryWhenThePreferencesDidNotRead) {
+    store.hisAddNewRecordWithElement(record("/a.htm", "A", "1"));
+    auto& defaults = fnd::UserDefaults::standard();
+    std::filesystem::create_directories(defaults.filePath().parent_path());
+    for (const bool folderInItsPlace : {false, true}) {
+        SCOPED_TRACE(folderInItsPlace);
+        std::filesystem::remove_all(defaults.filePath());
+        if (folderInItsPlace) {
+            std::filesystem::create_directories(defaults.filePath() / "inner");
+        } else {
+            std::ofstream(defaults.filePath(), std::ios::binary) << "<?xml version=\"1.0\"?><plist><dict><key>hist";
+        }
+        defaults.resetForTesting();
+        HistoryManager::versionGate();
+        EXPECT_EQ(filesInStore(), std::vector<std::string>{"/a.htm"});
+    }
 }
 
 TEST_F(HistoryStoreTest, TheVersionGateDeletesAnEarlierHistoryOnce) {

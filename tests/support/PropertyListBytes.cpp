@@ -73,6 +73,12 @@ BinaryObject BinaryObject::text(std::string bytes) {
     return object;
 }
 
+BinaryObject BinaryObject::data(std::string bytes) {
+    BinaryObject object = text(std::move(bytes));
+    object.kind = 0x4;
+    return object;
+}
+
 std::string binaryPropertyList(const std::vector<BinaryObject>& objects, std::uint64_t root) {
     std::uint64_t largestReference = objects.size();
     for (const auto& object : objects) {

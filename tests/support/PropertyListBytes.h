@@ -13,6 +13,7 @@ struct BinaryObject {
     // The keys' and the values' references, in pairs.
     static BinaryObject dictionary(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& entries);
     static BinaryObject text(std::string bytes);
+    static BinaryObject data(std::string bytes);
 
     unsigned kind = 0;  // the marker's high half
     std::uint64_t count = 0;

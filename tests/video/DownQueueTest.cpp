@@ -245,3 +245,16 @@ TEST_F(DownQueueTest, AnUnreadableQueueFileIsKeptAsideAndFileOnlyChangesLeaveADa
     queue().updateInfoNameWithDownVideoURL(kPlaylistURL, "http://hls.quorvex.test/x.m3u8");
     EXPECT_EQ(fileBytes(documents / "downInfo.plist"), garbage);
 }
+
+// A queue file that cannot be opened now (here a link whose file is gone) may be readable at the
+// next start: neither the load nor a new download writes over it.
+TEST_F(DownQueueTest, AQueueFileThatCannotBeOpenedNowIsNotWrittenOver) {
+    const auto documents = fnd::AppFolders::documents();
+    std::filesystem::create_directories(documents);
+    std::filesystem::create_symlink(documents / "elsewhere.plist", documents / "downInfo.plist");
+    EXPECT_TRUE(queue().getCurrentDownList().empty());
+    queue().downVideoWithPath("视频", kMovieURL, "id-1", "20261213100000", "mp4");
+    EXPECT_TRUE(std::filesystem::is_symlink(documents / "downInfo.plist"));
+    EXPECT_FALSE(std::filesystem::exists(documents / "elsewhere.plist"));
+    EXPECT_FALSE(std::filesystem::exists(documents / "downInfo.plist.unreadable"));
+}

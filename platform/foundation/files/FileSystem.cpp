@@ -91,12 +91,15 @@ bool FileSystem::copyItem(const fs::path& from, const fs::path& to) {
 }
 
 std::optional<Bytes> FileSystem::readFile(const fs::path& path, std::size_t maxBytes) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking: a FIFO without a writer in the file's place is refused at once.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0) return std::nullopt;
     struct stat status{};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     Bytes contents;
-    contents.reserve(std::min(static_cast<std::size_t>(status.st_size), maxBytes));
+    // What the file says its size is may be far beyond what it holds (a sparse file).
+    constexpr std::size_t kMostReservedAtOnce = 16u << 20;
+    contents.reserve(std::min({static_cast<std::size_t>(status.st_size), maxBytes, kMostReservedAtOnce}));
     std::uint8_t chunk[65536];
     while (contents.size() < maxBytes) {
         const ssize_t got = ::read(file.get(), chunk, std::min(sizeof chunk, maxBytes - contents.size()));

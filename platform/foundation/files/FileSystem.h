@@ -36,7 +36,8 @@ public:
     static bool copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
 
     // The whole contents of a regular file, or its first `maxBytes` when it is longer; none when
-    // it is missing or unreadable.
+    // it is missing, unreadable or no regular file (a FIFO is refused without waiting for a
+    // writer). Stored files of the app folder are read by fnd::readStoredFile instead.
     static std::optional<Bytes> readFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 

@@ -10,7 +10,8 @@ namespace fnd {
 namespace {
 
 constexpr std::size_t kBinaryTrailerBytes = 32;
-static_assert(PropertyListLimits::kMaxDepth < 0xFFFF && PropertyListLimits::kMaxBinaryValues < 0xFFFFFFFF,
+static_assert(PropertyListLimits::kMaxDepth < 0xFFFF && PropertyListLimits::kMaxBinaryValues < 0xFFFFFFFF &&
+                  PropertyListLimits::kMaxBinaryCopiedBytes < 0xFFFFFFFF,
               "what the walk keeps of each object fits its fields");
 
 std::uint64_t bigEndianAt(std::string_view bytes, std::size_t at, std::size_t width) {
@@ -55,7 +56,9 @@ std::optional<BinaryListLayout> binaryListLayout(std::string_view bytes) {
 // Walks the objects reachable from the root with a stack of its own, depth first, each object
 // entered once: what lies below an object already walked (its height, its count of values) is
 // remembered. Refuses a reference out of range, a cycle, a value deeper than the limit and more
-// values in all than the limit, as well as any container whose bytes do not fit.
+// values in all than the limit, more bytes of texts and data in all than the parser may copy, as
+// well as any container whose bytes do not fit. A shared object counts once for every reference,
+// its bytes as well: the parser copies it whole for each.
 class BinaryListWalk {
 public:
     BinaryListWalk(std::string_view bytes, const BinaryListLayout& layout)
@@ -63,7 +66,8 @@ public:
           layout_(layout),
           state_(layout.objectCount, State::unseen),
           height_(layout.objectCount, 0),
-          values_(layout.objectCount, 0) {}
+          values_(layout.objectCount, 0),
+          bytesBelow_(layout.objectCount, 0) {}
 
     bool run() {
         if (!enter(layout_.root)) return false;
@@ -85,7 +89,8 @@ public:
             if (path_.size() + height_[child] > static_cast<std::size_t>(PropertyListLimits::kMaxDepth)) return false;
             frame.height = std::max<std::size_t>(frame.height, height_[child] + 1);
             frame.values += values_[child];
-            if (frame.values > PropertyListLimits::kMaxBinaryValues) return false;
+            frame.bytes += bytesBelow_[child];
+            if (!withinCounts(frame)) return false;
         }
         return true;
     }
@@ -100,7 +105,13 @@ private:
         std::uint64_t next = 0;
         std::size_t height = 0;  // levels below the object walked so far
         std::uint64_t values = 1;  // the object and the values below it walked so far
+        std::uint64_t bytes = 0;  // bytes of texts and data in the object and below it so far
     };
+
+    static bool withinCounts(const Frame& frame) {
+        return frame.values <= PropertyListLimits::kMaxBinaryValues &&
+               frame.bytes <= PropertyListLimits::kMaxBinaryCopiedBytes;
+    }
 
     bool enter(std::uint64_t object) {
         Frame frame;
@@ -117,15 +128,18 @@ private:
         state_[done.object] = State::walked;
         height_[done.object] = static_cast<std::uint16_t>(done.height);
         values_[done.object] = static_cast<std::uint32_t>(done.values);
+        bytesBelow_[done.object] = static_cast<std::uint32_t>(done.bytes);
         if (path_.empty()) return true;
         Frame& parent = path_.back();
         parent.height = std::max(parent.height, done.height + 1);
         parent.values += done.values;
-        return parent.values <= PropertyListLimits::kMaxBinaryValues;
+        parent.bytes += done.bytes;
+        return withinCounts(parent);
     }
 
     // Where an object's references lie and how many there are (none for a value that holds
-    // none); false when the object or its references fall outside the object area.
+    // none), or the bytes of its text or data; false when the object or its references fall
+    // outside the object area, or when its bytes alone pass the limit.
     bool readReferences(Frame& frame) const {
         const std::uint64_t offset = bigEndianAt(
             bytes_, layout_.tableStart + static_cast<std::size_t>(frame.object) * layout_.offsetWidth, layout_.offsetWidth);
@@ -134,8 +148,9 @@ private:
         std::size_t position = static_cast<std::size_t>(offset);
         const auto marker = static_cast<unsigned char>(bytes_[position++]);
         const unsigned kind = marker >> 4;
-        // Arrays, ordered sets, sets and dictionaries refer to their values.
-        if (kind < 0xA || kind > 0xD) return true;
+        // Data, texts and the lists, sets and dictionaries that refer to their values carry a count.
+        const bool container = kind >= 0xA && kind <= 0xD;
+        if (!container && (kind < 0x4 || kind > 0x7)) return true;
         std::uint64_t count = marker & 0xF;
         if (count == 0xF) {
             if (position >= end) return false;
@@ -145,6 +160,10 @@ private:
             count = bigEndianAt(bytes_, position, width);
             position += width;
         }
+        if (!container) {
+            frame.bytes = copiedBytes(kind, count);
+            return frame.bytes <= PropertyListLimits::kMaxBinaryCopiedBytes;
+        }
         // A dictionary refers to its keys and then to its values.
         const std::uint64_t perEntry = kind == 0xD ? 2 : 1;
         if (count > (end - position) / layout_.referenceWidth / perEntry) return false;
@@ -153,12 +172,20 @@ private:
         return true;
     }
 
+    // What the parser makes of data or text of `count` units: UTF-16 text becomes UTF-8, up to
+    // three bytes for each unit. (Counts past the limit are not multiplied, so nothing overflows.)
+    static std::uint64_t copiedBytes(unsigned kind, std::uint64_t count) {
+        if (count > PropertyListLimits::kMaxBinaryCopiedBytes) return count;
+        return kind == 0x6 ? count * 3 : count;
+    }
+
     std::string_view bytes_;
     BinaryListLayout layout_;
     std::vector<State> state_;
     // Within the limits, both fit: no more is kept of an object that exceeds them.
     std::vector<std::uint16_t> height_;
     std::vector<std::uint32_t> values_;
+    std::vector<std::uint32_t> bytesBelow_;
     std::vector<Frame> path_;
 };
 

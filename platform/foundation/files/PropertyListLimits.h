@@ -15,6 +15,10 @@ struct PropertyListLimits {
     static constexpr int kMaxDepth = 512;
     // Values of a binary list, a shared object counted once for every reference to it.
     static constexpr std::size_t kMaxBinaryValues = 1u << 20;
+    // Bytes of texts and data that the parser copies out of a binary list, a shared object
+    // weighed once for every reference to it: a list of one megabyte could otherwise make it
+    // copy many gigabytes.
+    static constexpr std::size_t kMaxBinaryCopiedBytes = 64u << 20;
 };
 
 // True when the bytes (a binary list when they start with kBinaryPropertyListHeader, XML

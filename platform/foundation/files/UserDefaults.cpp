@@ -5,7 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/PropertyList.h"
-#include "platform/foundation/files/StoredPropertyList.h"
+#include "platform/foundation/files/StoredFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -79,9 +79,16 @@ std::filesystem::path UserDefaults::filePath() {
 void UserDefaults::loadIfNeeded() const {
     if (loaded_) return;
     loaded_ = true;
-    auto stored = readStoredPropertyList(filePath(), PropertyListRoot::dictionary);
-    fileKeptForTheRun_ = !stored;
-    stored_ = stored ? std::move(*stored) : Json::object();
+    auto read = readStoredFile(filePath(), propertyListFormat(StoredRoot::dictionary));
+    fileKeptForTheRun_ = !read.mayBeWritten();
+    storedValuesKnown_ = read.state == StoredFileState::read || read.state == StoredFileState::missing;
+    stored_ = read.wasRead() ? std::move(read.value) : Json::object();
+}
+
+bool UserDefaults::storedValuesWereRead() const {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return storedValuesKnown_;
 }
 
 Json UserDefaults::lookup(const std::string& key) const {

@@ -67,6 +67,11 @@ public:
     // (logged) the changes stay in memory and the next synchronize tries again.
     bool synchronize();
 
+    // True when the values in memory started from what the file held (or there was no file): false
+    // when the file was set aside or could not be read, so that a missing value says nothing of
+    // what was stored.
+    bool storedValuesWereRead() const;
+
     // Library/Preferences/com.quorvex.client.plist under the current app folder.
     static std::filesystem::path filePath();
 
@@ -89,6 +94,7 @@ private:
     mutable Json stored_ = Json::object();
     // The file could not be read at first use: nothing is written over it while this process runs.
     mutable bool fileKeptForTheRun_ = false;
+    mutable bool storedValuesKnown_ = true;
     Json registered_ = Json::object();
     // Counts changes; a save marks the values clean only when no change came after its snapshot.
     unsigned long long changes_ = 0;

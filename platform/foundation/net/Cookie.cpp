@@ -1,5 +1,7 @@
 #include "platform/foundation/net/Cookie.h"
 
+#include "platform/foundation/net/PublicSuffix.h"
+
 #include "platform/foundation/net/CurlLibrary.h"
 #include "platform/foundation/net/HttpText.h"
 
@@ -143,9 +145,11 @@ std::optional<Cookie> Cookie::parseSetCookie(std::string_view header, const Url&
     if (domainAttribute.empty() || domainAttribute == host) {
         cookie.domain = host;
     } else {
-        // A domain cookie: the host must lie below it, it must not be a bare top-level
-        // name, and an address cannot set one.
-        if (isIpAddress(host) || domainAttribute.find('.') == std::string::npos || !domainMatches(host, domainAttribute))
+        // A domain cookie: the host must lie below it, it must not be a bare top-level name or
+        // another public suffix (every site under it would get the cookie), and an address cannot
+        // set one.
+        if (isIpAddress(host) || domainAttribute.find('.') == std::string::npos || !domainMatches(host, domainAttribute) ||
+            isPublicSuffix(domainAttribute))
             return std::nullopt;
         cookie.domain = "." + domainAttribute;
     }

@@ -1,59 +1,45 @@
 #include "platform/foundation/net/CookieFile.h"
 
 #include "platform/foundation/Json.h"
-#include "platform/foundation/files/FileDescriptor.h"
+#include "platform/foundation/files/StoredFile.h"
 #include "platform/foundation/json/JsonText.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fnd {
 
 namespace {
 
-struct ReadBytes {
-    std::optional<std::string> bytes;
-    int error = 0;  // errno when there are none
-};
+// The document when it is a cookie file: {"cookies": [...]}.
+std::optional<Json> cookieDocument(std::string_view text) {
+    auto json = parseJson(text);
+    if (!json || !json->is_object() || !json->contains("cookies") || !(*json)["cookies"].is_array()) return std::nullopt;
+    return json;
+}
 
-ReadBytes readWhole(const std::filesystem::path& file) {
-    const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!descriptor.valid()) return {std::nullopt, errno};
-    struct stat status{};
-    if (::fstat(descriptor.get(), &status) != 0) return {std::nullopt, errno};
-    if (!S_ISREG(status.st_mode)) return {std::nullopt, S_ISDIR(status.st_mode) ? EISDIR : EINVAL};
-    std::string bytes;
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(descriptor.get(), chunk, sizeof chunk);
-        if (got == 0) return {std::move(bytes), 0};
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return {std::nullopt, errno};
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-    }
+// The entries that are cookies; the others are skipped.
+std::vector<Cookie> cookiesOf(const Json& document) {
+    std::vector<Cookie> cookies;
+    for (const auto& entry : document["cookies"])
+        if (auto cookie = Cookie::fromJson(entry)) cookies.push_back(std::move(*cookie));
+    return cookies;
 }
 
 }  // namespace
 
 CookieFile::Contents CookieFile::read(const std::filesystem::path& file) {
-    const auto read = readWhole(file);
-    if (!read.bytes) return {read.error == ENOENT ? Contents::State::Missing : Contents::State::Unavailable, {}};
-    auto cookies = parse(*read.bytes);
-    if (!cookies) return {Contents::State::Damaged, {}};
-    return {Contents::State::Read, std::move(*cookies)};
+    const auto read = readStoredFile(file, {kMaxFileBytes, cookieDocument});
+    switch (read.state) {
+        case StoredFileState::missing: return {Contents::State::Missing, {}};
+        case StoredFileState::unavailable: return {Contents::State::Unavailable, {}};
+        case StoredFileState::setAside: return {Contents::State::Damaged, {}};
+        case StoredFileState::read: break;
+    }
+    return {Contents::State::Read, cookiesOf(read.value)};
 }
 
 std::optional<std::vector<Cookie>> CookieFile::parse(std::string_view text) {
-    const Json json = parseJson(text).value_or(Json());
-    if (!json.is_object() || !json.contains("cookies") || !json["cookies"].is_array()) return std::nullopt;
-    std::vector<Cookie> cookies;
-    for (const auto& entry : json["cookies"])
-        if (auto cookie = Cookie::fromJson(entry)) cookies.push_back(std::move(*cookie));
-    return cookies;
+    const auto document = cookieDocument(text);
+    if (!document) return std::nullopt;
+    return cookiesOf(*document);
 }
 
 std::string CookieFile::text(const std::vector<Cookie>& cookies) {

@@ -10,14 +10,18 @@
 
 namespace fnd {
 
-// The file the cookie store keeps its lasting cookies in: {"cookies": [cookie, ...]} as JSON.
+// The file the cookie store keeps its lasting cookies in: {"cookies": [cookie, ...]} as JSON,
+// read by fnd::readStoredFile.
 class CookieFile {
 public:
+    // Above what the store's bounded cookies take (see CookieJar::Limits and Cookie's limits).
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
+
     struct Contents {
         enum class State {
             Missing,      // no file: no cookies yet
-            Unavailable,  // there but cannot be read now (no permission, no descriptor left, a disk error, not a file)
-            Damaged,      // read, but not a cookie file
+            Unavailable,  // there but cannot be read now (no permission, no descriptor left, a disk error)
+            Damaged,      // not a cookie file (a folder in its place included): already moved aside
             Read,
         };
         State state = State::Missing;

@@ -1,6 +1,7 @@
 #include "platform/foundation/net/CookieJar.h"
 
 #include "platform/foundation/net/HttpText.h"
+#include "platform/foundation/net/PublicSuffix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ bool CookieJar::store(const Cookie& cookie, double now) {
     Cookie& added = cookies_.emplace(order, cookie).first->second;
     if (added.creationDate == 0 || !std::isfinite(added.creationDate)) added.creationDate = now;
     domains_[key].push_back(order);
-    ages_.emplace(added.creationDate, order);
+    addToFamily(key, added.creationDate, order);
     enforceLimits(key);
     return true;
 }
@@ -58,7 +59,28 @@ void CookieJar::enforceLimits(const std::string& key) {
         const auto age = [&](Order order) { return std::make_pair(cookies_.at(order).creationDate, order); };
         erase(*std::min_element(domain.begin(), domain.end(), [&](Order a, Order b) { return age(a) < age(b); }));
     }
-    while (cookies_.size() > limits_.total) erase(ages_.begin()->second);
+    while (cookies_.size() > limits_.total) erase(families_.at(familySizes_.rbegin()->second).begin()->second);
+}
+
+void CookieJar::addToFamily(const std::string& key, double created, Order order) {
+    const std::string family = registrableDomain(key);
+    auto& members = families_[family];
+    familySizes_.erase({members.size(), family});
+    members.emplace(created, order);
+    familySizes_.emplace(members.size(), family);
+}
+
+void CookieJar::removeFromFamily(const std::string& key, double created, Order order) {
+    const std::string family = registrableDomain(key);
+    const auto found = families_.find(family);
+    if (found == families_.end()) return;
+    familySizes_.erase({found->second.size(), family});
+    found->second.erase({created, order});
+    if (found->second.empty()) {
+        families_.erase(found);
+    } else {
+        familySizes_.emplace(found->second.size(), family);
+    }
 }
 
 void CookieJar::erase(Order order) {
@@ -68,7 +90,7 @@ void CookieJar::erase(Order order) {
     auto& domain = domains_.at(key);
     domain.erase(std::find(domain.begin(), domain.end(), order));
     if (domain.empty()) domains_.erase(key);
-    ages_.erase({found->second.creationDate, order});
+    removeFromFamily(key, found->second.creationDate, order);
     cookies_.erase(found);
 }
 
@@ -84,7 +106,8 @@ bool CookieJar::remove(const Cookie& cookie) {
 void CookieJar::clear() {
     cookies_.clear();
     domains_.clear();
-    ages_.clear();
+    families_.clear();
+    familySizes_.clear();
 }
 
 void CookieJar::removeExpired(double now) {
@@ -99,6 +122,17 @@ std::vector<Cookie> CookieJar::all() const {
     list.reserve(cookies_.size());
     for (const auto& [order, cookie] : cookies_) list.push_back(cookie);
     return list;
+}
+
+std::optional<Cookie> CookieJar::find(const std::string& name, const std::string& domain, double now) const {
+    const auto found = domains_.find(domainKey(domain));
+    if (found == domains_.end()) return std::nullopt;
+    const std::string wanted = http::lowercased(domain);
+    for (const Order order : found->second) {
+        const Cookie& cookie = cookies_.at(order);
+        if (cookie.name == name && http::lowercased(cookie.domain) == wanted && !cookie.isExpired(now)) return cookie;
+    }
+    return std::nullopt;
 }
 
 std::vector<Cookie> CookieJar::matching(const Url& url, double now) const {

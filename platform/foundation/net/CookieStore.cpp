@@ -2,12 +2,12 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/net/CookieFile.h"
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
 
-#include <system_error>
 
 namespace fnd {
 
@@ -42,13 +42,10 @@ void CookieStore::loadIfNeeded() {
         fnd::log("CookieStore: the cookie file cannot be read; it is left as it is and not written in this run");
         fileUnavailable_ = true;
         return;
-    case CookieFile::Contents::State::Damaged: {
-        // Keep the damaged file aside rather than overwrite it on the next change.
+    case CookieFile::Contents::State::Damaged:
+        // Already set aside: the next change starts a new file.
         fnd::log("CookieStore: the cookie file is damaged; starting empty");
-        std::error_code error;
-        std::filesystem::rename(file, file.parent_path() / "Cookies.damaged.json", error);
         return;
-    }
     case CookieFile::Contents::State::Read:
         break;
     }
@@ -57,10 +54,36 @@ void CookieStore::loadIfNeeded() {
         if (!cookie.isSessionOnly()) jar_.store(cookie, now);
 }
 
-void CookieStore::save() {
+void CookieStore::changed() {
     if (fileUnavailable_) return;
-    if (!writeCookiesAtomically(storageFile(), CookieFile::text(jar_.all())))
-        fnd::log("CookieStore: could not write the cookie file");
+    unsaved_ = true;
+    if (saveScheduled_) return;
+    saveScheduled_ = true;
+    RunLoop::main().postAfter(kSaveDelaySeconds, [this] {
+        {
+            std::lock_guard lock(mutex_);
+            saveScheduled_ = false;
+        }
+        synchronize();
+    });
+}
+
+bool CookieStore::synchronize() {
+    std::lock_guard saving(saveMutex_);
+    std::vector<Cookie> cookies;
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(mutex_);
+        if (!unsaved_ || fileUnavailable_) return true;
+        unsaved_ = false;
+        cookies = jar_.all();
+        file = storageFile();
+    }
+    if (writeCookiesAtomically(file, CookieFile::text(cookies))) return true;
+    fnd::log("CookieStore: could not write the cookie file");
+    std::lock_guard lock(mutex_);
+    unsaved_ = true;
+    return false;
 }
 
 std::vector<Cookie> CookieStore::cookies() {
@@ -74,6 +97,12 @@ std::vector<Cookie> CookieStore::cookiesForUrl(const Url& url) {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
     return jar_.matching(url, Clock::current().now());
+}
+
+std::optional<Cookie> CookieStore::cookieNamed(const std::string& name, const std::string& domain) {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return jar_.find(name, domain, Clock::current().now());
 }
 
 std::optional<std::string> CookieStore::cookieHeaderForUrl(const Url& url) {
@@ -91,7 +120,7 @@ void CookieStore::setCookie(const Cookie& cookie) {
     if (cookie.name.empty() || cookie.domain.empty()) return;
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    if (jar_.store(cookie, Clock::current().now())) save();
+    if (jar_.store(cookie, Clock::current().now())) changed();
 }
 
 void CookieStore::setCookiesFromResponse(const HttpHeaders& headers, const Url& url) {
@@ -100,29 +129,31 @@ void CookieStore::setCookiesFromResponse(const HttpHeaders& headers, const Url& 
     std::lock_guard lock(mutex_);
     loadIfNeeded();
     const double now = Clock::current().now();
-    bool changed = false;
+    bool anyStored = false;
     for (const auto& field : fields)
-        if (auto cookie = Cookie::parseSetCookie(field, url, now)) changed = jar_.store(*cookie, now) || changed;
-    if (changed) save();
+        if (auto cookie = Cookie::parseSetCookie(field, url, now)) anyStored = jar_.store(*cookie, now) || anyStored;
+    if (anyStored) changed();
 }
 
 void CookieStore::deleteCookie(const Cookie& cookie) {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
-    if (jar_.remove(cookie)) save();
+    if (jar_.remove(cookie)) changed();
 }
 
 void CookieStore::deleteAllCookies() {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
     jar_.clear();
-    save();
+    changed();
 }
 
 void CookieStore::resetForTesting() {
     std::lock_guard lock(mutex_);
     loaded_ = false;
     fileUnavailable_ = false;
+    unsaved_ = false;
+    saveScheduled_ = false;
     jar_.clear();
 }
 

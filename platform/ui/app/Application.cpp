@@ -6,6 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/files/UserDefaults.h"
+#include "platform/foundation/net/CookieStore.h"
 #include "platform/foundation/text/StringFunctions.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/core/Window.h"
@@ -152,8 +153,9 @@ bool Application::enterBackground() {
     if (auto d = delegate()) d->applicationDidEnterBackground(*this);
     post(kApplicationDidEnterBackgroundNotification);
     // As the platform does: what the app set in its defaults is saved before it may be ended, not
-    // a moment later by the main loop that may not run again.
+    // a moment later by the main loop that may not run again. The cookies likewise.
     fnd::UserDefaults::standard().synchronize();
+    fnd::CookieStore::shared().synchronize();
     return true;
 }
 
@@ -172,6 +174,7 @@ bool Application::terminate() {
     if (auto d = delegate()) d->applicationWillTerminate(*this);
     post(kApplicationWillTerminateNotification);
     fnd::UserDefaults::standard().synchronize();
+    fnd::CookieStore::shared().synchronize();
     terminated_ = true;
     return true;
 }

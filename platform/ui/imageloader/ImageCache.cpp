@@ -4,6 +4,7 @@
 #include "platform/foundation/crypto/Digest.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/foundation/files/FileSystem.h"
+#include "platform/foundation/files/StoredFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -164,9 +165,16 @@ std::optional<std::string> ImageCache::diskData(const std::string& key) {
         if (isExpired(path)) removeEntryFileLocked(path.filename().string());
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A damaged entry (too large, no regular file) is set aside like any stored file.
+    const auto stored = fnd::readStoredFile(path, fnd::textFormat(kMaxDiskEntryBytes));
+    if (!stored.wasRead()) {
+        // Set aside, the entry no longer counts against the cache's total.
+        std::lock_guard lock(diskMutex_);
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(path, error))) diskIndex_.erase(path.filename().string());
+        return std::nullopt;
+    }
+    return stored.value.get<std::string>();
 }
 
 bool ImageCache::storeOnDisk(const std::string& key, const std::string& bytes) {

@@ -71,6 +71,8 @@ public:
     static constexpr std::uint64_t kDefaultCostLimit = 64ull * 1024 * 1024;
     static constexpr std::uint64_t kDefaultDiskBudget = 100ull * 1024 * 1024;
     static constexpr double kDefaultMaxCacheAge = 7 * 24 * 60 * 60.0;
+    // A disk entry larger than this is damaged: it is set aside unread.
+    static constexpr std::size_t kMaxDiskEntryBytes = 64u << 20;
 
 private:
     struct Entry {

@@ -91,8 +91,9 @@ TEST_F(KeychainTest, AFailedWriteKeepsTheOldItem) {
               std::vector<fs::path>{"keychain.plist"});
 }
 
-TEST_F(KeychainTest, ADamagedStoreIsReportedAndNeverOverwritten) {
-    fs::create_directories(Keychain::storePath().parent_path());
+// A damaged store is moved aside as it is and the store starts anew.
+TEST_F(KeychainTest, ADamagedStoreIsSetAsideAndStartedAnew) {
+    const fs::path aside = Keychain::storePath().string() + ".unreadable";
     const struct {
         const char* name;
         std::string contents;
@@ -105,13 +106,25 @@ TEST_F(KeychainTest, ADamagedStoreIsReportedAndNeverOverwritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(aside);
+        fs::create_directories(Keychain::storePath().parent_path());
         qvtest::writeText(Keychain::storePath(), c.contents);
-        EXPECT_EQ(Keychain::copy("s", "a").status, KeychainStatus::decodeError);
-        EXPECT_EQ(Keychain::add("s", "a", kUdid), KeychainStatus::decodeError);
-        EXPECT_EQ(Keychain::update("s", "a", kUdid), KeychainStatus::decodeError);
-        EXPECT_EQ(Keychain::remove("s", "a"), KeychainStatus::decodeError);
-        EXPECT_EQ(qvtest::readText(Keychain::storePath()), c.contents);
+        EXPECT_EQ(Keychain::copy("s", "a").status, KeychainStatus::itemNotFound);
+        EXPECT_EQ(qvtest::readText(aside), c.contents);
+        EXPECT_EQ(Keychain::add("s", "a", kUdid), KeychainStatus::success);
+        EXPECT_EQ(Keychain::copy("s", "a").data, kUdid);
+        EXPECT_EQ(qvtest::readText(aside), c.contents);
     }
+}
+
+// A store that cannot be opened now (here a link whose file is gone) is left as it is.
+TEST_F(KeychainTest, AStoreThatCannotBeOpenedNowIsLeftAsItIs) {
+    fs::create_directories(Keychain::storePath().parent_path());
+    fs::create_symlink(Keychain::storePath().parent_path() / "elsewhere.plist", Keychain::storePath());
+    EXPECT_EQ(Keychain::copy("s", "a").status, KeychainStatus::ioError);
+    EXPECT_EQ(Keychain::add("s", "a", kUdid), KeychainStatus::ioError);
+    EXPECT_TRUE(fs::is_symlink(Keychain::storePath()));
+    EXPECT_FALSE(fs::exists(Keychain::storePath().parent_path() / "elsewhere.plist"));
 }
 
 TEST_F(KeychainTest, HoldsKeyedArchivesOfValues) {

@@ -2,6 +2,7 @@
 #include "platform/foundation/files/PropertyList.h"
 #include "platform/foundation/files/PropertyListLimits.h"
 #include "tests/platform/foundation/files/FileTestHelpers.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/PropertyListBytes.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -124,6 +125,39 @@ TEST_F(PropertyListLimitsTest, BinaryReferencesOutOfRangeCyclesAndTooManyValuesA
     const auto shared = qvtest::binaryPropertyList(
         {BinaryObject::list({1, 2}), BinaryObject::list({2}), BinaryObject::text("x")});
     EXPECT_EQ(PropertyList::parse(shared), Json::parse(R"([["x"], "x"])"));
+}
+
+// The parser copies a shared object whole for every reference to it: a list is weighed by the
+// bytes of texts and data it would copy, not by the bytes it takes on disk.
+TEST_F(PropertyListLimitsTest, SharedDataIsWeighedByTheBytesTheParserWouldCopy) {
+    // A list referring `times` times to one data object of `size` bytes.
+    const auto sharedData = [](std::size_t size, std::uint64_t times) {
+        return qvtest::binaryPropertyList(
+            {BinaryObject::list(std::vector<std::uint64_t>(times, 1)), BinaryObject::data(std::string(size, 'd'))});
+    };
+    static_assert(PropertyListLimits::kMaxBinaryCopiedBytes == 64u << 20);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool within;
+    } cases[] = {
+        {"64 KiB shared 1,024 times: at the limit", sharedData(64u << 10, 1024), true},
+        {"64 KiB shared 1,025 times", sharedData(64u << 10, 1025), false},
+        // About 20 GB for the parser out of one megabyte on disk.
+        {"1 MiB shared 20,000 times", sharedData(1u << 20, 20000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fnd::binaryPropertyListWithinLimits(c.bytes), c.within);
+        if (c.within) continue;
+        const qvtest::AllocationMeter meter;
+        EXPECT_EQ(PropertyList::parse(c.bytes), std::nullopt);
+        if (qvtest::AllocationMeter::available()) EXPECT_LT(meter.totalBytes(), c.bytes.size() + (1u << 20));
+    }
+    // A few references to a small object are read as they always were.
+    const auto few = PropertyList::parse(sharedData(3, 4));
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->size(), 4u);
 }
 
 // The XML scan keeps count of open elements; markup whose extent the parser could read otherwise

@@ -1,4 +1,5 @@
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/net/CookieJar.h"
 #include "platform/foundation/net/CookieStore.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
@@ -121,15 +122,19 @@ TEST_F(CookieTest, PersistsOnlyCookiesThatOutliveTheSession) {
     headers.add("Set-Cookie", "lasting=yes; Max-Age=3600; HttpOnly");
     headers.add("Set-Cookie", "session=yes");
     store.setCookiesFromResponse(headers, url("http://www.quorvex.test/"));
-    EXPECT_TRUE(std::filesystem::exists(CookieStore::storageFile()));
+    const double expires = now() + 3600;
     EXPECT_EQ(CookieStore::storageFile(), qvtest::appHome() / "Library/Cookies/Cookies.json");
+    // Written by the main loop a moment later, not by the thread that stored the cookie.
+    EXPECT_FALSE(std::filesystem::exists(CookieStore::storageFile()));
+    advance(CookieStore::kSaveDelaySeconds);
+    EXPECT_TRUE(std::filesystem::exists(CookieStore::storageFile()));
 
     store.resetForTesting();  // as a new launch
     const auto restored = store.cookies();
     ASSERT_EQ(restored.size(), 1u);
     EXPECT_EQ(restored[0].name, "lasting");
     EXPECT_TRUE(restored[0].httpOnly);
-    EXPECT_DOUBLE_EQ(*restored[0].expiresDate, now() + 3600);
+    EXPECT_DOUBLE_EQ(*restored[0].expiresDate, expires);
 }
 
 TEST_F(CookieTest, DamagedFileIsSetAsideNotLost) {
@@ -138,8 +143,7 @@ TEST_F(CookieTest, DamagedFileIsSetAsideNotLost) {
     std::ofstream(file) << "{ not json";
     auto& store = CookieStore::shared();
     EXPECT_TRUE(store.cookies().empty());
-    EXPECT_TRUE(std::filesystem::exists(file.parent_path() / "Cookies.damaged.json"));
-    std::filesystem::remove(file.parent_path() / "Cookies.damaged.json");
+    EXPECT_EQ(storedText(file.parent_path() / "Cookies.json.unreadable"), "{ not json");
     std::ofstream(file) << R"({"cookies":[{"name":"ok","value":"1","domain":"h.quorvex.test","path":"/","expires":1900000000},
                               {"name":7,"domain":"x"},{"name":"bad","domain":"h","path":"nope","expires":1900000000}]})";
     store.resetForTesting();
@@ -197,6 +201,7 @@ TEST_F(CookieTest, StoreKeepsFiftyCookiesADomain) {
     EXPECT_EQ(stored.front().name, "c2");
     EXPECT_EQ(stored.back().domain, ".www.quorvex.test");
     // What the file keeps is bounded alike.
+    store.synchronize();
     store.resetForTesting();
     EXPECT_EQ(store.cookies().size(), 49u);
 }
@@ -209,6 +214,7 @@ TEST_F(CookieTest, AStoredValueThatIsNotUtf8IsWrittenWithReplacementCharacters) 
     cookie.domain = ".quorvex.test";
     cookie.expiresDate = now() + 3600;
     store.setCookie(cookie);
+    store.synchronize();
     store.resetForTesting();  // as a new launch
     const auto restored = store.cookies();
     ASSERT_EQ(restored.size(), 1u);
@@ -216,18 +222,93 @@ TEST_F(CookieTest, AStoredValueThatIsNotUtf8IsWrittenWithReplacementCharacters) 
 }
 
 TEST_F(CookieTest, AFileThatCannotBeReadIsLeftAsItIsAndNotWrittenOver) {
-    // A folder in the file's place cannot be read as a file, whoever runs the test.
+    // A link whose file is gone: the file may be back at the next start.
+    const auto file = CookieStore::storageFile();
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(file.parent_path() / "elsewhere.json", file);
+    auto& store = CookieStore::shared();
+    store.setCookie(lastingCookie("lasting", now() + 3600));
+    EXPECT_EQ(store.cookies().size(), 1u);  // the run goes on with the cookies in memory
+    store.deleteAllCookies();
+    advance(CookieStore::kSaveDelaySeconds);
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "elsewhere.json"));
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "Cookies.json.unreadable"));
+}
+
+// A folder in the file's place is set aside as it is: the sign-in of this run is kept.
+TEST_F(CookieTest, AFolderInTheFilesPlaceIsSetAsideAndTheCookiesSaved) {
     const auto file = CookieStore::storageFile();
     std::filesystem::create_directories(file);
     std::ofstream(file / "inside") << "kept";
     auto& store = CookieStore::shared();
     store.setCookie(lastingCookie("lasting", now() + 3600));
-    EXPECT_EQ(store.cookies().size(), 1u);  // the run goes on with the cookies in memory
-    EXPECT_TRUE(std::filesystem::is_directory(file));
-    EXPECT_EQ(storedText(file / "inside"), "kept");
-    EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "Cookies.damaged.json"));
-    store.deleteAllCookies();
-    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(storedText(file.parent_path() / "Cookies.json.unreadable" / "inside"), "kept");
+    store.resetForTesting();  // as a new launch
+    ASSERT_EQ(store.cookies().size(), 1u);
+    EXPECT_EQ(store.cookies()[0].name, "lasting");
+}
+
+// Many changes in a row make one write, off the store's lock; the last one is written when the
+// application goes to the background or ends.
+TEST_F(CookieTest, ChangesAreWrittenOnceASecondAtMost) {
+    auto& store = CookieStore::shared();
+    for (int i = 0; i < 100; ++i) store.setCookie(lastingCookie(("c" + std::to_string(i)).c_str(), now() + 3600));
+    EXPECT_FALSE(std::filesystem::exists(CookieStore::storageFile()));
+    advance(CookieStore::kSaveDelaySeconds);
+    EXPECT_NE(storedText(CookieStore::storageFile()).find("\"c99\""), std::string::npos);
+    store.setCookie(lastingCookie("last", now() + 3600));
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_NE(storedText(CookieStore::storageFile()).find("\"last\""), std::string::npos);
+    EXPECT_EQ(store.cookieNamed("last", "127.0.0.1")->name, "last");
+    EXPECT_FALSE(store.cookieNamed("last", ".127.0.0.1"));
+    EXPECT_FALSE(store.cookieNamed("absent", "127.0.0.1"));
+}
+
+// A Domain that is a public suffix would send the cookie to every site under it.
+TEST_F(CookieTest, ADomainThatIsAPublicSuffixIsRefused) {
+    const double at = now();
+    const struct {
+        const char* header;
+        const char* from;
+        bool kept;
+    } cases[] = {
+        {"a=1; Domain=co.uk", "http://www.shop.co.uk/", false},
+        {"a=1; Domain=github.io", "http://me.github.io/", false},
+        {"a=1; Domain=shop.co.uk", "http://www.shop.co.uk/", true},
+        {"a=1; Domain=quorvex.test", "http://www.quorvex.test/", true},
+        {"a=1", "http://co.uk/", true},  // a host-only cookie of the host itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(Cookie::parseSetCookie(c.header, url(c.from), at).has_value(), c.kept);
+    }
+}
+
+// Past the total, the family holding the most gives up its oldest: many hosts of one stranger
+// cannot push out the site's sign-in.
+TEST_F(CookieTest, PastTheTotalTheLargestFamilyGivesUpItsOldest) {
+    fnd::CookieJar jar(fnd::CookieJar::Limits{50, 100});
+    const double at = now();
+    Cookie signIn = lastingCookie("Example_auth", at + 3600);
+    signIn.domain = ".quorvex.test";
+    jar.store(signIn, at);
+    for (int i = 0; i < 99; ++i) {
+        Cookie stranger = lastingCookie("s", at + 3600);
+        stranger.domain = "h" + std::to_string(i) + ".stranger.test";
+        jar.store(stranger, at + 1 + i);
+    }
+    ASSERT_EQ(jar.size(), 100u);  // at the total: nothing goes
+    Cookie more = lastingCookie("s", at + 3600);
+    more.domain = "h99.stranger.test";
+    jar.store(more, at + 200);
+    EXPECT_EQ(jar.size(), 100u);
+    EXPECT_TRUE(jar.find("Example_auth", ".quorvex.test", at));
+    EXPECT_FALSE(jar.find("s", "h0.stranger.test", at));
+    EXPECT_TRUE(jar.find("s", "h1.stranger.test", at));
+    EXPECT_TRUE(jar.find("s", "h99.stranger.test", at));
 }
 
 TEST_F(CookieTest, AnAnswerWithCookiesThatAreNotCookieTextLeavesTheStoreAsItWas) {
@@ -241,6 +322,7 @@ TEST_F(CookieTest, AnAnswerWithCookiesThatAreNotCookieTextLeavesTheStoreAsItWas)
     });
     auto& store = CookieStore::shared();
     store.setCookie(lastingCookie("kept", now() + 3600));
+    store.synchronize();
     const auto before = storedText(CookieStore::storageFile());
     ASSERT_FALSE(before.empty());
 

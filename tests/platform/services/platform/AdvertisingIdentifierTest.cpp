@@ -1,7 +1,10 @@
 #include "platform/foundation/files/AtomicFile.h"
 #include "platform/services/AdvertisingIdentifier.h"
 #include "platform/services/Carrier.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <filesystem>
 
 using svc::AdvertisingIdentifier;
 
@@ -20,6 +23,30 @@ TEST(AdvertisingIdentifierTest, DamagedFileIsReplacedByANewIdentifier) {
     EXPECT_TRUE(AdvertisingIdentifier::isCanonical(made));
     AdvertisingIdentifier::shared().resetForTesting();
     EXPECT_EQ(AdvertisingIdentifier::shared().advertisingIdentifier(), made);
+}
+
+// Items that are no identifier file are set aside unread (a sparse terabyte once ended the start);
+// a file that cannot be opened now keeps its place, and the run goes on with an identifier of its
+// own.
+TEST(AdvertisingIdentifierTest, AnItemInTheFilesPlaceIsSetAsideAndAnUnopenableFileKept) {
+    const auto path = AdvertisingIdentifier::storePath();
+    const std::filesystem::path aside = path.string() + ".unreadable";
+    for (const auto& damage : qvtest::damagesOfAnyFormat()) {
+        SCOPED_TRACE(damage.name);
+        AdvertisingIdentifier::shared().resetForTesting();
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(aside);
+        damage.plant(path);
+        const auto kind = std::filesystem::symlink_status(path).type();
+        EXPECT_TRUE(AdvertisingIdentifier::isCanonical(AdvertisingIdentifier::shared().advertisingIdentifier()));
+        EXPECT_EQ(std::filesystem::symlink_status(aside).type(), kind);
+    }
+    AdvertisingIdentifier::shared().resetForTesting();
+    std::filesystem::remove_all(path);
+    std::filesystem::create_symlink(path.parent_path() / "elsewhere", path);
+    EXPECT_TRUE(AdvertisingIdentifier::isCanonical(AdvertisingIdentifier::shared().advertisingIdentifier()));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_FALSE(std::filesystem::exists(path.parent_path() / "elsewhere"));
 }
 
 TEST(AdvertisingIdentifierTest, CanonicalFormTable) {

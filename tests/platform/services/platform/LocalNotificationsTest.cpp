@@ -4,9 +4,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/files/FileSystem.h"
 #include "platform/services/LocalNotifications.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <filesystem>
+
 using svc::LocalNotification;
+namespace fs = std::filesystem;
 using svc::LocalNotifications;
 
 namespace {
@@ -82,15 +86,49 @@ TEST_F(LocalNotificationsTest, KeepsTheSoonestSixtyFour) {
     EXPECT_EQ(list.back().userInfo["title"], "1");
 }
 
+// Every way the store is found damaged: it is moved aside as it is and the list starts empty.
 TEST_F(LocalNotificationsTest, DamagedStoreIsMovedAsideNotLost) {
     const auto path = LocalNotifications::storePath();
-    fnd::FileSystem::createDirectory(path.parent_path());
-    std::ofstream(path) << "[{\"identifier\": \"x\"";
+    const fs::path aside = path.string() + ".unreadable";
+    // userInfo nested far deeper than any reader may follow.
+    const std::string deep = "[{\"identifier\": 1, \"fireDate\": 5, \"userInfo\": " + qvtest::deepJson(200000) + "}]";
+    std::vector<qvtest::Damage> damages = qvtest::damagesOfAnyFormat();
+    damages.push_back({"cut short", [](const fs::path& at) { qvtest::plantBytes(at, "[{\"identifier\": \"x\""); }});
+    damages.push_back({"a deep userInfo", [&](const fs::path& at) { qvtest::plantBytes(at, deep); }});
+    damages.push_back({"one byte past the size limit", [](const fs::path& at) {
+                           qvtest::plantBytes(at, "[" + std::string(LocalNotifications::kMaximumStoreBytes - 1, ' ') + "]");
+                       }});
+    auto& center = LocalNotifications::shared();
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        center.resetForTesting();
+        fs::remove_all(path);
+        fs::remove_all(aside);
+        damage.plant(path);
+        const auto kind = fs::symlink_status(path).type();
+        EXPECT_TRUE(center.scheduledLocalNotifications().empty());
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind);
+        center.scheduleLocalNotification(reminder(5, "new"));
+        EXPECT_EQ(titles(center.scheduledLocalNotifications()), std::vector<std::string>{"new"});
+        EXPECT_TRUE(fs::is_regular_file(path));
+    }
+    // A store at the size limit is read.
+    center.resetForTesting();
+    qvtest::plantBytes(path, "[" + std::string(LocalNotifications::kMaximumStoreBytes - 2, ' ') + "]");
+    EXPECT_TRUE(center.scheduledLocalNotifications().empty());
+    EXPECT_FALSE(fs::exists(fs::path(path.string() + ".unreadable-2")));
+}
+
+// A store that cannot be opened now (here a link whose file is gone) is not written over.
+TEST_F(LocalNotificationsTest, AStoreThatCannotBeOpenedNowIsNotWrittenOver) {
+    const auto path = LocalNotifications::storePath();
+    fs::create_directories(path.parent_path());
+    fs::create_symlink(path.parent_path() / "elsewhere.json", path);
     auto& center = LocalNotifications::shared();
     EXPECT_TRUE(center.scheduledLocalNotifications().empty());
-    EXPECT_TRUE(fnd::FileSystem::exists(path.string() + ".damaged"));
     center.scheduleLocalNotification(reminder(5, "new"));
-    EXPECT_EQ(titles(center.scheduledLocalNotifications()), std::vector<std::string>{"new"});
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_FALSE(fs::exists(path.parent_path() / "elsewhere.json"));
 }
 
 TEST_F(LocalNotificationsTest, PresentNowDeliversOnTheMainLoopWithoutScheduling) {

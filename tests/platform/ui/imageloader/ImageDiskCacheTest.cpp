@@ -4,6 +4,7 @@
 #include "platform/foundation/files/AppFolders.h"
 #include "platform/foundation/files/AtomicFile.h"
 #include "tests/platform/ui/imageloader/ImageLoaderTestSupport.h"
+#include "tests/support/DamagedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,21 @@ TEST_F(ImageDiskCacheTest, TheTotalCountsWhatAnEarlierRunLeftAndStartsAnewWhenTh
     EXPECT_TRUE(cache.diskImageExists("after")) << "nothing stale is counted";
     EXPECT_EQ(cache.diskEntryBytes(), 1000u);
     EXPECT_EQ(cache.diskFolderScans(), 1u);
+}
+
+// An entry that is no picture file (a sparse terabyte, a folder, a FIFO) is a miss, read no
+// further than its size and kind, and leaves its place.
+TEST_F(ImageDiskCacheTest, AnItemThatIsNoEntryFileIsAMissUnread) {
+    for (const auto& damage : qvtest::damagesOfAnyFormat()) {
+        SCOPED_TRACE(damage.name);
+        ASSERT_TRUE(cache.storeOnDisk("planted", "bytes"));
+        const auto path = cache.diskPathForKey("planted");
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path.string() + ".unreadable");
+        damage.plant(path);
+        EXPECT_FALSE(cache.diskData("planted"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+    }
 }
 
 // Through the manager: a picture whose file has passed the age is downloaded again.
