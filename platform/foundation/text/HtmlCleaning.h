@@ -9,8 +9,9 @@ namespace fnd {
 // template, noscript, base, meta and link elements (with what they hold), comments, CDATA
 // sections and processing instructions, every event attribute ("on..."), and attributes whose
 // address uses the "javascript:" or "data:" scheme; a tag keeps its first
-// kMaximumAttributesPerTag attributes (HtmlAttributeLimit.h), and tags nested past 200 deep go
-// (HtmlNestingLimit.h) while their text stays. Everything else (text, formatting,
+// kMaximumAttributesPerTag attributes (HtmlAttributeLimit.h), and tags nested past 200 deep and
+// end tags of no element of the fragment (a stray </div>, </body>) go (HtmlNestingLimit.h) while
+// the text stays. Everything else (text, formatting,
 // links, pictures) stays; the result is the cleaned fragment written out again as UTF-8 HTML.
 // Empty when the HTML parser's library cannot be loaded (the reason is logged).
 std::string cleanedHtmlFragment(const std::string& html);

@@ -119,12 +119,16 @@ public:
         while (!nodes_.empty() && closesOnStart(name, nodes_.back().name)) pop();
     }
 
-    // Acts on the element an end tag of `name` reaches: whether its start tag was kept; none
-    // when the tag closes nothing.
+    // The elements open now stay open: end tags that reach them are left out.
+    void holdOpen() { held_ = nodes_.size(); }
+
+    // Acts on the element an end tag of `name` reaches: whether the end tag is kept (its
+    // start tag was, and the element is not one held open); none when the tag closes nothing.
     std::optional<bool> end(const std::string& name) {
         const auto found = byName_.find(name);
         if (found == byName_.end() || found->second.empty()) return std::nullopt;
         const std::size_t at = found->second.back();
+        if (at < held_) return false;
         const int rank = rankOf(name);
         for (std::size_t i = 0; i < kRanks.size(); ++i) {
             if (kRanks[i] > rank && nodes_.back().ranksBelow[i] > nodes_[at].ranksBelow[i]) return std::nullopt;
@@ -148,6 +152,7 @@ private:
     }
 
     std::vector<Node> nodes_;
+    std::size_t held_ = 0;
     std::unordered_map<std::string, std::vector<std::size_t>> byName_;
 };
 
@@ -206,6 +211,7 @@ std::size_t after(std::string_view html, std::size_t from, char what) {
 std::optional<std::string> limited(std::string_view html, int maximumDepth, const std::vector<std::string>& openAround) {
     OpenElements open;
     for (const std::string& name : openAround) open.start(name, true);
+    open.holdOpen();
     std::string out;
     std::size_t copied = 0;
     bool leftOut = false;

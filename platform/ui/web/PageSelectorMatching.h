@@ -12,7 +12,8 @@
 //   is worked out once. Matching only reads the tree, and a pass changes nothing that an answer
 //   it kept depends on: the answers are the ones litehtml gives. The first try of a rule on an
 //   element is not kept (the pass never asks it again: a page of 50,000 elements kept millions
-//   of them), so what is kept is what the budget below counts.
+//   of them), so what is kept is what the budget below counts; and at most kMaximumKeptAnswers
+//   of it (past that, answers are worked out again, each try counted).
 // - the work of a pass beyond the first try of each rule on each element is counted; past
 //   kMaximumMatchingSteps the pass's remaining matching finds nothing (the rules it was
 //   matching do not apply to the elements left) and the pass counts as cut short.
@@ -37,12 +38,14 @@
 namespace ui {
 
 constexpr std::size_t kMaximumMatchingSteps = 4'000'000;
+constexpr std::size_t kMaximumKeptAnswers = 500'000;
 constexpr long kMaximumListNumber = 1'000'000;
 constexpr long kMaximumRomanNumber = 3999;
 
 class SelectorMatching {
 public:
-    explicit SelectorMatching(std::size_t maximumSteps = kMaximumMatchingSteps) : maximumSteps_(maximumSteps) {}
+    explicit SelectorMatching(std::size_t maximumSteps = kMaximumMatchingSteps, std::size_t maximumKept = kMaximumKeptAnswers)
+        : maximumSteps_(maximumSteps), maximumKept_(maximumKept) {}
 
     // Open while a pass of matching runs; passes opened inside one belong to it.
     class Pass {
@@ -71,7 +74,8 @@ public:
 
     // The steps the last finished (outermost) pass took, and whether it was cut short.
     std::size_t lastPassSteps() const { return lastPassSteps_; }
-    // The answers and ancestors the last finished pass kept (at most one for each step).
+    // The answers and ancestors the last finished pass kept (at most one for each step, and
+    // the maximum).
     std::size_t lastPassKept() const { return lastPassKept_; }
     bool lastPassCut() const { return lastPassCut_; }
     std::size_t finishedPasses() const { return finishedPasses_; }
@@ -96,7 +100,11 @@ private:
     void begin();
     void end();
 
+    // Whether another answer or ancestor may be kept.
+    bool mayKeep() const { return selected_.size() + ancestors_.size() < maximumKept_; }
+
     std::size_t maximumSteps_;
+    std::size_t maximumKept_;
     int passDepth_ = 0;
     int selectDepth_ = 0;
     std::size_t steps_ = 0;
@@ -126,7 +134,7 @@ int SelectorMatching::select(const litehtml::element& element, const litehtml::c
     const int answer = compute();
     --selectDepth_;
     if (cut_) return litehtml::select_no_match;
-    if (tried) selected_.emplace(key, answer);
+    if (tried && mayKeep()) selected_.emplace(key, answer);
     return answer;
 }
 
@@ -142,6 +150,10 @@ litehtml::element::ptr SelectorMatching::findAncestor(const litehtml::element& e
         FoundAncestor found;
         found.ancestor = compute(&found.isPseudo);
         if (cut_) return nullptr;
+        if (!mayKeep()) {
+            if (found.ancestor && isPseudo) *isPseudo = found.isPseudo;
+            return found.ancestor;
+        }
         kept = ancestors_.emplace(key, std::move(found)).first;
     }
     // litehtml tells whether the match needed a pseudo-class only when it found an ancestor.

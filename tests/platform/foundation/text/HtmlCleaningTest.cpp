@@ -107,3 +107,16 @@ TEST(HtmlCleaningTest, ADeepPostKeepsItsText) {
         EXPECT_EQ(occurrences(cleaned, "<div>") + occurrences(cleaned, "<span>") + occurrences(cleaned, "<b>"), row.keptTags);
     }
 }
+
+// The cleaner reads a post inside elements of its own: an end tag of one of them in the post
+// (a stray </div>, </body> or </html>) is left out, so that the text after it stays.
+TEST(HtmlCleaningTest, AStrayEndTagKeepsTheTextAfterIt) {
+    const Case cases[] = {
+        {"前</div>后", "前后"},
+        {"前</body>后", "前后"},
+        {"<p>前</p></html>后", "<p>前</p>后"},
+        {"<div>前</div></div>后", "<div>前</div>后"},
+        {"<b>前</div>后</b>", "<b>前后</b>"},
+    };
+    for (const auto& [html, cleaned] : cases) EXPECT_EQ(fnd::cleanedHtmlFragment(html), cleaned) << html;
+}

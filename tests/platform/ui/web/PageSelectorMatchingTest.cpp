@@ -102,6 +102,27 @@ TEST(PageSelectorMatchingTest, StylingKeepsOnlyWhatTheBudgetCounts) {
     EXPECT_STREQ(paragraph->get_style_property("font-style", true, ""), "italic");
 }
 
+// Past the answers it may keep, matching works them out again (each try counted): what it
+// finds is the same.
+TEST(PageSelectorMatchingTest, MatchingKeepsAtMostItsMaximumOfAnswers) {
+    HtmlPage page("<p>页</p>", matchingPageSettings());
+    for (const std::size_t maximum : {std::size_t{1000}, ui::kMaximumKeptAnswers}) {
+        SCOPED_TRACE(maximum);
+        const auto matching = std::make_shared<ui::SelectorMatching>(ui::kMaximumMatchingSteps, maximum);
+        const auto parent = ui::makeMatchingElement("div", page.document(), matching);
+        parent->set_tagName("div");
+        for (int i = 0; i < 1000; ++i) {
+            const auto child = ui::makeMatchingElement("p", page.document(), matching);
+            child->set_tagName("p");
+            parent->appendChild(child);
+        }
+        // Each p finds its div once: 1,000 ancestors and the div's own answer.
+        EXPECT_EQ(parent->select_all("div p").size(), 1000u);
+        EXPECT_EQ(matching->lastPassKept(), std::min<std::size_t>(maximum, 1001));
+        EXPECT_FALSE(matching->lastPassCut());
+    }
+}
+
 // litehtml tests a sibling-position pseudo-class, and a sibling combinator, by walking the
 // element's siblings, every time:
 // each test counts the siblings it walks, the first try of a rule on an element included.
