@@ -7,6 +7,7 @@
 #include "platform/foundation/net/UrlTask.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/net/ByteLimitReplies.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -129,33 +130,14 @@ TEST_F(RequsetManagerTest, TransportFailureGivesFlagTwo) {
 // -1103 once it passes the bound.
 TEST_F(RequsetManagerTest, AnswersAreBoundedAfterTheyAreDecoded) {
     constexpr std::size_t kBound = fnd::kDefaultMaximumBodyBytes;
-    const auto gzipped = [](std::string body) {
-        Reply reply = Reply::json(std::move(body));
-        reply.encoding = Reply::Encoding::Gzip;
-        return reply;
-    };
-    // A JSON list padded with blanks to `length` bytes.
-    const auto listOf = [](std::size_t length) { return "[" + std::string(length - 2, ' ') + "]"; };
-    Reply endless;
-    endless.chunkedUpTo = std::size_t{256} << 20;
-    struct Row {
-        const char* name;
-        Reply reply;
-        bool arrives;
-    };
-    const std::vector<Row> rows = {
-        {"a gzip that decodes to exactly the bound", gzipped(listOf(kBound)), true},
-        {"a gzip that decodes a byte past it", gzipped(listOf(kBound + 1)), false},
-        {"a gzip of zeros that decodes far past it", gzipped(std::string(2 * kBound, '\0')), false},
-        {"chunks without end", endless, false},
-    };
+    const auto rows = qvtest::decodedByteLimitReplies(kBound);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         const std::string path = "/bounded-" + std::to_string(i);
         server.route("GET", path, [reply = rows[i].reply](const auto&) { return reply; });
         const auto result = getOne(server.url(path));
         ASSERT_TRUE(result);
-        if (rows[i].arrives) {
+        if (rows[i].withinLimit) {
             EXPECT_EQ(result->flag, 1);
             ASSERT_TRUE(result->jsonData);
             EXPECT_EQ(result->jsonData->size(), kBound);

@@ -252,6 +252,7 @@ TEST_F(DownQueueTest, AQueueFileThatCannotBeOpenedNowIsNotWrittenOver) {
     const auto documents = fnd::AppFolders::documents();
     std::filesystem::create_directories(documents);
     std::filesystem::create_symlink(documents / "elsewhere.plist", documents / "downInfo.plist");
+    setOnWiFi(false);  // the record is added and kept; no transfer starts to outlive the test
     EXPECT_TRUE(queue().getCurrentDownList().empty());
     queue().downVideoWithPath("视频", kMovieURL, "id-1", "20261213100000", "mp4");
     EXPECT_TRUE(std::filesystem::is_symlink(documents / "downInfo.plist"));

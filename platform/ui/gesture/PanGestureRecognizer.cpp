@@ -20,7 +20,8 @@ gfx::Point PanGestureRecognizer::centroid() const { return GestureRecognizer::lo
 
 void PanGestureRecognizer::addSample(double time) {
     samples_.push_back({time, lastCentroid_});
-    while (samples_.size() > 2 && samples_.front().time < time - 2 * kVelocityWindow) samples_.pop_front();
+    // Keeps the newest sample at least a window old: the speed is measured from it.
+    while (samples_.size() > 2 && samples_[1].time <= time - kVelocityWindow) samples_.pop_front();
     lastEventTime_ = time;
 }
 

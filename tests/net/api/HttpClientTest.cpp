@@ -9,6 +9,7 @@
 #include "platform/foundation/net/UrlTask.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/net/LoadHelpers.h"
+#include "tests/support/net/ByteLimitReplies.h"
 #include "tests/support/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -132,31 +133,12 @@ TEST_F(HttpClientTest, EveryRequestEndsWithExactlyOneFinalCall) {
 // once it passes the bound.
 TEST_F(HttpClientTest, AnswersAreBoundedAfterTheyAreDecoded) {
     constexpr std::size_t kBound = fnd::kDefaultMaximumBodyBytes;
-    const auto gzipped = [](std::string body) {
-        Reply reply = Reply::json(std::move(body));
-        reply.encoding = Reply::Encoding::Gzip;
-        return reply;
-    };
-    // A JSON list padded with blanks to `length` bytes.
-    const auto listOf = [](std::size_t length) { return "[" + std::string(length - 2, ' ') + "]"; };
-    Reply endless = Reply::json("");
-    endless.chunkedUpTo = std::size_t{256} << 20;
-    struct Row {
-        const char* name;
-        Reply reply;
-        bool arrives;
-    };
-    const std::vector<Row> rows = {
-        {"a gzip that decodes to exactly the bound", gzipped(listOf(kBound)), true},
-        {"a gzip that decodes a byte past it", gzipped(listOf(kBound + 1)), false},
-        {"a gzip of zeros that decodes far past it", gzipped(std::string(2 * kBound, '\0')), false},
-        {"chunks without end", endless, false},
-    };
+    const auto rows = qvtest::decodedByteLimitReplies(kBound);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         const std::string path = "/bounded-" + std::to_string(i);
         server.route("GET", path, [reply = rows[i].reply](const auto&) { return reply; });
-        if (rows[i].arrives) {
+        if (rows[i].withinLimit) {
             EXPECT_EQ(run(1, server.origin(), path), (std::vector<int>{0, 1}));
             EXPECT_EQ(last->response.response, fnd::Json::array());
         } else {

@@ -36,4 +36,25 @@ inline std::vector<ByteLimitReply> byteLimitReplies(const std::function<Reply(st
     };
 }
 
+// The answers a limit counted after decoding is tried with: gzipped JSON lists that decode to
+// exactly `limit` bytes and to a byte more, a gzip of zeros that decodes to twice the limit, and
+// chunks that never end (the server gives up at 256 MiB).
+inline std::vector<ByteLimitReply> decodedByteLimitReplies(std::size_t limit) {
+    const auto gzipped = [](std::string body) {
+        Reply reply = Reply::json(std::move(body));
+        reply.encoding = Reply::Encoding::Gzip;
+        return reply;
+    };
+    // A JSON list padded with blanks to `length` bytes.
+    const auto listOf = [](std::size_t length) { return "[" + std::string(length - 2, ' ') + "]"; };
+    Reply endless = Reply::json("");
+    endless.chunkedUpTo = std::size_t{256} << 20;
+    return {
+        {"a gzip that decodes to exactly the limit", gzipped(listOf(limit)), true},
+        {"a gzip that decodes a byte past it", gzipped(listOf(limit + 1)), false},
+        {"a gzip of zeros that decodes far past it", gzipped(std::string(2 * limit, '\0')), false},
+        {"chunks without end", endless, false},
+    };
+}
+
 }  // namespace qvtest
