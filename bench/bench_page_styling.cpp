@@ -9,6 +9,7 @@
 #include "platform/ui/web/PagePictures.h"
 #include "platform/ui/web/WebView.h"
 
+#include "bench/BareLitehtml.h"
 #include "bench/BenchStatistics.h"
 
 #include <benchmark/benchmark.h>
@@ -56,20 +57,11 @@ public:
     }
 };
 
-litehtml::context& bareContext() {
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(ui::pageMasterStyleSheet());
-        return made;
-    }();
-    return context;
-}
-
 void styleBare(const std::string& html) {
     ui::PagePictures pictures({ui::WebView::baseUserAgent(), ""});
     BareContainer container(pictures, {});
     container.setBaseURL(*fnd::Url::parse("http://pages.quorvex.test/page.html"));
-    auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &bareContext());
+    auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &bench::bareContext());
     document.reset();
 }
 

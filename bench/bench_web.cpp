@@ -13,6 +13,7 @@
 #include "platform/ui/web/PageContainer.h"
 #include "platform/ui/web/WebView.h"
 
+#include "bench/BareLitehtml.h"
 #include "bench/BenchStatistics.h"
 
 #include <benchmark/benchmark.h>
@@ -99,15 +100,6 @@ double firstFrameOfOurs() {
 // frame buffer. What the web view adds on top (its views, scroll view, page scripts, run loop
 // turns) is what the ratio shows.
 
-litehtml::context& bareContext() {
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(ui::pageMasterStyleSheet());
-        return made;
-    }();
-    return context;
-}
-
 double firstFrameOfBareLitehtml() {
     const auto start = std::chrono::steady_clock::now();
     gfx::DrawingContext frame({kWidth, kHeight}, kScale, true);
@@ -115,7 +107,7 @@ double firstFrameOfBareLitehtml() {
         ui::PagePictures pictures({ui::WebView::baseUserAgent(), ""});
         ui::PageContainer container(pictures, {});
         container.setBaseURL(*fnd::Url::parse("http://news.quorvex.test/a.html"));
-        auto document = litehtml::document::createFromUTF8(newsPage().c_str(), &container, &bareContext());
+        auto document = litehtml::document::createFromUTF8(newsPage().c_str(), &container, &bench::bareContext());
         container.setViewport(int(kWidth), int(kHeight));
         document->render(int(kWidth));
         const gfx::Rect visible{0, 0, kWidth, kHeight};

@@ -39,9 +39,9 @@ TEST(AppFolderLockEndToEndTest, ASecondProgramOnAFolderInUseEndsAtOnceTouchingNo
     ASSERT_TRUE(held.lock) << held.reason;
     const auto before = itemsBelow(home);
 
-    // A run that would end by itself after a moment, had it started.
+    // A run that would end at once by itself, had it started.
     const auto script = qvtest::appHome() / "held-home-script.txt";
-    std::ofstream(script) << "wait 1\n";
+    std::ofstream(script) << "quit\n";
     const auto run =
         qvtest::runProgram(QV_PROGRAM_PATH, {"--headless", "--home", home.string(), "--script", script.string()},
                            {{"ASAN_OPTIONS", "detect_leaks=0"}});

@@ -6,24 +6,12 @@ import io
 import os
 import sys
 import tempfile
-import types
 import unittest
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.dont_write_bytecode = True  # leaves no cache folder beside the tests
+from script_module import ROOT, load_script  # noqa: E402  (beside this test)
 
-
-def load_checker():
-    path = os.path.join(ROOT, "scripts", "check-json-parsing")
-    # The checker is a script without a .py ending: its source runs in a module of its own.
-    module = types.ModuleType("check_json_parsing")
-    module.__file__ = path
-    sys.modules[module.__name__] = module
-    with open(path, encoding="utf-8") as source:
-        exec(compile(source.read(), path, "exec"), module.__dict__)
-    return module
-
-
-checker = load_checker()
+checker = load_script("check-json-parsing")
 
 
 class RefusedCallsTest(unittest.TestCase):
